@@ -1,0 +1,36 @@
+# doral_add_test(<name> SOURCES <files...> LIBS <targets...> [DISPLAY] [LABELS <l...>])
+#
+# One Qt Test executable per unit, run by CTest. Widget tests run on the offscreen
+# platform; a test that renders OpenGL or grabs X keys passes DISPLAY and then runs on the
+# Xvfb display that scripts/test provides. Each test gets its own temporary working folder
+# so that relative paths ("./log", "./cache") never collide between parallel tests.
+function(doral_add_test name)
+    cmake_parse_arguments(ARG "DISPLAY" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
+    set_target_properties(${name} PROPERTIES
+        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
+    set(workdir ${CMAKE_BINARY_DIR}/tests/work/${name})
+    file(MAKE_DIRECTORY ${workdir})
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${workdir})
+    set(env "DORAL_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}")
+    if(NOT ARG_DISPLAY)
+        list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    endif()
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 120)
+    endif()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${ARG_TIMEOUT})
+    if(ARG_LABELS)
+        set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+    endif()
+endfunction()
+
+# doral_add_bench(<name> SOURCES <files...> LIBS <targets...>)
+# A benchmark prints its figures; it is built with the rest but never run by CTest.
+function(doral_add_bench name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()

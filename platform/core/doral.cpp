@@ -1,0 +1,1 @@
+// The core layer: module-object tree, resources, states, channels, commands and loggers.

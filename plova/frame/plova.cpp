@@ -1,0 +1,1 @@
+// The main module library: the station's pages, its body and its embedded resources.
