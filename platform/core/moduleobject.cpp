@@ -35,12 +35,19 @@ int elementIndex(QStringView name)
     return index > std::numeric_limits<int>::max() ? -1 : int(index);
 }
 
+// JSON values become plain values; a null of any kind is no value.
 QVariant normalized(const QVariant &value)
 {
+    if (value.userType() == QMetaType::Nullptr)
+        return QVariant();
     if (value.userType() != QMetaType::QJsonValue)
         return value;
     const QJsonValue json = value.toJsonValue();
-    return json.isArray() ? QVariant(json.toArray()) : json.toVariant();
+    if (json.isArray())
+        return json.toArray();
+    if (json.isDouble())
+        return json.toDouble();
+    return json.isNull() || json.isUndefined() ? QVariant() : json.toVariant();
 }
 
 } // namespace

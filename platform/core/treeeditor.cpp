@@ -27,7 +27,13 @@ struct JsonSource
     }
     QVariant scalar() const
     {
-        return value.isArray() || value.isObject() ? QVariant() : value.toVariant();
+        // Numbers stay real numbers whatever their digits; null is no value.
+        switch (value.type()) {
+        case QJsonValue::Bool: return value.toBool();
+        case QJsonValue::Double: return value.toDouble();
+        case QJsonValue::String: return value.toString();
+        default: return QVariant();
+        }
     }
     int count() const
     {
