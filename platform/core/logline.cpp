@@ -30,7 +30,8 @@ void appendToFile(const QString &path, const QString &line)
 
 QString logPrefix(QChar level)
 {
-    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("MM/dd hh:mm:ss.zzz"));
+    const QString time =
+        QDateTime::currentDateTime().toString(QStringLiteral("MM/dd hh:mm:ss.zzz"));
     return QLatin1Char('[') + level + QLatin1Char('|') + time + QLatin1Char(']');
 }
 
