@@ -46,6 +46,12 @@ inline QJsonValue valueAt(QJsonValue value, const QString &path)
     return value;
 }
 
+// A JSON value written as text: "[1,2]", "null", "\"text\"".
+inline QJsonValue jsonValue(const QByteArray &text)
+{
+    return QJsonDocument::fromJson("[" + text + "]").array().at(0);
+}
+
 // Names of the members of the outermost object, in the order the text writes them.
 inline QStringList topLevelKeys(const QByteArray &text)
 {

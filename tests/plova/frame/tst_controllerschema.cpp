@@ -64,11 +64,6 @@ QJsonObject command(const QJsonObject &schema, const QString &name)
     return valueAt(schema, name).toObject();
 }
 
-QJsonValue jsonValue(const QByteArray &text)
-{
-    return QJsonDocument::fromJson("[" + text + "]").array().at(0);
-}
-
 void collectStrings(const QJsonValue &value, QStringList *out)
 {
     if (value.isString()) {

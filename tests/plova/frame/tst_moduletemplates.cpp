@@ -9,11 +9,6 @@ using namespace templates;
 
 namespace {
 
-QJsonValue jsonValue(const QByteArray &text)
-{
-    return QJsonDocument::fromJson("[" + text + "]").array().at(0);
-}
-
 QString templatePath(const QString &name)
 {
     return QStringLiteral(":/plova/template/%1.json").arg(name);
