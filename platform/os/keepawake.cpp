@@ -36,7 +36,8 @@ QDBusMessage call(const QDBusConnection &bus, QDBusMessage request)
 bool inhibitScreenSaver()
 {
     QDBusMessage request = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
+        QStringLiteral("org.freedesktop.ScreenSaver"),
+        QStringLiteral("/org/freedesktop/ScreenSaver"),
         QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("Inhibit"));
     request << applicationName() << reason();
     return call(QDBusConnection::sessionBus(), request).type() == QDBusMessage::ReplyMessage;

@@ -168,7 +168,8 @@ void TestHotKey::unusableSequencesAreNotRegistered_data()
 
     QTest::newRow("empty") << QKeySequence();
     QTest::newRow("console switch") << QKeySequence(QStringLiteral("Ctrl+Alt+F1"));
-    QTest::newRow("console switch with shift") << QKeySequence(QStringLiteral("Ctrl+Alt+Shift+F12"));
+    QTest::newRow("console switch with shift")
+        << QKeySequence(QStringLiteral("Ctrl+Alt+Shift+F12"));
     QTest::newRow("two chords") << QKeySequence(QStringLiteral("Ctrl+K, Ctrl+T"));
     QTest::newRow("key without symbol") << QKeySequence(Qt::CTRL | Qt::Key_LaunchMail);
 }

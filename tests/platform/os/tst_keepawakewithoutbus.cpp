@@ -26,7 +26,8 @@ private slots:
 void TestKeepAwakeWithoutBus::isASilentNoOp()
 {
     QTemporaryDir dir;
-    const QByteArray nowhere = "unix:path=" + QFile::encodeName(dir.filePath(QStringLiteral("no-bus")));
+    const QByteArray nowhere =
+        "unix:path=" + QFile::encodeName(dir.filePath(QStringLiteral("no-bus")));
     qputenv("DBUS_SESSION_BUS_ADDRESS", nowhere);
     qputenv("DBUS_SYSTEM_BUS_ADDRESS", nowhere);
 

@@ -171,7 +171,8 @@ void TestStartupEntry::foreignOrHiddenEntriesDoNotCountAsOn_data()
         << QByteArray("[Desktop Entry]\nExec=/opt/doral/doral_program\nHidden=true\n")
         << QString();
     QTest::newRow("exec in another group")
-        << QByteArray("[Desktop Entry]\nName=x\n[Desktop Action a]\nExec=/opt/doral/doral_program\n")
+        << QByteArray("[Desktop Entry]\nName=x\n"
+                      "[Desktop Action a]\nExec=/opt/doral/doral_program\n")
         << QString();
     QTest::newRow("unbalanced quote")
         << QByteArray("[Desktop Entry]\nExec=\"/opt/doral/doral_program\n") << QString();
