@@ -19,7 +19,7 @@ class DORAL_OS_EXPORT HotKey : public QObject
 public:
     explicit HotKey(QObject *parent = nullptr);
     // With autoRegister the combination is registered at once.
-    HotKey(const QKeySequence &shortcut, bool autoRegister, QObject *parent = nullptr);
+    HotKey(const QKeySequence &shortcut, bool autoRegister = false, QObject *parent = nullptr);
     ~HotKey() override;
 
     QKeySequence shortcut() const { return m_shortcut; }
