@@ -187,18 +187,19 @@ QStringList KNGrammar::captureAll(const QString &text, const QString &pattern,
     return groups;
 }
 
-// Both forms of every entry are compiled here, once; the parsers and captures() look them up
-// by text or key and compile only texts that are not in the table.
+// Every entry is compiled here, once, in the form the parsers use; captures() and the
+// parsers look expressions up by text or key and compile only texts that are not in the
+// table. The rarely used non-greedy form compiles on its first match (the expression object
+// serialises that itself) and is kept for every later one.
 void KNGrammar::compilePatterns()
 {
     for (auto it = patterns.cbegin(); it != patterns.cend(); ++it) {
         const QString &text = it.value();
         if (!m_greedy.contains(text)) {
-            for (bool minimal : {false, true}) {
-                QRegularExpression expression(text, optionsFor(minimal));
-                expression.optimize();
-                (minimal ? m_minimal : m_greedy).insert(text, expression);
-            }
+            QRegularExpression greedy(text, optionsFor(false));
+            greedy.optimize();
+            m_greedy.insert(text, greedy);
+            m_minimal.insert(text, QRegularExpression(text, optionsFor(true)));
         }
         m_byKey.insert(it.key(), m_greedy.value(text));
     }

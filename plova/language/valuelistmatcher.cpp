@@ -119,10 +119,13 @@ bool ValueListMatcher::matchElement(const QString &text, Frame *frame) const
 {
     if (frame->limit <= frame->start)
         return false;
+    // The text is a part of a line that has already been matched, so it is valid UTF-16;
+    // checking it again for every element would make the reading quadratic.
     const QRegularExpressionMatch m =
         m_element.match(text.leftRef(frame->limit), frame->start,
                         QRegularExpression::NormalMatch,
-                        QRegularExpression::AnchoredMatchOption);
+                        QRegularExpression::AnchoredMatchOption
+                            | QRegularExpression::DontCheckSubjectStringMatchOption);
     if (!m.hasMatch() || m.capturedEnd(0) <= frame->start)
         return false;
     frame->end = m.capturedEnd(0);

@@ -24,6 +24,7 @@ public:
     // quotesPerElement: the double quotes that every match of the element contains.
     ValueListMatcher(const QRegularExpression &element, int quotesPerElement);
 
+    // text: trimmed, valid UTF-16 (a part of a line that an expression has matched).
     // levels: the element count of each brace level, outermost first; none for a single
     // element. On a match, values receives group 1 of every element in text order.
     bool match(const QString &text, const QVector<int> &levels, QStringList *values) const;
