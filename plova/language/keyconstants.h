@@ -22,7 +22,7 @@ extern PLOVA_LANGUAGE_EXPORT const QString KEY_POS;
 extern PLOVA_LANGUAGE_EXPORT const QString KEY_RELTOOL;
 extern PLOVA_LANGUAGE_EXPORT const QString KEY_XYZ;
 
-// A dotted IPv4 address, each part 0 to 255. Not anchored: it finds an address anywhere in a
+// A dotted IPv4 address, each number 0 to 255. Not anchored: it finds an address anywhere in a
 // text (a search inside "256.1.1.1" finds "56.1.1.1"), so a validator must match it against
 // the whole input.
 extern PLOVA_LANGUAGE_EXPORT const QString PATTERN_IPV4;

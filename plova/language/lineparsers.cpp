@@ -122,6 +122,8 @@ bool KNGrammar::readElements(const QString &value, int type, int d1, int d2, int
     if (written < required)
         return false;
 
+    // The element patterns that hold double quotes (texts, task names, work objects) hold
+    // them as required characters, so every element takes at least that many.
     const QString key = dataTypeElementKey(type);
     const QString elementPattern = pattern(key);
     const ValueListMatcher matcher(compiledByKey(key), elementPattern.count(QLatin1Char('"')));

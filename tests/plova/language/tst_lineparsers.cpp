@@ -442,25 +442,40 @@ void TestLineParsers::elementsAgreeWithTheSingleExpression()
 
 void TestLineParsers::composedDeclarationsReadBack_data()
 {
+    QTest::addColumn<int>("scope");
+    QTest::addColumn<int>("storage");
     QTest::addColumn<int>("type");
     QTest::addColumn<Dims>("dims");
     QTest::addColumn<QString>("sample");
-    QTest::newRow("int alone") << int(KNDefines::INT) << Dims{0, 0, 0} << "42";
-    QTest::newRow("int row") << int(KNDefines::INT) << Dims{3, 0, 0} << "-1";
-    QTest::newRow("double matrix") << int(KNDefines::DOUBLE) << Dims{2, 3, 0} << "1.5";
-    QTest::newRow("string cube") << int(KNDefines::STRING) << Dims{2, 2, 2} << "\"x,y\"";
-    QTest::newRow("pose row") << int(KNDefines::POSE) << Dims{2, 0, 0}
-                              << "pe:{{1,2,3},{0,1,0,0}}";
+    const int local = KNDefines::LOCAL, global = KNDefines::GLOBAL;
+    QTest::newRow("local var int") << local << int(KNDefines::VAR) << int(KNDefines::INT)
+                                   << Dims{0, 0, 0} << "42";
+    QTest::newRow("global pers int row") << global << int(KNDefines::PERS)
+                                         << int(KNDefines::INT) << Dims{3, 0, 0} << "-1";
+    QTest::newRow("local const double matrix") << local << int(KNDefines::CONST)
+                                               << int(KNDefines::DOUBLE) << Dims{2, 3, 0}
+                                               << "1.5";
+    QTest::newRow("global var string cube") << global << int(KNDefines::VAR)
+                                            << int(KNDefines::STRING) << Dims{2, 2, 2}
+                                            << "\"x,y\"";
+    QTest::newRow("local pers pose row") << local << int(KNDefines::PERS)
+                                         << int(KNDefines::POSE) << Dims{2, 0, 0}
+                                         << "pe:{{1,2,3},{0,1,0,0}}";
+    QTest::newRow("global const robtarget")
+        << global << int(KNDefines::CONST) << int(KNDefines::ROBTARGET) << Dims{0, 0, 0}
+        << "p:{{1,2,3},{1,0,0,0},-1}{cfg 0,1,0,0,0,0,0,0}{EJ 0,0,0,0,0,0}";
 }
 
 void TestLineParsers::composedDeclarationsReadBack()
 {
+    QFETCH(int, scope);
+    QFETCH(int, storage);
     QFETCH(int, type);
     QFETCH(Dims, dims);
     QFETCH(QString, sample);
     KNVar var;
-    var.scope = KNDefines::LOCAL;
-    var.storage = KNDefines::PERS;
+    var.scope = scope;
+    var.storage = storage;
     var.type = type;
     var.name = QStringLiteral("v");
     var.setDimensions(dims.at(0), dims.at(1), dims.at(2));
