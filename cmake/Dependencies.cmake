@@ -29,3 +29,9 @@ if(NOT TARGET Doral::QScintilla)
 endif()
 
 find_package(benchmark QUIET)
+
+# The crash report: libunwind walks the stack, libdw names functions, files and lines.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+pkg_check_modules(LIBUNWIND REQUIRED libunwind)
+pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)

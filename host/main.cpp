@@ -1,3 +1,5 @@
+#include "crash/crashreport.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -8,6 +10,7 @@
 // answers --screenshot FILE so that scripts/run can show what a person would see.
 int main(int argc, char *argv[])
 {
+    crash::installCrashReport(argc, argv);
     QApplication app(argc, argv);
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Doral"));

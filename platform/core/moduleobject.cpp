@@ -9,6 +9,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMetaMethod>
 #include <QUuid>
 
 namespace doral {
@@ -35,12 +36,19 @@ int elementIndex(QStringView name)
     return index > std::numeric_limits<int>::max() ? -1 : int(index);
 }
 
+// JSON values become plain values; a null of any kind is no value.
 QVariant normalized(const QVariant &value)
 {
+    if (value.userType() == QMetaType::Nullptr)
+        return QVariant();
     if (value.userType() != QMetaType::QJsonValue)
         return value;
     const QJsonValue json = value.toJsonValue();
-    return json.isArray() ? QVariant(json.toArray()) : json.toVariant();
+    if (json.isArray())
+        return json.toArray();
+    if (json.isDouble())
+        return json.toDouble();
+    return json.isNull() || json.isUndefined() ? QVariant() : json.toVariant();
 }
 
 } // namespace
@@ -182,11 +190,13 @@ void ModuleObject::set(QObject *changer, const QVariant &value)
         editor.finish(this);
         return;
     }
-    const QVariant old = TreeEditor::wantsChanged(this) ? get() : QVariant();
+    const bool watched = TreeEditor::wantsChanged(this);
+    const QVariant old = watched ? get() : QVariant();
     m_value = v;
     if (v.isValid())
         m_shape = ValueShape;
-    emit changed(get(), old, changer);
+    if (watched)
+        emit changed(get(), old, changer);
     TreeEditor::activatePath(this, changer);
 }
 
@@ -316,6 +326,14 @@ void ModuleObject::activate(QObject *changer, ModuleObject *item, int kind)
 }
 
 void ModuleObject::watch(bool, bool) {}
+
+void ModuleObject::connectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&ModuleObject::changed))
+        m_changedWatched.store(true, std::memory_order_relaxed);
+    else if (signal == QMetaMethod::fromSignal(&ModuleObject::activated))
+        m_activatedWatched.store(true, std::memory_order_relaxed);
+}
 
 void ModuleObject::importFromJson(QObject *changer, const QJsonValue &value, bool, bool, bool)
 {

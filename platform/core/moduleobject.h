@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <atomic>
+
 namespace doral {
 
 class TreeEditor;
@@ -115,6 +117,9 @@ signals:
     // being removed (still attached while the signal runs).
     void activated(doral::ModuleObject *item, int kind, QObject *sender);
 
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
+
 private:
     friend class TreeEditor;
     friend class ModuleManager;
@@ -134,6 +139,10 @@ private:
     QMultiHash<uint, ModuleObject *> m_index;
     quint8 m_shape = ValueShape;
     bool m_empty = false;
+    // Set once something connects to changed() or activated(): most nodes have no
+    // watcher, and the tree skips building signal arguments for them.
+    std::atomic<bool> m_changedWatched{false};
+    std::atomic<bool> m_activatedWatched{false};
 };
 
 } // namespace doral

@@ -35,7 +35,7 @@ NetworkObject::NetworkObject(const QString &name, int type, QAbstractSocket *soc
 
 NetworkObject::~NetworkObject()
 {
-    dropFiles();
+    dropQueue();
 }
 
 bool NetworkObject::isConnected() const
@@ -49,7 +49,7 @@ void NetworkObject::adopt(QAbstractSocket *socket)
         m_socket->disconnect(this);
         m_socket->deleteLater();
     }
-    dropFiles();
+    dropQueue();
     m_socket = socket;
     socket->setParent(this);
     connect(socket, &QIODevice::readyRead, this, &NetworkObject::onReadyRead);
@@ -65,8 +65,7 @@ bool NetworkObject::sendRaw(const QByteArray &bytes, bool flush)
 {
     if (!isConnected())
         return false;
-    m_queued += bytes.size();
-    m_socket->write(bytes);
+    enqueue(bytes);
     if (flush)
         m_socket->flush();
     return true;
@@ -103,10 +102,14 @@ bool NetworkObject::sendFilePackage(const QString &localPath, const QString &rem
     QByteArray start = header(NetworkHandle::FilePackage, quint32(body));
     QByteArray nameLength(2, Qt::Uninitialized);
     qToBigEndian<quint16>(quint16(name.size()), nameLength.data());
-    sendRaw(start + nameLength + name, false);
-    m_files.enqueue({file, file->size()});
-    m_fileEnds.enqueue(m_queued + file->size());
-    pumpFiles();
+    enqueue(start + nameLength + name);
+    Outgoing out;
+    out.file = file;
+    out.left = file->size();
+    m_queue.enqueue(out);
+    m_queued += out.left;
+    m_fileEnds.enqueue(m_queued);
+    pump();
     if (flush)
         m_socket->flush();
     return true;
@@ -143,7 +146,7 @@ void NetworkObject::onBytesWritten(qint64 bytes)
         m_fileEnds.dequeue();
         emit m_handle->packageSent();
     }
-    pumpFiles();
+    pump();
 }
 
 void NetworkObject::onStateChanged(QAbstractSocket::SocketState state)
@@ -151,15 +154,37 @@ void NetworkObject::onStateChanged(QAbstractSocket::SocketState state)
     m_handle->setConnected(state == QAbstractSocket::ConnectedState);
     if (state != QAbstractSocket::UnconnectedState)
         return;
-    dropFiles();
+    dropQueue();
     if (m_accepted)
         NetworkManager::instance()->cancel(m_name);
 }
 
-void NetworkObject::pumpFiles()
+void NetworkObject::enqueue(const QByteArray &bytes)
 {
-    while (!m_files.isEmpty() && isConnected() && m_socket->bytesToWrite() < QueueLimit) {
-        Outgoing &out = m_files.head();
+    m_queued += bytes.size();
+    if (m_queue.isEmpty()) {
+        m_socket->write(bytes);
+        return;
+    }
+    Outgoing out;
+    out.bytes = bytes;
+    m_queue.enqueue(out);
+}
+
+void NetworkObject::pump()
+{
+    while (!m_queue.isEmpty() && isConnected() && m_socket->bytesToWrite() < QueueLimit) {
+        Outgoing &out = m_queue.head();
+        if (!out.file) {
+            m_socket->write(out.bytes);
+            m_queue.dequeue();
+            continue;
+        }
+        if (out.left == 0) {
+            delete out.file;
+            m_queue.dequeue();
+            continue;
+        }
         const QByteArray chunk = out.file->read(qMin(ChunkSize, out.left));
         if (chunk.isEmpty()) {
             // The header promised more bytes than there are: the stream is lost.
@@ -168,19 +193,18 @@ void NetworkObject::pumpFiles()
             return;
         }
         out.left -= chunk.size();
-        m_queued += chunk.size();
         m_socket->write(chunk);
         if (out.left == 0) {
             delete out.file;
-            m_files.dequeue();
+            m_queue.dequeue();
         }
     }
 }
 
-void NetworkObject::dropFiles()
+void NetworkObject::dropQueue()
 {
-    while (!m_files.isEmpty())
-        delete m_files.dequeue().file;
+    while (!m_queue.isEmpty())
+        delete m_queue.dequeue().file;
     m_fileEnds.clear();
     m_queued = 0;
     m_written = 0;

@@ -49,13 +49,16 @@ private:
     void onReadyRead();
     void onBytesWritten(qint64 bytes);
     void onStateChanged(QAbstractSocket::SocketState state);
-    void pumpFiles();
-    void dropFiles();
+    // Bytes behind a file that is still being streamed wait their turn.
+    void enqueue(const QByteArray &bytes);
+    void pump();
+    void dropQueue();
 
     struct Outgoing
     {
-        QFile *file;
-        qint64 left;
+        QByteArray bytes;
+        QFile *file = nullptr;
+        qint64 left = 0;
     };
 
     QString m_name;
@@ -65,9 +68,9 @@ private:
     // Whether the socket was connected when it was adopted: such a channel (a client
     // accepted by a server) goes away when its connection ends.
     bool m_accepted = false;
-    QQueue<Outgoing> m_files;
-    // Bytes handed to the socket and not yet written, and the counts at which a file
-    // package ends.
+    QQueue<Outgoing> m_queue;
+    // Bytes sent so far in order, bytes the socket has written, and the counts at which a
+    // file package ends.
     qint64 m_queued = 0;
     qint64 m_written = 0;
     QQueue<qint64> m_fileEnds;

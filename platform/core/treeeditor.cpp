@@ -6,7 +6,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QMetaMethod>
 #include <QSet>
 
 namespace doral {
@@ -27,7 +26,13 @@ struct JsonSource
     }
     QVariant scalar() const
     {
-        return value.isArray() || value.isObject() ? QVariant() : value.toVariant();
+        // Numbers stay real numbers whatever their digits; null is no value.
+        switch (value.type()) {
+        case QJsonValue::Bool: return value.toBool();
+        case QJsonValue::Double: return value.toDouble();
+        case QJsonValue::String: return value.toString();
+        default: return QVariant();
+        }
     }
     int count() const
     {
@@ -116,18 +121,6 @@ bool isElementName(const QString &name)
     return name.startsWith(QLatin1Char('#'));
 }
 
-const QMetaMethod &changedSignal()
-{
-    static const QMetaMethod method = QMetaMethod::fromSignal(&ModuleObject::changed);
-    return method;
-}
-
-const QMetaMethod &activatedSignal()
-{
-    static const QMetaMethod method = QMetaMethod::fromSignal(&ModuleObject::activated);
-    return method;
-}
-
 // The value a list node shows: its elements' values, structured elements as variants of
 // their JSON form.
 QVariant signalValue(const ModuleObject *node)
@@ -178,6 +171,9 @@ void TreeEditor::merge(ModuleObject *node, const Source &source, const MergeRule
 template <class Source>
 void TreeEditor::mergeMembers(ModuleObject *node, const Source &source, const MergeRule &rule)
 {
+    // Children there before the write that the source does not name go when asked to.
+    const QVector<ModuleObject *> before = rule.removeExtra ? node->m_children
+                                                            : QVector<ModuleObject *>();
     QSet<ModuleObject *> kept;
     source.forEach([&](int, const QString &name, const Source &member) {
         ModuleObject *child = node->child(name);
@@ -185,17 +181,14 @@ void TreeEditor::mergeMembers(ModuleObject *node, const Source &source, const Me
             if (!rule.addMissing)
                 return;
             child = createChild(node, name);
-        }
-        if (rule.removeExtra)
+        } else if (!before.isEmpty()) {
             kept.insert(child);
+        }
         merge(child, member, rule);
     });
-    if (!rule.removeExtra)
-        return;
-    const QVector<ModuleObject *> children = node->m_children;
-    for (int i = children.size() - 1; i >= 0; --i) {
-        if (!kept.contains(children.at(i)) && children.at(i)->m_parent == node)
-            removeChild(children.at(i));
+    for (int i = before.size() - 1; i >= 0; --i) {
+        if (!kept.contains(before.at(i)) && before.at(i)->m_parent == node)
+            removeChild(before.at(i));
     }
 }
 
@@ -356,7 +349,7 @@ void TreeEditor::renumber(ModuleObject *list, int from)
 void TreeEditor::bubble(ModuleObject *item, int kind, QObject *changer)
 {
     for (ModuleObject *a = item; a; a = a->m_parent) {
-        if (a->isSignalConnected(activatedSignal()))
+        if (a->m_activatedWatched.load(std::memory_order_relaxed))
             emit a->activated(item, kind, changer);
     }
 }
@@ -377,7 +370,7 @@ void TreeEditor::announceBuilt(ModuleObject *node, QObject *changer)
 
 bool TreeEditor::wantsChanged(const ModuleObject *node)
 {
-    return node->isSignalConnected(changedSignal());
+    return node->m_changedWatched.load(std::memory_order_relaxed);
 }
 
 bool TreeEditor::isListVariant(const QVariant &value)

@@ -15,6 +15,8 @@ namespace {
 const QString Element = QStringLiteral("mobj");
 const QString NameAttribute = QStringLiteral("name");
 const QString TypeAttribute = QStringLiteral("t");
+const QString EncodingAttribute = QStringLiteral("e");
+const QString Base64 = QStringLiteral("base64");
 
 QString numberText(double value)
 {
@@ -28,12 +30,41 @@ void writeOpen(QXmlStreamWriter &w, const QString &name, const QString &type)
     w.writeAttribute(TypeAttribute, type);
 }
 
+// Characters XML 1.0 cannot carry at all.
+bool hasForbiddenCharacter(const QString &text)
+{
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0xfffe || u == 0xffff)
+            return true;
+    }
+    return false;
+}
+
+// A carriage return goes out as a character reference: a parser turns a literal one into
+// a line feed.
+void writeText(QXmlStreamWriter &w, const QString &text)
+{
+    int start = 0;
+    for (int cr = text.indexOf(QLatin1Char('\r')); cr >= 0;
+         cr = text.indexOf(QLatin1Char('\r'), start)) {
+        w.writeCharacters(text.mid(start, cr - start));
+        w.writeEntityReference(QStringLiteral("#13"));
+        start = cr + 1;
+    }
+    w.writeCharacters(text.mid(start));
+}
+
 void writeLeaf(QXmlStreamWriter &w, const QString &name, const QString &type,
                const QString &text)
 {
     writeOpen(w, name, type);
-    if (!text.isEmpty())
-        w.writeCharacters(text);
+    if (hasForbiddenCharacter(text)) {
+        w.writeAttribute(EncodingAttribute, Base64);
+        w.writeCharacters(QString::fromLatin1(text.toUtf8().toBase64()));
+    } else if (!text.isEmpty()) {
+        writeText(w, text);
+    }
     w.writeEndElement();
 }
 
@@ -76,6 +107,7 @@ void writeValue(QXmlStreamWriter &w, const QString &name, const QVariant &value)
 {
     switch (value.userType()) {
     case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
         writeLeaf(w, name, QStringLiteral("null"), QString());
         break;
     case QMetaType::Bool:
@@ -142,6 +174,7 @@ bool readElement(QXmlStreamReader &r, XmlNode *node)
     const QXmlStreamAttributes attributes = r.attributes();
     node->name = attributes.value(NameAttribute).toString();
     node->type = attributes.value(TypeAttribute).toString();
+    const bool base64 = attributes.value(EncodingAttribute) == Base64;
     while (!r.atEnd()) {
         switch (r.readNext()) {
         case QXmlStreamReader::StartElement:
@@ -157,6 +190,8 @@ bool readElement(QXmlStreamReader &r, XmlNode *node)
             node->text += r.text();
             break;
         case QXmlStreamReader::EndElement:
+            if (base64)
+                node->text = QString::fromUtf8(QByteArray::fromBase64(node->text.toLatin1()));
             return true;
         default:
             break;
@@ -196,7 +231,8 @@ QString XmlCodec::write(const ModuleObject *node, int indent, bool declaration)
         w.writeStartDocument();
     writeNode(w, node);
     w.writeEndDocument();
-    return text;
+    // Without the declaration the text is one element, with no line breaks around it.
+    return declaration ? text : text.trimmed();
 }
 
 QVariant XmlCodec::typedValue(const XmlNode &node)

@@ -19,9 +19,10 @@ struct XmlNode
     std::vector<XmlNode> children;
 };
 
-// The XML form of a node: <mobj name="..." t="...">, nested. t is "s" (text), "d" (real
-// number), "i" (whole number), "b" (true or false), "null", "list" (elements "#0", "#1",
-// ... in order) or "obj" (named children).
+// The XML form of a node: <mobj name="..." t="...">, nested. t is "s" (text; with
+// e="base64" when it holds characters XML cannot carry), "d" (real number), "i" (whole
+// number), "b" (true or false), "null", "list" (elements "#0", "#1", ... in order) or "obj"
+// (named children).
 class XmlCodec
 {
 public:

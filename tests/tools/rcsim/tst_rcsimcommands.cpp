@@ -1,0 +1,518 @@
+// What the simulated controller answers: the table of default answers, the parameter
+// store, the state switches, jogging, and the test controls that shape the answers.
+
+#include "stationclient.h"
+
+#include "rcsim/controllermodel.h"
+#include "rcsim/simulator.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+using rcsim::Simulator;
+
+namespace {
+
+QJsonObject parse(const QByteArray &text)
+{
+    return QJsonDocument::fromJson(text).object();
+}
+
+QJsonObject dataOf(const QJsonObject &message)
+{
+    return message.value("data").toObject();
+}
+
+int errorOf(const QJsonObject &message)
+{
+    return message.value("error_code").toInt(-1);
+}
+
+} // namespace
+
+class TestRcsimCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void everyCommandIsAnsweredFromTheSchema();
+    void answersCarrySevenJointsAndThreePositions();
+    void requestWithoutDataIsAnswered();
+    void unknownCommandOrNonObjectDataIsAParsingError_data();
+    void unknownCommandOrNonObjectDataIsAParsingError();
+
+    void storeKeepsWhatWasSet_data();
+    void storeKeepsWhatWasSet();
+    void storeRefusesMembersOfTheWrongType();
+    void storeOutlivesTheStationLink();
+
+    void switchesAnswerThenNotifyStateChange_data();
+    void switchesAnswerThenNotifyStateChange();
+    void switchToTheCurrentStateNotifiesNothing();
+    void stateSetByATestIsNotified();
+    void jogIsRefusedOutsideManualPoweredIdle_data();
+    void jogIsRefusedOutsideManualPoweredIdle();
+    void jogStreamsMonitorsUntilStopped();
+    void jogFollowsTheStoredJogParameters();
+    void jogEndsWhenTheStationLinkDrops_data();
+    void jogEndsWhenTheStationLinkDrops();
+    void motorOffEndsTheJog();
+    void modeSwitchIsRefusedWhileJogging();
+
+    void injectedErrorCodeLeavesTheModelAlone();
+    void injectedReplyReplacesTheAnswer();
+    void delayedAnswerIsOvertakenByLaterOnes();
+    void droppedCommandIsLoggedButNeverAnswered();
+    void clearedOverridesRestoreTheTable();
+    void notificationsAreInjected();
+    void alarmReportsAreNumberedAndNotified();
+    void requestLogRecordsIdCommandAndData();
+
+private:
+    void switchMotorOn();
+
+    Simulator *m_sim = nullptr;
+    StationClient *m_station = nullptr;
+};
+
+void TestRcsimCommands::init()
+{
+    m_sim = new Simulator(this);
+    QVERIFY2(m_sim->listen(rcsim::ListenOptions::anyFreePorts()),
+             qPrintable(m_sim->errorString()));
+    m_station = new StationClient(this);
+    QCOMPARE(m_station->connectAndGreet(m_sim->tcpPort()).value("t").toString(),
+             QString("welcome"));
+}
+
+void TestRcsimCommands::cleanup()
+{
+    delete m_station;
+    m_station = nullptr;
+    delete m_sim;
+    m_sim = nullptr;
+}
+
+void TestRcsimCommands::switchMotorOn()
+{
+    QCOMPARE(errorOf(m_station->exec("system.state.switch_motor_on")), 0);
+    QCOMPARE(m_sim->model()->power(), QString("on"));
+    QVERIFY(!m_station->takeNotification("system.state.change").isEmpty());
+}
+
+// In name order every get comes before its set, so each answer is the untouched sample,
+// except where the controller's own state speaks: the safety stop reads as the state
+// template's "NStop" (the sample says "idle"), and the jog is refused while the motor is off.
+void TestRcsimCommands::everyCommandIsAnsweredFromTheSchema()
+{
+    const QHash<QString, QJsonObject> stateful{
+        {"system.state.get_safety_stop", {{"safety_stop", "NStop"}}},
+        {"motion.jog.start", {}},
+    };
+    const QStringList names = m_sim->catalog().names();
+    QCOMPARE(names.size(), 132);
+    QHash<qint64, QString> sent;
+    for (const QString &name : names)
+        sent.insert(m_station->request(name, m_sim->catalog().sample(name, "request")), name);
+    for (auto it = sent.cbegin(); it != sent.cend(); ++it) {
+        const QJsonObject answer = m_station->takeResponse(it.key());
+        QVERIFY2(!answer.isEmpty(), qPrintable(it.value()));
+        QCOMPARE(answer.value("cmd").toString(), it.value());
+        if (it.value() == "motion.jog.start") {
+            QCOMPARE(errorOf(answer), 10002);
+            QCOMPARE(dataOf(answer), stateful.value(it.value()));
+            continue;
+        }
+        QVERIFY2(errorOf(answer) == 0, qPrintable(it.value()));
+        const QJsonObject expected = stateful.contains(it.value())
+                                         ? stateful.value(it.value())
+                                         : m_sim->catalog().sample(it.value(), "response");
+        QVERIFY2(dataOf(answer) == expected, qPrintable(it.value()));
+    }
+    QCOMPARE(m_station->count(StationClient::isType("res")), 132);
+    QCOMPARE(m_sim->requestLog().size(), 132);
+}
+
+void TestRcsimCommands::answersCarrySevenJointsAndThreePositions()
+{
+    const QJsonObject pos = dataOf(m_station->exec("motion.move.get_pos"));
+    QCOMPARE(pos.value("joint").toArray().size(), 7);
+    QCOMPARE(pos.value("torque").toArray().size(), 7);
+    QCOMPARE(pos.value("position").toArray().size(), 3);
+    QCOMPARE(pos.value("quaternion").toArray().size(), 4);
+    QVERIFY(m_sim->notifySample("motion.move.monitor"));
+    const QJsonObject monitor = dataOf(m_station->takeNotification("motion.move.monitor"));
+    QCOMPARE(monitor.value("joint").toArray().size(), 7);
+    QCOMPARE(monitor.value("torque").toArray().size(), 7);
+    QCOMPARE(monitor.value("position").toArray().size(), 3);
+    // Arrays that the state template does not size keep the schema's length.
+    const QJsonObject rob = dataOf(m_station->exec("project.kn_program.get_rob_pos"));
+    QCOMPARE(rob.value("cartesian").toObject().value("external_joint").toArray().size(), 6);
+    QVERIFY(rob.value("joint").toObject().value("extern_pos").isNull());
+}
+
+void TestRcsimCommands::requestWithoutDataIsAnswered()
+{
+    m_station->send({{"t", "req"}, {"id", 77}, {"cmd", "system.controller.heart"}});
+    const QJsonObject answer = m_station->takeResponse(77);
+    QCOMPARE(errorOf(answer), 0);
+    QCOMPARE(dataOf(answer), (QJsonObject{{"name", "Mestra"}}));
+}
+
+void TestRcsimCommands::unknownCommandOrNonObjectDataIsAParsingError_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("unknown command") << QByteArray(R"({"t":"req","id":5,"cmd":"no.such.cmd"})");
+    QTest::newRow("group only") << QByteArray(R"({"t":"req","id":5,"cmd":"motion"})");
+    QTest::newRow("data is an array")
+        << QByteArray(R"({"t":"req","id":5,"cmd":"motion.jog.set_params","data":[1]})");
+    QTest::newRow("data is a text")
+        << QByteArray(R"({"t":"req","id":5,"cmd":"motion.jog.set_params","data":"x"})");
+}
+
+void TestRcsimCommands::unknownCommandOrNonObjectDataIsAParsingError()
+{
+    QFETCH(QByteArray, line);
+    m_station->sendRaw(line + '\n');
+    const QJsonObject answer = m_station->takeResponse(5);
+    QCOMPARE(errorOf(answer), 20000);
+    QCOMPARE(dataOf(answer), QJsonObject());
+    QCOMPARE(m_sim->stored("motion.jog.get_params").value("step").toInt(), 1000);
+}
+
+void TestRcsimCommands::storeKeepsWhatWasSet_data()
+{
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<QString>("get");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("drag") << "dynamic.drag.set_params" << "dynamic.drag.get_params"
+                          << QByteArray(R"({"enable":true,"space":1,"type":2})")
+                          << QByteArray(R"({"enable":true,"space":1,"type":2})");
+    QTest::newRow("partial set keeps the rest")
+        << "safety.collision.set_params" << "safety.collision.get_params"
+        << QByteArray(R"({"coeff_level":3})") << QByteArray(R"({"enable":false,"coeff_level":3})");
+    QTest::newRow("pair named otherwise")
+        << "io.system_io.update_configuration" << "io.system_io.query_configuration"
+        << QByteArray(R"({"input_system_io":["a","","","","","",""]})")
+        << QByteArray(R"({"input_system_io":["a","","","","","",""],)"
+                      R"("output_system_io":["","","","","",""]})");
+    QTest::newRow("modbus master as a bool")
+        << "fieldbus.modbus.set_params" << "fieldbus.modbus.get_params"
+        << QByteArray(R"({"is_master":false,"port":503})")
+        << QByteArray(R"({"enable":false,"ip":"","port":503,"slave_id":255,"is_master":false,)"
+                      R"("coil_num":64,"input_state":64,"keep_reg":8,"input_reg":8})");
+    QTest::newRow("signal values of any name")
+        << "io.io_signal.set_signal_value" << "io.io_signal.get_signal_value"
+        << QByteArray(R"({"signal_value":{"DO1":1}})")
+        << QByteArray(R"({"signal_value":{"DO1":1}})");
+    QTest::newRow("jog parameters") << "motion.jog.set_params" << "motion.jog.get_params"
+                                    << QByteArray(R"({"override":0.5})")
+                                    << QByteArray(R"({"step":1000,"override":0.5,"space":5})");
+    QTest::newRow("controller time") << "system.controller.set_params"
+                                     << "system.controller.get_params"
+                                     << QByteArray(R"({"time":"2024-01-02 03:04:05"})")
+                                     << QByteArray();
+}
+
+void TestRcsimCommands::storeKeepsWhatWasSet()
+{
+    QFETCH(QString, set);
+    QFETCH(QString, get);
+    QFETCH(QByteArray, data);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(errorOf(m_station->exec(set, parse(data))), 0);
+    const QJsonObject answer = dataOf(m_station->exec(get));
+    if (expected.isEmpty()) {
+        const QJsonObject sent = parse(data);
+        for (auto it = sent.begin(); it != sent.end(); ++it)
+            QCOMPARE(answer.value(it.key()), it.value());
+    } else {
+        QCOMPARE(answer, parse(expected));
+    }
+    QCOMPARE(m_sim->stored(get), answer);
+}
+
+void TestRcsimCommands::storeRefusesMembersOfTheWrongType()
+{
+    const QJsonObject before = m_sim->stored("dynamic.drag.get_params");
+    const QJsonObject answer = m_station->exec("dynamic.drag.set_params",
+                                               {{"enable", "yes"}, {"space", 1}});
+    QCOMPARE(errorOf(answer), 20000);
+    QCOMPARE(dataOf(m_station->exec("dynamic.drag.get_params")), before);
+}
+
+void TestRcsimCommands::storeOutlivesTheStationLink()
+{
+    QCOMPARE(errorOf(m_station->exec("safety.soft_limit.set_params", {{"enable", true}})), 0);
+    m_sim->dropLink();
+    QVERIFY(m_station->waitForDisconnected());
+    StationClient next;
+    QVERIFY(!next.connectAndGreet(m_sim->tcpPort()).isEmpty());
+    QCOMPARE(dataOf(next.exec("safety.soft_limit.get_params")).value("enable"), QJsonValue(true));
+}
+
+void TestRcsimCommands::switchesAnswerThenNotifyStateChange_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("query");
+    QTest::newRow("auto") << "system.state.switch_auto" << "operate" << "auto"
+                          << "system.state.get_operate";
+    QTest::newRow("motor on") << "system.state.switch_motor_on" << "power" << "on"
+                              << "system.state.get_motor";
+}
+
+void TestRcsimCommands::switchesAnswerThenNotifyStateChange()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, query);
+    const qint64 id = m_station->request(command);
+    const QJsonObject change = m_station->takeNotification("system.state.change");
+    QCOMPARE(dataOf(change).value(field).toString(), value);
+    QCOMPARE(dataOf(change).keys(),
+             (QStringList{"operate", "power", "robot_state", "safety_stop"}));
+    QVERIFY(m_station->position(StationClient::isResponse(id))
+            < m_station->position(StationClient::isNotification("system.state.change")));
+    QCOMPARE(errorOf(m_station->takeResponse(id)), 0);
+    QCOMPARE(dataOf(m_station->exec(query)).value(field).toString(), value);
+    QCOMPARE(m_sim->state().value(field).toString(), value);
+}
+
+void TestRcsimCommands::switchToTheCurrentStateNotifiesNothing()
+{
+    QCOMPARE(errorOf(m_station->exec("system.state.switch_manual")), 0);
+    QCOMPARE(errorOf(m_station->exec("system.state.switch_motor_off")), 0);
+    QVERIFY(m_station->roundTrip());
+    QCOMPARE(m_station->count(StationClient::isNotification("system.state.change")), 0);
+}
+
+void TestRcsimCommands::stateSetByATestIsNotified()
+{
+    m_sim->setState({{"robot_state", "error"}, {"safety_stop", "EStop"}, {"bogus", "x"}});
+    const QJsonObject change = dataOf(m_station->takeNotification("system.state.change"));
+    QCOMPARE(change, (QJsonObject{{"operate", "manual"}, {"power", "off"},
+                                  {"robot_state", "error"}, {"safety_stop", "EStop"}}));
+    QCOMPARE(dataOf(m_station->exec("system.state.get_safety_stop")).value("safety_stop"),
+             QJsonValue("EStop"));
+}
+
+void TestRcsimCommands::jogIsRefusedOutsideManualPoweredIdle_data()
+{
+    QTest::addColumn<QByteArray>("state");
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("errorCode");
+    const QByteArray jog(R"({"index":0,"direction":true})");
+    QTest::newRow("motor off") << QByteArray(R"({"power":"off"})") << jog << 10002;
+    QTest::newRow("auto mode") << QByteArray(R"({"operate":"auto"})") << jog << 10001;
+    QTest::newRow("safety stop") << QByteArray(R"({"safety_stop":"EStop"})") << jog << 10005;
+    QTest::newRow("program running") << QByteArray(R"({"robot_state":"program_running"})")
+                                     << jog << 10004;
+    QTest::newRow("axis out of range")
+        << QByteArray("{}") << QByteArray(R"({"index":7,"direction":true})") << 20000;
+    QTest::newRow("axis not whole")
+        << QByteArray("{}") << QByteArray(R"({"index":0.5,"direction":true})") << 20000;
+    QTest::newRow("direction missing") << QByteArray("{}") << QByteArray(R"({"index":1})")
+                                       << 20000;
+}
+
+void TestRcsimCommands::jogIsRefusedOutsideManualPoweredIdle()
+{
+    QFETCH(QByteArray, state);
+    QFETCH(QByteArray, request);
+    QFETCH(int, errorCode);
+    m_sim->setState({{"power", "on"}});
+    m_sim->setState(parse(state));
+    const QString before = m_sim->model()->robotState();
+    QCOMPARE(errorOf(m_station->exec("motion.jog.start", parse(request))), errorCode);
+    QVERIFY(!m_sim->isJogging());
+    QCOMPARE(m_sim->model()->robotState(), before);
+}
+
+void TestRcsimCommands::jogStreamsMonitorsUntilStopped()
+{
+    switchMotorOn();
+    QCOMPARE(errorOf(m_station->exec("motion.jog.start", {{"index", 2}, {"direction", false}})),
+             0);
+    QCOMPARE(dataOf(m_station->takeNotification("system.state.change")).value("robot_state"),
+             QJsonValue("jogging"));
+    double last = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject monitor = dataOf(m_station->takeNotification("motion.move.monitor"));
+        QCOMPARE(monitor.value("joint").toArray().size(), 7);
+        QCOMPARE(monitor.value("torque").toArray().size(), 7);
+        QCOMPARE(monitor.value("position").toArray().size(), 3);
+        const double joint = monitor.value("joint").toArray().at(2).toDouble();
+        QVERIFY2(joint < last, "a negative jog lowers its joint");
+        QCOMPARE(monitor.value("joint").toArray().at(1).toDouble(), 0.0);
+        last = joint;
+    }
+    QCOMPARE(errorOf(m_station->exec("motion.move.stop")), 0);
+    QVERIFY(!m_sim->isJogging());
+    QCOMPARE(dataOf(m_station->takeNotification("system.state.change")).value("robot_state"),
+             QJsonValue("idle"));
+    const QJsonObject pose = dataOf(m_station->exec("system.state.get_robot_state"));
+    QCOMPARE(pose.value("robot_state").toString(), QString("idle"));
+    QVERIFY(m_sim->model()->joints().at(2) < 0.0);
+}
+
+void TestRcsimCommands::jogFollowsTheStoredJogParameters()
+{
+    switchMotorOn();
+    QCOMPARE(errorOf(m_station->exec("motion.jog.set_params", {{"space", 0}})), 0);
+    QCOMPARE(errorOf(m_station->exec("motion.jog.start", {{"index", 0}, {"direction", true}})),
+             0);
+    const QJsonObject monitor = dataOf(m_station->takeNotification("motion.move.monitor"));
+    QVERIFY(monitor.value("position").toArray().at(0).toDouble() > 0.0);
+    QCOMPARE(monitor.value("joint").toArray().at(0).toDouble(), 0.0);
+    QCOMPARE(errorOf(m_station->exec("motion.move.stop")), 0);
+}
+
+void TestRcsimCommands::jogEndsWhenTheStationLinkDrops_data()
+{
+    QTest::addColumn<bool>("stationCloses");
+    QTest::newRow("station closes") << true;
+    QTest::newRow("controller drops the link") << false;
+}
+
+void TestRcsimCommands::jogEndsWhenTheStationLinkDrops()
+{
+    QFETCH(bool, stationCloses);
+    switchMotorOn();
+    QCOMPARE(errorOf(m_station->exec("motion.jog.start", {{"index", 0}, {"direction", true}})),
+             0);
+    QVERIFY(!m_station->takeNotification("motion.move.monitor").isEmpty());
+    QVERIFY(m_sim->isJogging());
+    if (stationCloses)
+        m_station->socket()->abort();
+    else
+        m_sim->dropLink();
+    QTRY_VERIFY(!m_sim->isJogging());
+    QCOMPARE(m_sim->model()->robotState(), QString("idle"));
+    QVERIFY(!m_sim->isStationConnected());
+}
+
+void TestRcsimCommands::motorOffEndsTheJog()
+{
+    switchMotorOn();
+    QCOMPARE(errorOf(m_station->exec("motion.jog.start", {{"index", 3}, {"direction", true}})),
+             0);
+    QCOMPARE(errorOf(m_station->exec("system.state.switch_motor_off")), 0);
+    QVERIFY(!m_sim->isJogging());
+    QCOMPARE(m_sim->state().value("robot_state").toString(), QString("idle"));
+    QCOMPARE(m_sim->state().value("power").toString(), QString("off"));
+}
+
+void TestRcsimCommands::modeSwitchIsRefusedWhileJogging()
+{
+    switchMotorOn();
+    QCOMPARE(errorOf(m_station->exec("motion.jog.start", {{"index", 1}, {"direction", true}})),
+             0);
+    QCOMPARE(errorOf(m_station->exec("system.state.switch_auto")), 10004);
+    QCOMPARE(m_sim->model()->operate(), QString("manual"));
+    QVERIFY(m_sim->isJogging());
+    QCOMPARE(errorOf(m_station->exec("motion.move.stop")), 0);
+    QCOMPARE(errorOf(m_station->exec("system.state.switch_auto")), 0);
+}
+
+void TestRcsimCommands::injectedErrorCodeLeavesTheModelAlone()
+{
+    m_sim->setErrorCode("system.state.switch_motor_on", 10005);
+    const QJsonObject answer = m_station->exec("system.state.switch_motor_on");
+    QCOMPARE(errorOf(answer), 10005);
+    QCOMPARE(dataOf(answer), QJsonObject());
+    QCOMPARE(m_sim->model()->power(), QString("off"));
+    QVERIFY(m_station->roundTrip());
+    QCOMPARE(m_station->count(StationClient::isType("ntf")), 0);
+}
+
+void TestRcsimCommands::injectedReplyReplacesTheAnswer()
+{
+    m_sim->setReply("robot.calibrate.frame", 3);
+    QCOMPARE(errorOf(m_station->exec("robot.calibrate.frame")), 3);
+    const QJsonObject users{{"user_list", QJsonArray{"Operator"}}};
+    m_sim->setReply("system.user.query", 0, users);
+    const QJsonObject answer = m_station->exec("system.user.query");
+    QCOMPARE(errorOf(answer), 0);
+    QCOMPARE(dataOf(answer), users);
+}
+
+void TestRcsimCommands::delayedAnswerIsOvertakenByLaterOnes()
+{
+    m_sim->setDelay("system.state.get_motor", 200);
+    const qint64 slow = m_station->request("system.state.get_motor");
+    const qint64 fast = m_station->request("system.state.get_operate");
+    QCOMPARE(errorOf(m_station->takeResponse(slow)), 0);
+    QVERIFY(!m_station->takeResponse(fast).isEmpty());
+    QVERIFY(m_station->position(StationClient::isResponse(fast))
+            < m_station->position(StationClient::isResponse(slow)));
+}
+
+void TestRcsimCommands::droppedCommandIsLoggedButNeverAnswered()
+{
+    m_sim->setDropped("system.controller.heart");
+    const qint64 id = m_station->request("system.controller.heart");
+    QVERIFY(m_station->roundTrip());
+    QCOMPARE(m_station->position(StationClient::isResponse(id)), -1);
+    QCOMPARE(m_sim->requestCount("system.controller.heart"), 1);
+}
+
+void TestRcsimCommands::clearedOverridesRestoreTheTable()
+{
+    m_sim->setErrorCode("system.state.get_motor", 30000);
+    m_sim->setDropped("system.controller.heart");
+    m_sim->clearOverrides("system.state.get_motor");
+    QCOMPARE(errorOf(m_station->exec("system.state.get_motor")), 0);
+    m_sim->clearOverrides();
+    QCOMPARE(dataOf(m_station->exec("system.controller.heart")).value("name").toString(),
+             QString("Mestra"));
+}
+
+void TestRcsimCommands::notificationsAreInjected()
+{
+    QVERIFY(m_sim->notify("safety.collision.set_state", {{"collision_state", true}}));
+    const QJsonObject ntf = m_station->takeNotification("safety.collision.set_state");
+    QCOMPARE(dataOf(ntf), (QJsonObject{{"collision_state", true}}));
+    QVERIFY(m_sim->notifySample("fieldbus.modbus.result"));
+    QCOMPARE(dataOf(m_station->takeNotification("fieldbus.modbus.result")),
+             (QJsonObject{{"connect_state", false}}));
+    m_sim->dropLink();
+    QVERIFY(!m_sim->notify("safety.collision.set_state", {}));
+}
+
+void TestRcsimCommands::alarmReportsAreNumberedAndNotified()
+{
+    QVERIFY(m_sim->reportAlarm({{"level", "warning"}, {"title", "joint 3 hot"}}));
+    QVERIFY(m_sim->reportAlarm({{"title", "second"}}));
+    const QJsonObject first = dataOf(m_station->takeNotification("system.alarm.report"));
+    QCOMPARE(first, (QJsonObject{{"id", 1}, {"level", "warning"}, {"title", "joint 3 hot"},
+                                 {"msg", false}}));
+    const QJsonObject second = dataOf(m_station->takeNotification("system.alarm.report"));
+    QCOMPARE(second.value("id").toInt(), 2);
+    QCOMPARE(second.value("level").toString(), QString("error"));
+    QCOMPARE(m_sim->alarms().size(), 2);
+}
+
+void TestRcsimCommands::requestLogRecordsIdCommandAndData()
+{
+    QSignalSpy received(m_sim, &Simulator::requestReceived);
+    const qint64 id = m_station->request("motion.jog.set_params", {{"step", 10}});
+    QVERIFY(!m_station->takeResponse(id).isEmpty());
+    QCOMPARE(m_sim->requestLog().size(), 1);
+    const rcsim::ReceivedRequest logged = m_sim->requestLog().first();
+    QCOMPARE(logged.id, id);
+    QCOMPARE(logged.cmd, QString("motion.jog.set_params"));
+    QCOMPARE(logged.data, (QJsonObject{{"step", 10}}));
+    QCOMPARE(received.count(), 1);
+    m_sim->clearRequestLog();
+    QVERIFY(m_sim->requestLog().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestRcsimCommands)
+#include "tst_rcsimcommands.moc"

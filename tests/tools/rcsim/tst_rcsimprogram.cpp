@@ -1,0 +1,50 @@
+// The rcsim program: started as a child process with free ports, it reports them and
+// serves a station; it refuses to listen off this host.
+
+#include "stationclient.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+class TestRcsimProgram : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reportsItsPortsAndServesAStation();
+    void refusesAnAddressOffThisHost();
+};
+
+void TestRcsimProgram::reportsItsPortsAndServesAStation()
+{
+    QProcess program;
+    program.start(RCSIM_PROGRAM, {"--port", "0", "--detect-port", "0", "--id", "RC-CLI"});
+    QVERIFY(program.waitForStarted());
+    QTRY_VERIFY(program.canReadLine());
+    const QString line = QString::fromUtf8(program.readLine());
+    const QRegularExpressionMatch match = QRegularExpression(
+        R"(^rcsim listening address=127\.0\.0\.1 tcp_port=(\d+) detect_port=(\d+)$)")
+        .match(line.trimmed());
+    QVERIFY2(match.hasMatch(), qPrintable(line));
+
+    StationClient station;
+    const QJsonObject welcome = station.connectAndGreet(quint16(match.captured(1).toUInt()));
+    QCOMPARE(welcome.value("id").toString(), QString("RC-CLI"));
+    QCOMPARE(station.exec("system.controller.heart").value("error_code").toInt(), 0);
+
+    program.terminate();
+    QVERIFY(program.waitForFinished());
+}
+
+void TestRcsimProgram::refusesAnAddressOffThisHost()
+{
+    QProcess program;
+    program.start(RCSIM_PROGRAM, {"--address", "0.0.0.0", "--port", "0", "--detect-port", "0"});
+    QVERIFY(program.waitForFinished());
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY(program.readAllStandardError().contains("loopback"));
+}
+
+QTEST_GUILESS_MAIN(TestRcsimProgram)
+#include "tst_rcsimprogram.moc"

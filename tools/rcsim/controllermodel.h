@@ -1,0 +1,63 @@
+#ifndef RCSIM_CONTROLLERMODEL_H
+#define RCSIM_CONTROLLERMODEL_H
+
+#include <QHash>
+#include <QJsonObject>
+#include <QObject>
+#include <QVector>
+
+namespace rcsim {
+
+class CommandCatalog;
+
+// What the simulated controller remembers: its state (mode, motor power, robot state,
+// safety stop), the arm's pose and the parameter store behind every get/set pair.
+class ControllerModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kJoints = 7;
+
+    explicit ControllerModel(const CommandCatalog &catalog, QObject *parent = nullptr);
+
+    QString operate() const;
+    QString power() const;
+    QString robotState() const;
+    QString safetyStop() const;
+    // {"operate", "power", "robot_state", "safety_stop"}: the shape of "system.state.change".
+    QJsonObject state() const;
+    // Takes the known members that are texts; emits stateChanged once when any changed.
+    void setState(const QJsonObject &fields);
+
+    // 0 when a mode switch is allowed now, else the controller's error code.
+    int modeSwitchRefusal() const;
+    // 0 when a motion may start now; a running jog may be redirected when jogAllowed.
+    int motionRefusal(bool jogAllowed) const;
+
+    QVector<double> joints() const;
+    void setJoints(const QVector<double> &joints);
+    // Cartesian coordinate i: 0-2 position (mm), 3-5 Euler angles (degrees), 6 elbow.
+    double cartesian(int index) const;
+    void setCartesian(int index, double value);
+    // The shape of "motion.move.monitor": 7 joints, 7 torques, 3 positions.
+    QJsonObject monitorData() const;
+
+    // The store behind a get/set pair, keyed by the get command's name.
+    QJsonObject stored(const QString &getName) const;
+    void seed(const QString &getName, const QJsonObject &values);
+    void store(const QString &getName, const QJsonObject &values);
+
+signals:
+    void stateChanged();
+
+private:
+    QJsonObject m_state;
+    QVector<double> m_joints;
+    double m_cartesian[kJoints] = {};
+    QHash<QString, QJsonObject> m_store;
+};
+
+} // namespace rcsim
+
+#endif // RCSIM_CONTROLLERMODEL_H

@@ -1,0 +1,3 @@
+#include "rcsimlog.h"
+
+Q_LOGGING_CATEGORY(lcRcsim, "rcsim")

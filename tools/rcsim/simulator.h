@@ -1,0 +1,184 @@
+#ifndef RCSIM_SIMULATOR_H
+#define RCSIM_SIMULATOR_H
+
+#include "commandcatalog.h"
+#include "commandtable.h"
+
+#include <QHash>
+#include <QHostAddress>
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+#include <QVector>
+
+class QTcpServer;
+
+namespace rcsim {
+
+class ControllerModel;
+class DetectionResponder;
+class JogMotion;
+class LineChannel;
+
+struct ListenOptions
+{
+    QHostAddress address = QHostAddress(QHostAddress::LocalHost);
+    quint16 tcpPort = 5050;    // 0: any free port, see Simulator::tcpPort()
+    quint16 detectPort = 5053; // 0: any free port, see Simulator::detectPort()
+
+    // Loopback with free ports, so that tests can run side by side.
+    static ListenOptions anyFreePorts()
+    {
+        ListenOptions options;
+        options.tcpPort = 0;
+        options.detectPort = 0;
+        return options;
+    }
+};
+
+// What a detection answer reports besides the ports.
+struct DetectInfo
+{
+    QString robotType = QStringLiteral("PlovaZent");
+    QString alias;
+    QString version = QStringLiteral("0.0.0");
+    QString serial = QStringLiteral("RCSIM-0001");
+    QStringList addrList;   // empty: the listen address
+    QString occupiedAddr;   // empty: the address of the station holding the link, if any
+};
+
+struct ReceivedRequest
+{
+    qint64 id = 0;
+    QString cmd;
+    QJsonObject data;
+};
+
+// A simulated robot controller on loopback. One station at a time holds the link: it sends
+// {"t":"hello"} and is welcomed; any further station is told "occupied" and closed. Requests
+// {"t":"req"} are answered {"t":"res"} from a table of handlers (default: error code 0 and
+// the schema's response sample); {"t":"ping"} is answered {"t":"pong"}; the controller sends
+// {"t":"ntf"} notifications. The test controls below shape what the station sees.
+class Simulator : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kDefaultHelloTimeoutMs = 10000;
+    static constexpr int kRequestLogLimit = 100000;
+
+    explicit Simulator(QObject *parent = nullptr);
+    ~Simulator() override;
+
+    // Loopback addresses only; false (see errorString) when a port is taken.
+    bool listen(const ListenOptions &options = ListenOptions());
+    void close();
+    QString errorString() const;
+    QHostAddress address() const;
+    quint16 tcpPort() const;
+    quint16 detectPort() const;
+
+    const CommandCatalog &catalog() const;
+    ControllerModel *model() const;
+    bool isJogging() const;
+
+    // Controller identity and state as the welcome and "system.state.change" carry them.
+    void setId(const QString &id);
+    QString id() const;
+    void setVersion(int version);
+    // Members "operate", "power", "robot_state", "safety_stop"; notifies a change.
+    void setState(const QJsonObject &fields);
+    QJsonObject state() const;
+    void setDetectInfo(const DetectInfo &info);
+    DetectInfo detectInfo() const;
+    // The data a detection answer carries now.
+    QJsonObject detectData() const;
+
+    bool isStationConnected() const;
+    QString stationAddress() const;
+    // Sends a notification to the station; false when none is connected.
+    bool notify(const QString &cmd, const QJsonObject &data);
+    // The schema's notification sample of the command.
+    bool notifySample(const QString &cmd);
+    // "system.alarm.report" over the sample; a missing "id" gets the next alarm number.
+    bool reportAlarm(const QJsonObject &alarm);
+    QVector<QJsonObject> alarms() const;
+    void dropLink();
+    // Pongs stop while false, so that the station's keep-alive gives up.
+    void setPongEnabled(bool enabled);
+    // A connection that has not said hello by then is closed.
+    void setHelloTimeout(int milliseconds);
+
+    // Per command, until clearOverrides: a fixed answer instead of the model's (the model
+    // does not run), an answer delay, or no answer at all.
+    void setReply(const QString &cmd, int errorCode, const QJsonObject &data = {});
+    void setErrorCode(const QString &cmd, int errorCode);
+    void setDelay(const QString &cmd, int milliseconds);
+    void setDropped(const QString &cmd, bool dropped = true);
+    void clearOverrides(const QString &cmd = QString());
+
+    QVector<ReceivedRequest> requestLog() const;
+    int requestCount(const QString &cmd) const;
+    void clearRequestLog();
+
+    // The store behind a get/set pair, by the get command's name.
+    QJsonObject stored(const QString &getName) const;
+
+signals:
+    void stationConnected(const QString &address);
+    void stationDisconnected();
+    void requestReceived(const QString &cmd, const QJsonObject &data);
+    void pingReceived();
+    // A line or datagram from the network was dropped (malformed, oversized, out of turn).
+    void inputRejected(const QString &reason);
+
+private:
+    struct Override
+    {
+        bool hasReply = false;
+        int errorCode = NoError;
+        QJsonObject data;
+        int delayMs = 0;
+        bool dropped = false;
+    };
+
+    void acceptConnections();
+    void onMessage(LineChannel *link, const QJsonObject &message);
+    void greet(LineChannel *link, const QJsonObject &hello);
+    void takeRequest(LineChannel *link, const QJsonObject &message);
+    void answer(LineChannel *link, const QJsonValue &id, const ReceivedRequest &request,
+                bool dataValid);
+    Reply replyFor(const ReceivedRequest &request, bool dataValid);
+    void onLinkClosed(LineChannel *link);
+    void reject(const QString &reason);
+    void sendNotification(const QString &cmd, const QJsonObject &data);
+    void flushDeferred();
+    QJsonObject welcome() const;
+
+    CommandCatalog m_catalog;
+    CommandTable m_table;
+    ControllerModel *m_model;
+    JogMotion *m_jog;
+    QTcpServer *m_server;
+    DetectionResponder *m_detection;
+    QSet<LineChannel *> m_links;
+    QPointer<LineChannel> m_station;
+    QString m_id = QStringLiteral("rcsim");
+    int m_version = 1;
+    DetectInfo m_detectInfo;
+    bool m_pongEnabled = true;
+    int m_helloTimeoutMs = kDefaultHelloTimeoutMs;
+    QHash<QString, Override> m_overrides;
+    QVector<ReceivedRequest> m_log;
+    QVector<QJsonObject> m_alarms;
+    // Notifications raised while a request is being answered go out after its answer.
+    bool m_answering = false;
+    QVector<QPair<QString, QJsonObject>> m_deferred;
+    QString m_error;
+};
+
+} // namespace rcsim
+
+#endif // RCSIM_SIMULATOR_H
