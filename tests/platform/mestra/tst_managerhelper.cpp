@@ -164,7 +164,8 @@ void TestManagerHelper::throwLogEntersOneRecordPerMessage()
     QCOMPARE(entries.count(), 1);
     const QJsonObject record = entries.first().at(0).toJsonValue().toObject();
     QCOMPARE(record.value(QStringLiteral("level")).toString(), QStringLiteral("error"));
-    QCOMPARE(record.value(QStringLiteral("title")).toString(), QStringLiteral("No available task"));
+    QCOMPARE(record.value(QStringLiteral("title")).toString(),
+             QStringLiteral("No available task"));
     // The pop-up is the log module's: no box of our own.
     QVERIFY(!QApplication::activeModalWidget());
 }
