@@ -3,6 +3,7 @@
 // by the whole field text, so that the keys carry the labels of the running language.
 
 #include "language/kndefines.h"
+#include "language/knfield.h"
 #include "language/kngrammar.h"
 
 #include <QCoreApplication>
@@ -21,37 +22,10 @@ bool isNumberField(const QString &field)
     return field.contains(QLatin1String("#spn")) || field.contains(QLatin1String("#dspn"));
 }
 
-QStringList fieldParts(const QString &field)
+QString fieldLabel(const QString &text)
 {
-    return field.split(QLatin1Char('#'));
-}
-
-// A combo box whose fixed items are the two truth words, in any order and case.
-bool isTruthChoice(const QString &field)
-{
-    const QStringList parts = fieldParts(field);
-    if (parts.size() < 3 || parts.at(1) != QLatin1String("cmb"))
-        return false;
-    const QStringList items = parts.at(2).split(QLatin1Char(',')).first().split(
-        QLatin1Char('/'));
-    return items.size() == 2
-           && items.contains(QLatin1String("true"), Qt::CaseInsensitive)
-           && items.contains(QLatin1String("false"), Qt::CaseInsensitive);
-}
-
-// The pattern key of a line edit ("label#edt#p_double_ninf#true"), or an empty text.
-QString editPatternKey(const QString &field)
-{
-    const QStringList parts = fieldParts(field);
-    if (parts.size() < 3 || parts.at(1) != QLatin1String("edt"))
-        return QString();
-    return parts.at(2);
-}
-
-QString fieldLabel(const QString &field)
-{
-    const QString label = fieldParts(field).first();
-    return label.isEmpty() ? field : label;
+    const QString label = KNField::fromText(text).label;
+    return label.isEmpty() ? text : label;
 }
 
 } // namespace
@@ -126,18 +100,16 @@ QString KNGrammar::defaultValue(int type) const
     const QString zero = QStringLiteral("0");
     QHash<QString, QString> values;
     const QStringList fields = captureAll(templateText, fieldPattern(), true);
-    for (const QString &field : fields) {
+    for (const QString &text : fields) {
+        const KNField field = KNField::fromText(text);
         QString value;
-        if (isNumberField(field)) {
+        if (isNumberField(text))
             value = zero;
-        } else if (isTruthChoice(field)) {
+        else if (field.isTruthChoice())
             value = dataTypeDefaults.value(KNDefines::BOOL);
-        } else {
-            const QString key = editPatternKey(field);
-            if (!key.isEmpty() && wholeMatch(pattern(key), zero))
-                value = zero;
-        }
-        values.insert(field, value);
+        else if (field.kind == QLatin1String("edt") && wholeMatch(pattern(field.arguments), zero))
+            value = zero;
+        values.insert(text, value);
     }
     QString literal;
     return compose(values, templateText, &literal) ? literal : QString();

@@ -1,10 +1,10 @@
 #include "language/kndefines.h"
 #include "language/kngrammar.h"
 #include "language/knins.h"
+#include "markingtranslator.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -38,21 +38,6 @@ const char *const TranslatedTexts[] = {
     "Target point:", "Time out(s):", "To map\nstring:", "Tool:", "Tools:", "Transform type:",
     "Trap:", "TriggData:", "Turn num:", "Type:", "Voltage_max:", "Voltage_min:", "Wobj:",
     "WobJ:", "Wobjs:", "Zone:",
-};
-
-// Wraps every text of the grammar's context in guillemets, so a test sees what was
-// translated.
-class MarkingTranslator : public QTranslator
-{
-public:
-    QString translate(const char *context, const char *sourceText, const char *,
-                      int) const override
-    {
-        if (qstrcmp(context, "KNGrammar") != 0)
-            return QString();
-        return QStringLiteral("«") + QString::fromUtf8(sourceText) + QStringLiteral("»");
-    }
-    bool isEmpty() const override { return false; }
 };
 
 QString instructionKey(int type)
@@ -561,7 +546,7 @@ void TestInstructionStatements::statementsReadBack()
 // else in a template stays as written, whatever the language.
 void TestInstructionStatements::onlyTheListedLabelsAreTranslated()
 {
-    MarkingTranslator translator;
+    MarkingTranslator translator("KNGrammar");
     QVERIFY(QCoreApplication::installTranslator(&translator));
     const KNGrammar translated;
     QCoreApplication::removeTranslator(&translator);
@@ -571,7 +556,7 @@ void TestInstructionStatements::onlyTheListedLabelsAreTranslated()
         expected.insert(QString::fromUtf8(text));
     QCOMPARE(expected.size(), 75);
 
-    const QRegularExpression marked(QStringLiteral("«([^«»]*)»"));
+    const QRegularExpression marked(QStringLiteral("<([^<>]*)>"));
     QSet<QString> seen;
     for (auto it = translated.templates.cbegin(); it != translated.templates.cend(); ++it) {
         if (!isStatementTemplateKey(it.key()))
@@ -582,18 +567,18 @@ void TestInstructionStatements::onlyTheListedLabelsAreTranslated()
             seen.insert(text);
         }
         QString plain = it.value();
-        plain.remove(QStringLiteral("«")).remove(QStringLiteral("»"));
+        plain.remove(QLatin1Char('<')).remove(QLatin1Char('>'));
         QCOMPARE(plain, m_grammar->templates.value(it.key()));
     }
     QCOMPARE(seen, expected);
 
     const QString moveJ = translated.templateFields(D::MoveJ).first();
-    QVERIFY(moveJ.startsWith(QStringLiteral("«Target point:»#")));
+    QVERIFY(moveJ.startsWith(QStringLiteral("<Target point:>#")));
     QCOMPARE(translated.templateFields(D::SetDO).first(),
              QStringLiteral("DO:#cmb#IO_NORMAL_DO,false#true"));
     QCOMPARE(translated.templateFields(D::MemIn).first(), QStringLiteral("index:#spn#0,255#true"));
     QCOMPARE(translated.templateFields(D::ClkStart).first(),
-             QStringLiteral("«Clock»:#cmb#CLOCK,true#true"));
+             QStringLiteral("<Clock>:#cmb#CLOCK,true#true"));
 }
 
 void TestInstructionStatements::findInstructionNamesTheGroup_data()
