@@ -413,7 +413,8 @@ void TestInstructionStatements::statementsReadBack_data()
          "FCRefCircle FCPLANE_XY,10,5");
     same("FCRefLine", D::FCRefLine, {"FC_LANE_X", "10", "50", "false"},
          "FCRefLine FC_LANE_X,10,50,false");
-    same("FCRefRot", D::FCRefRot, {"FC_LANE_Z", "5", "90", "true"}, "FCRefRot FC_LANE_Z,5,90,true");
+    same("FCRefRot", D::FCRefRot, {"FC_LANE_Z", "5", "90", "true"},
+         "FCRefRot FC_LANE_Z,5,90,true");
     same("FCRefSpiral", D::FCRefSpiral, {"FCPLANE_XY", "10", "20", "3"},
          "FCRefSpiral FCPLANE_XY,10,20,3");
     same("FCRefForce", D::FCRefForce, {"0", "0", "10", "amplitude1", "cycle1"},
