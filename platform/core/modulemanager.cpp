@@ -1,0 +1,207 @@
+#include <core/modulemanager.h>
+
+#include "treeeditor_p.h"
+#include "xmlcodec_p.h"
+
+#include <core/doral.h>
+#include <core/moduleobject.h>
+#include <core/qlog.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QTextCodec>
+
+namespace doral {
+
+namespace {
+
+void warn(const QString &text)
+{
+    QLog(logColour(QLatin1Char('W')), logPrefix(QLatin1Char('W'))) << text;
+}
+
+// Write-then-rename: a crash or a full disk leaves the old file as it was.
+bool writeAtomically(const QString &file, const QByteArray &bytes)
+{
+    const QFileInfo info(file);
+    if (!QDir().mkpath(info.absolutePath())) {
+        warn(QStringLiteral("cannot create folder for %1").arg(file));
+        return false;
+    }
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) {
+        warn(QStringLiteral("cannot write %1: %2").arg(file, out.errorString()));
+        return false;
+    }
+    if (out.write(bytes) != bytes.size() || !out.commit()) {
+        warn(QStringLiteral("cannot write %1: %2").arg(file, out.errorString()));
+        out.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+// The bytes of a file, or why there are none.
+bool readAll(const QString &file, QByteArray *bytes, QString *why)
+{
+    QFile in(file);
+    if (!in.exists()) {
+        *why = QStringLiteral("no such file");
+        return false;
+    }
+    if (!in.open(QIODevice::ReadOnly)) {
+        *why = in.errorString();
+        return false;
+    }
+    *bytes = in.readAll();
+    return true;
+}
+
+QJsonValue parseJson(const QByteArray &bytes, QString *why)
+{
+    QJsonParseError error;
+    QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (document.isNull()) {
+        // Files from elsewhere may be in a legacy Chinese encoding.
+        QJsonParseError retry;
+        const QByteArray utf8 = ModuleManager::convertToUtf8(bytes).toUtf8();
+        if (utf8 != bytes)
+            document = QJsonDocument::fromJson(utf8, &retry);
+    }
+    if (document.isObject())
+        return document.object();
+    if (document.isArray())
+        return document.array();
+    *why = error.errorString();
+    return QJsonValue();
+}
+
+} // namespace
+
+ModuleManager *ModuleManager::instance()
+{
+    static ModuleManager manager;
+    return &manager;
+}
+
+ModuleObject *ModuleManager::rootMobj()
+{
+    static ModuleObject root;
+    return &root;
+}
+
+ModuleObject *ModuleManager::emptyMobj()
+{
+    static ModuleObject empty{ModuleObject::EmptyTag()};
+    return &empty;
+}
+
+bool ModuleManager::importFromJson(QObject *changer, const QString &file,
+                                   const QString &nodePath, bool, bool)
+{
+    QByteArray bytes;
+    QString why;
+    QJsonValue value;
+    if (readAll(file, &bytes, &why))
+        value = parseJson(bytes, &why);
+    if (!value.isObject() && !value.isArray()) {
+        warn(QStringLiteral("import of %1 skipped: %2").arg(file, why));
+        return false;
+    }
+    ModuleObject *node = TreeEditor(changer).ensure(rootMobj(), nodePath);
+    if (!node)
+        return false;
+    node->importFromJson(changer, value);
+    return true;
+}
+
+bool ModuleManager::exportToJson(QObject *, const QString &nodePath, const QString &file)
+{
+    ModuleObject *node = m(nodePath);
+    if (node->isEmptyMobj()) {
+        warn(QStringLiteral("export to %1 skipped: no node %2").arg(file, nodePath));
+        return false;
+    }
+    return writeToJson(file, node->exportToJson());
+}
+
+QJsonValue ModuleManager::readFromJson(const QString &file)
+{
+    QByteArray bytes;
+    QString why;
+    if (!readAll(file, &bytes, &why))
+        return QJsonValue();
+    const QJsonValue value = parseJson(bytes, &why);
+    if (value.isNull())
+        warn(QStringLiteral("cannot read %1: %2").arg(file, why));
+    return value;
+}
+
+bool ModuleManager::writeToJson(const QString &file, const QJsonValue &value, bool indented)
+{
+    QJsonDocument document;
+    if (value.isObject())
+        document.setObject(value.toObject());
+    else if (value.isArray())
+        document.setArray(value.toArray());
+    else
+        return false;
+    return writeAtomically(file, document.toJson(indented ? QJsonDocument::Indented
+                                                          : QJsonDocument::Compact));
+}
+
+bool ModuleManager::readFromXmlFile(QObject *changer, ModuleObject *node, const QString &file)
+{
+    if (!node || node->isEmptyMobj())
+        return false;
+    if (!QFile::exists(file)) {
+        node->clear(changer, true, false);
+        return false;
+    }
+    QByteArray bytes;
+    QString why;
+    if (!readAll(file, &bytes, &why)) {
+        warn(QStringLiteral("cannot read %1: %2").arg(file, why));
+        return false;
+    }
+    XmlNode root;
+    if (!XmlCodec::parse(convertToUtf8(bytes), &root, &why)) {
+        // Keep what the node holds: an empty node would soon be saved over the file.
+        warn(QStringLiteral("cannot read %1: %2").arg(file, why));
+        return false;
+    }
+    node->clear(changer, true, false);
+    TreeEditor editor(changer);
+    editor.mergeXml(node, root, MergeRule{true, true, true});
+    editor.finish(node);
+    return true;
+}
+
+bool ModuleManager::writeToXmlFile(const QString &file, const ModuleObject *node, bool indented)
+{
+    if (!node || node->isEmptyMobj())
+        return false;
+    return writeAtomically(file, XmlCodec::write(node, indented ? 4 : -1, true).toUtf8());
+}
+
+QString ModuleManager::convertToUtf8(const QByteArray &bytes)
+{
+    QByteArray data = bytes;
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data.remove(0, 3);
+    QTextCodec::ConverterState state;
+    const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(data.constData(),
+                                                                       data.size(), &state);
+    if (state.invalidChars == 0 && state.remainingChars == 0)
+        return text;
+    if (QTextCodec *codec = QTextCodec::codecForName("GB18030"))
+        return codec->toUnicode(data);
+    return text;
+}
+
+} // namespace doral

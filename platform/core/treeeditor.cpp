@@ -1,0 +1,383 @@
+#include "treeeditor_p.h"
+
+#include "xmlcodec_p.h"
+
+#include <core/doral.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSet>
+
+namespace doral {
+
+namespace {
+
+using Shape = ModuleObject::Shape;
+
+// A JSON value as a source of a compound write.
+struct JsonSource
+{
+    QJsonValue value;
+
+    Shape shape() const
+    {
+        return value.isArray() ? ModuleObject::ListShape
+             : value.isObject() ? ModuleObject::ObjectShape : ModuleObject::ValueShape;
+    }
+    QVariant scalar() const
+    {
+        // Numbers stay real numbers whatever their digits; null is no value.
+        switch (value.type()) {
+        case QJsonValue::Bool: return value.toBool();
+        case QJsonValue::Double: return value.toDouble();
+        case QJsonValue::String: return value.toString();
+        default: return QVariant();
+        }
+    }
+    int count() const
+    {
+        return value.isArray() ? value.toArray().size()
+             : value.isObject() ? value.toObject().size() : 0;
+    }
+    template <class F>
+    void forEach(F f) const
+    {
+        if (value.isArray()) {
+            const QJsonArray array = value.toArray();
+            for (int i = 0; i < array.size(); ++i)
+                f(i, QString(), JsonSource{array.at(i)});
+        } else if (value.isObject()) {
+            const QJsonObject object = value.toObject();
+            for (auto it = object.begin(); it != object.end(); ++it)
+                f(-1, it.key(), JsonSource{it.value()});
+        }
+    }
+};
+
+// Another node as a source: its value, shape and children by name.
+struct NodeSource
+{
+    const ModuleObject *node;
+
+    Shape shape() const { return node->shape(); }
+    QVariant scalar() const { return node->shape() == ModuleObject::ListShape
+                                         ? QVariant() : node->get(); }
+    int count() const { return node->size(); }
+    template <class F>
+    void forEach(F f) const
+    {
+        const QVector<ModuleObject *> children = node->cmobjs();
+        for (int i = 0; i < children.size(); ++i)
+            f(i, children.at(i)->name(), NodeSource{children.at(i)});
+    }
+};
+
+// A variant: list types become elements, anything else is a value.
+struct VariantSource
+{
+    QVariant value;
+
+    Shape shape() const
+    {
+        return TreeEditor::isListVariant(value) ? ModuleObject::ListShape
+                                                : ModuleObject::ValueShape;
+    }
+    QVariant scalar() const { return shape() == ModuleObject::ListShape ? QVariant() : value; }
+    int count() const { return shape() == ModuleObject::ListShape ? value.toList().size() : 0; }
+    template <class F>
+    void forEach(F f) const
+    {
+        if (shape() != ModuleObject::ListShape)
+            return;
+        const QVariantList list = value.toList();
+        for (int i = 0; i < list.size(); ++i)
+            f(i, QString(), VariantSource{list.at(i)});
+    }
+};
+
+struct XmlSource
+{
+    const XmlNode *node;
+
+    Shape shape() const
+    {
+        if (node->type == QLatin1String("list"))
+            return ModuleObject::ListShape;
+        return node->type == QLatin1String("obj") ? ModuleObject::ObjectShape
+                                                   : ModuleObject::ValueShape;
+    }
+    QVariant scalar() const { return XmlCodec::typedValue(*node); }
+    int count() const { return int(node->children.size()); }
+    template <class F>
+    void forEach(F f) const
+    {
+        for (int i = 0; i < count(); ++i)
+            f(i, node->children[i].name, XmlSource{&node->children[i]});
+    }
+};
+
+bool isElementName(const QString &name)
+{
+    return name.startsWith(QLatin1Char('#'));
+}
+
+// The value a list node shows: its elements' values, structured elements as variants of
+// their JSON form.
+QVariant signalValue(const ModuleObject *node)
+{
+    return node->get();
+}
+
+} // namespace
+
+void TreeEditor::mergeJson(ModuleObject *node, const QJsonValue &value, const MergeRule &rule)
+{
+    merge(node, JsonSource{value}, rule);
+}
+
+void TreeEditor::mergeNode(ModuleObject *node, const ModuleObject *source,
+                           const MergeRule &rule)
+{
+    merge(node, NodeSource{source}, rule);
+}
+
+void TreeEditor::mergeVariant(ModuleObject *node, const QVariant &value, const MergeRule &rule)
+{
+    merge(node, VariantSource{value}, rule);
+}
+
+void TreeEditor::mergeXml(ModuleObject *node, const XmlNode &source, const MergeRule &rule)
+{
+    merge(node, XmlSource{&source}, rule);
+}
+
+template <class Source>
+void TreeEditor::merge(ModuleObject *node, const Source &source, const MergeRule &rule)
+{
+    const QVariant old = m_notify && wantsChanged(node) ? node->get() : QVariant();
+    const QVariant value = source.scalar();
+    const Shape shape = source.shape();
+    node->m_value = value;
+    // A null value keeps an empty list or object what it is.
+    if (shape != ModuleObject::ValueShape || value.isValid())
+        node->m_shape = quint8(shape);
+    if (shape == ModuleObject::ListShape && rule.listsReplace)
+        mergeList(node, source, rule);
+    else
+        mergeMembers(node, source, rule);
+    m_records.append({node, old});
+}
+
+template <class Source>
+void TreeEditor::mergeMembers(ModuleObject *node, const Source &source, const MergeRule &rule)
+{
+    // Children there before the write that the source does not name go when asked to.
+    const QVector<ModuleObject *> before = rule.removeExtra ? node->m_children
+                                                            : QVector<ModuleObject *>();
+    QSet<ModuleObject *> kept;
+    source.forEach([&](int, const QString &name, const Source &member) {
+        ModuleObject *child = node->child(name);
+        if (!child) {
+            if (!rule.addMissing)
+                return;
+            child = createChild(node, name);
+        } else if (!before.isEmpty()) {
+            kept.insert(child);
+        }
+        merge(child, member, rule);
+    });
+    for (int i = before.size() - 1; i >= 0; --i) {
+        if (!kept.contains(before.at(i)) && before.at(i)->m_parent == node)
+            removeChild(before.at(i));
+    }
+}
+
+template <class Source>
+void TreeEditor::mergeList(ModuleObject *node, const Source &source, const MergeRule &rule)
+{
+    // The node becomes exactly the list: named children go, elements are reused in
+    // place, missing ones are appended and the surplus is removed from the end. Inside
+    // a list, objects are replaced as a whole, not merged.
+    const QVector<ModuleObject *> children = node->m_children;
+    for (int i = children.size() - 1; i >= 0; --i) {
+        if (!isElementName(children.at(i)->m_name))
+            removeChild(children.at(i));
+    }
+    MergeRule inner = rule;
+    inner.addMissing = true;
+    inner.removeExtra = true;
+    const int count = source.count();
+    source.forEach([&](int index, const QString &, const Source &element) {
+        ModuleObject *child = nullptr;
+        if (index < node->m_children.size()) {
+            child = node->m_children.at(index);
+            if (child->m_name != mIndex(index))
+                renumber(node, index);
+        } else {
+            child = createChild(node, mIndex(index));
+        }
+        merge(child, element, inner);
+    });
+    while (node->m_children.size() > count)
+        removeChild(node->m_children.last());
+}
+
+void TreeEditor::finish(ModuleObject *top)
+{
+    if (!m_notify)
+        return;
+    const QVector<Record> records = std::move(m_records);
+    m_records.clear();
+    for (const Record &record : records) {
+        ModuleObject *node = record.node.data();
+        if (node && wantsChanged(node))
+            emit node->changed(signalValue(node), record.old, m_changer);
+    }
+    for (const Record &record : records) {
+        if (record.node)
+            bubble(record.node.data(), ModuleObject::ContentChanged, m_changer);
+    }
+    for (ModuleObject *a = top ? top->m_parent : nullptr; a; a = a->m_parent)
+        bubble(a, ModuleObject::ContentChanged, m_changer);
+}
+
+ModuleObject *TreeEditor::ensure(ModuleObject *base, QStringView path)
+{
+    ModuleObject *node = base;
+    if (path.isEmpty())
+        return node;
+    int start = 0;
+    for (;;) {
+        const int dot = path.indexOf(QLatin1Char('.'), start);
+        const QStringView section = path.mid(start, dot < 0 ? -1 : dot - start);
+        if (section.isEmpty())
+            return nullptr;
+        ModuleObject *child = node->child(section);
+        if (!child) {
+            const QString name = section.toString();
+            const int index = ModuleObject::indexOfRname(name);
+            if (index >= 0) {
+                // A list element: the elements before it come into being too.
+                node->m_shape = ModuleObject::ListShape;
+                while (node->m_children.size() < index)
+                    createChild(node, mIndex(node->m_children.size()));
+            }
+            child = createChild(node, name);
+        }
+        node = child;
+        if (dot < 0)
+            return node;
+        start = dot + 1;
+    }
+}
+
+ModuleObject *TreeEditor::createChild(ModuleObject *parent, const QString &name)
+{
+    auto *child = new ModuleObject(name);
+    if (child->thread() != parent->thread())
+        child->moveToThread(parent->thread());
+    attach(parent, child, parent->m_children.size());
+    if (m_notify) {
+        emit parent->added(name, m_changer);
+        bubble(child, ModuleObject::Built, m_changer);
+    }
+    return child;
+}
+
+void TreeEditor::removeChild(ModuleObject *child)
+{
+    ModuleObject *parent = child->m_parent;
+    if (!parent)
+        return;
+    if (m_notify)
+        bubble(child, ModuleObject::Removed, m_changer);
+    if (child->m_parent != parent)
+        return; // a handler took it already
+    const QString name = child->m_name;
+    const int index = parent->m_children.indexOf(child);
+    detach(child);
+    if (isElementName(name))
+        renumber(parent, index);
+    if (m_notify)
+        emit parent->removed(name, m_changer);
+    // Later: a handler further up the stack may still hold the node.
+    child->deleteLater();
+}
+
+void TreeEditor::assign(ModuleObject *node, const QVariant &value)
+{
+    if (isListVariant(value)) {
+        TreeEditor silent(nullptr, false);
+        silent.mergeVariant(node, value, MergeRule());
+        return;
+    }
+    node->m_value = value;
+    if (value.isValid())
+        node->m_shape = ModuleObject::ValueShape;
+}
+
+void TreeEditor::attach(ModuleObject *parent, ModuleObject *child, int index)
+{
+    child->m_parent = parent;
+    parent->m_children.insert(index, child);
+    parent->m_index.insert(qHash(QStringView(child->m_name)), child);
+}
+
+void TreeEditor::detach(ModuleObject *child)
+{
+    ModuleObject *parent = child->m_parent;
+    if (!parent)
+        return;
+    parent->m_index.remove(qHash(QStringView(child->m_name)), child);
+    parent->m_children.removeOne(child);
+    child->m_parent = nullptr;
+}
+
+void TreeEditor::renumber(ModuleObject *list, int from)
+{
+    for (int i = qMax(0, from); i < list->m_children.size(); ++i) {
+        ModuleObject *child = list->m_children.at(i);
+        const QString name = mIndex(i);
+        if (child->m_name == name || !isElementName(child->m_name))
+            continue;
+        list->m_index.remove(qHash(QStringView(child->m_name)), child);
+        child->m_name = name;
+        list->m_index.insert(qHash(QStringView(name)), child);
+    }
+}
+
+void TreeEditor::bubble(ModuleObject *item, int kind, QObject *changer)
+{
+    for (ModuleObject *a = item; a; a = a->m_parent) {
+        if (a->m_activatedWatched.load(std::memory_order_relaxed))
+            emit a->activated(item, kind, changer);
+    }
+}
+
+void TreeEditor::activatePath(ModuleObject *node, QObject *changer)
+{
+    for (ModuleObject *item = node; item; item = item->m_parent)
+        bubble(item, ModuleObject::ContentChanged, changer);
+}
+
+void TreeEditor::announceBuilt(ModuleObject *node, QObject *changer)
+{
+    bubble(node, ModuleObject::Built, changer);
+    const QVector<ModuleObject *> children = node->m_children;
+    for (ModuleObject *child : children)
+        announceBuilt(child, changer);
+}
+
+bool TreeEditor::wantsChanged(const ModuleObject *node)
+{
+    return node->m_changedWatched.load(std::memory_order_relaxed);
+}
+
+bool TreeEditor::isListVariant(const QVariant &value)
+{
+    const int type = value.userType();
+    return type == QMetaType::QVariantList || type == QMetaType::QStringList
+        || type == QMetaType::QJsonArray;
+}
+
+} // namespace doral

@@ -1,0 +1,84 @@
+#ifndef DORAL_CORE_TREEEDITOR_P_H
+#define DORAL_CORE_TREEEDITOR_P_H
+
+#include <core/moduleobject.h>
+
+#include <QPointer>
+#include <QVector>
+
+namespace doral {
+
+struct XmlNode;
+
+// How a compound write meets the children already there.
+struct MergeRule
+{
+    bool addMissing = true;   // create children the source has and the node lacks
+    bool removeExtra = false; // remove children the source lacks
+    bool listsReplace = true; // a source list leaves exactly its elements
+};
+
+// Structural edits of the tree and compound writes (import, copy, list values).
+//
+// A compound write updates existing nodes in place, so connections made before a refill
+// keep firing. Nodes it creates announce themselves at once (added(), then activated kind
+// 1), before their own children are built, so a watcher can connect to a new list before
+// its elements arrive. changed() of every written node (children before parents) and the
+// activations of kind 0 wait until the whole write is done, so a handler always sees the
+// complete new content.
+class TreeEditor
+{
+public:
+    explicit TreeEditor(QObject *changer, bool notify = true)
+        : m_changer(changer), m_notify(notify)
+    {}
+
+    void mergeJson(ModuleObject *node, const QJsonValue &value, const MergeRule &rule);
+    void mergeNode(ModuleObject *node, const ModuleObject *source, const MergeRule &rule);
+    void mergeVariant(ModuleObject *node, const QVariant &value, const MergeRule &rule);
+    void mergeXml(ModuleObject *node, const XmlNode &source, const MergeRule &rule);
+    // Emits what the writes since construction have deferred; top is the written node.
+    void finish(ModuleObject *top);
+
+    // The node at path below base, creating missing nodes; null for a malformed path.
+    ModuleObject *ensure(ModuleObject *base, QStringView path);
+    ModuleObject *createChild(ModuleObject *parent, const QString &name);
+    void removeChild(ModuleObject *child);
+
+    // A value write without any signal.
+    static void assign(ModuleObject *node, const QVariant &value);
+
+    static void attach(ModuleObject *parent, ModuleObject *child, int index);
+    static void detach(ModuleObject *child);
+    static void renumber(ModuleObject *list, int from);
+    // activated(item, kind) on item and each of its ancestors.
+    static void bubble(ModuleObject *item, int kind, QObject *changer);
+    // A write to node changed the content of node and of each ancestor.
+    static void activatePath(ModuleObject *node, QObject *changer);
+    static void announceBuilt(ModuleObject *node, QObject *changer);
+    static bool wantsChanged(const ModuleObject *node);
+    static bool isListVariant(const QVariant &value);
+
+    template <class Source>
+    void merge(ModuleObject *node, const Source &source, const MergeRule &rule);
+
+private:
+    template <class Source>
+    void mergeMembers(ModuleObject *node, const Source &source, const MergeRule &rule);
+    template <class Source>
+    void mergeList(ModuleObject *node, const Source &source, const MergeRule &rule);
+
+    struct Record
+    {
+        QPointer<ModuleObject> node;
+        QVariant old;
+    };
+
+    QObject *m_changer;
+    bool m_notify;
+    QVector<Record> m_records;
+};
+
+} // namespace doral
+
+#endif

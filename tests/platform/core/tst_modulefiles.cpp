@@ -1,0 +1,287 @@
+#include <core/doral.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextCodec>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
+using doral::ModuleManager;
+using doral::ModuleObject;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray compact(const QJsonValue &value)
+{
+    return value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
+                           : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+}
+
+// Lowers the largest file this process may write, as a full disk would.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved;
+    void (*m_handler)(int);
+};
+
+} // namespace
+
+class TestModuleFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_dir.reset(new QTemporaryDir);
+        QVERIFY(m_dir->isValid());
+    }
+    void cleanup() { doral::m()->rootMobj()->clear(this, true, true); }
+
+    void cacheOverlaysTemplate();
+    void unusableCacheChangesNothing_data();
+    void unusableCacheChangesNothing();
+    void exportWritesSortedMembers();
+    void exportOfAbsentNodeWritesNothing();
+    void readFromJson_data();
+    void readFromJson();
+    void xmlFileRoundTrip();
+    void xmlReadStartsFromEmptyNode();
+    void missingXmlLeavesNodeEmpty();
+    void corruptXmlKeepsNode();
+    void failedWriteLeavesOldFile_data();
+    void failedWriteLeavesOldFile();
+    void convertToUtf8_data();
+    void convertToUtf8();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestModuleFiles::cacheOverlaysTemplate()
+{
+    writeFile(path("robot.json"), R"({"jwd":{"enable":false,"port":10},"level":1,
+                                      "list":[1,2,3],"only_template":"t"})");
+    writeFile(path("cache.json"), R"({"jwd":{"enable":true},"list":[7],"only_cache":"c"})");
+    QVERIFY(ModuleManager::importFromJson(this, path("robot.json"), "plova.robot", false, true));
+    ModuleObject *enable = doral::m("plova.robot.jwd.enable");
+    QSignalSpy spy(enable, &ModuleObject::changed);
+    QVERIFY(ModuleManager::importFromJson(this, path("cache.json"), "plova.robot", true, true));
+    QCOMPARE(doral::m("plova.robot.jwd.enable"), enable);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(compact(doral::m("plova.robot")->exportToJson()),
+             QByteArray(R"({"jwd":{"enable":true,"port":10},"level":1,"list":[7],)"
+                        R"("only_cache":"c","only_template":"t"})"));
+}
+
+void TestModuleFiles::unusableCacheChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("present");
+    QTest::newRow("missing") << QByteArray() << false;
+    QTest::newRow("truncated") << QByteArray(R"({"level": 3, "jwd": {)") << true;
+    QTest::newRow("empty file") << QByteArray() << true;
+    QTest::newRow("not json") << QByteArray("level=3") << true;
+}
+
+void TestModuleFiles::unusableCacheChangesNothing()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, present);
+    doral::m()->rootMobj()->importFromJson(this, QJsonObject{{"robot", QJsonObject{
+                                                                  {"level", 1}}}});
+    if (present)
+        writeFile(path("bad.json"), content);
+    QSignalSpy spy(doral::m("robot.level"), &ModuleObject::changed);
+    QVERIFY(!ModuleManager::importFromJson(this, path("bad.json"), "robot"));
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(doral::m("robot.level")->getInt(), 1);
+    QVERIFY(ModuleManager::readFromJson(path("bad.json")).isNull());
+}
+
+void TestModuleFiles::exportWritesSortedMembers()
+{
+    ModuleObject *root = doral::m()->rootMobj();
+    root->set(this, "plova.help.zeta", 1);
+    root->set(this, "plova.help.alpha.tasks", QVariantList());
+    root->set(this, "plova.help.mid", "m");
+    QVERIFY(ModuleManager::exportToJson(this, "plova.help", path("cache/help.json")));
+    const QByteArray text = readFile(path("cache/help.json"));
+    QVERIFY(text.indexOf("\"alpha\"") < text.indexOf("\"mid\""));
+    QVERIFY(text.indexOf("\"mid\"") < text.indexOf("\"zeta\""));
+    QCOMPARE(compact(QJsonDocument::fromJson(text).object()),
+             QByteArray(R"({"alpha":{"tasks":[]},"mid":"m","zeta":1})"));
+    QVERIFY(ModuleManager::importFromJson(this, path("cache/help.json"), "copy"));
+    QCOMPARE(compact(doral::m("copy")->exportToJson()),
+             compact(doral::m("plova.help")->exportToJson()));
+}
+
+void TestModuleFiles::exportOfAbsentNodeWritesNothing()
+{
+    writeFile(path("keep.json"), R"({"old":true})");
+    QVERIFY(!ModuleManager::exportToJson(this, "no.such.node", path("keep.json")));
+    QCOMPARE(readFile(path("keep.json")), QByteArray(R"({"old":true})"));
+}
+
+void TestModuleFiles::readFromJson_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("object") << QByteArray(R"({"a":1})") << QByteArray(R"({"a":1})");
+    QTest::newRow("array") << QByteArray("[1,2]") << QByteArray("[1,2]");
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF{\"a\":1}")
+                                     << QByteArray(R"({"a":1})");
+    QTest::newRow("broken") << QByteArray("{\"a\":") << QByteArray();
+}
+
+void TestModuleFiles::readFromJson()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, expected);
+    writeFile(path("r.json"), content);
+    const QJsonValue value = ModuleManager::readFromJson(path("r.json"));
+    if (expected.isEmpty())
+        QVERIFY(value.isNull());
+    else
+        QCOMPARE(compact(value), expected);
+    QVERIFY(ModuleManager::readFromJson(path("absent.json")).isNull());
+}
+
+void TestModuleFiles::xmlFileRoundTrip()
+{
+    ModuleObject list("_list");
+    list.importFromJson(this, QJsonDocument::fromJson(R"([
+        {"name":"task0","priority":1.5,"auto_start":true,"files":[{"name":"main"}]},
+        {"name":"task1","description":"","pre_task":null,"files":[]}])").array());
+    list.cmobj(0)->set(this, "id", 7);
+    QVERIFY(ModuleManager::writeToXmlFile(path("task.xml"), &list, true));
+    QVERIFY(readFile(path("task.xml")).startsWith("<?xml"));
+    ModuleObject back("other");
+    QSignalSpy added(&back, &ModuleObject::added);
+    QVERIFY(ModuleManager::readFromXmlFile(this, &back, path("task.xml")));
+    QCOMPARE(added.count(), 2);
+    QCOMPARE(compact(back.exportToJson()), compact(list.exportToJson()));
+    QCOMPARE(back.rmobj("#0.id")->get().userType(), int(QMetaType::Int));
+    QCOMPARE(back.rmobj("#0.auto_start")->get(), QVariant(true));
+}
+
+void TestModuleFiles::xmlReadStartsFromEmptyNode()
+{
+    ModuleObject source("_list");
+    source.set(this, QStringList{"a"});
+    QVERIFY(ModuleManager::writeToXmlFile(path("one.xml"), &source));
+    ModuleObject target("_list");
+    target.set(this, QStringList{"x", "y", "z"});
+    target.set(this, "#0.extra", 1);
+    QSignalSpy removed(&target, &ModuleObject::removed);
+    QVERIFY(ModuleManager::readFromXmlFile(this, &target, path("one.xml")));
+    QCOMPARE(removed.count(), 3);
+    QCOMPARE(compact(target.exportToJson()), QByteArray(R"(["a"])"));
+}
+
+void TestModuleFiles::missingXmlLeavesNodeEmpty()
+{
+    ModuleObject target("_list");
+    target.set(this, QStringList{"x"});
+    QVERIFY(!ModuleManager::readFromXmlFile(this, &target, path("none.xml")));
+    QCOMPARE(target.size(), 0);
+}
+
+void TestModuleFiles::corruptXmlKeepsNode()
+{
+    writeFile(path("bad.xml"), "<?xml version=\"1.0\"?><mobj name=\"_list\" t=\"list\"><mobj");
+    ModuleObject target("_list");
+    target.set(this, QStringList{"x"});
+    QVERIFY(!ModuleManager::readFromXmlFile(this, &target, path("bad.xml")));
+    QCOMPARE(target.get().toStringList(), QStringList{"x"});
+}
+
+void TestModuleFiles::failedWriteLeavesOldFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("json export") << "json";
+    QTest::newRow("xml record file") << "xml";
+}
+
+void TestModuleFiles::failedWriteLeavesOldFile()
+{
+    QFETCH(QString, kind);
+    const QByteArray old = "<old content that must survive/>";
+    const QString file = path("target." + kind);
+    writeFile(file, old);
+    ModuleObject *root = doral::m()->rootMobj();
+    QStringList big;
+    for (int i = 0; i < 5000; ++i)
+        big << QStringLiteral("record %1 with some text").arg(i);
+    root->set(this, "big.list", big);
+    bool written = true;
+    {
+        FileSizeLimit limit(4096);
+        written = kind == "json" ? ModuleManager::exportToJson(this, "big", file)
+                                 : ModuleManager::writeToXmlFile(file, doral::m("big"));
+    }
+    QVERIFY(!written);
+    QCOMPARE(readFile(file), old);
+    const QStringList leftovers = QDir(m_dir->path()).entryList(QDir::Files);
+    QCOMPARE(leftovers, QStringList{"target." + kind});
+    QVERIFY(kind == "json" ? ModuleManager::exportToJson(this, "big", file)
+                           : ModuleManager::writeToXmlFile(file, doral::m("big")));
+    QVERIFY(readFile(file).size() > 100000);
+}
+
+void TestModuleFiles::convertToUtf8_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    const QString chinese = QString::fromUtf8("主函数 main");
+    QTest::newRow("utf-8") << chinese.toUtf8() << chinese;
+    QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF") + chinese.toUtf8() << chinese;
+    QTest::newRow("gb18030") << QTextCodec::codecForName("GB18030")->fromUnicode(chinese)
+                             << chinese;
+    QTest::newRow("ascii") << QByteArray("plain") << QString("plain");
+}
+
+void TestModuleFiles::convertToUtf8()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(ModuleManager::convertToUtf8(bytes), text);
+}
+
+QTEST_GUILESS_MAIN(TestModuleFiles)
+#include "tst_modulefiles.moc"

@@ -1,0 +1,674 @@
+#include <core/doral.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QThread>
+#include <QtTest>
+
+using doral::ModuleObject;
+
+namespace {
+
+QJsonValue json(const char *text)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(text));
+    return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+}
+
+QByteArray compact(const QJsonValue &value)
+{
+    if (value.isArray())
+        return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
+    if (value.isObject())
+        return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    return QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+}
+
+// Records activated(item, kind) as "kind:fullName".
+struct ActivationLog
+{
+    QStringList entries;
+    void watch(ModuleObject *node)
+    {
+        QObject::connect(node, &ModuleObject::activated, node,
+                         [this](ModuleObject *item, int kind, QObject *) {
+                             entries << QStringLiteral("%1:%2").arg(kind).arg(item->fullName());
+                         });
+    }
+};
+
+} // namespace
+
+class TestModuleObject : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { doral::m()->rootMobj()->clear(this, true, true); }
+
+    void absentPathGivesEmptyNode_data();
+    void absentPathGivesEmptyNode();
+    void writesToEmptyNodeAreIgnored();
+    void changedOnEveryWrite_data();
+    void changedOnEveryWrite();
+    void gettersFallBackToDefault_data();
+    void gettersFallBackToDefault();
+    void pathsCreateMissingNodes();
+    void insertAndRemoveRenumberList_data();
+    void insertAndRemoveRenumberList();
+    void insertingDetachedNodeRenamesIt();
+    void insertRefusesTakenNames();
+    void exportGivesArraysObjectsAndValues_data();
+    void exportGivesArraysObjectsAndValues();
+    void importedArraysReplaceAndObjectsMerge();
+    void listNodeReadsAsList();
+    void clearingListValueKeepsElements();
+    void refillKeepsNodeIdentity_data();
+    void refillKeepsNodeIdentity();
+    void refillAnnouncesChangesWhenComplete();
+    void copyFromFlags_data();
+    void copyFromFlags();
+    void copyFromOwnDescendantIsSafe();
+    void clearFlags_data();
+    void clearFlags();
+    void writeActivatesElementOfList();
+    void newListIsAnnouncedBeforeItsElements();
+    void removedElementIsReportedWhileAttached();
+    void xmlRoundTripKeepsEveryValueType_data();
+    void xmlRoundTripKeepsEveryValueType();
+    void xmlRoundTripKeepsStructure();
+    void malformedXmlChangesNothing();
+    void generateIdIsFreeInNode();
+    void indexOfRname_data();
+    void indexOfRname();
+    void fullNameLeavesOutSharedRoot();
+    void treeWorksOnWorkerThread();
+    void nodeCanHoldObjectPointer();
+};
+
+void TestModuleObject::absentPathGivesEmptyNode_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("unknown top") << "nope";
+    QTest::newRow("unknown child") << "a.nope";
+    QTest::newRow("below a leaf") << "a.b.c.d";
+    QTest::newRow("empty section") << "a..b";
+    QTest::newRow("trailing dot") << "a.";
+    QTest::newRow("element past end") << "a.list.#5";
+}
+
+void TestModuleObject::absentPathGivesEmptyNode()
+{
+    QFETCH(QString, path);
+    doral::m()->rootMobj()->set(this, "a.b.c", 1);
+    doral::m("a")->set(this, "list", QVariantList{1, 2});
+    ModuleObject *node = doral::m(path);
+    QVERIFY(node);
+    QVERIFY(node->isEmptyMobj());
+    QVERIFY(!doral::exists(node));
+    QCOMPARE(node, doral::m()->emptyMobj());
+    QVERIFY(!doral::m()->rootMobj()->hasRmobj(path));
+}
+
+void TestModuleObject::writesToEmptyNodeAreIgnored()
+{
+    ModuleObject *empty = doral::m("missing");
+    QSignalSpy spy(empty, &ModuleObject::changed);
+    empty->set(this, 5);
+    empty->set(this, "x.y", 6);
+    QVERIFY(!empty->insert(this, "z"));
+    empty->importFromJson(this, json(R"({"a": 1})"));
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(empty->size(), 0);
+    QVERIFY(!empty->get().isValid());
+    QVERIFY(empty->cmobj(0)->isEmptyMobj());
+    QVERIFY(empty->pmobj()->isEmptyMobj());
+    QVERIFY(doral::m("missing")->isEmptyMobj());
+}
+
+void TestModuleObject::changedOnEveryWrite_data()
+{
+    QTest::addColumn<QVariantList>("writes");
+    QTest::newRow("first value") << QVariantList{5};
+    QTest::newRow("equal values") << QVariantList{5, 5, 5};
+    QTest::newRow("null after value") << QVariantList{"x", QVariant()};
+    QTest::newRow("equal lists") << QVariantList{QVariant(QVariantList{1, 2}),
+                                                 QVariant(QVariantList{1, 2})};
+}
+
+void TestModuleObject::changedOnEveryWrite()
+{
+    QFETCH(QVariantList, writes);
+    doral::m()->rootMobj()->set(this, "s.leaf", QVariant());
+    ModuleObject *leaf = doral::m("s.leaf");
+    QSignalSpy spy(leaf, &ModuleObject::changed);
+    QVariant previous = leaf->get();
+    for (int i = 0; i < writes.size(); ++i) {
+        leaf->set(this, writes.at(i));
+        QCOMPARE(spy.count(), i + 1);
+        const QList<QVariant> args = spy.at(i);
+        QCOMPARE(args.at(0), leaf->get());
+        QCOMPARE(args.at(1), previous);
+        QCOMPARE(args.at(2).value<QObject *>(), this);
+        previous = leaf->get();
+    }
+}
+
+void TestModuleObject::gettersFallBackToDefault_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<bool>("flag");
+    QTest::newRow("no value") << QVariant() << "def" << 7 << true;
+    QTest::newRow("number") << QVariant(5.0) << "5" << 5 << true;
+    QTest::newRow("text not a number") << QVariant("abc") << "abc" << 7 << true;
+    QTest::newRow("false") << QVariant(false) << "false" << 0 << false;
+}
+
+void TestModuleObject::gettersFallBackToDefault()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, text);
+    QFETCH(int, number);
+    QFETCH(bool, flag);
+    ModuleObject node("n");
+    node.set(this, value);
+    QCOMPARE(node.getString("def"), text);
+    QCOMPARE(node.getInt(7), number);
+    QCOMPARE(node.getBool(true), flag);
+    QCOMPARE(doral::m("absent")->getInt(7), 7);
+    QCOMPARE(doral::m("absent")->getString("def"), QString("def"));
+}
+
+void TestModuleObject::pathsCreateMissingNodes()
+{
+    ModuleObject *root = doral::m()->rootMobj();
+    QSignalSpy added(root, &ModuleObject::added);
+    root->set(this, "plova.project.cur_project", "robot/demo");
+    QCOMPARE(doral::m("plova.project.cur_project")->getString(), QString("robot/demo"));
+    QCOMPARE(added.count(), 1);
+    QCOMPARE(added.at(0).at(0).toString(), QString("plova"));
+    root->set(this, "plova.load.#2", 3.0);
+    ModuleObject *load = doral::m("plova.load");
+    QCOMPARE(load->cmobjNames(), (QStringList{"#0", "#1", "#2"}));
+    QCOMPARE(doral::m("#2", load)->getDouble(), 3.0);
+    QCOMPARE(compact(load->exportToJson()), QByteArray("[null,null,3]"));
+}
+
+void TestModuleObject::insertAndRemoveRenumberList_data()
+{
+    QTest::addColumn<QStringList>("ops");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("append") << QStringList{"+#3"} << QStringList{"a", "b", "c", ""}
+                            << QStringList{"added #3"};
+    QTest::newRow("remove first") << QStringList{"-#0"} << QStringList{"b", "c"}
+                                  << QStringList{"removed #0"};
+    QTest::newRow("remove middle twice") << QStringList{"-#1", "-#1"} << QStringList{"a"}
+                                         << QStringList{"removed #1", "removed #1"};
+    QTest::newRow("remove last then append")
+        << QStringList{"-#2", "+#2"} << QStringList{"a", "b", ""}
+        << QStringList{"removed #2", "added #2"};
+    QTest::newRow("append past end refused") << QStringList{"+#5"}
+                                             << QStringList{"a", "b", "c"} << QStringList{};
+    QTest::newRow("remove absent refused") << QStringList{"-#3"}
+                                           << QStringList{"a", "b", "c"} << QStringList{};
+}
+
+void TestModuleObject::insertAndRemoveRenumberList()
+{
+    QFETCH(QStringList, ops);
+    QFETCH(QStringList, values);
+    QFETCH(QStringList, expected);
+    doral::m()->rootMobj()->set(this, "l", QStringList{"a", "b", "c"});
+    ModuleObject *list = doral::m("l");
+    QStringList seen;
+    connect(list, &ModuleObject::added, this,
+            [&seen](const QString &name) { seen << "added " + name; });
+    connect(list, &ModuleObject::removed, this,
+            [&seen](const QString &name) { seen << "removed " + name; });
+    for (const QString &op : ops) {
+        const QString name = op.mid(1);
+        if (op.startsWith('+'))
+            list->insert(this, name);
+        else
+            list->remove(this, name);
+    }
+    QCOMPARE(seen, expected);
+    QCOMPARE(list->size(), values.size());
+    for (int i = 0; i < values.size(); ++i) {
+        ModuleObject *element = list->cmobj(doral::mIndex(i));
+        QCOMPARE(element, list->cmobj(i));
+        QCOMPARE(element->indexInPmobj(), i);
+        QCOMPARE(element->getString(), values.at(i));
+        QCOMPARE(doral::m(doral::mIndex(i, "l")), element);
+    }
+}
+
+void TestModuleObject::insertingDetachedNodeRenamesIt()
+{
+    doral::m()->rootMobj()->set(this, "l", QStringList{"a", "b"});
+    ModuleObject *list = doral::m("l");
+    auto *first = new ModuleObject(ModuleObject::generateId(list));
+    first->set(this, "name", "front");
+    auto *last = new ModuleObject(ModuleObject::generateId(list));
+    QSignalSpy added(list, &ModuleObject::added);
+    QVERIFY(list->insert(this, first, 0));
+    QVERIFY(list->insert(this, last, -1));
+    QCOMPARE(list->cmobjNames(), (QStringList{"#0", "#1", "#2", "#3"}));
+    QCOMPARE(first->name(), QString("#0"));
+    QCOMPARE(doral::m("l.#0.name")->getString(), QString("front"));
+    QCOMPARE(doral::m("l.#1")->getString(), QString("a"));
+    QCOMPARE(doral::m("l.#3"), last);
+    QCOMPARE(added.count(), 2);
+    QVERIFY(!list->insert(this, first, -1)); // already attached
+}
+
+void TestModuleObject::insertRefusesTakenNames()
+{
+    ModuleObject *root = doral::m()->rootMobj();
+    root->set(this, "o.name", "x");
+    ModuleObject *object = doral::m("o");
+    QVERIFY(!object->insert(this, "name"));
+    QVERIFY(object->insert(this, "other"));
+    QVERIFY(root->insert(this, "o.third"));
+    QVERIFY(!root->insert(this, "absent.child"));
+    auto *named = new ModuleObject("name");
+    QVERIFY(!object->insert(this, named, -1));
+    delete named;
+}
+
+void TestModuleObject::exportGivesArraysObjectsAndValues_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("output");
+    QTest::newRow("array") << QByteArray(R"({"a":[3,1,2]})") << QByteArray(R"({"a":[3,1,2]})");
+    QTest::newRow("empty list") << QByteArray(R"({"tasks":[]})")
+                                << QByteArray(R"({"tasks":[]})");
+    QTest::newRow("empty object") << QByteArray(R"({"o":{}})") << QByteArray(R"({"o":{}})");
+    QTest::newRow("members sorted") << QByteArray(R"({"b":1,"a":{"d":true,"c":"x"}})")
+                                    << QByteArray(R"({"a":{"c":"x","d":true},"b":1})");
+    QTest::newRow("array of objects") << QByteArray(R"({"l":[{"z":1,"y":null},{}]})")
+                                      << QByteArray(R"({"l":[{"y":null,"z":1},{}]})");
+    QTest::newRow("nested arrays") << QByteArray(R"([[1,[2]],[]])")
+                                   << QByteArray(R"([[1,[2]],[]])");
+}
+
+void TestModuleObject::exportGivesArraysObjectsAndValues()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, output);
+    ModuleObject node("n");
+    node.importFromJson(this, json(input.constData()));
+    QCOMPARE(compact(node.exportToJson()), output);
+    // Clearing a list or object keeps its kind: no null goes out.
+    ModuleObject copy("c");
+    copy.copyFrom(this, &node, true, true);
+    QCOMPARE(compact(copy.exportToJson()), output);
+}
+
+void TestModuleObject::importedArraysReplaceAndObjectsMerge()
+{
+    ModuleObject node("n");
+    node.importFromJson(this, json(R"({"keep":1,"list":[1,2,3],"o":{"a":1}})"));
+    node.importFromJson(this, json(R"({"list":[9],"o":{"b":2}})"));
+    QCOMPARE(compact(node.exportToJson()),
+             QByteArray(R"({"keep":1,"list":[9],"o":{"a":1,"b":2}})"));
+    // Inside a list elements are replaced whole.
+    node.importFromJson(this, json(R"({"list":[{"a":1,"b":2}]})"));
+    node.importFromJson(this, json(R"({"list":[{"a":3}]})"));
+    QCOMPARE(compact(node.exportToJson()),
+             QByteArray(R"({"keep":1,"list":[{"a":3}],"o":{"a":1,"b":2}})"));
+}
+
+void TestModuleObject::listNodeReadsAsList()
+{
+    ModuleObject *root = doral::m()->rootMobj();
+    root->importFromJson(this, json(R"({"mestra":{"r":{"joint":[0,0,0,0,0,0,0]}}})"));
+    ModuleObject *joint = doral::m("mestra.r.joint");
+    QSignalSpy spy(joint, &ModuleObject::changed);
+    const QVariantList next{1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0};
+    doral::m("mestra.r")->importFromJson(this, json(R"({"joint":[1,2,3,4,5,6,7]})"));
+    QCOMPARE(joint->get().toList(), next);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toList(), next);
+    QCOMPARE(spy.at(0).at(1).toList(), (QVariantList{0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}));
+    QCOMPARE(doral::m("mestra.r.joint.#2")->getDouble(), 3.0);
+    QCOMPARE(doral::m("mestra.r.joint.#2")->get().userType(), int(QMetaType::Double));
+}
+
+void TestModuleObject::clearingListValueKeepsElements()
+{
+    ModuleObject node("task_name");
+    node.set(this, QStringList{"t1", "t2"});
+    node.set(this, QVariant());
+    QStringList names;
+    for (ModuleObject *child : node.cmobjs())
+        names << child->getString();
+    QCOMPARE(names, (QStringList{"t1", "t2"}));
+    QCOMPARE(node.get().toStringList(), (QStringList{"t1", "t2"}));
+}
+
+void TestModuleObject::refillKeepsNodeIdentity_data()
+{
+    QTest::addColumn<QString>("refill");
+    QTest::newRow("import") << "import";
+    QTest::newRow("copy") << "copy";
+    QTest::newRow("xml") << "xml";
+    QTest::newRow("list value") << "list";
+}
+
+void TestModuleObject::refillKeepsNodeIdentity()
+{
+    QFETCH(QString, refill);
+    ModuleObject *root = doral::m()->rootMobj();
+    root->importFromJson(this, json(R"({"resp":{"user_level":1,"pos":[1,2]}})"));
+    ModuleObject *response = doral::m("resp");
+    ModuleObject *level = doral::m("resp.user_level");
+    ModuleObject *element = doral::m("resp.pos.#1");
+    QSignalSpy levelSpy(level, &ModuleObject::changed);
+    QSignalSpy elementSpy(element, &ModuleObject::changed);
+    const QJsonValue answer = json(R"({"user_level":3,"pos":[5,6,7]})");
+    if (refill == "import") {
+        response->importFromJson(this, answer);
+    } else if (refill == "copy") {
+        ModuleObject source("s");
+        source.importFromJson(this, answer);
+        response->copyFrom(this, &source, true, true);
+    } else if (refill == "xml") {
+        ModuleObject source("s");
+        source.importFromJson(this, answer);
+        QVERIFY(response->importFromXmlStr(this, source.exportToXmlStr()));
+    } else {
+        response->set(this, "user_level", 3.0);
+        doral::m("resp.pos")->set(this, QVariantList{5.0, 6.0, 7.0});
+    }
+    QCOMPARE(doral::m("resp.user_level"), level);
+    QCOMPARE(doral::m("resp.pos.#1"), element);
+    QCOMPARE(levelSpy.count(), 1);
+    QCOMPARE(level->getInt(), 3);
+    QCOMPARE(elementSpy.count(), 1);
+    QCOMPARE(element->getInt(), 6);
+    QCOMPARE(doral::m("resp.pos")->size(), 3);
+}
+
+void TestModuleObject::refillAnnouncesChangesWhenComplete()
+{
+    ModuleObject node("resp");
+    node.importFromJson(this, json(R"({"prj_path":"a","prj_name":"x"})"));
+    QString seenName;
+    connect(node.cmobj("prj_path"), &ModuleObject::changed, this,
+            [&] { seenName = node.cmobj("prj_name")->getString(); });
+    bool wholeFirst = false;
+    connect(&node, &ModuleObject::changed, this,
+            [&] { wholeFirst = node.cmobj("prj_name")->getString() == "y"; });
+    node.importFromJson(this, json(R"({"prj_path":"b","prj_name":"y"})"));
+    QCOMPARE(seenName, QString("y"));
+    QVERIFY(wholeFirst);
+}
+
+void TestModuleObject::copyFromFlags_data()
+{
+    QTest::addColumn<bool>("addMissing");
+    QTest::addColumn<bool>("removeExtra");
+    QTest::addColumn<QByteArray>("result");
+    QTest::newRow("full copy") << true << true << QByteArray(R"({"a":1,"b":2})");
+    QTest::newRow("overlay") << true << false << QByteArray(R"({"a":1,"b":2,"c":3})");
+    QTest::newRow("existing only") << false << false << QByteArray(R"({"a":1,"c":3})");
+    QTest::newRow("existing and prune") << false << true << QByteArray(R"({"a":1})");
+}
+
+void TestModuleObject::copyFromFlags()
+{
+    QFETCH(bool, addMissing);
+    QFETCH(bool, removeExtra);
+    QFETCH(QByteArray, result);
+    ModuleObject source("s");
+    source.importFromJson(this, json(R"({"a":1,"b":2})"));
+    ModuleObject target("t");
+    target.importFromJson(this, json(R"({"a":0,"c":3})"));
+    target.copyFrom(this, &source, addMissing, removeExtra);
+    QCOMPARE(compact(target.exportToJson()), result);
+    target.copyFrom(this, doral::m("absent"), true, true);
+    QCOMPARE(compact(target.exportToJson()), result);
+}
+
+void TestModuleObject::copyFromOwnDescendantIsSafe()
+{
+    ModuleObject node("n");
+    node.importFromJson(this, json(R"({"v":1,"inner":{"v":2}})"));
+    node.copyFrom(this, node.cmobj("inner"), true, false);
+    QCOMPARE(compact(node.exportToJson()), QByteArray(R"({"inner":{"v":2},"v":2})"));
+    node.cmobj("inner")->copyFrom(this, &node, true, false);
+    QCOMPARE(compact(node.cmobj("inner")->exportToJson()),
+             QByteArray(R"({"inner":{"v":2},"v":2})"));
+}
+
+void TestModuleObject::clearFlags_data()
+{
+    QTest::addColumn<bool>("removeChildren");
+    QTest::addColumn<bool>("resetValue");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("children") << true << false << 0 << QVariant("v");
+    QTest::newRow("value") << false << true << 3 << QVariant();
+    QTest::newRow("both") << true << true << 0 << QVariant();
+}
+
+void TestModuleObject::clearFlags()
+{
+    QFETCH(bool, removeChildren);
+    QFETCH(bool, resetValue);
+    QFETCH(int, size);
+    QFETCH(QVariant, value);
+    ModuleObject node("n");
+    node.set(this, "a", 1);
+    node.set(this, "b", 2);
+    node.set(this, "c", 3);
+    node.set(this, "v");
+    QSignalSpy removed(&node, &ModuleObject::removed);
+    QSignalSpy changed(&node, &ModuleObject::changed);
+    node.clear(this, removeChildren, resetValue);
+    QCOMPARE(node.size(), size);
+    QCOMPARE(node.get(), value);
+    QCOMPARE(removed.count(), 3 - size);
+    QCOMPARE(changed.count(), 1);
+    if (removeChildren)
+        QCOMPARE(removed.at(0).at(0).toString(), QString("c")); // last first
+}
+
+void TestModuleObject::writeActivatesElementOfList()
+{
+    ModuleObject *root = doral::m()->rootMobj();
+    root->importFromJson(this, json(R"({"task":{"_list":[{"name":"a"},{"name":"b"}]}})"));
+    ActivationLog log;
+    log.watch(doral::m("task._list"));
+    doral::m("task._list.#1")->set(this, "name", "renamed");
+    QVERIFY2(log.entries.contains("0:task._list.#1"), qPrintable(log.entries.join(' ')));
+    QVERIFY(log.entries.contains("0:task._list.#1.name"));
+    log.entries.clear();
+    doral::m("task._list")->activate(this, doral::m("task._list.#0"), 0);
+    QCOMPARE(log.entries, QStringList{"0:task._list.#0"});
+}
+
+void TestModuleObject::newListIsAnnouncedBeforeItsElements()
+{
+    ModuleObject *root = doral::m()->rootMobj();
+    root->importFromJson(this, json(R"({"task":{"_list":[]}})"));
+    ModuleObject *list = doral::m("task._list");
+    QStringList events;
+    connect(list, &ModuleObject::added, this, [&](const QString &name) {
+        events << "task " + name;
+    });
+    connect(list, &ModuleObject::activated, this,
+            [&](ModuleObject *item, int kind, QObject *) {
+        if (kind == ModuleObject::Built && item->name() == "files") {
+            events << "files built";
+            connect(item, &ModuleObject::added, this,
+                    [&](const QString &name) { events << "file " + name; });
+        }
+        if (kind == ModuleObject::ContentChanged && item->pmobj() == list)
+            events << "task filled " + item->name();
+    });
+    // Read from a file, added and copied: each new files list is announced once, before
+    // its elements.
+    ModuleObject record("r");
+    record.importFromJson(this, json(R"({"name":"t","files":[{"name":"main"}]})"));
+    list->importFromJson(this, json(R"([{"name":"t0","files":[{"name":"a"},{"name":"b"}]}])"));
+    QVERIFY(list->insert(this, "#1"));
+    list->cmobj(1)->copyFrom(this, &record, true, true);
+    QCOMPARE(events, (QStringList{"task #0", "files built", "file #0", "file #1",
+                                  "task filled #0", "task #1", "files built", "file #0",
+                                  "task filled #1"}));
+}
+
+void TestModuleObject::removedElementIsReportedWhileAttached()
+{
+    ModuleObject list("l");
+    list.importFromJson(this, json(R"([{"name":"a"},{"name":"b"}])"));
+    QString removedName;
+    bool attached = false;
+    connect(&list, &ModuleObject::activated, this,
+            [&](ModuleObject *item, int kind, QObject *) {
+        if (kind != ModuleObject::Removed)
+            return;
+        attached = item->pmobj() == &list;
+        removedName = item->cmobj("name")->getString();
+    });
+    QPointer<ModuleObject> first = list.cmobj(0);
+    QVERIFY(list.remove(this, "#0"));
+    QVERIFY(attached);
+    QCOMPARE(removedName, QString("a"));
+    QCOMPARE(list.cmobj("#0")->cmobj("name")->getString(), QString("b"));
+    QTRY_VERIFY(first.isNull());
+}
+
+void TestModuleObject::xmlRoundTripKeepsEveryValueType_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("text") << QVariant(QString("plain"));
+    QTest::newRow("markup and spaces") << QVariant(QString(" <a href=\"x\">&amp;</a> "));
+    QTest::newRow("lines and tabs") << QVariant(QString("one\ntwo\tthree"));
+    QTest::newRow("carriage returns") << QVariant(QString("a\r\nb\r"));
+    QTest::newRow("control characters") << QVariant(QString("bell\x07 and escape\x1b"));
+    QTest::newRow("chinese") << QVariant(QString::fromUtf8("主函数"));
+    QTest::newRow("empty text") << QVariant(QString(""));
+    QTest::newRow("real") << QVariant(0.1);
+    QTest::newRow("negative real") << QVariant(-12345.678901234);
+    QTest::newRow("whole") << QVariant(42);
+    QTest::newRow("large whole") << QVariant(qlonglong(1) << 40);
+    QTest::newRow("true") << QVariant(true);
+    QTest::newRow("false") << QVariant(false);
+    QTest::newRow("null") << QVariant();
+}
+
+void TestModuleObject::xmlRoundTripKeepsEveryValueType()
+{
+    QFETCH(QVariant, value);
+    ModuleObject node("record");
+    node.set(this, "field", value);
+    for (int indent : {4, -1}) {
+        ModuleObject back("other");
+        QVERIFY(back.importFromXmlStr(this, node.exportToXmlStr(indent)));
+        const QVariant read = back.cmobj("field")->get();
+        QCOMPARE(read.userType(), value.userType());
+        QCOMPARE(read, value);
+    }
+}
+
+void TestModuleObject::xmlRoundTripKeepsStructure()
+{
+    ModuleObject node("_list");
+    node.importFromJson(this, json(R"([{"name":"t","files":[],"o":{},"p":{"x":1.5}},{}])"));
+    ModuleObject back("_list");
+    QVERIFY(back.importFromXmlStr(this, node.exportToXmlStr(2)));
+    QCOMPARE(compact(back.exportToJson()), compact(node.exportToJson()));
+    QVERIFY(node.exportToXmlStr(-1).indexOf('\n') < 0);
+}
+
+void TestModuleObject::malformedXmlChangesNothing()
+{
+    ModuleObject node("n");
+    node.set(this, "a", 1);
+    QSignalSpy spy(node.cmobj("a"), &ModuleObject::changed);
+    QVERIFY(!node.importFromXmlStr(this, "<mobj name=\"n\" t=\"obj\"><mobj name=\"a\""));
+    QVERIFY(!node.importFromXmlStr(this, "<other/>"));
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(node.cmobj("a")->getInt(), 1);
+}
+
+void TestModuleObject::generateIdIsFreeInNode()
+{
+    ModuleObject node("n");
+    QSet<QString> ids;
+    for (int i = 0; i < 50; ++i) {
+        const QString id = ModuleObject::generateId(&node);
+        QVERIFY(!node.hasCmobj(id));
+        QVERIFY(!id.contains('{') && !id.contains('.'));
+        node.insert(this, id);
+        ids.insert(id);
+    }
+    QCOMPARE(ids.size(), 50);
+}
+
+void TestModuleObject::indexOfRname_data()
+{
+    QTest::addColumn<QString>("rname");
+    QTest::addColumn<int>("index");
+    QTest::newRow("zero") << "#0" << 0;
+    QTest::newRow("twelve") << "#12" << 12;
+    QTest::newRow("no number") << "#" << -1;
+    QTest::newRow("name") << "name" << -1;
+    QTest::newRow("sign") << "#-1" << -1;
+    QTest::newRow("overflow") << "#99999999999" << -1;
+}
+
+void TestModuleObject::indexOfRname()
+{
+    QFETCH(QString, rname);
+    QFETCH(int, index);
+    QCOMPARE(ModuleObject::indexOfRname(rname), index);
+    if (index >= 0)
+        QCOMPARE(doral::mIndex(index), rname);
+}
+
+void TestModuleObject::fullNameLeavesOutSharedRoot()
+{
+    doral::m()->rootMobj()->set(this, "plova.project.task._list.#0", 1);
+    QCOMPARE(doral::m("plova.project.task._list.#0")->fullName(),
+             QString("plova.project.task._list.#0"));
+    QCOMPARE(doral::m("plova.project")->pmobj(), doral::m("plova"));
+    QCOMPARE(doral::m("plova")->pmobj(), doral::m()->rootMobj());
+    ModuleObject detached("temp_list");
+    detached.set(this, "#0.name", "x");
+    QCOMPARE(detached.rmobj("#0.name")->fullName(), QString("temp_list.#0.name"));
+}
+
+void TestModuleObject::treeWorksOnWorkerThread()
+{
+    QByteArray exported;
+    QThread *worker = QThread::create([&exported] {
+        ModuleObject kn("kn");
+        for (int i = 0; i < 20; ++i)
+            kn.set(nullptr, QStringLiteral("file%1.var.all.v").arg(i), i);
+        kn.remove(nullptr, "file3");
+        exported = QJsonDocument(kn.exportToJson().toObject()).toJson(QJsonDocument::Compact);
+    });
+    worker->start();
+    QVERIFY(worker->wait(10000));
+    delete worker;
+    QVERIFY(exported.contains("\"file19\":{\"var\":{\"all\":{\"v\":19}}}"));
+    QVERIFY(!exported.contains("file3\""));
+}
+
+void TestModuleObject::nodeCanHoldObjectPointer()
+{
+    doral::m()->rootMobj()->set(this, "plova.knhelper", QVariant::fromValue<QObject *>(this));
+    QCOMPARE(doral::m("plova.knhelper")->get().value<QObject *>(), this);
+    QVERIFY(doral::m("plova")->exportToJson().toObject().value("knhelper").isNull());
+}
+
+QTEST_GUILESS_MAIN(TestModuleObject)
+#include "tst_moduleobject.moc"
