@@ -60,9 +60,11 @@ Terminal::Terminal()
     m_input->installEventFilter(this);
 
     m_waitTimer = new QTimer(this);
+    m_waitTimer->setObjectName(QStringLiteral("waitTimer"));
     m_waitTimer->setSingleShot(true);
     connect(m_waitTimer, &QTimer::timeout, this, &Terminal::drainWaitQueue);
     m_tabTimer = new QTimer(this);
+    m_tabTimer->setObjectName(QStringLiteral("tabTimer"));
     m_tabTimer->setSingleShot(true);
     m_tabTimer->setInterval(200);
     connect(m_tabTimer, &QTimer::timeout, this, [this] { m_tabPending = false; });
