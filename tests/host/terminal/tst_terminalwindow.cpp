@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextBlock>
 #include <QtTest>
 
 using fixture::inputField;
@@ -116,6 +117,7 @@ private slots:
     void su();
     void suDialogCancelledSaysNothing();
     void loginDialogAsksForUserAndHiddenPassword();
+    void exportedTextIsColouredLineByLine();
 
 private:
     QStringList m_promptCalls;
@@ -552,6 +554,31 @@ void TestTerminalWindow::loginDialogAsksForUserAndHiddenPassword()
     QCOMPARE(dialog.password(), QStringLiteral("secret"));
     QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
     QCOMPARE(rejected.count(), 1);
+}
+
+void TestTerminalWindow::exportedTextIsColouredLineByLine()
+{
+    // Each line of a multi-line output is a block of its own, so the JSON state carries
+    // from line to line; markup in an XML export stays text.
+    fixture::goTo(QStringLiteral("t.alpha"));
+    fixture::startOutput();
+    enter(QStringLiteral("export JSON"));
+    enter(QStringLiteral("export XML"));
+    QCoreApplication::processEvents();
+    QTextDocument *document = fixture::outputArea()->document();
+    QList<int> states;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        states.append(block.userState());
+    const int json = Highlighter::Json;
+    const int xml = Highlighter::Xml;
+    // The mark line, the echo, six JSON lines, the export's last line break and the
+    // empty line after a typed command.
+    QCOMPARE(states.mid(0, 10), (QList<int>{0, 1, json, json, json, json, json, json, -1, -1}));
+    QCOMPARE(fixture::outputLines().at(9), QStringLiteral("t.alpha> export XML"));
+    QCOMPARE(states.at(10), 1);
+    QCOMPARE(states.at(11), xml);
+    QCOMPARE(states.at(12), xml);
+    QVERIFY(fixture::outputLines().at(10).startsWith(QStringLiteral("<?xml")));
 }
 
 QTEST_MAIN(TestTerminalWindow)
