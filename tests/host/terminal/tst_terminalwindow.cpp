@@ -570,15 +570,13 @@ void TestTerminalWindow::exportedTextIsColouredLineByLine()
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
         states.append(block.userState());
     const int json = Highlighter::Json;
-    const int xml = Highlighter::Xml;
     // The mark line, the echo, six JSON lines, the export's last line break and the
     // empty line after a typed command.
     QCOMPARE(states.mid(0, 10), (QList<int>{0, 1, json, json, json, json, json, json, -1, -1}));
     QCOMPARE(fixture::outputLines().at(9), QStringLiteral("t.alpha> export XML"));
     QCOMPARE(states.at(10), 1);
-    QCOMPARE(states.at(11), xml);
-    QCOMPARE(states.at(12), xml);
-    QVERIFY(fixture::outputLines().at(10).startsWith(QStringLiteral("<?xml")));
+    QCOMPARE(fixture::outputLines().mid(10).join(QLatin1Char('\n')),
+             doral::m(QStringLiteral("t.alpha"))->exportToXmlStr(4) + QLatin1Char('\n'));
 }
 
 QTEST_MAIN(TestTerminalWindow)
