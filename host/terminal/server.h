@@ -34,6 +34,8 @@ public:
     bool isListening() const;
     QHostAddress serverAddress() const;
     quint16 serverPort() const;
+    // Blocks that arrived while a batch was running and wait for their turn.
+    int pendingBatches() const { return m_pending.size(); }
 
     // The address to listen on for a "server_address" value: loopback when absent,
     // empty or not an address.

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QtTest>
@@ -116,10 +117,13 @@ private slots:
     void su_data();
     void su();
     void suDialogCancelledSaysNothing();
+    void heldLinesWaitForTheLoginDialog();
     void loginDialogAsksForUserAndHiddenPassword();
     void exportedTextIsColouredLineByLine();
 
 private:
+    void installPrompt();
+
     QStringList m_promptCalls;
     bool m_promptAccepts = true;
     QString m_promptUser;
@@ -131,8 +135,13 @@ void TestTerminalWindow::initTestCase()
     fixture::writeRootProduct();
     static ZoomCommand early(QStringLiteral("early"));
     QVERIFY(doral::command()->regist(&early));
-    Terminal *terminal = Terminal::instance();
-    terminal->setLoginPrompt([this](QString *user, QString *password) {
+    installPrompt();
+}
+
+// The dialog's answer comes from the test's members.
+void TestTerminalWindow::installPrompt()
+{
+    Terminal::instance()->setLoginPrompt([this](QString *user, QString *password) {
         m_promptCalls.append(Terminal::instance()->currentClient());
         *user = m_promptUser;
         *password = m_promptPassword;
@@ -527,6 +536,34 @@ void TestTerminalWindow::suDialogCancelledSaysNothing()
     m_promptAccepts = true;
     m_promptPassword.clear();
     QCOMPARE(fixture::run(QStringLiteral("su")), QStringList{"empty user or password"});
+}
+
+void TestTerminalWindow::heldLinesWaitForTheLoginDialog()
+{
+    Terminal *terminal = Terminal::instance();
+    terminal->show();
+    QStringList seenInDialog;
+    terminal->setLoginPrompt([&seenInDialog](QString *user, QString *password) {
+        // The dialog's own event loop: the wait timer fires in here.
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 100)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        seenInDialog = outputLines();
+        *user = QStringLiteral("admin");
+        *password = QStringLiteral("secret");
+        return true;
+    });
+    fixture::startOutput();
+    terminal->execute(QStringLiteral("wait 5"));
+    terminal->execute(QStringLiteral("su"));
+    terminal->execute(QStringLiteral("m t.value"));
+    terminal->execute(QStringLiteral("get"));
+    QTRY_VERIFY(!terminal->isWaiting());
+    QCOMPARE(seenInDialog, QStringList());
+    QCOMPARE(outputLines(), (QStringList{"login to root user", "", "t.value>",
+                                          "type: [double], value: [5]"}));
+    installPrompt();
 }
 
 void TestTerminalWindow::loginDialogAsksForUserAndHiddenPassword()
