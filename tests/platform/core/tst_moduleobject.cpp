@@ -75,6 +75,8 @@ private slots:
     void writeActivatesElementOfList();
     void newListIsAnnouncedBeforeItsElements();
     void removedElementIsReportedWhileAttached();
+    void insertedRecordAnnouncesItsLists();
+    void silentWriteEmitsNothing();
     void xmlRoundTripKeepsEveryValueType_data();
     void xmlRoundTripKeepsEveryValueType();
     void xmlRoundTripKeepsStructure();
@@ -543,6 +545,34 @@ void TestModuleObject::removedElementIsReportedWhileAttached()
     QCOMPARE(removedName, QString("a"));
     QCOMPARE(list.cmobj("#0")->cmobj("name")->getString(), QString("b"));
     QTRY_VERIFY(first.isNull());
+}
+
+void TestModuleObject::insertedRecordAnnouncesItsLists()
+{
+    ModuleObject list("_list");
+    list.set(this, QStringList{"first"});
+    ActivationLog log;
+    log.watch(&list);
+    auto *record = new ModuleObject(ModuleObject::generateId(&list));
+    record->importFromJson(this, json(R"({"name":"t","files":[{"name":"main"}]})"));
+    QVERIFY(log.entries.isEmpty());
+    QVERIFY(list.insert(this, record, -1));
+    QCOMPARE(log.entries, (QStringList{"1:_list.#1", "1:_list.#1.files", "1:_list.#1.files.#0",
+                                       "1:_list.#1.files.#0.name", "1:_list.#1.name",
+                                       "0:_list.#1"}));
+}
+
+void TestModuleObject::silentWriteEmitsNothing()
+{
+    ModuleObject node("n");
+    QSignalSpy added(&node, &ModuleObject::added);
+    QSignalSpy activated(&node, &ModuleObject::activated);
+    node.set(this, "a.b", 1, false);
+    node.set(this, "list", QVariantList{1, 2}, false);
+    QCOMPARE(added.count(), 0);
+    QCOMPARE(activated.count(), 0);
+    QCOMPARE(node.rmobj("a.b")->getInt(), 1);
+    QCOMPARE(node.rmobj("list.#1")->getInt(), 2);
 }
 
 void TestModuleObject::xmlRoundTripKeepsEveryValueType_data()

@@ -1,0 +1,121 @@
+#ifndef PLOVA_LANGUAGE_KNGRAMMAR_H
+#define PLOVA_LANGUAGE_KNGRAMMAR_H
+
+#include "language/languageglobal.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+struct KNFunc;
+struct KNIns;
+struct KNVar;
+
+// The robot language as data, with the operations that read or write one line of program
+// text. Every table is filled while the grammar is constructed and only read afterwards, from
+// the GUI thread and the analyser's thread alike, without locks. Each table is kept as data in
+// a source file of its own:
+//   patterntable.cpp        initPatterns: structural, value-kind and data-type patterns
+//   instructionpatterns.cpp initInstructionPatterns: the instruction statement patterns
+//   datatypecatalogue.cpp   initDataTypes: help texts, value templates, default literals
+//   instructioncatalogue.cpp buildInstructionCatalogue: groups, hints, statement templates
+// Every pattern is compiled once, at the end of construction; the parsers never compile one.
+class PLOVA_LANGUAGE_EXPORT KNGrammar : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit KNGrammar(QObject *parent = nullptr);
+    ~KNGrammar() override;
+
+    // The grammar that KNVar's grammar-less operations use. The language helper installs its
+    // grammar here after building it and removes it before destroying it.
+    static const KNGrammar *shared();
+    static void setShared(const KNGrammar *grammar);
+
+    // Enumerations of KNDefines by name ("DataType", "InstructionType", ...).
+    static QStringList enumKeys(const QString &enumName);
+    static QString enumKey(const QString &enumName, int value);
+    static int enumValue(const QString &enumName, const QString &key); // -1: no such key
+    static QString instructionTypeName(int type);
+    static int instructionTypeFromName(const QString &name);
+    static QString dataTypeName(int type);
+    static int dataTypeFromName(const QString &name); // any letter case
+    static int funcTypeFromName(const QString &name);
+
+    // Table keys: "s_", "c_" or "p_" followed by the enumeration key.
+    static QString instructionTemplateKey(int type);
+    static QString dataTypeTemplateKey(int type);
+    static QString instructionCaptureKey(int type);
+    static QString dataTypeCaptureKey(int type);
+    static QString instructionElementKey(int type);
+    static QString dataTypeElementKey(int type);
+
+    QString pattern(const QString &key) const;
+
+    // Groups 1..n of one case-insensitive match against the trimmed text, one text per group
+    // of the pattern; empty when the pattern does not match or has no group.
+    QStringList captures(const QString &text, const QString &pattern, bool minimal = false) const;
+    // Group 1 of every non-empty match, left to right (traditional engine, any letter case).
+    QStringList captureAll(const QString &text, const QString &pattern,
+                           bool minimal = false) const;
+
+    // Parsers answer whether the line is what they read; they fill the record only on true.
+    bool parseVar(const QString &line, KNVar *var) const;
+    bool parseFunc(const QString &line, KNFunc *func) const;
+    bool parseFuncEnd(const QString &line, KNFunc *func) const;
+    bool findInstruction(const QString &line, KNIns *ins) const;
+
+    QString composeFunc(const KNFunc &func) const;
+    QString composeVar(const KNVar &var) const;
+
+    // Literal values: the type's value template, its default literal, and the filling of a
+    // template's "$field$" places from values keyed by the whole field text.
+    QString valueTemplate(int type) const;
+    QString defaultValue(int type) const;
+    bool compose(const QHash<QString, QString> &values, const QString &templateText,
+                 QString *out) const;
+
+    QStringList keywords;
+    QStringList typeKeywords;
+    QStringList scopeTypes;
+    QStringList storageTypes;
+    QStringList dataTypes;
+    QStringList funcTypes;
+    QStringList groupNames;
+    QHash<int, QString> dataTypeInfos;
+    QHash<int, QString> dataTypeDefaults;
+    QHash<int, QList<int>> groupInstructions;
+    QHash<int, QString> instructionHints;
+    QHash<QString, QString> patterns;
+    QHash<QString, QString> templates;
+
+private:
+    void initPatterns();
+    void initInstructionPatterns();
+    void initDataTypes();
+    void buildInstructionCatalogue();
+    void compilePatterns();
+    void indexInstructionWords();
+
+    // Inserts the template filled with each fill in turn (QString::arg, lowest marker first).
+    void addPattern(const QString &key, const QString &templateText,
+                    const QStringList &fills = QStringList());
+    static QString fill(QString templateText, const QStringList &fills);
+
+    QRegularExpression compiled(const QString &patternText, bool minimal) const;
+    QRegularExpression compiledByKey(const QString &key) const;
+    bool readDimensions(const QString &brackets, int *d1, int *d2, int *d3) const;
+    bool readElements(const QString &value, int type, int d1, int d2, int d3,
+                      QStringList *values) const;
+
+    QHash<QString, QRegularExpression> m_greedy;  // by pattern text
+    QHash<QString, QRegularExpression> m_minimal; // by pattern text
+    QHash<QString, QRegularExpression> m_byKey;   // greedy, by table key
+    QHash<QString, int> m_instructionByWord;      // lower-case key -> InstructionType
+};
+
+#endif

@@ -1,0 +1,236 @@
+// The operations of KNGrammar that read or write one line of program text: declarations,
+// routine headers and ends, and the instruction of a statement line.
+
+#include "language/kndefines.h"
+#include "language/knfunc.h"
+#include "language/kngrammar.h"
+#include "language/knins.h"
+#include "language/knvar.h"
+#include "language/valuelistmatcher.h"
+
+#include <QMetaEnum>
+
+namespace {
+
+// Above this many elements a declaration of three dimensions is refused.
+constexpr qint64 MaxElements = 1000;
+
+bool isAsciiDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+// The word characters of the traditional engine's "\b".
+bool isWordCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c.isMark() || c == QLatin1Char('_');
+}
+
+} // namespace
+
+bool KNGrammar::parseVar(const QString &line, KNVar *var) const
+{
+    const QStringList groups = captures(line, pattern(QStringLiteral("var")));
+    if (groups.size() < 6)
+        return false;
+    QString scope = groups.at(0).toUpper();
+    if (scope.isEmpty())
+        scope = enumKey(QStringLiteral("ScopeType"), KNDefines::LOCAL);
+    QString storage = groups.at(1).toUpper();
+    if (storage.isEmpty())
+        storage = enumKey(QStringLiteral("StorageType"), KNDefines::VAR);
+    if (!storageTypes.contains(storage, Qt::CaseInsensitive)
+        || !dataTypes.contains(groups.at(2), Qt::CaseInsensitive) || groups.at(3).isEmpty()) {
+        return false;
+    }
+    const int type = dataTypeFromName(groups.at(2));
+    int d1 = 0, d2 = 0, d3 = 0;
+    if (!readDimensions(groups.at(4), &d1, &d2, &d3))
+        return false;
+    const qint64 product = qint64(d1) * d2; // an absent dimension counts 0 here
+    if ((d3 != 0 && product > MaxElements) || product * d3 > MaxElements)
+        return false;
+
+    QStringList values;
+    const bool hasLiteral = !pattern(dataTypeElementKey(type)).isEmpty();
+    if (hasLiteral && !readElements(groups.at(5), type, d1, d2, d3, &values))
+        return false;
+
+    var->scope = enumValue(QStringLiteral("ScopeType"), scope);
+    var->storage = enumValue(QStringLiteral("StorageType"), storage);
+    var->type = type;
+    var->name = groups.at(3);
+    var->setDimensions(d1, d2, d3);
+    var->elements.clear();
+    if (!hasLiteral)
+        return true;
+    if (d1 == 0) {
+        var->setElement(values.first(), 0, 0, 0);
+        return true;
+    }
+    int next = 0;
+    for (int i = 1; i <= d1; ++i) {
+        for (int j = d2 ? 1 : 0; j <= d2; ++j) {
+            for (int k = d3 ? 1 : 0; k <= d3; ++k)
+                var->setElement(values.at(next++), i, j, k);
+        }
+    }
+    return true;
+}
+
+// The first three runs of digits in the brackets after the name. A number too large to be
+// read refuses the declaration: no text could give that many elements.
+bool KNGrammar::readDimensions(const QString &brackets, int *d1, int *d2, int *d3) const
+{
+    int *dims[] = {d1, d2, d3};
+    int found = 0;
+    for (int pos = 0; pos < brackets.size() && found < 3;) {
+        if (!isAsciiDigit(brackets.at(pos))) {
+            ++pos;
+            continue;
+        }
+        int end = pos;
+        while (end < brackets.size() && isAsciiDigit(brackets.at(end)))
+            ++end;
+        bool ok = false;
+        *dims[found++] = brackets.midRef(pos, end - pos).toInt(&ok);
+        if (!ok)
+            return false;
+        pos = end;
+    }
+    return true;
+}
+
+// The element texts of the initial value: exactly one per element of the declared shape, no
+// empty one. An absent dimension counts one element for the count.
+bool KNGrammar::readElements(const QString &value, int type, int d1, int d2, int d3,
+                             QStringList *values) const
+{
+    QVector<int> levels;
+    if (d1 > 0) {
+        levels.append(d1);
+        if (d2 > 0) {
+            levels.append(d2);
+            if (d3 > 0)
+                levels.append(d3);
+        }
+    }
+    const qint64 required = qint64(qMax(d1, 1)) * qMax(d2, 1) * qMax(d3, 1);
+    qint64 written = 1;
+    for (int size : qAsConst(levels))
+        written *= size;
+    if (written < required)
+        return false;
+
+    // The element patterns that hold double quotes (texts, task names, work objects) hold
+    // them as required characters, so every element takes at least that many.
+    const QString key = dataTypeElementKey(type);
+    const QString elementPattern = pattern(key);
+    const ValueListMatcher matcher(compiledByKey(key), elementPattern.count(QLatin1Char('"')));
+    if (!matcher.match(value.trimmed(), levels, values) || values->isEmpty())
+        return false;
+    for (const QString &text : qAsConst(*values)) {
+        if (text.isEmpty())
+            return false;
+    }
+    return values->size() >= required;
+}
+
+bool KNGrammar::parseFunc(const QString &line, KNFunc *func) const
+{
+    const QStringList groups = captures(line, pattern(QStringLiteral("func_in_line")));
+    if (groups.size() < 3)
+        return false;
+    QString scope = groups.at(0).toUpper();
+    const QString kind = groups.at(1).toUpper();
+    if (scope.isEmpty()) {
+        const bool trap = kind == enumKey(QStringLiteral("FuncType"), KNDefines::TRAP);
+        scope = enumKey(QStringLiteral("ScopeType"), trap ? KNDefines::GLOBAL : KNDefines::LOCAL);
+    }
+    if (!scopeTypes.contains(scope, Qt::CaseInsensitive)
+        || !funcTypes.contains(kind, Qt::CaseInsensitive) || groups.at(2).isEmpty()) {
+        return false;
+    }
+    func->scope = enumValue(QStringLiteral("ScopeType"), scope);
+    func->type = funcTypeFromName(kind);
+    func->name = groups.at(2);
+    return true;
+}
+
+bool KNGrammar::parseFuncEnd(const QString &line, KNFunc *func) const
+{
+    const QStringList groups = captures(line, pattern(QStringLiteral("func_end")));
+    if (groups.isEmpty())
+        return false;
+    func->type = funcTypeFromName(groups.first().toUpper());
+    return true;
+}
+
+// A key occurs as a whole word exactly when a maximal run of word characters equals it, so
+// one pass over the words of the line answers for all keys at once; the lowest value wins,
+// as the keys are tried in the order of the enumeration.
+bool KNGrammar::findInstruction(const QString &line, KNIns *ins) const
+{
+    int type = -1;
+    for (int pos = 0; pos < line.size();) {
+        if (!isWordCharacter(line.at(pos))) {
+            ++pos;
+            continue;
+        }
+        int end = pos + 1;
+        while (end < line.size() && isWordCharacter(line.at(end)))
+            ++end;
+        const auto it = m_instructionByWord.constFind(line.mid(pos, end - pos).toLower());
+        if (it != m_instructionByWord.cend() && (type < 0 || it.value() < type))
+            type = it.value();
+        pos = end;
+    }
+    if (type < 0)
+        return false;
+    const QMetaEnum groups = QMetaEnum::fromType<KNDefines::InsGroup>();
+    for (int i = 0; i < groups.keyCount(); ++i) {
+        const int group = groups.value(i);
+        if (groupInstructions.value(group).contains(type)) {
+            ins->group = group;
+            ins->type = type;
+            ins->text = line;
+            return true;
+        }
+    }
+    return false;
+}
+
+void KNGrammar::indexInstructionWords()
+{
+    const QMetaEnum types = QMetaEnum::fromType<KNDefines::InstructionType>();
+    for (int i = 0; i < types.keyCount(); ++i) {
+        const QString word = QString::fromLatin1(types.key(i)).toLower();
+        const auto it = m_instructionByWord.constFind(word);
+        if (it == m_instructionByWord.cend() || types.value(i) < it.value())
+            m_instructionByWord.insert(word, types.value(i));
+    }
+}
+
+QString KNGrammar::composeFunc(const KNFunc &func) const
+{
+    const bool procedure = func.type == KNDefines::PROC;
+    const QString scope = procedure
+        ? enumKey(QStringLiteral("ScopeType"), func.scope) + QLatin1Char(' ')
+        : QString();
+    // One multi-argument fill: a name never has its own text taken for a place marker.
+    return QStringLiteral("%1%2 %3%5%4\t%4END%2")
+        .arg(scope, enumKey(QStringLiteral("FuncType"), func.type), func.name,
+             QStringLiteral("\n"), procedure ? QStringLiteral("()") : QString());
+}
+
+QString KNGrammar::composeVar(const KNVar &var) const
+{
+    QString line = QStringLiteral("%1 %2 %3 %4%5")
+                       .arg(enumKey(QStringLiteral("ScopeType"), var.scope),
+                            enumKey(QStringLiteral("StorageType"), var.storage),
+                            dataTypeName(var.type).toLower(), var.name, var.dimensionText());
+    const QString value = var.valueText(this);
+    if (!value.isEmpty())
+        line += QStringLiteral(" = ") + value;
+    return line;
+}
