@@ -508,14 +508,22 @@ void Terminal::listChildren(const doral::ModuleObject *node)
 
 void Terminal::logMessageHandler(QtMsgType, const QMessageLogContext &, const QString &message)
 {
+    // A message that handing over a message causes would come straight back here.
+    thread_local bool handling = false;
+    if (handling)
+        return;
+    handling = true;
     const QString text = hasColourFraming(message) ? message.mid(5, message.size() - 9)
                                                    : message;
-    QMutexLocker lock(&s_instanceMutex);
-    Terminal *terminal = s_instance;
-    if (!terminal)
-        return;
-    // Messages come from any thread and while batches run; they always belong to this
-    // window, so they are appended on the GUI thread once the running work is done.
-    QMetaObject::invokeMethod(
-        terminal, [terminal, text] { terminal->appendOutput(text); }, Qt::QueuedConnection);
+    {
+        QMutexLocker lock(&s_instanceMutex);
+        // Messages come from any thread and while batches run; they always belong to this
+        // window, so they are appended on the GUI thread once the running work is done.
+        if (Terminal *terminal = s_instance) {
+            QMetaObject::invokeMethod(
+                terminal, [terminal, text] { terminal->appendOutput(text); },
+                Qt::QueuedConnection);
+        }
+    }
+    handling = false;
 }

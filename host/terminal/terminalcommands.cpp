@@ -97,7 +97,8 @@ QString jsonTypeWord(const QJsonValue &value)
 QString jsonValueText(const QJsonValue &value)
 {
     switch (value.type()) {
-    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QJsonValue::Double: return QString::number(value.toDouble());
     case QJsonValue::String: return value.toString();
     default: return QString();
@@ -210,9 +211,9 @@ void Terminal::execC(const QString &args)
     const doral::ModuleObject *current = currentMobj();
     const QString indexOption = QStringLiteral("-i=");
     const int at = args.indexOf(indexOption);
-    const doral::ModuleObject *node = at >= 0
-                                          ? current->cmobj(args.mid(at + indexOption.size()).toInt())
-                                          : current->cmobj(args, false);
+    const int index = args.mid(at + indexOption.size()).toInt();
+    const doral::ModuleObject *node = at >= 0 ? current->cmobj(index)
+                                              : current->cmobj(args, false);
     if (node->isEmptyMobj())
         out(tr("cmobj not exists"));
     else

@@ -257,8 +257,9 @@ void TestConsoleServer::blockIsOneBatch_data()
     QTest::newRow("two lines each ended by \\r")
         << QByteArray("m t.value\rget\r")
         << QByteArray("\nt.value>\rtype: [double], value: [5]\r######");
-    QTest::newRow("last line without \\r") << QByteArray("m t.text\rget")
-                                          << QByteArray("\nt.text>\rtype: [QString], value: [hi]\r######");
+    QTest::newRow("last line without \\r")
+        << QByteArray("m t.text\rget")
+        << QByteArray("\nt.text>\rtype: [QString], value: [hi]\r######");
     QTest::newRow("no output") << QByteArray("cp t.none\r") << Marker;
     QTest::newRow("only line ends") << QByteArray("\r\r") << Marker;
     QTest::newRow("line feeds stay in the line") << QByteArray("get\n\r")

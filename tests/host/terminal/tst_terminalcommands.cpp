@@ -388,8 +388,8 @@ void TestTerminalCommands::importFillsTheCurrentNode_data()
     QTest::newRow("broken XML changes nothing") << "import XML -data=<mobj"
                                                 << QStringList{"import failed: not an XML text"}
                                                 << before;
-    QTest::newRow("other kind") << "import CSV -data=1" << QStringList{"unknown option: CSV -data=1"}
-                                << before;
+    QTest::newRow("other kind") << "import CSV -data=1"
+                                << QStringList{"unknown option: CSV -data=1"} << before;
 }
 
 void TestTerminalCommands::importFillsTheCurrentNode()
@@ -491,8 +491,8 @@ void TestTerminalCommands::unknownCommandsAndEmptyLines_data()
     QTest::addColumn<QStringList>("output");
     QTest::addColumn<bool>("result");
 
-    QTest::newRow("unknown command") << "frobnicate now" << QStringList{"unknown command: frobnicate"}
-                                     << true;
+    QTest::newRow("unknown command") << "frobnicate now"
+                                     << QStringList{"unknown command: frobnicate"} << true;
     QTest::newRow("names are case-sensitive") << "GET" << QStringList{"unknown command: GET"}
                                               << true;
     QTest::newRow("empty line") << "" << QStringList() << true;

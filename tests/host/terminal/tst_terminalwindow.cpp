@@ -356,7 +356,8 @@ void TestTerminalWindow::secondTabSoonAfterLists_data()
 
     QTest::newRow("cd x lists the current node")
         << "t" << "cd x" << QStringList{"alpha\t list\t text\t value", ""};
-    QTest::newRow("cd alpha. lists alpha") << "t" << "cd alpha." << QStringList{"beta\t bravo", ""};
+    QTest::newRow("cd alpha. lists alpha") << "t" << "cd alpha."
+                                           << QStringList{"beta\t bravo", ""};
     QTest::newRow("m t.x lists t from the root")
         << "t.alpha" << "m t.x" << QStringList{"alpha\t list\t text\t value", ""};
     QTest::newRow("missing node") << "t" << "r zz.q" << QStringList{"no cmobj"};
