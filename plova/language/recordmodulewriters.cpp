@@ -59,22 +59,35 @@ const char *const WobjValues[] = {
     "-",
 };
 
-template <std::size_t N>
-QStringList readValues(const doral::ModuleObject *record, const char *const (&paths)[N])
+// A value list with its paths turned into text once per build, not once per record.
+class ValueReader
 {
-    QStringList values;
-    values.reserve(int(N));
-    for (const char *path : paths) {
-        const QString text = QString::fromLatin1(path);
-        if (text.startsWith(QLatin1Char('=')))
-            values.append(record->rmobj(text.mid(1))->getString());
-        else if (text == QLatin1String("-"))
-            values.append(QString());
-        else
-            values.append(mestra::varDoubleToString(record->rmobj(text)->get()));
+public:
+    template <std::size_t N>
+    explicit ValueReader(const char *const (&paths)[N])
+    {
+        for (const char *path : paths)
+            m_paths.append(QString::fromLatin1(path));
     }
-    return values;
-}
+
+    QStringList read(const doral::ModuleObject *record) const
+    {
+        QStringList values;
+        values.reserve(m_paths.size());
+        for (const QString &path : m_paths) {
+            if (path.startsWith(QLatin1Char('=')))
+                values.append(record->rmobj(path.mid(1))->getString());
+            else if (path == QLatin1String("-"))
+                values.append(QString());
+            else
+                values.append(mestra::varDoubleToString(record->rmobj(path)->get()));
+        }
+        return values;
+    }
+
+private:
+    QStringList m_paths;
+};
 
 QString recordName(const doral::ModuleObject *record)
 {
@@ -102,15 +115,18 @@ void elementIndex(const QString &member, int index[3])
 
 struct ProjectBuilder::Declarations
 {
-    Declarations(const QString &moduleName, Kind moduleKind)
-        : module(moduleName), kind(moduleKind)
+    // The module text starts with its header; lines are appended in place, since a point
+    // list may run to megabytes.
+    Declarations(const QString &module, Kind moduleKind, int records)
+        : kind(moduleKind), text(QStringLiteral("MODULE ") + module + QLatin1Char('\n'))
     {
+        text.reserve(text.size() + records * 128 + 16);
     }
 
-    QString module;       // "_PREDEFINE", ...
     Kind kind;
-    QString text;         // the declaration lines, each ending in a line feed
+    QString text;         // the header and the declaration lines, each ending in a line feed
     QStringList names;    // every record met, written or not
+    QHash<QString, QString> byField; // template values of the record at hand
     bool complete = true; // false when a record could not be written as program text
     bool written = false; // the module file was written
 };
@@ -148,9 +164,10 @@ void ProjectBuilder::declareTemplated(Declarations *out, const doral::ModuleObje
                                       int type, const QStringList &fields,
                                       const QStringList &values) const
 {
-    QHash<QString, QString> byField;
+    // Same keys for every record: the hash keeps its nodes and only takes new values.
+    QHash<QString, QString> &byField = out->byField;
     for (int i = 0; i < fields.size(); ++i)
-        byField.insert(fields.at(i), values.at(i));
+        byField[fields.at(i)] = values.at(i);
     KNVar var;
     var.storage = storageOf(record);
     var.type = type;
@@ -168,9 +185,8 @@ void ProjectBuilder::declareTemplated(Declarations *out, const doral::ModuleObje
 bool ProjectBuilder::writeRecordModule(Declarations *out)
 {
     const QString path = buildFolder() + outputName(out->kind);
-    const QString text = QStringLiteral("MODULE ") + out->module + QLatin1Char('\n') + out->text
-        + QStringLiteral("ENDMODULE");
-    out->written = writeFile(path, text.toUtf8());
+    out->text += QLatin1String("ENDMODULE");
+    out->written = writeFile(path, out->text.toUtf8());
     if (!out->written) {
         reportCannotWrite(path);
         return false;
@@ -193,8 +209,9 @@ void ProjectBuilder::keepCurrentItem(const QString &item, const QString &fallbac
 
 bool ProjectBuilder::buildVars()
 {
-    Declarations out(QStringLiteral("_PREDEFINE"), Vars);
-    for (const doral::ModuleObject *record : records(QStringLiteral("var"), true)) {
+    const QList<doral::ModuleObject *> vars = records(QStringLiteral("var"), true);
+    Declarations out(QStringLiteral("_PREDEFINE"), Vars, vars.size());
+    for (const doral::ModuleObject *record : vars) {
         KNVar var;
         var.storage = storageOf(record);
         var.type = KNGrammar::dataTypeFromName(
@@ -216,15 +233,18 @@ bool ProjectBuilder::buildVars()
 
 bool ProjectBuilder::buildPoints()
 {
-    Declarations out(QStringLiteral("_POINTLIST"), Points);
+    const QList<doral::ModuleObject *> points = records(QStringLiteral("point"), false);
+    Declarations out(QStringLiteral("_POINTLIST"), Points, points.size());
     const QStringList cartesianFields = templateFields(KNDefines::ROBTARGET);
     const QStringList jointFields = templateFields(KNDefines::JOINTTARGET);
-    for (const doral::ModuleObject *record : records(QStringLiteral("point"), false)) {
+    const ValueReader cartesianValues(CartesianPoint);
+    const ValueReader jointValues(JointPoint);
+    for (const doral::ModuleObject *record : points) {
         const QString property = record->cmobj(QStringLiteral("property"))->getString();
         const bool joint = property == QLatin1String("joint");
         const QStringList &fields = joint ? jointFields : cartesianFields;
         const QStringList values =
-            joint ? readValues(record, JointPoint) : readValues(record, CartesianPoint);
+            joint ? jointValues.read(record) : cartesianValues.read(record);
         if (fields.size() != values.size()) {
             moduleLog(QStringLiteral("compile error: %1 key size: %2 != value size: %3")
                           .arg(property)
@@ -240,11 +260,13 @@ bool ProjectBuilder::buildPoints()
 
 bool ProjectBuilder::buildTools()
 {
-    Declarations out(QStringLiteral("_TOOLLIST"), Tools);
+    const QList<doral::ModuleObject *> tools = records(QStringLiteral("tool"), true);
+    Declarations out(QStringLiteral("_TOOLLIST"), Tools, tools.size());
     const QStringList fields = templateFields(KNDefines::TOOL);
-    for (const doral::ModuleObject *record : records(QStringLiteral("tool"), true)) {
+    const ValueReader reader(ToolValues);
+    for (const doral::ModuleObject *record : tools) {
         out.names.append(recordName(record));
-        const QStringList values = readValues(record, ToolValues);
+        const QStringList values = reader.read(record);
         if (fields.size() != values.size()) {
             moduleLog(QStringLiteral("compile tool error"));
             continue;
@@ -259,7 +281,8 @@ bool ProjectBuilder::buildTools()
 
 bool ProjectBuilder::buildWobjs()
 {
-    Declarations out(QStringLiteral("_WOBJLIST"), Wobjs);
+    const QList<doral::ModuleObject *> wobjs = records(QStringLiteral("wobj"), true);
+    Declarations out(QStringLiteral("_WOBJLIST"), Wobjs, wobjs.size());
     QStringList uuids;
     for (const doral::ModuleObject *frame : records(QStringLiteral("user_frame"), true))
         uuids.append(frame->cmobj(QStringLiteral("uuid"))->getString());
@@ -267,9 +290,10 @@ bool ProjectBuilder::buildWobjs()
                                  ->cmobj(QStringLiteral("system_list"))
                                  ->cmobjCount();
     const QStringList fields = templateFields(KNDefines::WOBJ);
-    for (const doral::ModuleObject *record : records(QStringLiteral("wobj"), true)) {
+    const ValueReader reader(WobjValues);
+    for (const doral::ModuleObject *record : wobjs) {
         out.names.append(recordName(record));
-        QStringList values = readValues(record, WobjValues);
+        QStringList values = reader.read(record);
         values[2] = QStringLiteral("robot");
         values[10] = QString::number(frameNumber(record, uuids, systemFrames));
         if (fields.size() != values.size()) {
