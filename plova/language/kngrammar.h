@@ -21,7 +21,8 @@ struct KNVar;
 //   patterntable.cpp        initPatterns: structural, value-kind and data-type patterns
 //   instructionpatterns.cpp initInstructionPatterns: the instruction statement patterns
 //   datatypecatalogue.cpp   initDataTypes: help texts, value templates, default literals
-//   instructioncatalogue.cpp buildInstructionCatalogue: groups, hints, statement templates
+//   instructioncatalogue.cpp buildInstructionCatalogue: groups, hints
+//   instructiontemplates.cpp initInstructionTemplates: the statement templates
 // Every pattern is compiled once, at the end of construction; the parsers never compile one.
 class PLOVA_LANGUAGE_EXPORT KNGrammar : public QObject
 {
@@ -126,6 +127,7 @@ private:
     void initInstructionPatterns();
     void initDataTypes();
     void buildInstructionCatalogue();
+    void initInstructionTemplates();
     void compilePatterns();
     void indexInstructionWords();
 
