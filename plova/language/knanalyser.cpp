@@ -87,19 +87,19 @@ QString KNAnalyser::logFile()
 
 QStringList KNAnalyser::names(const QString &path) const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return nodeAt(path)->cmobjNames();
 }
 
 QVariant KNAnalyser::value(const QString &path) const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return nodeAt(path)->get();
 }
 
 bool KNAnalyser::contains(const QString &path, const QString &name) const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     const QStringList children = nodeAt(path)->cmobjNames();
     return children.contains(name, Qt::CaseInsensitive);
 }
@@ -110,7 +110,7 @@ void KNAnalyser::analyseFile(QObject *context, QString file_path, bool has_signa
         return;
     const FileResult result = readFile(file_path);
     {
-        QMutexLocker lock(&m_lock);
+        std::lock_guard<std::mutex> lock(m_lock);
         store(context, result);
     }
     if (has_signal)
@@ -139,7 +139,7 @@ void KNAnalyser::analyseProgram(QObject *context, QString program_path)
             results.append(readFile(file.filePath()));
     }
     {
-        QMutexLocker lock(&m_lock);
+        std::lock_guard<std::mutex> lock(m_lock);
         m_tree->clear(context, true, false);
         m_tree->set(context, program_path);
         for (const FileResult &result : qAsConst(results))
@@ -153,7 +153,7 @@ void KNAnalyser::stopAnalysing()
     if (!stopped()) {
         ModuleObject *old = m_tree;
         {
-            QMutexLocker lock(&m_lock);
+            std::lock_guard<std::mutex> lock(m_lock);
             m_tree = doral::ModuleManager::emptyMobj();
         }
         delete old;

@@ -3,11 +3,12 @@
 
 #include "language/languageglobal.h"
 
-#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include <mutex>
 
 class KNGrammar;
 
@@ -91,7 +92,8 @@ private:
     // "kn", or the shared empty node once stopped. Written only on the analyser's thread and
     // only under m_lock; read there freely and elsewhere only under m_lock.
     doral::ModuleObject *m_tree;
-    mutable QMutex m_lock;
+    // A standard mutex rather than QMutex: its hand-over is visible to ThreadSanitizer.
+    mutable std::mutex m_lock;
 };
 
 #endif

@@ -103,7 +103,7 @@ void KNHelper::detach()
 {
 }
 
-QString KNHelper::workspacePath(const QString &fileName, const QString &subFolder) const
+QString KNHelper::workspacePath(const QString &fileName, const QString &subFolder)
 {
     const QString workspace = mestra::SettingManager::getStr(QStringLiteral("workspace"));
     QString project = doral::m(QStringLiteral("plova.project.cur_project"))->getString();

@@ -43,8 +43,10 @@ public:
 
     // <workspace setting>/<current project>/[<subFolder>/]<fileName>; the scratch project
     // "LOCALHOST/_temp" stands in when no project is current. An empty file name gives the
-    // folder itself, ending in "/". Nothing is checked on disk.
-    QString workspacePath(const QString &fileName, const QString &subFolder = QString()) const;
+    // folder itself, ending in "/". Nothing is checked on disk. Static: it reads only the
+    // setting and the current project, so it answers with or without a helper.
+    static QString workspacePath(const QString &fileName,
+                                 const QString &subFolder = QString());
 
     // Statement builders register themselves when constructed; the parameter widgets inside a
     // builder find it with empressionOf. The registry keeps no builder alive. The templates
