@@ -163,8 +163,10 @@ bool ThemeManager::loadThemes(const QString &path)
     if (!list.isObject() || !list.toObject().value(kThemes).isObject())
         return false;
     ThemeManager *self = instance();
-    doral::ModuleObject *root = doral::ModuleManager::rootMobj();
-    root->set(self, kRoot, QVariant(), false);
+    if (!doral::exists(doral::m(kRoot)))
+        doral::ModuleManager::rootMobj()->set(self, kRoot, QVariant(), false);
+    // Quiet while the list and the remembered choices go in: applied once below.
+    self->m_loading = true;
     doral::m(kRoot)->importFromJson(self, list);
 
     // The user's last choices, where they still make sense.
@@ -182,6 +184,7 @@ bool ThemeManager::loadThemes(const QString &path)
     }
     if (!getThemeNames().contains(node->cmobj(kCurrent)->getString()))
         node->set(self, kCurrent, getThemeNames().value(0));
+    self->m_loading = false;
     self->m_loaded = true;
     self->watchNodes();
     for (senk::BModule *module : senk::BModule::rootModules())
@@ -199,15 +202,13 @@ void ThemeManager::watchNodes()
 {
     for (const QString &key : {kCurrent, kSizeZoom, kFontZoom}) {
         connect(doral::m(kRoot)->cmobj(key), &doral::ModuleObject::changed, this,
-                [this](const QVariant &, const QVariant &, QObject *sender) {
-                    onChoiceChanged(sender);
-                });
+                &ThemeManager::onChoiceChanged, Qt::UniqueConnection);
     }
 }
 
-void ThemeManager::onChoiceChanged(QObject *sender)
+void ThemeManager::onChoiceChanged()
 {
-    if (sender == this && !m_loaded)
+    if (m_loading)
         return;
     storeChoices();
     for (senk::BModule *module : senk::BModule::rootModules())
