@@ -3,11 +3,12 @@
 #include "controllermodel.h"
 #include "detectionresponder.h"
 #include "jogmotion.h"
-#include "linechannel.h"
 #include "motioncommands.h"
 #include "rcsimlog.h"
 #include "statecommands.h"
 #include "storecommands.h"
+
+#include <mestra/linechannel.h>
 
 #include <QJsonArray>
 #include <QTcpServer>

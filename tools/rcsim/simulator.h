@@ -15,12 +15,16 @@
 
 class QTcpServer;
 
+namespace mestra {
+class LineChannel;
+}
+
 namespace rcsim {
 
 class ControllerModel;
 class DetectionResponder;
 class JogMotion;
-class LineChannel;
+using mestra::LineChannel;
 
 struct ListenOptions
 {
