@@ -33,6 +33,12 @@ void LineChannel::send(const QJsonObject &message)
     m_socket->write(line);
 }
 
+void LineChannel::sendRaw(const QByteArray &bytes)
+{
+    if (!m_closed && !m_closing)
+        m_socket->write(bytes);
+}
+
 void LineChannel::closeAfterSending()
 {
     m_closing = true;

@@ -34,6 +34,8 @@ public:
 
     QTcpSocket *socket() const { return m_socket; }
     void send(const QJsonObject &message);
+    // Bytes as they are (a peer that misbehaves on purpose, in tests).
+    void sendRaw(const QByteArray &bytes);
     // Sends what is queued, then closes.
     void closeAfterSending();
     // Closes at once; messages not yet handed out are dropped and closed() is emitted now.

@@ -230,6 +230,14 @@ void Simulator::dropLink()
         m_station->abort();
 }
 
+bool Simulator::sendRaw(const QByteArray &bytes)
+{
+    if (!m_station)
+        return false;
+    m_station->sendRaw(bytes);
+    return true;
+}
+
 void Simulator::setPongEnabled(bool enabled)
 {
     m_pongEnabled = enabled;
