@@ -36,7 +36,8 @@ const int kAutoSaveInterval = 800;
 bool isInnerLineEdit(const QLineEdit *edit)
 {
     const QObject *parent = edit->parent();
-    return qobject_cast<const QAbstractSpinBox *>(parent) || qobject_cast<const QComboBox *>(parent);
+    return qobject_cast<const QAbstractSpinBox *>(parent)
+           || qobject_cast<const QComboBox *>(parent);
 }
 } // namespace
 

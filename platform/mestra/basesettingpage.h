@@ -16,8 +16,9 @@ namespace mestra {
 // Cycle: loadNow() -> loadFromRC() asks for the values; when the node bound with
 // autoBind is refreshed by anyone but the page (an answer copied in by the module's
 // binding, a cache import), loadFromMobj() fills the widgets once the refill is complete
-// (on the next turn of the event loop). Saving: saveToRC() runs saveToMobj() and, when it accepts, hands the node to
-// its module's "_set" binding (NodeBinder::sendSaved); a refusal sends nothing.
+// (on the next turn of the event loop). Saving: saveToRC() runs saveToMobj() and, when it
+// accepts, hands the node to its module's "_set" binding (NodeBinder::sendSaved); a refusal
+// sends nothing.
 //
 // Automatic saving (enableAutoSave): an edit by the user inside contentWgt() (outside the
 // excluded widgets) restarts a single-shot timer of autoSaveInterval() ms that ends in

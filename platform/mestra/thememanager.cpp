@@ -83,7 +83,8 @@ QColor parseColor(const QString &text)
 {
     const QString t = text.trimmed();
     static const QRegularExpression rgba(
-        QStringLiteral("^rgba?\\(\\s*(\\d+)\\s*,\\s*(\\d+)\\s*,\\s*(\\d+)\\s*(?:,\\s*([\\d.]+)\\s*)?\\)$"));
+        QStringLiteral("^rgba?\\(\\s*(\\d+)\\s*,\\s*(\\d+)\\s*,\\s*(\\d+)\\s*"
+                       "(?:,\\s*([\\d.]+)\\s*)?\\)$"));
     const auto m = rgba.match(t);
     if (m.hasMatch()) {
         QColor c(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
@@ -107,30 +108,31 @@ QString iconFile(const QString &group, const QString &name)
     return QString();
 }
 
-// Drawn for icons that no library ships, so that a control never stays blank.
+// Drawn for icons that no library ships, so that a control never stays blank. Kept as
+// images: a pixmap must not outlive the application object.
 QPixmap placeholder(const QString &name)
 {
-    static QHash<QString, QPixmap> cache;
+    static QHash<QString, QImage> cache;
     const QString key = name.isEmpty() ? QStringLiteral("?") : name;
     auto it = cache.find(key);
-    if (it != cache.end())
-        return *it;
-    QPixmap pixmap(64, 64);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x80, 0x80, 0x80), 4));
-    p.setBrush(QColor(0xe6, 0xe6, 0xe6));
-    p.drawRoundedRect(QRectF(4, 4, 56, 56), 10, 10);
-    QFont font;
-    font.setPixelSize(34);
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(QColor(0x40, 0x40, 0x40));
-    p.drawText(QRect(0, 0, 64, 64), Qt::AlignCenter, key.left(1).toUpper());
-    p.end();
-    cache.insert(key, pixmap);
-    return pixmap;
+    if (it == cache.end()) {
+        QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0x80, 0x80, 0x80), 4));
+        p.setBrush(QColor(0xe6, 0xe6, 0xe6));
+        p.drawRoundedRect(QRectF(4, 4, 56, 56), 10, 10);
+        QFont font;
+        font.setPixelSize(34);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(QColor(0x40, 0x40, 0x40));
+        p.drawText(QRect(0, 0, 64, 64), Qt::AlignCenter, key.left(1).toUpper());
+        p.end();
+        it = cache.insert(key, image);
+    }
+    return QPixmap::fromImage(*it);
 }
 
 QString fontCss(const doral::ModuleObject *font)
@@ -170,8 +172,8 @@ bool ThemeManager::loadThemes(const QString &path)
     doral::m(kRoot)->importFromJson(self, list);
 
     // The user's last choices, where they still make sense.
-    const QJsonObject cached =
-        doral::ModuleManager::readFromJson(getCachePath(kRoot, QStringLiteral("mestra"))).toObject();
+    const QString cache = getCachePath(kRoot, QStringLiteral("mestra"));
+    const QJsonObject cached = doral::ModuleManager::readFromJson(cache).toObject();
     doral::ModuleObject *node = doral::m(kRoot);
     const QString current = cached.value(kCurrent).toString();
     if (getThemeNames().contains(current))

@@ -63,7 +63,8 @@ void TestBasePage::availabilityFollowsLevelModeStateAndPower_data()
     QTest::newRow("mode auto") << safety << 3 << "auto" << "idle" << "off" << false;
     QTest::newRow("state dragging") << safety << 2 << "manual" << "dragging" << "off" << false;
     QTest::newRow("state error") << safety << 2 << "manual" << "error" << "off" << false;
-    QTest::newRow("power flagged, on") << controller << 2 << "manual" << "jogging" << "on" << false;
+    QTest::newRow("power flagged, on")
+        << controller << 2 << "manual" << "jogging" << "on" << false;
     QTest::newRow("power flagged, off, state not flagged")
         << controller << 2 << "manual" << "jogging" << "off" << true;
     QTest::newRow("no flags") << none << 1 << "auto" << "error" << "on" << true;

@@ -160,11 +160,17 @@ void TestManagerHelper::throwLogEntersOneRecordPerMessage()
     QSignalSpy entries(doral::resource()->getWatcher(this, QStringLiteral("log"),
                                                      QStringLiteral("cur_hmi_log")),
                        &doral::ResourceWatcher::valueChanged);
+    QList<QJsonObject> recorded;
+    ManagerHelper::setLogRecorder([&](const QJsonObject &r) { recorded.append(r); });
     ManagerHelper::throwLog(this, QStringLiteral("error"), QStringLiteral("No available task"));
+    ManagerHelper::setLogRecorder(nullptr);
     QCOMPARE(entries.count(), 1);
+    QCOMPARE(recorded.size(), 1);
+    QCOMPARE(QJsonValue(recorded.first()), entries.first().at(0).toJsonValue());
     const QJsonObject record = entries.first().at(0).toJsonValue().toObject();
     QCOMPARE(record.value(QStringLiteral("level")).toString(), QStringLiteral("error"));
-    QCOMPARE(record.value(QStringLiteral("title")).toString(), QStringLiteral("No available task"));
+    QCOMPARE(record.value(QStringLiteral("title")).toString(),
+             QStringLiteral("No available task"));
     // The pop-up is the log module's: no box of our own.
     QVERIFY(!QApplication::activeModalWidget());
 }

@@ -90,7 +90,8 @@ void TestNodeBinder::answerActivatesTheNodeWithTheOwnerAsSender()
 void TestNodeBinder::severalResponsesFillOneNodeAndTheOldSpellingLands()
 {
     autoBindGet(m_owner.data(), robot());
-    m_link->answer(QStringLiteral("io.io_device.query"), {{"device_list", QJsonObject{{"d1", 1}}}});
+    m_link->answer(QStringLiteral("io.io_device.query"),
+                   {{"device_list", QJsonObject{{"d1", 1}}}});
     m_link->answer(QStringLiteral("io.io_signal.get_signal_detail"),
                    {{"singal_detail", QJsonObject{{"DI0", QJsonObject{{"type", "DI"}}}}}});
     QCOMPARE(node("io.device_list.d1")->getInt(), 1);

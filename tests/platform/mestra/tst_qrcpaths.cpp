@@ -30,8 +30,10 @@ void TestQrcPaths::templatesAreSearchedInRegistrationOrder()
     QrcAliases::add(QStringLiteral("beta"));
     QrcAliases::add(QStringLiteral("alpha"));
     QCOMPARE(QrcAliases::names(), QStringList({"alpha", "beta"}));
-    QCOMPARE(getTemplatePath(QStringLiteral("body")), QStringLiteral(":/alpha/template/body.json"));
-    QCOMPARE(getTemplatePath(QStringLiteral("robot")), QStringLiteral(":/beta/template/robot.json"));
+    QCOMPARE(getTemplatePath(QStringLiteral("body")),
+             QStringLiteral(":/alpha/template/body.json"));
+    QCOMPARE(getTemplatePath(QStringLiteral("robot")),
+             QStringLiteral(":/beta/template/robot.json"));
     // Found nowhere: where the first library would keep it.
     QCOMPARE(getTemplatePath(QStringLiteral("nothing")),
              QStringLiteral(":/alpha/template/nothing.json"));

@@ -29,7 +29,8 @@ public:
     GroupedModule() : BasePage(QStringLiteral("robot"), QStringLiteral("Robot")) {}
     void setup() override
     {
-        auto *basic = new BasePage(QStringLiteral("basic"), QStringLiteral("Basic Settings"), this);
+        auto *basic =
+            new BasePage(QStringLiteral("basic"), QStringLiteral("Basic Settings"), this);
         basic->addSubmodule(new Page(QStringLiteral("user_group"), this));
         basic->addSubmodule(new Page(QStringLiteral("controller"), this));
         auto *safe = new BasePage(QStringLiteral("safe"), QStringLiteral("Safety"), this);
@@ -57,7 +58,10 @@ public:
 class WidgetModule : public BasePage
 {
 public:
-    WidgetModule() : BasePage(QStringLiteral("demo"), QStringLiteral("Demo")), m_widget(new QLabel) {}
+    WidgetModule()
+        : BasePage(QStringLiteral("demo"), QStringLiteral("Demo")), m_widget(new QLabel)
+    {
+    }
     ~WidgetModule() override { delete m_widget; }
     QWidget *wgt() override { return m_widget; }
     void init() override { ManagerHelper::installSideTree(this, QString()); }
@@ -135,7 +139,8 @@ void TestSideTree::pagesStraightBelowTheModuleAreEntries()
 void TestSideTree::nodesChooseTheModuleAndItsPage()
 {
     setNode(SideTree::rootNodePath(), QStringLiteral("robot"));
-    setNode(SideTree::pageNodePath(QStringLiteral("robot")), QStringLiteral("robot.safe.soft_limit"));
+    setNode(SideTree::pageNodePath(QStringLiteral("robot")),
+            QStringLiteral("robot.safe.soft_limit"));
     QWidget *softLimit = SideTree::instance()->pageWidget(QStringLiteral("robot"),
                                                           QStringLiteral("robot.safe.soft_limit"));
     QCOMPARE(m_centre->currentPage(), softLimit);
@@ -153,7 +158,8 @@ void TestSideTree::nodesChooseTheModuleAndItsPage()
     // An unknown page key shows the module's first page.
     setNode(SideTree::pageNodePath(QStringLiteral("option")), QStringLiteral("option.nothing"));
     QCOMPARE(m_centre->currentPage(),
-             SideTree::instance()->pageWidget(QStringLiteral("option"), QStringLiteral("option.base")));
+             SideTree::instance()->pageWidget(QStringLiteral("option"),
+                                              QStringLiteral("option.base")));
 }
 
 void TestSideTree::clickingAnEntrySetsThePageNode()

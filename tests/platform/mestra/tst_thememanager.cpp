@@ -261,8 +261,9 @@ void TestThemeManager::everyStyleVariableIsDefinedInEveryTheme_data()
         const QJsonObject themes = readJson(list).value(QStringLiteral("themes")).toObject();
         for (auto theme = themes.begin(); theme != themes.end(); ++theme) {
             for (const QString &alias : aliases) {
-                QDirIterator it(QStringLiteral(":/%1/render").arg(alias), {QStringLiteral("*.json")},
-                                QDir::Files, QDirIterator::Subdirectories);
+                QDirIterator it(QStringLiteral(":/%1/render").arg(alias),
+                                {QStringLiteral("*.json")}, QDir::Files,
+                                QDirIterator::Subdirectories);
                 while (it.hasNext()) {
                     const QString description = it.next();
                     if (description.endsWith(QLatin1String("/mttheme/mttheme.json")))
