@@ -1,0 +1,92 @@
+#include "basepage.h"
+
+#include <core/doral.h>
+
+#include <QWidget>
+
+namespace mestra {
+
+namespace {
+// The controller state leaves the availability rule reads, with the value each has
+// before any controller spoke.
+struct RobotLeaf {
+    const char *path;
+    QVariant initial;
+};
+
+const QVector<RobotLeaf> &robotLeaves()
+{
+    static const QVector<RobotLeaf> leaves = {
+        {"mestra.r.level", 0},
+        {"mestra.r.mode", QString()},
+        {"mestra.r.state", QString()},
+        {"mestra.r.power", QString()},
+    };
+    return leaves;
+}
+
+// Watching needs the nodes themselves: create them (silently) when nobody has yet.
+doral::ModuleObject *robotLeaf(const RobotLeaf &leaf)
+{
+    const QString path = QString::fromLatin1(leaf.path);
+    if (!doral::exists(doral::m(path)))
+        doral::ModuleManager::rootMobj()->set(nullptr, path, leaf.initial, false);
+    return doral::m(path);
+}
+} // namespace
+
+BasePage::BasePage(const QString &name, const QString &label, QObject *parent)
+    : senk::BModule(parent)
+    , m_name(name)
+    , m_label(label)
+{
+    setObjectName(name);
+}
+
+void BasePage::autoUpdate(bool level, bool mode, bool state, bool power)
+{
+    m_levelFlag = level;
+    m_modeFlag = mode;
+    m_stateFlag = state;
+    m_powerFlag = power;
+    for (const RobotLeaf &leaf : robotLeaves()) {
+        connect(robotLeaf(leaf), &doral::ModuleObject::changed, this, &BasePage::onRobotChanged,
+                Qt::UniqueConnection);
+    }
+    updateAvailability();
+}
+
+void BasePage::onRobotChanged()
+{
+    updateAvailability();
+}
+
+bool BasePage::availability(bool level, bool mode, bool state, bool power,
+                            const QStringList &states)
+{
+    const int userLevel = doral::m(QStringLiteral("mestra.r.level"))->getInt(0);
+    if (userLevel == 0)
+        return true;
+    if (level && userLevel < 2)
+        return false;
+    if (mode && doral::m(QStringLiteral("mestra.r.mode"))->getString() != QLatin1String("manual"))
+        return false;
+    if (state && !states.contains(doral::m(QStringLiteral("mestra.r.state"))->getString()))
+        return false;
+    if (power && doral::m(QStringLiteral("mestra.r.power"))->getString() != QLatin1String("off"))
+        return false;
+    return true;
+}
+
+bool BasePage::isAvailable(const QStringList &states) const
+{
+    return availability(m_levelFlag, m_modeFlag, m_stateFlag, m_powerFlag, states);
+}
+
+void BasePage::updateAvailability()
+{
+    if (QWidget *w = wgt())
+        w->setEnabled(isAvailable());
+}
+
+} // namespace mestra

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "mestra_global.h"
+
+#include <senk/bmodule.h>
+
+#include <QStringList>
+
+namespace mestra {
+
+// A module with a name and a label that can be shown in the side tree; it follows the
+// controller state in "mestra.r" for its availability.
+//
+// Availability rule: at user level 0 (nobody logged in) the page is available; otherwise
+// every condition flagged with autoUpdate must hold: level 2 or more, mode "manual",
+// state "idle", power "off". The base rule enables or disables wgt(); pages with their own
+// rule override updateAvailability().
+class MESTRA_EXPORT BasePage : public senk::BModule
+{
+    Q_OBJECT
+public:
+    BasePage(const QString &name, const QString &label, QObject *parent = nullptr);
+
+    QString name() const override { return m_name; }
+    QString label() const { return m_label; }
+
+    // Stores the four flags and re-runs updateAvailability() now and whenever
+    // "mestra.r.level", "mode", "state" or "power" change.
+    void autoUpdate(bool level, bool mode, bool state, bool power);
+    // The rule with the stored flags; states lists the robot states that count as idle.
+    bool isAvailable(const QStringList &states = {QStringLiteral("idle")}) const;
+    // The rule for any flags, read from "mestra.r" now.
+    static bool availability(bool level, bool mode, bool state, bool power,
+                             const QStringList &states = {QStringLiteral("idle")});
+
+public slots:
+    virtual void updateAvailability();
+
+protected:
+    bool m_levelFlag = false;
+    bool m_modeFlag = false;
+    bool m_stateFlag = false;
+    bool m_powerFlag = false;
+
+private:
+    void onRobotChanged();
+
+    QString m_name;
+    QString m_label;
+};
+
+} // namespace mestra

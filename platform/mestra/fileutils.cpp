@@ -1,0 +1,137 @@
+#include "fileutils.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace mestra {
+
+namespace {
+const QDir::Filters kEverything = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
+                                  | QDir::System;
+
+bool isTooBroad(const QString &path)
+{
+    if (path.trimmed().isEmpty())
+        return true;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    return QDir(absolute).isRoot() || QDir(absolute) == QDir::current()
+           || QDir(absolute) == QDir::home();
+}
+
+// Visits every regular file below path, not following links to folders.
+template <typename Visit>
+void forEachFile(const QString &path, Visit visit)
+{
+    const QFileInfo info(path);
+    if (info.isFile()) {
+        visit(info);
+        return;
+    }
+    if (!info.isDir())
+        return;
+    QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        visit(it.fileInfo());
+    }
+}
+
+bool isInside(const QString &inner, const QString &outer)
+{
+    const QString a = QDir::cleanPath(QFileInfo(inner).absoluteFilePath());
+    const QString b = QDir::cleanPath(QFileInfo(outer).absoluteFilePath());
+    return a == b || a.startsWith(b + QLatin1Char('/'));
+}
+} // namespace
+
+bool rmAll(const QString &path)
+{
+    if (isTooBroad(path))
+        return false;
+    const QFileInfo info(path);
+    if (info.isSymLink() || info.isFile())
+        return QFile::remove(path);
+    if (!info.exists())
+        return true;
+    return QDir(path).removeRecursively();
+}
+
+int pathCount(const QString &path)
+{
+    int count = 0;
+    forEachFile(path, [&count](const QFileInfo &) { ++count; });
+    return count;
+}
+
+qint64 pathSize(const QString &path)
+{
+    qint64 size = 0;
+    forEachFile(path, [&size](const QFileInfo &info) { size += info.size(); });
+    return size;
+}
+
+bool copyFile(const QString &from, const QString &to, bool cover)
+{
+    const QFileInfo source(from);
+    if (!source.isFile())
+        return false;
+    if (QFileInfo(to).exists()) {
+        if (!cover)
+            return false;
+        if (source.canonicalFilePath() == QFileInfo(to).canonicalFilePath())
+            return true;
+    }
+    if (!QDir().mkpath(QFileInfo(to).absolutePath()))
+        return false;
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(to);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 16)).isEmpty()) {
+        if (out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    if (in.error() != QFileDevice::NoError) {
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit())
+        return false;
+    QFile::setPermissions(to, source.permissions());
+    return true;
+}
+
+bool copyDirectoryFiles(const QString &from, const QString &to, bool cover)
+{
+    const QFileInfo source(from);
+    if (!source.isDir() || isInside(to, from))
+        return false;
+    if (!QDir().mkpath(to))
+        return false;
+    bool ok = true;
+    const QFileInfoList entries = QDir(from).entryInfoList(kEverything, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        const QString target = QDir(to).filePath(entry.fileName());
+        if (entry.isDir()) {
+            if (entry.isSymLink())
+                continue;
+            ok = copyDirectoryFiles(entry.filePath(), target, cover) && ok;
+        } else if (QFileInfo(target).exists() && !cover) {
+            continue;
+        } else {
+            ok = copyFile(entry.filePath(), target, cover) && ok;
+        }
+    }
+    return ok;
+}
+
+} // namespace mestra

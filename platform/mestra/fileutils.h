@@ -1,0 +1,27 @@
+#pragma once
+
+#include "mestra_global.h"
+
+#include <QString>
+
+namespace mestra {
+
+// Removes a folder with everything in it (or a single file). True when nothing is left at
+// path, also when nothing was there. An empty path, the file system root and the current
+// folder are refused: they would take far more than the caller meant.
+MESTRA_CORE_EXPORT bool rmAll(const QString &path);
+// Number of files below path (a file counts 1), hidden ones included; links to folders
+// are not followed.
+MESTRA_CORE_EXPORT int pathCount(const QString &path);
+// Total bytes of the files below path (a file gives its own size).
+MESTRA_CORE_EXPORT qint64 pathSize(const QString &path);
+// Copies the files and sub folders of from into to, creating to. cover replaces files that
+// exist in to; without it they are kept. False when from is no folder, to lies inside from,
+// or a file could not be copied (the others are still copied).
+MESTRA_CORE_EXPORT bool copyDirectoryFiles(const QString &from, const QString &to,
+                                           bool cover = true);
+// Copies one file. An existing target is replaced atomically when cover is true and kept
+// (false) otherwise; the target folder is created when missing.
+MESTRA_CORE_EXPORT bool copyFile(const QString &from, const QString &to, bool cover = true);
+
+} // namespace mestra

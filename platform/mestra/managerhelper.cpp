@@ -1,0 +1,155 @@
+#include "managerhelper.h"
+
+#include "qrcpaths.h"
+#include "settingmanager.h"
+#include "sidetree.h"
+#include "stationlog.h"
+#include "thememanager.h"
+
+#include <core/resourcemanager.h>
+#include <senk/bmodule.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QHash>
+#include <QPointer>
+#include <QTranslator>
+
+namespace mestra {
+
+namespace {
+ManagerHelper::AutoAnswer &autoAnswer()
+{
+    static ManagerHelper::AutoAnswer answer;
+    return answer;
+}
+
+QHash<QString, QTranslator *> &catalogues()
+{
+    static QHash<QString, QTranslator *> installed;
+    return installed;
+}
+
+struct BoxKind {
+    QMessageBox::Icon icon;
+    const char *title;
+};
+
+BoxKind boxKind(const QString &kind)
+{
+    const QChar first = kind.trimmed().toLower().isEmpty() ? QChar()
+                                                           : kind.trimmed().toLower().at(0);
+    if (first == QLatin1Char('q'))
+        return {QMessageBox::Question, QT_TRANSLATE_NOOP("mestra", "Question")};
+    if (first == QLatin1Char('w'))
+        return {QMessageBox::Warning, QT_TRANSLATE_NOOP("mestra", "Warning")};
+    if (first == QLatin1Char('e'))
+        return {QMessageBox::Critical, QT_TRANSLATE_NOOP("mestra", "Error")};
+    return {QMessageBox::Information, QT_TRANSLATE_NOOP("mestra", "Information")};
+}
+
+QWidget *hostWindow()
+{
+    auto *host = qobject_cast<senk::BModule *>(
+        doral::resource()->getModulePtr(nullptr, QStringLiteral("doral")));
+    if (host && host->wgt())
+        return host->wgt();
+    return QApplication::activeWindow();
+}
+
+void installCatalogue(const QString &name)
+{
+    QString language = SettingManager::getStr(QStringLiteral("language"));
+    if (language == QLatin1String("en") || catalogues().contains(name))
+        return;
+    if (language.isEmpty())
+        language = QStringLiteral("cn");
+    const QString file = QStringLiteral(":/%1/language/%1_%2.qm").arg(name, language);
+    auto *translator = new QTranslator;
+    if (!QFileInfo::exists(file) || !translator->load(file)
+        || !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return;
+    }
+    catalogues().insert(name, translator);
+}
+} // namespace
+
+ManagerHelper *ManagerHelper::instance()
+{
+    static ManagerHelper *helper = new ManagerHelper;
+    return helper;
+}
+
+ThemeManager *ManagerHelper::themeManager() const
+{
+    return ThemeManager::instance();
+}
+
+SettingManager *ManagerHelper::settingManager() const
+{
+    return SettingManager::instance();
+}
+
+void ManagerHelper::registQrcAlias(const QString &name)
+{
+    QrcAliases::add(name);
+    installCatalogue(name);
+    if (!ThemeManager::hasThemes()) {
+        const QString list = QStringLiteral(":/%1/render/mttheme/mttheme.json").arg(name);
+        if (QFileInfo::exists(list))
+            ThemeManager::loadThemes(list);
+    }
+}
+
+void ManagerHelper::cancelQrcAlias(const QString &name)
+{
+    QrcAliases::remove(name);
+    if (QTranslator *translator = catalogues().take(name)) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+}
+
+QString ManagerHelper::getQrcPath(const QString &folder, const QString &ext,
+                                  const QString &name, const QString &sub,
+                                  const QString &module)
+{
+    return qrcPath(folder, ext, name, sub, module);
+}
+
+QMessageBox::StandardButton ManagerHelper::showMsg(const QString &kind, const QString &text,
+                                                   QMessageBox::StandardButtons buttons,
+                                                   QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox::StandardButton pressed = QMessageBox::NoButton;
+    if (autoAnswer()) {
+        pressed = autoAnswer()(kind, text, buttons, defaultButton);
+    } else {
+        const BoxKind box = boxKind(kind);
+        QMessageBox dialog(box.icon, QCoreApplication::translate("mestra", box.title), text,
+                           buttons, hostWindow());
+        if (defaultButton != QMessageBox::NoButton)
+            dialog.setDefaultButton(defaultButton);
+        dialog.exec();
+        pressed = dialog.standardButton(dialog.clickedButton());
+    }
+    return buttons.testFlag(pressed) ? pressed : QMessageBox::NoButton;
+}
+
+void ManagerHelper::setAutoAnswer(AutoAnswer answer)
+{
+    autoAnswer() = std::move(answer);
+}
+
+void ManagerHelper::throwLog(QObject *sender, const QString &level, const QString &text)
+{
+    StationLog::record(sender, level, text);
+}
+
+void ManagerHelper::installSideTree(senk::BModule *module, const QString &root)
+{
+    SideTree::instance()->install(module, root);
+}
+
+} // namespace mestra

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "mestra_global.h"
+
+#include <QString>
+
+class QMessageBox;
+class QWidget;
+
+namespace mestra {
+
+// Message boxes that a caller keeps and fills itself.
+class MESTRA_EXPORT MsgManager
+{
+public:
+    enum Type { Info = 0, Warning = 1, Error = 2, Question = 3 };
+
+    // A new, not yet shown box of that type with text and no buttons (the caller adds
+    // them), owned by parent.
+    static QMessageBox *buildMsgBox(QWidget *parent, int type, const QString &text);
+
+private:
+    MsgManager() = delete;
+};
+
+} // namespace mestra

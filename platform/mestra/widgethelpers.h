@@ -1,0 +1,24 @@
+#pragma once
+
+#include "mestra_global.h"
+
+#include <QList>
+#include <QStringList>
+
+class QComboBox;
+class QWidget;
+
+namespace mestra {
+
+// Sets sheet on widget and every widget below it, except the widgets in skip and
+// everything below them.
+MESTRA_EXPORT void setRecursiveWidgetStyleSheet(QWidget *widget, const QString &sheet,
+                                                const QList<QWidget *> &skip = {});
+// Removes the child widgets of widget (they are deleted once control returns to the event
+// loop, so a child may call this from its own signal) and empties its layout, which stays.
+MESTRA_EXPORT void clearWgtContent(QWidget *widget);
+// Replaces the combo box's entries with list; the current text stays current when it is
+// still in the list, else the first entry becomes current.
+MESTRA_EXPORT void refreshComboBox(QComboBox *combo, const QStringList &list);
+
+} // namespace mestra

@@ -1,0 +1,55 @@
+#include "doublespin.h"
+
+#include <cmath>
+
+namespace senk {
+
+namespace {
+QLocale statementLocale()
+{
+    QLocale locale = QLocale::c();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+} // namespace
+
+DoubleSpin::DoubleSpin(QWidget *parent)
+    : QDoubleSpinBox(parent)
+{
+    setLocale(statementLocale());
+}
+
+QString DoubleSpin::formatValue(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    QString text = statementLocale().toString(value, 'f', qMax(0, decimals));
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text;
+}
+
+QString DoubleSpin::textFromValue(double value) const
+{
+    return formatValue(value, decimals());
+}
+
+double DoubleSpin::valueFromText(const QString &text) const
+{
+    QString t = text.trimmed();
+    if (!prefix().isEmpty() && t.startsWith(prefix()))
+        t = t.mid(prefix().size());
+    if (!suffix().isEmpty() && t.endsWith(suffix()))
+        t.chop(suffix().size());
+    bool ok = false;
+    const double v = statementLocale().toDouble(t.trimmed(), &ok);
+    return ok ? v : value();
+}
+
+} // namespace senk
