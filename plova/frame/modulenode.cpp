@@ -13,6 +13,16 @@ QString cachePath(const senk::BModule *module)
 {
     return mestra::getCachePath(module->name(), QLatin1String(Product));
 }
+
+// An import into the node replaces the node's own value (the module, which others fetch from
+// it) with the file's, so the binding is made after every import.
+bool importAndBind(senk::BModule *module, const QString &file)
+{
+    const QString path = moduleNodePath(module->name());
+    const bool imported = doral::ModuleManager::importFromJson(module, file, path, false, true);
+    module->bindMobj(path);
+    return imported;
+}
 } // namespace
 
 QString moduleNodePath(const QString &name)
@@ -22,16 +32,12 @@ QString moduleNodePath(const QString &name)
 
 void bindModuleNode(senk::BModule *module)
 {
-    const QString path = moduleNodePath(module->name());
-    module->bindMobj(path);
-    doral::ModuleManager::importFromJson(module, mestra::getTemplatePath(module->name()), path,
-                                         false, true);
+    importAndBind(module, mestra::getTemplatePath(module->name()));
 }
 
 bool importModuleCache(senk::BModule *module)
 {
-    return doral::ModuleManager::importFromJson(module, cachePath(module),
-                                                moduleNodePath(module->name()), false, true);
+    return importAndBind(module, cachePath(module));
 }
 
 bool exportModuleCache(senk::BModule *module)
