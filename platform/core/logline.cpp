@@ -48,8 +48,14 @@ QString logColour(QChar level)
 
 LogLine::LogLine(const QString &colour, const QString &prefix, const QString &suffix,
                  const QString &file, bool console)
-    : m_colour(colour), m_prefix(prefix), m_suffix(suffix), m_path(file), m_console(console)
-{}
+    : m_colour(colour.isEmpty() ? QString::fromLatin1(LogColour::Info) : colour)
+    , m_prefix(prefix)
+    , m_suffix(suffix)
+    , m_path(file)
+    , m_console(console)
+{
+    // A console line always carries a colour code, so a handler can strip the framing.
+}
 
 LogLine::~LogLine()
 {

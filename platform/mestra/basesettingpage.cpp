@@ -36,7 +36,8 @@ const int kAutoSaveInterval = 800;
 bool isInnerLineEdit(const QLineEdit *edit)
 {
     const QObject *parent = edit->parent();
-    return qobject_cast<const QAbstractSpinBox *>(parent) || qobject_cast<const QComboBox *>(parent);
+    return qobject_cast<const QAbstractSpinBox *>(parent)
+           || qobject_cast<const QComboBox *>(parent);
 }
 } // namespace
 
@@ -127,10 +128,17 @@ void BaseSettingPage::autoBind(QObject *page, const QString &path)
 
 void BaseSettingPage::onBoundNodeActivated(doral::ModuleObject *item, int kind, QObject *sender)
 {
-    // Only a refresh of the node itself counts: writes below it (the page's own saves
-    // included) bubble up as activations of the written field.
-    if (item == mobj() && kind == doral::ModuleObject::ContentChanged && sender != this)
+    // The node itself reports a change of its content once per field an answer (or a
+    // cache import) writes: reload once, when the refill is complete. The page's own
+    // writes are no refresh.
+    if (item != mobj() || kind != doral::ModuleObject::ContentChanged || sender == this
+        || m_reloadQueued)
+        return;
+    m_reloadQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_reloadQueued = false;
         reloadFromNode();
+    });
 }
 
 void BaseSettingPage::reloadFromNode()

@@ -14,9 +14,11 @@ namespace mestra {
 // bottom bar (hidden until the page shows it).
 //
 // Cycle: loadNow() -> loadFromRC() asks for the values; when the node bound with
-// autoBind is refreshed (activated by the answer's binding), loadFromMobj() fills the
-// widgets. Saving: saveToRC() runs saveToMobj() and, when it accepts, hands the node to
-// its module's "_set" binding (NodeBinder::sendSaved); a refusal sends nothing.
+// autoBind is refreshed by anyone but the page (an answer copied in by the module's
+// binding, a cache import), loadFromMobj() fills the widgets once the refill is complete
+// (on the next turn of the event loop). Saving: saveToRC() runs saveToMobj() and, when it
+// accepts, hands the node to its module's "_set" binding (NodeBinder::sendSaved); a refusal
+// sends nothing.
 //
 // Automatic saving (enableAutoSave): an edit by the user inside contentWgt() (outside the
 // excluded widgets) restarts a single-shot timer of autoSaveInterval() ms that ends in
@@ -103,6 +105,7 @@ private:
     QList<QPointer<QWidget>> m_excluded;
     int m_loadDepth = 0;
     bool m_autoSave = false;
+    bool m_reloadQueued = false;
     QMetaObject::Connection m_boundConnection;
 };
 

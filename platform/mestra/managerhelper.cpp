@@ -147,6 +147,11 @@ void ManagerHelper::throwLog(QObject *sender, const QString &level, const QStrin
     StationLog::record(sender, level, text);
 }
 
+void ManagerHelper::setLogRecorder(std::function<void(const QJsonObject &)> recorder)
+{
+    StationLog::setRecorder(std::move(recorder));
+}
+
 void ManagerHelper::installSideTree(senk::BModule *module, const QString &root)
 {
     SideTree::instance()->install(module, root);

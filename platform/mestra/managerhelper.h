@@ -2,6 +2,7 @@
 
 #include "mestra_global.h"
 
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QObject>
 
@@ -56,6 +57,8 @@ public:
     // A message to the user and one station log entry (see StationLog); levels "info",
     // "warning", "error". The pop-up belongs to the log module, which watches the entries.
     static void throwLog(QObject *sender, const QString &level, const QString &text);
+    // Every record throwLog makes also goes to recorder (tests; null removes it).
+    static void setLogRecorder(std::function<void(const QJsonObject &record)> recorder);
 
     // See SideTree::install.
     static void installSideTree(senk::BModule *module, const QString &root = QString());

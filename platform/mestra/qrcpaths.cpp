@@ -67,8 +67,9 @@ QString getTemplatePath(const QString &name)
 
 QString getCachePath(const QString &name, const QString &module)
 {
-    const QString folder = module.isEmpty() ? QStringLiteral("./cache/")
-                                            : QStringLiteral("./cache/") + module + QLatin1Char('/');
+    QString folder = QStringLiteral("./cache/");
+    if (!module.isEmpty())
+        folder += module + QLatin1Char('/');
     return folder + name + QStringLiteral(".json");
 }
 

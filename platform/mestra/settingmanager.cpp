@@ -107,11 +107,11 @@ bool SettingManager::set(const QString &key, const QJsonValue &value)
     if (value.isNull() || value.isUndefined()) {
         settings.remove(key);
     } else if (value.isObject()) {
-        settings.setValue(key, QString::fromUtf8(
-                                   QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact)));
+        const QJsonDocument doc(value.toObject());
+        settings.setValue(key, QString::fromUtf8(doc.toJson(QJsonDocument::Compact)));
     } else if (value.isArray()) {
-        settings.setValue(key, QString::fromUtf8(
-                                   QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)));
+        const QJsonDocument doc(value.toArray());
+        settings.setValue(key, QString::fromUtf8(doc.toJson(QJsonDocument::Compact)));
     } else if (value.isBool()) {
         settings.setValue(key, value.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
     } else {

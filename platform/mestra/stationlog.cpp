@@ -41,7 +41,9 @@ QString StationLog::libraryOf(const QObject *object)
     const QString file = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).fileName();
     if (!file.startsWith(QLatin1String("lib")) || !file.contains(QLatin1String(".so")))
         return QStringLiteral("global");
-    return file.mid(3, file.indexOf(QLatin1String(".so")) - 3);
+    const QString library = file.mid(3, file.indexOf(QLatin1String(".so")) - 3);
+    // A plain Qt class says nothing about who sent the message.
+    return library.startsWith(QLatin1String("Qt")) ? QStringLiteral("global") : library;
 }
 
 QJsonObject StationLog::record(QObject *sender, const QString &level, const QString &text)

@@ -83,7 +83,8 @@ QColor parseColor(const QString &text)
 {
     const QString t = text.trimmed();
     static const QRegularExpression rgba(
-        QStringLiteral("^rgba?\\(\\s*(\\d+)\\s*,\\s*(\\d+)\\s*,\\s*(\\d+)\\s*(?:,\\s*([\\d.]+)\\s*)?\\)$"));
+        QStringLiteral("^rgba?\\(\\s*(\\d+)\\s*,\\s*(\\d+)\\s*,\\s*(\\d+)\\s*"
+                       "(?:,\\s*([\\d.]+)\\s*)?\\)$"));
     const auto m = rgba.match(t);
     if (m.hasMatch()) {
         QColor c(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
@@ -107,30 +108,31 @@ QString iconFile(const QString &group, const QString &name)
     return QString();
 }
 
-// Drawn for icons that no library ships, so that a control never stays blank.
+// Drawn for icons that no library ships, so that a control never stays blank. Kept as
+// images: a pixmap must not outlive the application object.
 QPixmap placeholder(const QString &name)
 {
-    static QHash<QString, QPixmap> cache;
+    static QHash<QString, QImage> cache;
     const QString key = name.isEmpty() ? QStringLiteral("?") : name;
     auto it = cache.find(key);
-    if (it != cache.end())
-        return *it;
-    QPixmap pixmap(64, 64);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x80, 0x80, 0x80), 4));
-    p.setBrush(QColor(0xe6, 0xe6, 0xe6));
-    p.drawRoundedRect(QRectF(4, 4, 56, 56), 10, 10);
-    QFont font;
-    font.setPixelSize(34);
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(QColor(0x40, 0x40, 0x40));
-    p.drawText(QRect(0, 0, 64, 64), Qt::AlignCenter, key.left(1).toUpper());
-    p.end();
-    cache.insert(key, pixmap);
-    return pixmap;
+    if (it == cache.end()) {
+        QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0x80, 0x80, 0x80), 4));
+        p.setBrush(QColor(0xe6, 0xe6, 0xe6));
+        p.drawRoundedRect(QRectF(4, 4, 56, 56), 10, 10);
+        QFont font;
+        font.setPixelSize(34);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(QColor(0x40, 0x40, 0x40));
+        p.drawText(QRect(0, 0, 64, 64), Qt::AlignCenter, key.left(1).toUpper());
+        p.end();
+        it = cache.insert(key, image);
+    }
+    return QPixmap::fromImage(*it);
 }
 
 QString fontCss(const doral::ModuleObject *font)
@@ -163,13 +165,15 @@ bool ThemeManager::loadThemes(const QString &path)
     if (!list.isObject() || !list.toObject().value(kThemes).isObject())
         return false;
     ThemeManager *self = instance();
-    doral::ModuleObject *root = doral::ModuleManager::rootMobj();
-    root->set(self, kRoot, QVariant(), false);
+    if (!doral::exists(doral::m(kRoot)))
+        doral::ModuleManager::rootMobj()->set(self, kRoot, QVariant(), false);
+    // Quiet while the list and the remembered choices go in: applied once below.
+    self->m_loading = true;
     doral::m(kRoot)->importFromJson(self, list);
 
     // The user's last choices, where they still make sense.
-    const QJsonObject cached =
-        doral::ModuleManager::readFromJson(getCachePath(kRoot, QStringLiteral("mestra"))).toObject();
+    const QString cache = getCachePath(kRoot, QStringLiteral("mestra"));
+    const QJsonObject cached = doral::ModuleManager::readFromJson(cache).toObject();
     doral::ModuleObject *node = doral::m(kRoot);
     const QString current = cached.value(kCurrent).toString();
     if (getThemeNames().contains(current))
@@ -182,6 +186,7 @@ bool ThemeManager::loadThemes(const QString &path)
     }
     if (!getThemeNames().contains(node->cmobj(kCurrent)->getString()))
         node->set(self, kCurrent, getThemeNames().value(0));
+    self->m_loading = false;
     self->m_loaded = true;
     self->watchNodes();
     for (senk::BModule *module : senk::BModule::rootModules())
@@ -199,15 +204,13 @@ void ThemeManager::watchNodes()
 {
     for (const QString &key : {kCurrent, kSizeZoom, kFontZoom}) {
         connect(doral::m(kRoot)->cmobj(key), &doral::ModuleObject::changed, this,
-                [this](const QVariant &, const QVariant &, QObject *sender) {
-                    onChoiceChanged(sender);
-                });
+                &ThemeManager::onChoiceChanged, Qt::UniqueConnection);
     }
 }
 
-void ThemeManager::onChoiceChanged(QObject *sender)
+void ThemeManager::onChoiceChanged()
 {
-    if (sender == this && !m_loaded)
+    if (m_loading)
         return;
     storeChoices();
     for (senk::BModule *module : senk::BModule::rootModules())

@@ -80,12 +80,13 @@ signals:
 private:
     ThemeManager() = default;
     void watchNodes();
-    void onChoiceChanged(QObject *sender);
+    void onChoiceChanged();
     void storeChoices() const;
     static doral::ModuleObject *themeNode(const QString &name = QString());
     static QString variableValue(const QString &kind, const QString &key);
 
     bool m_loaded = false;
+    bool m_loading = false;
 };
 
 } // namespace mestra

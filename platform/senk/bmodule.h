@@ -110,5 +110,3 @@ private:
 };
 
 } // namespace senk
-
-Q_DECLARE_METATYPE(senk::BModule *)

@@ -263,7 +263,8 @@ void TestBModule::renderAgainRerunsOnlyRender()
     journal.clear();
     for (BModule *module : BModule::rootModules())
         module->renderAgain();
-    QCOMPARE(journal, QStringList({"root:render", "a:render", "a:afterRender", "root:afterRender"}));
+    QCOMPARE(journal,
+             QStringList({"root:render", "a:render", "a:afterRender", "root:afterRender"}));
     QCOMPARE(a->moduleState(), BModule::Idle);
 }
 

@@ -55,7 +55,8 @@ void TestModuleLoading::moduleOfALaterLibraryIsSetUpBeforeAnyInit()
     host.startRender();
     host.startIdle();
     QCOMPARE(journal(), QStringList({"consumer:setup", "provider:setup", "consumer:init",
-                                     "consumer:found page", "page:setup", "page:init", "provider:init",
+                                     "consumer:found page", "page:setup", "page:init",
+                                     "provider:init",
                                      "consumer:render", "page:render", "provider:render",
                                      "consumer:idle", "page:idle", "provider:idle"}));
     host.startDetach();

@@ -1,0 +1,231 @@
+#include <core/resourcemanager.h>
+#include <core/resourcewatcher.h>
+#include <mestra/managerhelper.h>
+#include <mestra/msgmanager.h>
+#include <mestra/qrcpaths.h>
+#include <mestra/settingmanager.h>
+#include <mestra/thememanager.h>
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace mestra;
+
+namespace {
+// Closes the next modal box the way a person would, once it is up.
+void answerNextBox(std::function<void(QMessageBox *)> answer)
+{
+    QTimer::singleShot(0, [answer] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        answer(box);
+    });
+}
+} // namespace
+
+class TestManagerHelper : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void autoAnswerKeepsEveryBoxAway();
+    void onlyARealOkIsOk_data();
+    void onlyARealOkIsOk();
+    void realBoxClosedWithEscapeIsCancel();
+    void kindChoosesTheBox_data();
+    void kindChoosesTheBox();
+    void throwLogEntersOneRecordPerMessage();
+    void aliasBringsItsCatalogueUnlessEnglish_data();
+    void aliasBringsItsCatalogueUnlessEnglish();
+    void firstAliasWithAThemeListLoadsIt();
+    void builtBoxHasNoButtonsYet();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestManagerHelper::initTestCase()
+{
+    SettingManager::setFile(m_dir.filePath(QStringLiteral("config.ini")));
+}
+
+void TestManagerHelper::cleanup()
+{
+    ManagerHelper::setAutoAnswer(nullptr);
+}
+
+void TestManagerHelper::autoAnswerKeepsEveryBoxAway()
+{
+    QStringList asked;
+    bool modalSeen = false;
+    ManagerHelper::setAutoAnswer([&](const QString &kind, const QString &text,
+                                     QMessageBox::StandardButtons, QMessageBox::StandardButton) {
+        asked << kind + QLatin1Char('|') + text;
+        modalSeen = modalSeen || QApplication::activeModalWidget();
+        return QMessageBox::Ok;
+    });
+    const auto pressed = ManagerHelper::showMsg(QStringLiteral("question"),
+                                                QStringLiteral("Are you sure to exit?"),
+                                                QMessageBox::Ok | QMessageBox::Cancel,
+                                                QMessageBox::Ok);
+    QCOMPARE(pressed, QMessageBox::Ok);
+    QCOMPARE(asked, QStringList({"question|Are you sure to exit?"}));
+    QVERIFY(!modalSeen);
+}
+
+void TestManagerHelper::onlyARealOkIsOk_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("result");
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << int(QMessageBox::Cancel);
+    QTest::newRow("dismissed") << int(QMessageBox::NoButton) << int(QMessageBox::NoButton);
+    QTest::newRow("button not offered") << int(QMessageBox::Yes) << int(QMessageBox::NoButton);
+    QTest::newRow("close") << int(QMessageBox::Close) << int(QMessageBox::NoButton);
+}
+
+void TestManagerHelper::onlyARealOkIsOk()
+{
+    QFETCH(int, answer);
+    QFETCH(int, result);
+    ManagerHelper::setAutoAnswer([answer](const QString &, const QString &,
+                                          QMessageBox::StandardButtons,
+                                          QMessageBox::StandardButton) {
+        return QMessageBox::StandardButton(answer);
+    });
+    bool okActionRan = false;
+    const auto pressed = ManagerHelper::showMsg(QStringLiteral("q"), QStringLiteral("Remove?"),
+                                                QMessageBox::Ok | QMessageBox::Cancel,
+                                                QMessageBox::Ok);
+    if (pressed == QMessageBox::Ok)
+        okActionRan = true;
+    QCOMPARE(int(pressed), result);
+    QVERIFY(!okActionRan);
+}
+
+void TestManagerHelper::realBoxClosedWithEscapeIsCancel()
+{
+    QString shownText;
+    answerNextBox([&](QMessageBox *box) {
+        shownText = box->text();
+        QCOMPARE(static_cast<QAbstractButton *>(box->defaultButton()),
+                 box->button(QMessageBox::Ok));
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    const auto pressed = ManagerHelper::showMsg(QStringLiteral("warning"),
+                                                QStringLiteral("Mode transformation?"),
+                                                QMessageBox::Ok | QMessageBox::Cancel,
+                                                QMessageBox::Ok);
+    QCOMPARE(shownText, QStringLiteral("Mode transformation?"));
+    QCOMPARE(pressed, QMessageBox::Cancel);
+    // And a person pressing Ok gets Ok.
+    answerNextBox([](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); });
+    QCOMPARE(ManagerHelper::showMsg(QStringLiteral("q"), QStringLiteral("Sure?"),
+                                    QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok),
+             QMessageBox::Ok);
+}
+
+void TestManagerHelper::kindChoosesTheBox_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("q") << "q" << int(QMessageBox::Question);
+    QTest::newRow("question") << "question" << int(QMessageBox::Question);
+    QTest::newRow("w") << "w" << int(QMessageBox::Warning);
+    QTest::newRow("warning") << "warning" << int(QMessageBox::Warning);
+    QTest::newRow("error alarm") << "error" << int(QMessageBox::Critical);
+    QTest::newRow("info") << "info" << int(QMessageBox::Information);
+    QTest::newRow("anything else") << "notice" << int(QMessageBox::Information);
+}
+
+void TestManagerHelper::kindChoosesTheBox()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, icon);
+    int shownIcon = -1;
+    answerNextBox([&](QMessageBox *box) {
+        shownIcon = box->icon();
+        box->button(QMessageBox::Ok)->click();
+    });
+    ManagerHelper::showMsg(kind, QStringLiteral("text"), QMessageBox::Ok, QMessageBox::Ok);
+    QCOMPARE(shownIcon, icon);
+}
+
+void TestManagerHelper::throwLogEntersOneRecordPerMessage()
+{
+    QSignalSpy entries(doral::resource()->getWatcher(this, QStringLiteral("log"),
+                                                     QStringLiteral("cur_hmi_log")),
+                       &doral::ResourceWatcher::valueChanged);
+    QList<QJsonObject> recorded;
+    ManagerHelper::setLogRecorder([&](const QJsonObject &r) { recorded.append(r); });
+    ManagerHelper::throwLog(this, QStringLiteral("error"), QStringLiteral("No available task"));
+    ManagerHelper::setLogRecorder(nullptr);
+    QCOMPARE(entries.count(), 1);
+    QCOMPARE(recorded.size(), 1);
+    QCOMPARE(QJsonValue(recorded.first()), entries.first().at(0).toJsonValue());
+    const QJsonObject record = entries.first().at(0).toJsonValue().toObject();
+    QCOMPARE(record.value(QStringLiteral("level")).toString(), QStringLiteral("error"));
+    QCOMPARE(record.value(QStringLiteral("title")).toString(),
+             QStringLiteral("No available task"));
+    // The pop-up is the log module's: no box of our own.
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestManagerHelper::aliasBringsItsCatalogueUnlessEnglish_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("hello");
+    QTest::newRow("chinese") << "cn" << QStringLiteral("你好");
+    QTest::newRow("empty means chinese") << "" << QStringLiteral("你好");
+    QTest::newRow("english") << "en" << QStringLiteral("Hello");
+    QTest::newRow("no such catalogue") << "de" << QStringLiteral("Hello");
+}
+
+void TestManagerHelper::aliasBringsItsCatalogueUnlessEnglish()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, hello);
+    SettingManager::set(QStringLiteral("language"), language);
+    ManagerHelper::registQrcAlias(QStringLiteral("fixlang"));
+    QCOMPARE(QCoreApplication::translate("fixture", "Hello"), hello);
+    QVERIFY(QrcAliases::names().contains(QStringLiteral("fixlang")));
+    ManagerHelper::cancelQrcAlias(QStringLiteral("fixlang"));
+    QCOMPARE(QCoreApplication::translate("fixture", "Hello"), QStringLiteral("Hello"));
+    QVERIFY(!QrcAliases::names().contains(QStringLiteral("fixlang")));
+}
+
+void TestManagerHelper::firstAliasWithAThemeListLoadsIt()
+{
+    QVERIFY(!ThemeManager::hasThemes());
+    ManagerHelper::registQrcAlias(QStringLiteral("fixlang"));
+    QVERIFY(!ThemeManager::hasThemes());
+    ManagerHelper::registQrcAlias(QStringLiteral("themefix"));
+    QVERIFY(ThemeManager::hasThemes());
+    QCOMPARE(ThemeManager::getThemeNames(), QStringList({"default", "win7"}));
+    QCOMPARE(ManagerHelper::getQrcPath(QStringLiteral("images"), QStringLiteral(".png"),
+                                       QStringLiteral("body"), QStringLiteral("home")),
+             QStringLiteral(":/themefix/images/body/home.png"));
+    ManagerHelper::cancelQrcAlias(QStringLiteral("themefix"));
+    ManagerHelper::cancelQrcAlias(QStringLiteral("fixlang"));
+    QCOMPARE(ManagerHelper::instance()->themeManager(), ThemeManager::instance());
+    QCOMPARE(ManagerHelper::instance()->settingManager(), SettingManager::instance());
+}
+
+void TestManagerHelper::builtBoxHasNoButtonsYet()
+{
+    QWidget parent;
+    QMessageBox *box = MsgManager::buildMsgBox(&parent, MsgManager::Question,
+                                               QStringLiteral("save it or not?"));
+    QCOMPARE(box->parent(), &parent);
+    QCOMPARE(box->text(), QStringLiteral("save it or not?"));
+    QCOMPARE(box->icon(), QMessageBox::Question);
+    QVERIFY(box->buttons().isEmpty());
+    QVERIFY(!box->isVisible());
+}
+
+QTEST_MAIN(TestManagerHelper)
+#include "tst_managerhelper.moc"
