@@ -47,6 +47,7 @@ KNGrammar::KNGrammar(QObject *parent)
     initPatterns();
     initDataTypes();
     buildInstructionCatalogue();
+    initInstructionTemplates();
     compilePatterns();
     indexInstructionWords();
 }

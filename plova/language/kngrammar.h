@@ -21,7 +21,8 @@ struct KNVar;
 //   patterntable.cpp        initPatterns: structural, value-kind and data-type patterns
 //   instructionpatterns.cpp initInstructionPatterns: the instruction statement patterns
 //   datatypecatalogue.cpp   initDataTypes: help texts, value templates, default literals
-//   instructioncatalogue.cpp buildInstructionCatalogue: groups, hints, statement templates
+//   instructioncatalogue.cpp buildInstructionCatalogue: groups, hints
+//   instructiontemplates.cpp initInstructionTemplates: the statement templates
 // Every pattern is compiled once, at the end of construction; the parsers never compile one.
 class PLOVA_LANGUAGE_EXPORT KNGrammar : public QObject
 {
@@ -70,14 +71,42 @@ public:
     bool findInstruction(const QString &line, KNIns *ins) const;
 
     QString composeFunc(const KNFunc &func) const;
-    QString composeVar(const KNVar &var) const;
+    // The declaration line, or an empty text (and the reason in error) when the name or a
+    // value holds a line break or another control character.
+    QString composeVar(const KNVar &var, QString *error = nullptr) const;
 
-    // Literal values: the type's value template, its default literal, and the filling of a
-    // template's "$field$" places from values keyed by the whole field text.
+    // Statement and value templates: text with fields "$label#kind#arguments#flag$". A set of
+    // values is keyed by the whole field text. Output arguments are written only on true;
+    // composing refuses a value that holds a line break or another control character and then
+    // says why in error.
+    QStringList templateFields(int instructionType) const;
     QString valueTemplate(int type) const;
+    bool buildInstruction(const QHash<QString, QString> &values, int instructionType,
+                          QString *statement, QString *error = nullptr) const;
+    bool buildByKey(const QHash<QString, QString> &values, const QString &key, QString *out,
+                    QString *error = nullptr) const; // key "offs" or "reltool"
+    bool buildValue(const QHash<QString, QString> &values, int type, QString *literal,
+                    QString *error = nullptr) const;
+    bool parseInstruction(const QString &statement, int instructionType,
+                          QHash<QString, QString> *values) const;
+    bool parseByKey(const QString &text, const QString &key,
+                    QHash<QString, QString> *values) const;
+    bool parseValue(const QString &text, int type, QHash<QString, QString> *values) const;
+    QStringList valueCaptures(const QString &text, int type) const;
     QString defaultValue(int type) const;
     bool compose(const QHash<QString, QString> &values, const QString &templateText,
-                 QString *out) const;
+                 QString *out, QString *error = nullptr) const;
+    bool parseFields(const QString &text, const QString &patternText,
+                     const QString &templateText, QHash<QString, QString> *values) const;
+
+    // Position of the first line break or other control character, or -1. Text written into
+    // a program line must have none.
+    static int controlCharacterAt(const QString &text);
+
+    // The keyword file: the words before its ";" become keywords, those after it
+    // typeKeywords. A file that cannot be opened changes nothing.
+    static QString keywordFile(); // ":/plova/res/keywords.txt", embedded in this library
+    void loadKeywords(const QString &path);
 
     QStringList keywords;
     QStringList typeKeywords;
@@ -98,6 +127,7 @@ private:
     void initInstructionPatterns();
     void initDataTypes();
     void buildInstructionCatalogue();
+    void initInstructionTemplates();
     void compilePatterns();
     void indexInstructionWords();
 
@@ -116,6 +146,13 @@ private:
     QHash<QString, QRegularExpression> m_minimal; // by pattern text
     QHash<QString, QRegularExpression> m_byKey;   // greedy, by table key
     QHash<QString, int> m_instructionByWord;      // lower-case key -> InstructionType
+
+    // Templates and catalogues.
+    bool wholeMatch(const QString &patternText, const QString &text) const;
+    static QString codePoint(QChar c); // "U+000A"
+    void addValueTemplates();
+    void addDataTypeInfos();
+    void addInstructionTemplates(); // "s_" + instruction key, "s_offs", "s_reltool"
 };
 
 #endif

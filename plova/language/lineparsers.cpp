@@ -223,13 +223,29 @@ QString KNGrammar::composeFunc(const KNFunc &func) const
              QStringLiteral("\n"), procedure ? QStringLiteral("()") : QString());
 }
 
-QString KNGrammar::composeVar(const KNVar &var) const
+// The line goes into a program file as it is: a name or an element that could end the line
+// or hide characters in it refuses the whole declaration.
+QString KNGrammar::composeVar(const KNVar &var, QString *error) const
 {
+    const QString value = var.valueText(this);
+    const int inName = controlCharacterAt(var.name);
+    const int inValue = controlCharacterAt(value);
+    if (inName >= 0 || inValue >= 0) {
+        if (error) {
+            const QString code =
+                codePoint(inName >= 0 ? var.name.at(inName) : value.at(inValue));
+            *error = inName >= 0
+                ? tr("The variable name holds a line break or another control character (%1); "
+                     "a declaration cannot carry it.").arg(code)
+                : tr("The initial value of %1 holds a line break or another control character "
+                     "(%2); a declaration cannot carry it.").arg(var.name, code);
+        }
+        return QString();
+    }
     QString line = QStringLiteral("%1 %2 %3 %4%5")
                        .arg(enumKey(QStringLiteral("ScopeType"), var.scope),
                             enumKey(QStringLiteral("StorageType"), var.storage),
                             dataTypeName(var.type).toLower(), var.name, var.dimensionText());
-    const QString value = var.valueText(this);
     if (!value.isEmpty())
         line += QStringLiteral(" = ") + value;
     return line;

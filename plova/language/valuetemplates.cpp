@@ -1,13 +1,94 @@
-// Literal values through their templates: a template is text with fields between two "$",
-// and a set of values is keyed by the whole field text.
+// Statements and literal values through their templates. A template is text with fields
+// between two "$"; a field text is "label#kind#arguments#flag", and a set of values is keyed
+// by the whole field text, so that the keys carry the labels of the running language.
 
+#include "language/kndefines.h"
+#include "language/knfield.h"
 #include "language/kngrammar.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const QChar FieldMark = QLatin1Char('$');
+
+QString fieldPattern()
+{
+    return QStringLiteral("\\$(.*)\\$");
+}
+
+bool isNumberField(const QString &field)
+{
+    return field.contains(QLatin1String("#spn")) || field.contains(QLatin1String("#dspn"));
+}
+
+QString fieldLabel(const QString &text)
+{
+    const QString label = KNField::fromText(text).label;
+    return label.isEmpty() ? text : label;
+}
+
+} // namespace
+
+QStringList KNGrammar::templateFields(int type) const
+{
+    const QString templateText = templates.value(instructionTemplateKey(type));
+    if (templateText.isEmpty())
+        return QStringList();
+    return captureAll(templateText, fieldPattern(), true);
+}
 
 QString KNGrammar::valueTemplate(int type) const
 {
     return templates.value(dataTypeTemplateKey(type));
 }
 
+bool KNGrammar::buildInstruction(const QHash<QString, QString> &values, int type,
+                                 QString *statement, QString *error) const
+{
+    return compose(values, templates.value(instructionTemplateKey(type)), statement, error);
+}
+
+bool KNGrammar::buildByKey(const QHash<QString, QString> &values, const QString &key,
+                           QString *out, QString *error) const
+{
+    return compose(values, templates.value(QStringLiteral("s_") + key), out, error);
+}
+
+bool KNGrammar::buildValue(const QHash<QString, QString> &values, int type, QString *literal,
+                           QString *error) const
+{
+    return compose(values, valueTemplate(type), literal, error);
+}
+
+bool KNGrammar::parseInstruction(const QString &statement, int type,
+                                 QHash<QString, QString> *values) const
+{
+    return parseFields(statement, pattern(instructionCaptureKey(type)),
+                       templates.value(instructionTemplateKey(type)), values);
+}
+
+bool KNGrammar::parseByKey(const QString &text, const QString &key,
+                           QHash<QString, QString> *values) const
+{
+    return parseFields(text, pattern(QStringLiteral("c_") + key),
+                       templates.value(QStringLiteral("s_") + key), values);
+}
+
+bool KNGrammar::parseValue(const QString &text, int type, QHash<QString, QString> *values) const
+{
+    return parseFields(text, pattern(dataTypeCaptureKey(type)), valueTemplate(type), values);
+}
+
+QStringList KNGrammar::valueCaptures(const QString &text, int type) const
+{
+    return captures(text, pattern(dataTypeCaptureKey(type)), false);
+}
+
+// Number fields start at 0. Two kinds of field would otherwise stay empty and make a literal
+// that its own type's pattern refuses, so that a declaration written with the default could
+// not be read back: a truth choice takes the default truth value, and an edit field takes 0
+// when its pattern accepts it (the bounds of a box volume).
 QString KNGrammar::defaultValue(int type) const
 {
     const auto stored = dataTypeDefaults.constFind(type);
@@ -16,29 +97,105 @@ QString KNGrammar::defaultValue(int type) const
     const QString templateText = valueTemplate(type);
     if (templateText.isEmpty())
         return QString();
+    const QString zero = QStringLiteral("0");
     QHash<QString, QString> values;
-    const QStringList fields = captureAll(templateText, QStringLiteral("\\$(.*)\\$"), true);
-    for (const QString &field : fields) {
-        const bool number = field.contains(QLatin1String("#spn"))
-                            || field.contains(QLatin1String("#dspn"));
-        values.insert(field, number ? QStringLiteral("0") : QString());
+    const QStringList fields = captureAll(templateText, fieldPattern(), true);
+    for (const QString &text : fields) {
+        const KNField field = KNField::fromText(text);
+        QString value;
+        if (isNumberField(text))
+            value = zero;
+        else if (field.isTruthChoice())
+            value = dataTypeDefaults.value(KNDefines::BOOL);
+        else if (field.kind == QLatin1String("edt") && wholeMatch(pattern(field.arguments), zero))
+            value = zero;
+        values.insert(text, value);
     }
     QString literal;
     return compose(values, templateText, &literal) ? literal : QString();
 }
 
-bool KNGrammar::compose(const QHash<QString, QString> &values, const QString &templateText,
-                        QString *out) const
+bool KNGrammar::wholeMatch(const QString &patternText, const QString &text) const
 {
-    QString result = templateText;
-    QString check = templateText;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        const QString field = QLatin1Char('$') + it.key() + QLatin1Char('$');
-        result.replace(field, it.value());
-        check.remove(field);
-    }
-    if (check.contains(QLatin1Char('$')))
+    if (patternText.isEmpty())
         return false;
+    const QRegularExpression expression(QRegularExpression::anchoredPattern(patternText));
+    return expression.match(text).hasMatch();
+}
+
+// One pass over the template: every field is replaced by its value at most once, so a value
+// that happens to hold the text of another field stays as it is, whatever the order of the
+// values. The template's own "$" must all belong to fields that have a value.
+bool KNGrammar::compose(const QHash<QString, QString> &values, const QString &templateText,
+                        QString *out, QString *error) const
+{
+    QString result;
+    result.reserve(templateText.size());
+    int pos = 0;
+    while (pos < templateText.size()) {
+        const int open = templateText.indexOf(FieldMark, pos);
+        if (open < 0) {
+            result += templateText.midRef(pos);
+            break;
+        }
+        const int close = templateText.indexOf(FieldMark, open + 1);
+        if (close < 0)
+            return false;
+        const QString field = templateText.mid(open + 1, close - open - 1);
+        const auto value = values.constFind(field);
+        if (value == values.cend())
+            return false;
+        const int bad = controlCharacterAt(value.value());
+        if (bad >= 0) {
+            if (error) {
+                *error = QCoreApplication::translate(
+                             "KNGrammar", "The value of \"%1\" holds a line break or another "
+                                          "control character (%2); a program line cannot "
+                                          "carry it.")
+                             .arg(fieldLabel(field), codePoint(value.value().at(bad)));
+            }
+            return false;
+        }
+        result += templateText.midRef(pos, open - pos);
+        result += value.value();
+        pos = close + 1;
+    }
     *out = result;
     return true;
+}
+
+bool KNGrammar::parseFields(const QString &text, const QString &patternText,
+                            const QString &templateText, QHash<QString, QString> *values) const
+{
+    const QStringList fields = captureAll(templateText, fieldPattern(), true);
+    const QStringList parts = captures(text, patternText, false);
+    if (fields.size() != parts.size())
+        return false;
+    values->clear();
+    for (int i = 0; i < fields.size(); ++i)
+        values->insert(fields.at(i), parts.at(i));
+    return true;
+}
+
+QString KNGrammar::codePoint(QChar c)
+{
+    return QStringLiteral("U+") + QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0'))
+                                      .toUpper();
+}
+
+// Line breaks of every kind (the Unicode line and paragraph separators too) and the other
+// control characters: none of them may reach a line of program text through a value.
+int KNGrammar::controlCharacterAt(const QString &text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        switch (text.at(i).category()) {
+        case QChar::Other_Control:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return i;
+        default:
+            break;
+        }
+    }
+    return -1;
 }
