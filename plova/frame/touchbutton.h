@@ -11,8 +11,8 @@
 // touchBegun() is followed by exactly one touchEnded(), and touchEnded() never comes without
 // a touchBegun() before it.
 //
-// A hold begins with a mouse press or touch begin on the enabled button (a press on a
-// disabled button marks it held without any signal). It ends with the release, a touch end
+// A hold begins with a mouse press (also the second press of a double click) or touch begin
+// on the enabled button (a press on a disabled button marks it held without any signal). It ends with the release, a touch end
 // or cancel, and also with everything after which the release may never reach the button:
 // the button disabled, hidden or destroyed, its window deactivated, blocked by a modal
 // dialog, hidden or closed, the button losing the keyboard focus it had, or being moved to

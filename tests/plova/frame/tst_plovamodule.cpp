@@ -263,9 +263,8 @@ void TestPlovaModule::templatesFillTheNodes()
 {
     QFETCH(QString, path);
     QFETCH(QByteArray, json);
-    Station station(senk::BModule::Constructed);
+    Station station(senk::BModule::Setup);
     QVERIFY(station.plova);
-    station.host.runToState(senk::BModule::Setup);
     QCOMPARE(nodeJson(path), json);
 }
 
@@ -283,16 +282,17 @@ void TestPlovaModule::resourceAliasLivesFromStartToDetach()
 
 void TestPlovaModule::bodyNodeSurvivesARestart()
 {
+    doral::ModuleObject *tool = doral::m(QStringLiteral("plova.body.tool"));
     {
         Station station(senk::BModule::Idle);
-        QCOMPARE(doral::m(QStringLiteral("plova.body.tool"))->getString(), QStringLiteral("tool0"));
-        doral::m(QStringLiteral("plova.body.tool"))->set(nullptr, QStringLiteral("gripper"));
+        tool = doral::m(QStringLiteral("plova.body.tool"));
+        QCOMPARE(tool->getString(), QStringLiteral("tool0"));
+        tool->set(nullptr, QStringLiteral("gripper"));
     }
     QVERIFY(QFile::exists(QStringLiteral("cache/plova/body.json")));
-    doral::m(QStringLiteral("plova.body.tool"))->set(nullptr, QStringLiteral("tool0"));
-    Station station(senk::BModule::Constructed);
-    station.host.runToState(senk::BModule::Setup);
-    QCOMPARE(doral::m(QStringLiteral("plova.body.tool"))->getString(), QStringLiteral("gripper"));
+    tool->set(nullptr, QStringLiteral("tool0"));
+    Station station(senk::BModule::Setup);
+    QCOMPARE(tool->getString(), QStringLiteral("gripper"));
     QCOMPARE(doral::m(QStringLiteral("plova.body.wobj"))->getString(), QStringLiteral("wobj0"));
 }
 
