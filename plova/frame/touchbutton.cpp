@@ -1,5 +1,6 @@
 #include "touchbutton.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 
 namespace {
@@ -35,6 +36,29 @@ bool endsHold(QEvent::Type type)
 }
 
 } // namespace
+
+// A popup takes the mouse grab from the window without deactivating or blocking it. While a
+// hold lasts this watches the application's events for a popup being shown.
+class TouchButton::PopupWatch : public QObject
+{
+public:
+    explicit PopupWatch(TouchButton *button)
+        : QObject(button)
+        , m_button(button)
+    {
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->windowType() == Qt::Popup)
+            m_button->end();
+        return false;
+    }
+
+private:
+    TouchButton *m_button;
+};
 
 TouchButton::TouchButton(QWidget *parent)
     : QPushButton(parent)
@@ -75,6 +99,9 @@ void TouchButton::press()
         return;
     }
     m_state = HeldBegun;
+    if (!m_popupWatch)
+        m_popupWatch = new PopupWatch(this);
+    QCoreApplication::instance()->installEventFilter(m_popupWatch);
     m_ancestors.clear();
     for (QWidget *w = parentWidget(); w; w = w->parentWidget())
         m_ancestors.append({w, &typeid(*w)});
@@ -87,6 +114,7 @@ void TouchButton::end()
     m_state = Idle;
     if (!begun)
         return;
+    QCoreApplication::instance()->removeEventFilter(m_popupWatch);
     dropDyingReceivers();
     m_ancestors.clear();
     emit touchEnded();

@@ -15,7 +15,7 @@
 // on the enabled button (a press on a disabled button marks it held without any signal). It ends with the release, a touch end
 // or cancel, and also with everything after which the release may never reach the button:
 // the button disabled, hidden or destroyed, its window deactivated, blocked by a modal
-// dialog, hidden or closed, the button losing the keyboard focus it had, or being moved to
+// dialog, hidden or closed, a popup taking the mouse, the button losing the keyboard focus it had, or being moved to
 // another parent. The button's own handling of every event is unchanged, so clicked() and the
 // other push button signals work as usual.
 class PLOVA_EXPORT TouchButton : public QPushButton
@@ -36,6 +36,7 @@ signals:
 
 private:
     enum State { Idle, HeldSilent, HeldBegun };
+    class PopupWatch;
 
     void press();
     void end();
@@ -48,5 +49,6 @@ private:
     };
 
     State m_state = Idle;
+    PopupWatch *m_popupWatch = nullptr;
     QVector<Ancestor> m_ancestors;
 };

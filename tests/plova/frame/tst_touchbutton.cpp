@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QPointer>
 #include <QTouchDevice>
 #include <QVBoxLayout>
@@ -94,6 +95,7 @@ private:
     QPointer<TouchButton> m_button;
     QPushButton *m_other = nullptr;
     QPointer<QDialog> m_dialog;
+    QPointer<QMenu> m_popup;
     QTouchDevice *m_touchScreen = nullptr;
 };
 
@@ -126,6 +128,7 @@ void TestTouchButton::init()
 void TestTouchButton::cleanup()
 {
     delete m_dialog;
+    delete m_popup;
     m_window.reset();
     m_otherWindow.reset();
 }
@@ -162,6 +165,13 @@ void TestTouchButton::run(const QString &step)
         button->setEnabled(true);
     } else if (step == QLatin1String("hide")) {
         button->hide();
+    } else if (step == QLatin1String("open popup")) {
+        m_popup = new QMenu(m_window.get());
+        m_popup->addAction(QStringLiteral("entry"));
+        m_popup->popup(m_window->mapToGlobal(QPoint(5, 5)));
+        QVERIFY(QTest::qWaitForWindowExposed(m_popup.data()));
+    } else if (step == QLatin1String("disable parent")) {
+        m_panel->setEnabled(false);
     } else if (step == QLatin1String("hide parent")) {
         m_panel->hide();
     } else if (step == QLatin1String("close window")) {
@@ -230,6 +240,12 @@ void TestTouchButton::holdsComeInStrictPairs_data()
     QTest::newRow("press, modal dialog opens inactive, release")
         << QStringList{"press", "open modal dialog inactive", "release"}
         << QStringList{begun, endedBy("open modal dialog inactive")};
+    QTest::newRow("press, popup menu takes the mouse, release")
+        << QStringList{"press", "open popup", "release"}
+        << QStringList{begun, endedBy("open popup")};
+    QTest::newRow("press, parent disabled, release")
+        << QStringList{"press", "disable parent", "release"}
+        << QStringList{begun, endedBy("disable parent")};
     QTest::newRow("press, focus taken, release")
         << QStringList{"focusable", "press", "focus elsewhere", "release"}
         << QStringList{begun, endedBy("focus elsewhere")};
