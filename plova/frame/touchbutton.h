@@ -11,13 +11,14 @@
 // touchBegun() is followed by exactly one touchEnded(), and touchEnded() never comes without
 // a touchBegun() before it.
 //
-// A hold begins with a mouse press (also the second press of a double click) or touch begin
-// on the enabled button (a press on a disabled button marks it held without any signal). It ends with the release, a touch end
-// or cancel, and also with everything after which the release may never reach the button:
-// the button disabled, hidden or destroyed, its window deactivated, blocked by a modal
-// dialog, hidden or closed, a popup taking the mouse, the button losing the keyboard focus it had, or being moved to
-// another parent. The button's own handling of every event is unchanged, so clicked() and the
-// other push button signals work as usual.
+// A hold begins with a mouse press (also the second press of a double click) or a touch
+// begin on the enabled button; a press on a disabled button marks it held without any
+// signal. It ends with the release, a touch end or cancel, and with everything after which
+// the release may never reach the button: the button disabled, hidden or destroyed, its
+// window deactivated, blocked by a modal dialog, hidden or closed, a popup taking the mouse,
+// the button losing the keyboard focus it had, or being moved to another parent. The
+// button's own handling of every event is unchanged, so clicked() and the other push button
+// signals work as usual.
 class PLOVA_EXPORT TouchButton : public QPushButton
 {
     Q_OBJECT
