@@ -3,10 +3,10 @@
 #include "productsection.h"
 
 #include <os/hotkey.h>
+#include <terminal/server.h>
+#include <terminal/terminal.h>
 
-#include <QCoreApplication>
 #include <QKeySequence>
-#include <QPointer>
 #include <QWidget>
 
 namespace engineering {
@@ -32,16 +32,8 @@ bool enabled()
 
 QWidget *terminal()
 {
-    // Until the console lands this is an empty top-level window. It goes when the event
-    // loop ends, while the application still exists.
-    static QPointer<QWidget> window;
-    if (!window) {
-        window = new QWidget;
-        window->setObjectName(QStringLiteral("terminal"));
-        window->resize(800, 480);
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { delete window; });
-    }
-    return window;
+    // Created on first use; it goes when the event loop ends.
+    return Terminal::instance();
 }
 
 platform::HotKey *createTerminalHotKey()
@@ -63,7 +55,9 @@ int consolePort()
 
 void startConsoleServer()
 {
-    // The console server takes its port from consolePort() once it exists.
+    // The server reads "server" the same way as consolePort(), and "server_address"
+    // (loopback unless named); a port it cannot open is logged and the station goes on.
+    Server::instance().start();
 }
 
 } // namespace engineering

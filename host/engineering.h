@@ -27,7 +27,8 @@ platform::HotKey *createTerminalHotKey();
 // The console server's TCP port: "server", 5059 when absent or not a whole number.
 int consolePort();
 
-// Starts the console server on consolePort().
+// Starts the console server on consolePort(), on the loopback address unless the product
+// description's "server_address" names another one ("any": every address).
 void startConsoleServer();
 
 } // namespace engineering

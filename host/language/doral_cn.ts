@@ -33,6 +33,13 @@
     </message>
 </context>
 <context>
+    <name>Highlighter</name>
+    <message>
+        <source>Doral Terminal</source>
+        <translation>Doral 终端</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Loading: %1%2...</source>
@@ -53,6 +60,31 @@
     <message>
         <source>Detaching: %1%2...</source>
         <translation>正在分离：%1%2 ……</translation>
+    </message>
+</context>
+<context>
+    <name>Terminal</name>
+    <message>
+        <source>Doral Terminal</source>
+        <translation>Doral 终端</translation>
+    </message>
+    <message>
+        <source>[Version %1]</source>
+        <translation>【版本 %1 】</translation>
+    </message>
+    <message>
+        <source>usage of termial:
+</source>
+        <translation>终端使用说明：
+</translation>
+    </message>
+    <message>
+        <source>%1&gt; %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

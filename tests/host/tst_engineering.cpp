@@ -1,9 +1,16 @@
 #include "doral.h"
 #include "engineering.h"
+#include "hostresources.h"
 #include "runfolder.h"
 
 #include <os/hotkey.h>
+#include <terminal/server.h>
+#include <terminal/terminal.h>
 
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextLayout>
+#include <QTranslator>
 #include <QWidget>
 
 class TestEngineering : public QObject
@@ -17,6 +24,9 @@ private slots:
     void hotKeyShowsAndRaisesTheTerminal();
     void consolePort_data();
     void consolePort();
+    void terminalIsTheConsole();
+    void terminalSpeaksTheHostCatalogue();
+    void consoleServerListensOnLoopback();
 };
 
 void TestEngineering::engineeringModeFollowsDebug_data()
@@ -104,6 +114,44 @@ void TestEngineering::consolePort()
     RunFolder run;
     run.setProductText(product);
     QCOMPARE(engineering::consolePort(), port);
+}
+
+void TestEngineering::terminalIsTheConsole()
+{
+    QCOMPARE(engineering::terminal(), static_cast<QWidget *>(Terminal::instance()));
+    QCOMPARE(engineering::terminal()->objectName(), QStringLiteral("Terminal"));
+}
+
+void TestEngineering::terminalSpeaksTheHostCatalogue()
+{
+    host::initHostResources();
+    QTranslator catalogue;
+    QVERIFY(catalogue.load(QStringLiteral(":/doral/language/doral_cn.qm")));
+    QCoreApplication::installTranslator(&catalogue);
+    Terminal *terminal = Terminal::instance();
+    terminal->execute(QStringLiteral("hello"));
+    terminal->execute(QStringLiteral("help"));
+    QCoreApplication::processEvents();
+    QCoreApplication::removeTranslator(&catalogue);
+
+    auto *output = terminal->findChild<QTextBrowser *>(QStringLiteral("textBrowser"));
+    const QStringList lines = output->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.at(0), QStringLiteral("Doral 终端 【版本 4.7.20.37 】"));
+    QCOMPARE(lines.at(1), QStringLiteral("终端使用说明："));
+    // The output area's highlighter knows the translated banner.
+    const QVector<QTextLayout::FormatRange> banner =
+        output->document()->firstBlock().layout()->formats();
+    QCOMPARE(banner.size(), 1);
+    QCOMPARE(banner.first().format.fontWeight(), 75);
+}
+
+void TestEngineering::consoleServerListensOnLoopback()
+{
+    RunFolder run;
+    run.setProductText(R"({"debug": true, "server": 0})");
+    engineering::startConsoleServer();
+    QVERIFY(Server::instance().isListening());
+    QCOMPARE(Server::instance().serverAddress(), QHostAddress(QHostAddress::LocalHost));
 }
 
 QTEST_MAIN(TestEngineering)
