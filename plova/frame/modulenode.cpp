@@ -14,14 +14,10 @@ QString cachePath(const senk::BModule *module)
     return mestra::getCachePath(module->name(), QLatin1String(Product));
 }
 
-// An import into the node replaces the node's own value (the module, which others fetch from
-// it) with the file's, so the binding is made after every import.
-bool importAndBind(senk::BModule *module, const QString &file)
+bool importIntoNode(senk::BModule *module, const QString &file)
 {
-    const QString path = moduleNodePath(module->name());
-    const bool imported = doral::ModuleManager::importFromJson(module, file, path, false, true);
-    module->bindMobj(path);
-    return imported;
+    return doral::ModuleManager::importFromJson(module, file, moduleNodePath(module->name()),
+                                                false, true);
 }
 } // namespace
 
@@ -32,12 +28,13 @@ QString moduleNodePath(const QString &name)
 
 void bindModuleNode(senk::BModule *module)
 {
-    importAndBind(module, mestra::getTemplatePath(module->name()));
+    module->bindMobj(moduleNodePath(module->name()));
+    importIntoNode(module, mestra::getTemplatePath(module->name()));
 }
 
 bool importModuleCache(senk::BModule *module)
 {
-    return importAndBind(module, cachePath(module));
+    return importIntoNode(module, cachePath(module));
 }
 
 bool exportModuleCache(senk::BModule *module)
