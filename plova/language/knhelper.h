@@ -2,6 +2,7 @@
 #define PLOVA_LANGUAGE_KNHELPER_H
 
 #include "language/knhelperglobal.h"
+#include "language/workspacesync.h"
 
 #include <senk/bmodule.h>
 
@@ -65,6 +66,21 @@ public:
         return static_cast<Builder *>(builderOf(widget));
     }
 
+    // Workspace synchronisation with the controller's rsync service, see WorkspaceSync.
+    // Each blocks until rsync has ended (the event loop turns, user input waits) and is true
+    // when it ended with exit code 0; without a controller each is false at once, silently.
+    // Failures, refusals (an id that is no folder name) and kept backups are reported through
+    // throwLog. The pull mirrors the controller (update only: newer local files stay); the
+    // push mirrors the workspace to the controller and then, with reload, reloadProject().
+    bool pullWorkspace(bool updateOnly, bool showDialog);
+    bool pushWorkspace(bool reload);
+    // Sends "project.reload" {prj_path "<p>/_build/<p>.prj", tasks: the checked tasks} for
+    // the current project p; the answer is not awaited.
+    void reloadProject();
+    // What a synchronisation runs against: the "workspace" setting, "mestra.r.id", the
+    // address of the "server" setting and the "rsync_password" setting.
+    static WorkspaceSync::Target syncTarget();
+
 public slots:
     void setup() override;
     void detach() override;
@@ -75,6 +91,7 @@ signals:
     void tryToStopAnalysing();
 
 private:
+    bool synchronize(WorkspaceSync::Mode mode, bool showDialog);
     void addBuilder(QWidget *builder);
     QWidget *builderOf(QWidget *widget) const;
 
