@@ -13,6 +13,7 @@
 class KNAnalyser;
 class KNEmpression; // the program editor's statement builder panel, a QWidget
 class KNGrammar;
+class ProjectBuilder;
 class QThread;
 class QWidget;
 
@@ -81,6 +82,24 @@ public:
     // address of the "server" setting and the "rsync_password" setting.
     static WorkspaceSync::Target syncTarget();
 
+    // The project build into the current project's "_build" folder, see ProjectBuilder.
+    // precompile rebuilds the record kinds whose "built" flag is false under a progress
+    // dialog; with push it then pushes the workspace with reload. True when nothing was
+    // stale; with push, false when a writer failed (nothing is pushed then) or the push
+    // failed; without push, true. A call while one runs (the dialog lets the event loop
+    // turn) returns false at once. The writers report their own failures and are true when
+    // their kind's flag was set; the record pages call them directly after a change.
+    bool precompile(bool push);
+    bool isBuilt() const;
+    bool buildVars();
+    bool buildPoints();
+    bool buildIO();
+    bool buildUserFrames();
+    bool buildTools();
+    bool buildWobjs();
+    bool buildTasks();
+    ProjectBuilder *projectBuilder() const;
+
 public slots:
     void setup() override;
     void detach() override;
@@ -99,6 +118,7 @@ private:
     KNAnalyser *m_analyser = nullptr;
     QThread *m_thread = nullptr;
     QList<QPointer<QWidget>> m_builders;
+    mutable ProjectBuilder *m_projectBuilder = nullptr; // made on first use
 };
 
 #endif

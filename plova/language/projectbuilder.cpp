@@ -3,6 +3,8 @@
 
 #include "language/projectbuilder.h"
 
+#include "language/knanalyser.h"
+
 #include <core/doral.h>
 #include <core/logger.h>
 #include <core/modulemanager.h>
@@ -231,7 +233,7 @@ void ProjectBuilder::moduleLog(const QString &text) const
 {
     // The main module library's own log, not a message to the user.
     doral::QFLog(doral::logColour(QLatin1Char('E')), doral::logPrefix(QLatin1Char('E')),
-                 QString(), QStringLiteral("./log/plova"))
+                 QString(), KNAnalyser::logFile())
         << text;
 }
 
