@@ -35,15 +35,8 @@ bool ProjectBuilder::buildIO()
         // A later record of the same name replaces the earlier one.
         mapping.insert(record->cmobj(QStringLiteral("name"))->getString(), entry);
     }
-    const QString path = buildFolder() + outputName(IO);
-    const bool written = doral::ModuleManager::writeToJson(
-        path, QJsonObject{{QStringLiteral("IO_MAPPING"), mapping}});
-    if (written)
-        setBuilt(IO);
-    else
-        reportCannotWrite(path);
-    writeRecordFile(QStringLiteral("io"), QStringLiteral("io_signal.xml"));
-    return written;
+    return writeLoadFile(IO, QJsonObject{{QStringLiteral("IO_MAPPING"), mapping}},
+                         QStringLiteral("io_signal.xml"));
 }
 
 // The position of a frame in this list is the user frame number work objects refer to.
@@ -57,13 +50,20 @@ bool ProjectBuilder::buildUserFrames()
             {QStringLiteral("param"), record->cmobj(QStringLiteral("frame"))->exportToJson()},
         });
     }
-    const QString path = buildFolder() + outputName(UserFrames);
-    const bool written = doral::ModuleManager::writeToJson(
-        path, QJsonObject{{QStringLiteral("SYSTEM_FRAME_LIST"), frames}});
+    return writeLoadFile(UserFrames, QJsonObject{{QStringLiteral("SYSTEM_FRAME_LIST"), frames}},
+                         QStringLiteral("user_frame.xml"));
+}
+
+// The record file follows the list whatever the load file gave: the pages read it back.
+bool ProjectBuilder::writeLoadFile(Kind kind, const QJsonObject &content,
+                                   const QString &recordFile)
+{
+    const QString path = buildFolder() + outputName(kind);
+    const bool written = doral::ModuleManager::writeToJson(path, content);
     if (written)
-        setBuilt(UserFrames);
+        setBuilt(kind);
     else
         reportCannotWrite(path);
-    writeRecordFile(QStringLiteral("user_frame"), QStringLiteral("user_frame.xml"));
+    writeRecordFile(kindName(kind), recordFile);
     return written;
 }

@@ -12,6 +12,7 @@
 #include <functional>
 
 class KNGrammar;
+class QJsonObject;
 struct KNVar;
 
 namespace doral {
@@ -115,6 +116,7 @@ private:
     void moduleLog(const QString &text) const;
     bool writeFile(const QString &path, const QByteArray &bytes) const;
     void writeRecordFile(const QString &kind, const QString &file) const;
+    bool writeLoadFile(Kind kind, const QJsonObject &content, const QString &recordFile);
 
     QStringList templateFields(int type) const;
     void leaveOut(Declarations *out, const QString &name, const QString &error) const;

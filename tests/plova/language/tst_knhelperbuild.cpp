@@ -3,6 +3,7 @@
 // and the reload request to the controller simulator on 127.0.0.1.
 
 #include "../../platform/controller/controllerfixture.h"
+#include "dialogwatch.h"
 #include "rsyncdaemon.h"
 
 #include "language/knhelper.h"
@@ -37,53 +38,6 @@ QString dataDir()
 {
     return qEnvironmentVariable("DORAL_TEST_SOURCE_DIR") + QStringLiteral("/data/build/");
 }
-
-// What each progress dialog looked like when it was shown.
-class DialogWatch : public QObject
-{
-public:
-    struct Seen
-    {
-        QString label;
-        bool frameless = false;
-        Qt::WindowModality modality = Qt::NonModal;
-        bool cancelButton = true;
-    };
-
-    DialogWatch() { qApp->installEventFilter(this); }
-    ~DialogWatch() override { qApp->removeEventFilter(this); }
-
-    QVector<Seen> shown;
-
-    QStringList labels() const
-    {
-        QStringList texts;
-        for (const Seen &seen : shown)
-            texts.append(seen.label);
-        return texts;
-    }
-
-    static int visibleDialogs()
-    {
-        int count = 0;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            count += qobject_cast<QProgressDialog *>(w) && w->isVisible() ? 1 : 0;
-        return count;
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *dialog = qobject_cast<QProgressDialog *>(watched);
-        if (dialog && event->type() == QEvent::Show) {
-            shown.append(Seen{dialog->labelText(),
-                              dialog->windowFlags().testFlag(Qt::FramelessWindowHint),
-                              dialog->windowModality(),
-                              dialog->findChild<QPushButton *>() != nullptr});
-        }
-        return false;
-    }
-};
 
 // The files whose content differs between two trees, or that only one of them has.
 QStringList differences(const Files &before, const Files &after)

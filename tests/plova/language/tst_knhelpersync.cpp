@@ -4,6 +4,7 @@
 // the messages.
 
 #include "../../platform/controller/controllerfixture.h"
+#include "dialogwatch.h"
 #include "rsyncdaemon.h"
 
 #include "language/knhelper.h"
@@ -36,47 +37,6 @@ QString local(const RsyncDaemon &daemon, const QString &path = QString())
 {
     return daemon.workspace() + QLatin1Char('/') + Id + QLatin1Char('/') + path;
 }
-
-// What each progress dialog looked like when it was shown.
-class DialogWatch : public QObject
-{
-public:
-    struct Seen
-    {
-        QString label;
-        bool frameless = false;
-        Qt::WindowModality modality = Qt::NonModal;
-        bool cancelButton = true;
-    };
-
-    DialogWatch() { qApp->installEventFilter(this); }
-    ~DialogWatch() override { qApp->removeEventFilter(this); }
-
-    QVector<Seen> shown;
-
-    static int visibleDialogs()
-    {
-        int count = 0;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            count += qobject_cast<QProgressDialog *>(w) && w->isVisible() ? 1 : 0;
-        return count;
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *dialog = qobject_cast<QProgressDialog *>(watched);
-        if (dialog && event->type() == QEvent::Show) {
-            Seen seen;
-            seen.label = dialog->labelText();
-            seen.frameless = dialog->windowFlags().testFlag(Qt::FramelessWindowHint);
-            seen.modality = dialog->windowModality();
-            seen.cancelButton = dialog->findChild<QPushButton *>() != nullptr;
-            shown.append(seen);
-        }
-        return false;
-    }
-};
 
 // Console lines written meanwhile.
 class ConsoleCapture
