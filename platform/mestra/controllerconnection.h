@@ -19,7 +19,8 @@ class LineChannel;
 // Keep-alive counts pings, not time: a ping goes out every pingInterval while no more than
 // kMaxMissedPongs are unanswered; one more turn without a pong drops the link. A GUI
 // thread held up in a blocking wait sends no pings meanwhile, so it does not lose the
-// robot by being slow.
+// robot by being slow. Any bytes from the controller count as an answer too, since a pong
+// may be queued behind a long message.
 class MESTRA_CORE_EXPORT ControllerConnection : public QObject
 {
     Q_OBJECT

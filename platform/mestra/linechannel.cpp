@@ -1,5 +1,6 @@
 #include "linechannel.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QPointer>
@@ -9,6 +10,9 @@ namespace mestra {
 
 namespace {
 constexpr qint64 kReadChunk = 64 * 1024;
+// A flood of messages is handed out in slices, so that the event loop (painting, timers,
+// input) still gets its turns.
+constexpr qint64 kDeliverySliceMs = 4;
 }
 
 LineChannel::LineChannel(QTcpSocket *socket, QObject *parent)
@@ -73,7 +77,14 @@ void LineChannel::setMaxLineLength(int bytes)
 
 void LineChannel::readAvailable()
 {
+    QElapsedTimer slice;
+    slice.start();
     while (!m_closed && m_socket->bytesAvailable() > 0) {
+        if (slice.elapsed() >= kDeliverySliceMs) {
+            // The rest on a later turn; no new readyRead would come for bytes already here.
+            QMetaObject::invokeMethod(this, &LineChannel::readAvailable, Qt::QueuedConnection);
+            break;
+        }
         const QByteArray chunk = m_socket->read(kReadChunk);
         int start = 0;
         for (;;) {
@@ -140,12 +151,16 @@ void LineChannel::deliver()
 {
     m_deliveryQueued = false;
     QPointer<LineChannel> alive(this);
+    QElapsedTimer slice;
+    slice.start();
     while (alive && !m_closed && !m_inbox.isEmpty()) {
         const QJsonObject message = m_inbox.dequeue();
         scheduleDelivery();
         emit received(message);
+        if (slice.elapsed() >= kDeliverySliceMs)
+            return; // the rest in the delivery already queued
     }
-    if (alive && m_socketGone && m_inbox.isEmpty())
+    if (alive && m_socketGone && m_inbox.isEmpty() && m_socket->bytesAvailable() == 0)
         emitClosed();
 }
 

@@ -66,8 +66,8 @@ void TestControllerDetection::init()
     m_sim = fixture::startSimulator(this);
     QVERIFY(m_sim);
     SettingManager::set("local", QJsonValue());
-    SettingManager::set("detect_targets",
-                        QJsonArray{QJsonObject{{"ip", "127.0.0.1"}, {"port", m_sim->detectPort()}}});
+    const QJsonObject target{{"ip", "127.0.0.1"}, {"port", m_sim->detectPort()}};
+    SettingManager::set("detect_targets", QJsonArray{target});
 }
 
 void TestControllerDetection::cleanup()
@@ -188,10 +188,9 @@ void TestControllerDetection::upgradeServiceIsAnnounced_data()
 {
     QTest::addColumn<QJsonObject>("data");
     QTest::addColumn<QJsonObject>("announced");
-    QTest::newRow("complete") << QJsonObject{{"disk_serial_number", "SN-1"},
-                                             {"eth", QJsonArray{QJsonObject{{"ip", "127.0.0.1"}}}}}
-                              << QJsonObject{{"disk_serial_number", "SN-1"},
-                                             {"eth", QJsonArray{QJsonObject{{"ip", "127.0.0.1"}}}}};
+    const QJsonArray eth{QJsonObject{{"ip", "127.0.0.1"}}};
+    QTest::newRow("complete") << QJsonObject{{"disk_serial_number", "SN-1"}, {"eth", eth}}
+                              << QJsonObject{{"disk_serial_number", "SN-1"}, {"eth", eth}};
     QTest::newRow("bad addresses left out")
         << QJsonObject{{"disk_serial_number", "SN-2"}, {"extra", 1},
                        {"eth", QJsonArray{QJsonObject{{"ip", "x"}}, 5,

@@ -128,8 +128,9 @@ void TestControllerRequests::errorCodeLeavesTheResponseAndTurnsTheCommandFalse_d
         << "network.socket.set_params: the remote server is not available (10027)";
     QTest::newRow("unknown code") << "motion.jog.get_params" << 4242 << "en"
                                   << "motion.jog.get_params: unknown error (4242)";
-    QTest::newRow("chinese, described command") << "motion.jog.start" << 10002 << "cn"
-                                                << QString::fromUtf8("开始JOG: 电机上电状态错误 (10002)");
+    QTest::newRow("chinese, described command")
+        << "motion.jog.start" << 10002 << "cn"
+        << QString::fromUtf8("开始JOG: 电机上电状态错误 (10002)");
     QTest::newRow("chinese, no description") << "motion.jog.get_params" << 30000 << "cn"
         << QString::fromUtf8("motion.jog.get_params: 操作过于频繁 (30000)");
 }
