@@ -1,0 +1,348 @@
+#include "language/knanalyser.h"
+
+#include "language/kndefines.h"
+#include "language/knfunc.h"
+#include "language/kngrammar.h"
+#include "language/knins.h"
+#include "language/knvar.h"
+
+#include <core/logger.h>
+#include <core/modulemanager.h>
+#include <core/moduleobject.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QThread>
+#include <QVector>
+
+namespace {
+
+using doral::ModuleObject;
+
+QString joined(const QString &a, const QString &b)
+{
+    return a + QLatin1Char('.') + b;
+}
+
+// A line the editor has commented out ("//" in front) declares nothing, even where the
+// declaration pattern, which is not anchored, would find a declaration after the slashes.
+bool isComment(const QStringRef &line)
+{
+    return line.startsWith(QLatin1String("//"));
+}
+
+} // namespace
+
+// What a routine line or a declaration adds to a file's record, in the order of the lines:
+// replaying them in order gives the later of two equal names the last word, as the file
+// reads.
+struct KNAnalyser::Entry
+{
+    enum Kind { Variable, Routine, RoutineEnd, Socket };
+    Kind kind;
+    int line;
+    QString name;
+    QString group;  // Variable: "<SCOPE>.<type>"; Routine: "<SCOPE>.<KIND>"
+    QVariant record; // KNVar, KNFunc or KNIns
+    bool closesDeclarations = false;
+};
+
+// The branches of one file's node ("var.all", "func.LOCAL.PROC", ...), each looked up once.
+struct KNAnalyser::Branches
+{
+    doral::ModuleObject *file;
+    QObject *changer;
+    QHash<QString, doral::ModuleObject *> nodes;
+
+    doral::ModuleObject *at(const QString &path);
+};
+
+struct KNAnalyser::FileResult
+{
+    // Nameless: no node can bear the base name ("#" in it, or none at all).
+    enum Outcome { Nameless, Unreadable, Read };
+    Outcome outcome = Read;
+    QString path;
+    QString base;
+    int lastLine = -1;
+    QVector<Entry> entries;
+};
+
+KNAnalyser::KNAnalyser(const KNGrammar *grammar, QObject *parent)
+    : QObject(parent)
+    , m_grammar(grammar)
+    , m_tree(new doral::ModuleObject(QStringLiteral("kn"), this))
+{
+    // The socket name is the last field of the SocketCreate statement template.
+    const QStringList fields = m_grammar->templateFields(KNDefines::SocketCreate);
+    if (!fields.isEmpty())
+        m_socketField = fields.last();
+    // A statement pattern spells its instruction's keyword, so a line without the keyword
+    // cannot be the statement; most lines are not, and skip the pattern. Should the pattern
+    // not spell it, every line is tried.
+    const QString keyword = KNGrammar::instructionTypeName(KNDefines::SocketCreate);
+    if (m_grammar->pattern(KNGrammar::instructionCaptureKey(KNDefines::SocketCreate))
+            .contains(keyword, Qt::CaseInsensitive)) {
+        m_socketKeyword = keyword;
+    }
+}
+
+KNAnalyser::~KNAnalyser()
+{
+    if (!m_tree->isEmptyMobj())
+        delete m_tree;
+}
+
+QString KNAnalyser::logFile()
+{
+    return QStringLiteral("./log/plova");
+}
+
+QStringList KNAnalyser::names(const QString &path) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return nodeAt(path)->cmobjNames();
+}
+
+QVariant KNAnalyser::value(const QString &path) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return nodeAt(path)->get();
+}
+
+bool KNAnalyser::contains(const QString &path, const QString &name) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    const QStringList children = nodeAt(path)->cmobjNames();
+    return children.contains(name, Qt::CaseInsensitive);
+}
+
+void KNAnalyser::analyseFile(QObject *context, QString file_path, bool has_signal)
+{
+    if (stopped())
+        return;
+    const FileResult result = readFile(file_path);
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        store(context, result);
+    }
+    if (has_signal)
+        emit fileAnalysed(context, result.base);
+}
+
+void KNAnalyser::analyseFile(QObject *context, QString file_path)
+{
+    analyseFile(context, file_path, true);
+}
+
+void KNAnalyser::analyseProgram(QObject *context, QString program_path)
+{
+    if (stopped())
+        return;
+    QVector<FileResult> results;
+    // An empty path names no folder (QDir would take it for the working folder).
+    if (!program_path.isEmpty()) {
+        const QFileInfoList files =
+            QDir(program_path).entryInfoList({QStringLiteral("*.mod")},
+                                             QDir::Files | QDir::NoSymLinks
+                                                 | QDir::NoDotAndDotDot,
+                                             QDir::Unsorted);
+        results.reserve(files.size());
+        for (const QFileInfo &file : files)
+            results.append(readFile(file.filePath()));
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_tree->clear(context, true, false);
+        m_tree->set(context, program_path);
+        for (const FileResult &result : qAsConst(results))
+            store(context, result);
+    }
+    emit programAnalysed(context);
+}
+
+void KNAnalyser::stopAnalysing()
+{
+    if (!stopped()) {
+        ModuleObject *old = m_tree;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_tree = doral::ModuleManager::emptyMobj();
+        }
+        delete old;
+    }
+    // Only a worker thread is ended; an analyser used on the main thread just stops.
+    if (QCoreApplication::instance() && thread() != QCoreApplication::instance()->thread())
+        thread()->quit();
+}
+
+bool KNAnalyser::stopped() const
+{
+    return m_tree->isEmptyMobj();
+}
+
+ModuleObject *KNAnalyser::nodeAt(const QString &path) const
+{
+    return path.isEmpty() ? m_tree : m_tree->rmobj(path);
+}
+
+KNAnalyser::FileResult KNAnalyser::readFile(const QString &filePath) const
+{
+    FileResult result;
+    result.path = filePath;
+    result.base = QFileInfo(filePath).fileName().section(QLatin1Char('.'), 0, 0);
+    // "#" starts a list element in a tree path, so such a name cannot be a node's.
+    if (result.base.contains(QLatin1Char('#'))
+        || (result.base.isEmpty() && !filePath.isEmpty())) {
+        doral::FLog(doral::logPrefix(QLatin1Char('W')), QString(), logFile())
+            << QStringLiteral("file name contains special char: ") + filePath;
+        result.outcome = FileResult::Nameless;
+        return result;
+    }
+    QFile file(filePath);
+    if (filePath.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        doral::FLog(doral::logPrefix(QLatin1Char('E')), QString(), logFile())
+            << QStringLiteral("cannot open: \"%1\"").arg(filePath);
+        result.outcome = result.base.isEmpty() ? FileResult::Nameless : FileResult::Unreadable;
+        return result;
+    }
+    const QString text = doral::ModuleManager::convertToUtf8(file.readAll());
+    file.close();
+    parseLines(text, &result);
+    return result;
+}
+
+// Lines end at a line feed; a carriage return before it goes with the surrounding blanks.
+// A final line feed ends the last line rather than starting an empty one.
+void KNAnalyser::parseLines(const QString &text, FileResult *result) const
+{
+    bool declarationsClosed = false;
+    bool inRoutine = false;
+    QString routine;
+    int number = 0;
+    for (int start = 0; start < text.size(); ++number) {
+        int end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = text.size();
+        const QStringRef ref = text.midRef(start, end - start).trimmed();
+        start = end + 1;
+        if (ref.isEmpty() || isComment(ref))
+            continue;
+        const QString line = ref.toString();
+        if (!declarationsClosed) {
+            KNVar var;
+            if (m_grammar->parseVar(line, &var)) {
+                const QString group =
+                    joined(KNGrammar::enumKey(QStringLiteral("ScopeType"), var.scope),
+                           KNGrammar::dataTypeName(var.type).toLower());
+                result->entries.append(
+                    {Entry::Variable, number, var.name, group, QVariant::fromValue(var)});
+                continue;
+            }
+        }
+        if (!inRoutine) {
+            KNFunc func;
+            if (!m_grammar->parseFunc(line, &func))
+                continue;
+            const QString group =
+                joined(KNGrammar::enumKey(QStringLiteral("ScopeType"), func.scope),
+                       KNGrammar::enumKey(QStringLiteral("FuncType"), func.type));
+            result->entries.append({Entry::Routine, number, func.name, group,
+                                    QVariant::fromValue(func), !declarationsClosed});
+            declarationsClosed = true;
+            inRoutine = true;
+            routine = func.name;
+            continue;
+        }
+        KNFunc closing;
+        if (m_grammar->parseFuncEnd(line, &closing)) {
+            result->entries.append({Entry::RoutineEnd, number, routine, QString(), QVariant()});
+            inRoutine = false;
+            continue;
+        }
+        QHash<QString, QString> values;
+        if (line.contains(m_socketKeyword, Qt::CaseInsensitive)
+            && m_grammar->parseInstruction(line, KNDefines::SocketCreate, &values)) {
+            QString name = values.value(m_socketField);
+            if (name.isEmpty())
+                name = QStringLiteral("???");
+            KNIns ins;
+            ins.group = KNDefines::INS_GROUP_NETWORK;
+            ins.type = KNDefines::SocketCreate;
+            ins.text = line;
+            result->entries.append({Entry::Socket, number, name,
+                                    KNGrammar::instructionTypeName(ins.type),
+                                    QVariant::fromValue(ins)});
+        }
+    }
+    result->lastLine = number - 1;
+}
+
+// Replaces the file's node by the result. Runs under m_lock.
+void KNAnalyser::store(QObject *context, const FileResult &result)
+{
+    if (m_tree->hasCmobj(result.base))
+        m_tree->remove(context, result.base);
+    if (result.outcome == FileResult::Nameless)
+        return;
+    m_tree->set(context, result.base, result.path);
+    if (result.outcome == FileResult::Unreadable)
+        return;
+    ModuleObject *file = m_tree->cmobj(result.base);
+    file->set(this, QStringLiteral("declare.s"), 0);
+    file->set(this, QStringLiteral("declare.e"), result.lastLine);
+    Branches branches{file, this, {}};
+    for (const Entry &entry : result.entries) {
+        switch (entry.kind) {
+        case Entry::Variable:
+            storeRecord(&branches, QStringLiteral("var"), entry, QStringLiteral("l"));
+            break;
+        case Entry::Routine:
+            storeRecord(&branches, QStringLiteral("func"), entry, QStringLiteral("s"));
+            storeEndLine(&branches, entry);
+            if (entry.closesDeclarations)
+                file->set(this, QStringLiteral("declare.e"), entry.line);
+            break;
+        case Entry::RoutineEnd:
+            storeEndLine(&branches, entry);
+            break;
+        case Entry::Socket:
+            storeRecord(&branches, QStringLiteral("ins"), entry, QStringLiteral("l"));
+            break;
+        }
+    }
+}
+
+// <area>.all.<name> holds the record and its line; <area>.<group>.<name> points at it.
+void KNAnalyser::storeRecord(Branches *branches, const QString &area, const Entry &entry,
+                             const QString &lineChild)
+{
+    ModuleObject *all = branches->at(joined(area, QStringLiteral("all")));
+    all->set(this, entry.name, entry.record);
+    ModuleObject *record = all->cmobj(entry.name);
+    record->set(this, lineChild, entry.line);
+    branches->at(joined(area, entry.group))->set(this, entry.name, QVariant::fromValue(record));
+}
+
+void KNAnalyser::storeEndLine(Branches *branches, const Entry &entry)
+{
+    branches->at(QStringLiteral("func.all"))
+        ->cmobj(entry.name)
+        ->set(this, QStringLiteral("e"), entry.line);
+}
+
+// A branch is created the first time an entry needs it, so the children keep the order in
+// which the file first names them.
+ModuleObject *KNAnalyser::Branches::at(const QString &path)
+{
+    const auto it = nodes.constFind(path);
+    if (it != nodes.cend())
+        return it.value();
+    file->set(changer, path, QVariant(), false);
+    ModuleObject *node = file->rmobj(path);
+    nodes.insert(path, node);
+    return node;
+}

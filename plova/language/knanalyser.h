@@ -1,0 +1,101 @@
+#ifndef PLOVA_LANGUAGE_KNANALYSER_H
+#define PLOVA_LANGUAGE_KNANALYSER_H
+
+#include "language/languageglobal.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <mutex>
+
+class KNGrammar;
+
+namespace doral {
+class ModuleObject;
+}
+
+// Reads the program modules of a task and records, per file, the variables declared at its
+// head, its routines with their first and last lines, and the sockets its routines create.
+// The record is a module-object tree of its own, "kn", outside the station's shared tree:
+//
+//   kn                                  the folder of the last analyseProgram
+//   kn.<base>                           the file path as requested (base: the file name up
+//                                       to its first ".")
+//   kn.<base>.declare.s / .e            0 / the line of the first routine header (the last
+//                                       line when there is none, -1 for an empty file)
+//   kn.<base>.var.all.<name>            KNVar, with child "l" (its line)
+//   kn.<base>.var.<SCOPE>.<type>.<name> pointer to the var.all node (type in lower case)
+//   kn.<base>.func.all.<name>           KNFunc, with children "s" and "e" (header, end line)
+//   kn.<base>.func.<SCOPE>.<KIND>.<name> pointer to the func.all node
+//   kn.<base>.ins.all.<socket>          KNIns of a SocketCreate, with child "l"
+//   kn.<base>.ins.SocketCreate.<socket> pointer to the ins.all node
+//
+// Lines count from 0, blank lines included. Pointers are doral::ModuleObject* to the tree's
+// own nodes.
+//
+// The analyser lives on a worker thread (the language helper moves it there) and takes its
+// requests as queued calls of its slots, one after the other. The readers names, value and
+// contains are called from the GUI thread: each reads under the lock that an analysis takes
+// only while it writes its finished result into the tree. A file is parsed without the
+// lock, so readers wait for the tree update, never for the parsing; a whole folder replaces
+// the old results at once, so readers never see half a task.
+class PLOVA_LANGUAGE_EXPORT KNAnalyser : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The grammar must outlive the analyser and must not change while it works.
+    explicit KNAnalyser(const KNGrammar *grammar, QObject *parent = nullptr);
+    ~KNAnalyser() override;
+
+    // Where the analyser writes its warnings and errors (file name without extension).
+    static QString logFile(); // "./log/plova"
+
+    // The names of the children of kn.<path> (the analysed files' base names for an empty
+    // path), in tree order; empty when there is no such node.
+    QStringList names(const QString &path) const;
+    // The value of kn.<path>; invalid when there is no such node.
+    QVariant value(const QString &path) const;
+    // Whether a child of kn.<path> bears the name, in any letter case.
+    bool contains(const QString &path, const QString &name) const;
+
+signals:
+    void fileAnalysed(QObject *context, QString file_name);
+    void programAnalysed(QObject *context);
+
+public slots:
+    void analyseFile(QObject *context, QString file_path, bool has_signal);
+    void analyseFile(QObject *context, QString file_path);
+    void analyseProgram(QObject *context, QString program_path);
+    // Destroys the tree and ends the event loop of the analyser's worker thread; every later
+    // request is ignored.
+    void stopAnalysing();
+
+private:
+    struct Branches;
+    struct Entry;
+    struct FileResult;
+
+    FileResult readFile(const QString &filePath) const;
+    void parseLines(const QString &text, FileResult *result) const;
+    void store(QObject *context, const FileResult &result);
+    void storeRecord(Branches *branches, const QString &area, const Entry &entry,
+                     const QString &lineChild);
+    void storeEndLine(Branches *branches, const Entry &entry);
+    bool stopped() const;
+    // The node at a dotted path below the root; the root itself for an empty path.
+    doral::ModuleObject *nodeAt(const QString &path) const;
+
+    const KNGrammar *m_grammar;
+    QString m_socketField;   // the field of the SocketCreate template that names the socket
+    QString m_socketKeyword; // in every SocketCreate statement (empty: no such guarantee)
+    // "kn", or the shared empty node once stopped. Written only on the analyser's thread and
+    // only under m_lock; read there freely and elsewhere only under m_lock.
+    doral::ModuleObject *m_tree;
+    // A standard mutex rather than QMutex: its hand-over is visible to ThreadSanitizer.
+    mutable std::mutex m_lock;
+};
+
+#endif

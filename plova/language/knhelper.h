@@ -1,0 +1,112 @@
+#ifndef PLOVA_LANGUAGE_KNHELPER_H
+#define PLOVA_LANGUAGE_KNHELPER_H
+
+#include "language/knhelperglobal.h"
+
+#include <senk/bmodule.h>
+
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class KNAnalyser;
+class KNEmpression; // the program editor's statement builder panel, a QWidget
+class KNGrammar;
+class QThread;
+class QWidget;
+
+// The front object of the robot language engine: a module without a widget that owns the
+// grammar, the program-file analyser with its worker thread, and the registry of statement
+// builders. The project module creates the one helper in its setup, before any page; the
+// helper publishes itself in "plova.knhelper", where instance() and grammar() find it.
+//
+// Analysis requests go through the two request signals, which reach the analyser queued and
+// run there one after the other in the order emitted; the analyser answers with its own
+// signals. Destroying the helper waits for every request emitted before it, then stops the
+// thread and deletes the analyser and the grammar, in that order.
+class PLOVA_KNHELPER_EXPORT KNHelper : public senk::BModule
+{
+    Q_OBJECT
+
+public:
+    explicit KNHelper(QObject *parent = nullptr);
+    ~KNHelper() override;
+
+    // Null while no helper has published itself (before the project module's setup, and
+    // after the helper is gone).
+    static KNHelper *instance();
+    static KNGrammar *grammar();
+
+    QString name() const override; // "knhelper"
+
+    KNAnalyser *analyser() const { return m_analyser; }
+
+    // <workspace setting>/<current project>/[<subFolder>/]<fileName>; the scratch project
+    // "LOCALHOST/_temp" stands in when no project is current. An empty file name gives the
+    // folder itself, ending in "/". Nothing is checked on disk. Static: it reads only the
+    // setting and the current project, so it answers with or without a helper.
+    static QString workspacePath(const QString &fileName,
+                                 const QString &subFolder = QString());
+
+    // Statement builders register themselves when constructed; the parameter widgets inside a
+    // builder find it with empressionOf. The registry keeps no builder alive. The templates
+    // let this library stay free of the editor: KNEmpression need only be complete where
+    // these are called.
+    template <typename Builder = KNEmpression>
+    void addEmpression(Builder *builder)
+    {
+        addBuilder(builder);
+    }
+    // The first registered builder that holds the widget; when none does, a warning in the
+    // log and the first registered builder (null when none is registered).
+    template <typename Builder = KNEmpression>
+    Builder *empressionOf(QWidget *widget) const
+    {
+        return static_cast<Builder *>(builderOf(widget));
+    }
+
+    // Name rules over the project records, the controller's IO signals, the keywords and the
+    // analysed programs (see NameRules). With report, a refused name is told to the user as
+    // an error from the helper. The record being edited clashes with itself: check only a
+    // changed name.
+    bool checkName(const QString &name, const QString &itemWord, int maxLength,
+                   bool report = true);
+    // The first free "<prefix or kind><n>" for a new record of kind.
+    QString newItemName(const QString &kind, const QString &prefix = QString()) const;
+
+    // Project item services over "plova.project" (see ProjectItems).
+    QStringList ioSignals(int type, bool skipBound) const;
+    QJsonObject toolFrame(const QString &toolName) const;
+    // Stores the robot's current position as the point pointName; the point list changes
+    // only when the controller answers. True when stored.
+    bool addCurrentPoint(const QString &pointName, bool jointTarget, const QString &toolName,
+                         const QString &wobjName);
+    // A new program module "<moduleName>.mod" in the task folder of the current project.
+    bool createTaskFile(QObject *sender, const QString &moduleName, const QString &taskFolder,
+                        bool report) const;
+    // Fills the field "tasks" of the request node of requestName with the tasks to run; the
+    // caller sends the request.
+    void fillCheckedTasks(const QString &requestName);
+
+public slots:
+    void setup() override;
+    void detach() override;
+
+signals:
+    void startToAnalyseKNFile(QObject *context, QString file_path);
+    void startToAnalyseKNProgram(QObject *context, QString program_path);
+    void tryToStopAnalysing();
+
+private:
+    void addBuilder(QWidget *builder);
+    QWidget *builderOf(QWidget *widget) const;
+
+    KNGrammar *m_grammar = nullptr;
+    KNAnalyser *m_analyser = nullptr;
+    QThread *m_thread = nullptr;
+    QList<QPointer<QWidget>> m_builders;
+};
+
+#endif

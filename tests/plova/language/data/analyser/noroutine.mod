@@ -1,0 +1,3 @@
+VAR int a = 1
+PERS bool b = false
+

@@ -1,0 +1,338 @@
+// The program-file analyser on the test's own thread: the tree it records for fixture modules,
+// task folders, unreadable and oddly named files, and what it does once stopped.
+
+#include "analysistree.h"
+
+#include "language/knanalyser.h"
+#include "language/kngrammar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextCodec>
+#include <QtTest>
+
+namespace {
+
+QString sourceData(const QString &relative)
+{
+    return qEnvironmentVariable("DORAL_TEST_SOURCE_DIR") + QStringLiteral("/data/") + relative;
+}
+
+QStringList expectedLines(const QString &file)
+{
+    QFile expected(file);
+    if (!expected.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {QStringLiteral("cannot read ") + file};
+    QStringList lines = QString::fromUtf8(expected.readAll()).split(QLatin1Char('\n'));
+    lines.removeAll(QString());
+    return lines;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QString logText()
+{
+    QFile log(KNAnalyser::logFile() + QStringLiteral(".log"));
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
+
+} // namespace
+
+class TestKNAnalyser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void fixtureModuleGivesItsTree_data();
+    void fixtureModuleGivesItsTree();
+    void analysingTwiceGivesTheSameTree();
+    void laterFileOfOneBaseNameReplacesTheEarlier();
+    void baseNameEndsAtTheFirstDot();
+    void hashInBaseNameRemovesTheOldResult();
+    void unreadableFileKeepsOnlyItsPath_data();
+    void unreadableFileKeepsOnlyItsPath();
+    void emptyPathGetsNoNode();
+    void windowsLineEndsCountOneLineEach();
+    void legacyEncodingIsReadAsGb18030();
+    void taskFolderReplacesTheWholeTree();
+    void missingFolderEmptiesTheTree();
+    void stoppedAnalyserIgnoresEveryRequest();
+    void readersAnswerForAbsentPaths();
+    void fuzzFindingsAreReadWithoutHarm_data();
+    void fuzzFindingsAreReadWithoutHarm();
+
+private:
+    QString analyse(const QString &path);
+
+    KNGrammar m_grammar;
+    QScopedPointer<KNAnalyser> m_analyser;
+    QObject m_context;
+};
+
+void TestKNAnalyser::init()
+{
+    m_analyser.reset(new KNAnalyser(&m_grammar));
+}
+
+// Analyses one file and answers the base name the analyser signalled.
+QString TestKNAnalyser::analyse(const QString &path)
+{
+    QSignalSpy analysed(m_analyser.data(), &KNAnalyser::fileAnalysed);
+    m_analyser->analyseFile(&m_context, path);
+    if (analysed.count() != 1 || analysed.first().at(0).value<QObject *>() != &m_context)
+        return QStringLiteral("<no single fileAnalysed>");
+    return analysed.first().at(1).toString();
+}
+
+void TestKNAnalyser::fixtureModuleGivesItsTree_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("declarations of every storage and scope") << QStringLiteral("declarations");
+    QTest::newRow("routines of every kind, nested blocks") << QStringLiteral("routines");
+    QTest::newRow("sockets inside and outside routines") << QStringLiteral("sockets");
+    QTest::newRow("declarations without routine") << QStringLiteral("noroutine");
+    QTest::newRow("empty module") << QStringLiteral("empty");
+}
+
+void TestKNAnalyser::fixtureModuleGivesItsTree()
+{
+    QFETCH(QString, name);
+    const QString path = sourceData(QStringLiteral("analyser/%1.mod").arg(name));
+    QCOMPARE(analyse(path), name);
+    QCOMPARE(m_analyser->names(QString()), QStringList{name});
+    QCOMPARE(m_analyser->value(name).toString(), path);
+    const QStringList actual = analysistree::dump(*m_analyser, name);
+    const QStringList expected =
+        expectedLines(sourceData(QStringLiteral("analyser/%1.kn").arg(name)));
+    if (actual != expected)
+        qWarning().noquote() << "actual tree:\n" + actual.join(QLatin1Char('\n'));
+    QCOMPARE(actual, expected);
+}
+
+void TestKNAnalyser::analysingTwiceGivesTheSameTree()
+{
+    const QString path = sourceData(QStringLiteral("analyser/routines.mod"));
+    analyse(path);
+    const QStringList first = analysistree::dump(*m_analyser, QString());
+    analyse(path);
+    QCOMPARE(analysistree::dump(*m_analyser, QString()), first);
+}
+
+void TestKNAnalyser::laterFileOfOneBaseNameReplacesTheEarlier()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("a")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("b")));
+    const QString first = dir.filePath(QStringLiteral("a/main.mod"));
+    const QString second = dir.filePath(QStringLiteral("b/main.mod"));
+    QVERIFY(writeFile(first, "VAR int onlyInA = 1\nPROC a()\nENDPROC\n"));
+    QVERIFY(writeFile(second, "VAR int onlyInB = 1\n"));
+    analyse(first);
+    analyse(second);
+    QCOMPARE(m_analyser->names(QString()), QStringList{QStringLiteral("main")});
+    QCOMPARE(m_analyser->value(QStringLiteral("main")).toString(), second);
+    QCOMPARE(m_analyser->names(QStringLiteral("main.var.all")),
+             QStringList{QStringLiteral("onlyInB")});
+    QVERIFY(m_analyser->names(QStringLiteral("main.func")).isEmpty());
+}
+
+void TestKNAnalyser::baseNameEndsAtTheFirstDot()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("main.backup.mod"));
+    QVERIFY(writeFile(path, "PROC main()\nENDPROC\n"));
+    QCOMPARE(analyse(path), QStringLiteral("main"));
+    QCOMPARE(m_analyser->value(QStringLiteral("main.func.all.main.e")).toInt(), 1);
+}
+
+void TestKNAnalyser::hashInBaseNameRemovesTheOldResult()
+{
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("a.mod"));
+    const QString hashed = dir.filePath(QStringLiteral("a#1.mod"));
+    QVERIFY(writeFile(plain, "VAR int x = 1\n"));
+    QVERIFY(writeFile(hashed, "VAR int y = 1\n"));
+    analyse(plain);
+    QCOMPARE(analyse(hashed), QStringLiteral("a#1"));
+    QCOMPARE(m_analyser->names(QString()), QStringList{QStringLiteral("a")});
+    QVERIFY(logText().contains(QStringLiteral("[W|")));
+    QVERIFY(logText().contains(QStringLiteral("file name contains special char: ") + hashed));
+}
+
+void TestKNAnalyser::unreadableFileKeepsOnlyItsPath_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::newRow("missing file") << QStringLiteral("gone.mod");
+    QTest::newRow("folder named like a module") << QStringLiteral("folder.mod");
+}
+
+void TestKNAnalyser::unreadableFileKeepsOnlyItsPath()
+{
+    QFETCH(QString, relative);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("folder.mod")));
+    const QString path = dir.filePath(relative);
+    const QString base = relative.section(QLatin1Char('.'), 0, 0);
+    // An earlier result under the same base name goes.
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("old")));
+    const QString old = dir.filePath(QStringLiteral("old/") + relative);
+    QVERIFY(writeFile(old, "PROC q()\nENDPROC\n"));
+    analyse(old);
+    QVERIFY(!m_analyser->names(base).isEmpty());
+
+    QCOMPARE(analyse(path), base);
+    QCOMPARE(m_analyser->value(base).toString(), path);
+    QVERIFY(m_analyser->names(base).isEmpty());
+    QVERIFY(logText().contains(QStringLiteral("[E|")));
+    QVERIFY(logText().contains(QStringLiteral("cannot open: \"%1\"").arg(path)));
+}
+
+// A node without a name cannot be addressed and would be the root itself: nothing is stored,
+// and the root keeps its folder.
+void TestKNAnalyser::emptyPathGetsNoNode()
+{
+    m_analyser->analyseProgram(&m_context, QStringLiteral("/nonexistent/task"));
+    QCOMPARE(analyse(QString()), QString());
+    QVERIFY(m_analyser->names(QString()).isEmpty());
+    QCOMPARE(m_analyser->value(QString()).toString(), QStringLiteral("/nonexistent/task"));
+    QVERIFY(logText().contains(QStringLiteral("cannot open: \"\"")));
+}
+
+void TestKNAnalyser::windowsLineEndsCountOneLineEach()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("crlf.mod"));
+    QVERIFY(writeFile(path, "VAR int a = 1\r\n\r\nPROC main()\r\n    Stop\r\nENDPROC\r\n"));
+    analyse(path);
+    QCOMPARE(m_analyser->value(QStringLiteral("crlf.declare.e")).toInt(), 2);
+    QCOMPARE(m_analyser->value(QStringLiteral("crlf.func.all.main.s")).toInt(), 2);
+    QCOMPARE(m_analyser->value(QStringLiteral("crlf.func.all.main.e")).toInt(), 4);
+    QCOMPARE(m_analyser->value(QStringLiteral("crlf.var.all.a.l")).toInt(), 0);
+}
+
+void TestKNAnalyser::legacyEncodingIsReadAsGb18030()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("legacy.mod"));
+    const QString title = QStringLiteral("\u673a\u5668\u4eba"); // "robot" in Chinese
+    QTextCodec *gb18030 = QTextCodec::codecForName("GB18030");
+    QVERIFY(gb18030);
+    QVERIFY(writeFile(path, gb18030->fromUnicode(
+                                QStringLiteral("VAR string title = \"%1\"\n").arg(title))));
+    analyse(path);
+    const KNVar var = m_analyser->value(QStringLiteral("legacy.var.all.title")).value<KNVar>();
+    QCOMPARE(var.elements.value(KNVar::elementKey(0, 0, 0)),
+             QLatin1Char('"') + title + QLatin1Char('"'));
+}
+
+void TestKNAnalyser::taskFolderReplacesTheWholeTree()
+{
+    QTemporaryDir dir;
+    const QDir task(dir.path());
+    for (const char *name : {"declarations", "routines", "sockets"}) {
+        const QString file = QString::fromLatin1(name) + QStringLiteral(".mod");
+        QVERIFY(QFile::copy(sourceData(QStringLiteral("analyser/") + file), task.filePath(file)));
+    }
+    QVERIFY(writeFile(task.filePath(QStringLiteral("notes.txt")), "PROC notAModule()\n"));
+    QVERIFY(task.mkpath(QStringLiteral("nested.mod")));
+    QVERIFY(QFile::link(task.filePath(QStringLiteral("routines.mod")),
+                        task.filePath(QStringLiteral("linked.mod"))));
+    analyse(sourceData(QStringLiteral("analyser/noroutine.mod"))); // an earlier result goes
+
+    QSignalSpy files(m_analyser.data(), &KNAnalyser::fileAnalysed);
+    QSignalSpy programs(m_analyser.data(), &KNAnalyser::programAnalysed);
+    m_analyser->analyseProgram(&m_context, dir.path());
+    QCOMPARE(files.count(), 0);
+    QCOMPARE(programs.count(), 1);
+    QCOMPARE(programs.first().first().value<QObject *>(), &m_context);
+    QCOMPARE(m_analyser->value(QString()).toString(), dir.path());
+    QStringList names = m_analyser->names(QString());
+    names.sort();
+    QCOMPARE(names, (QStringList{QStringLiteral("declarations"), QStringLiteral("routines"),
+                                 QStringLiteral("sockets")}));
+    // Each file's subtree is the one its own analysis gives.
+    for (const QString &name : qAsConst(names)) {
+        QCOMPARE(m_analyser->value(name).toString(), task.filePath(name + QStringLiteral(".mod")));
+        QCOMPARE(analysistree::dump(*m_analyser, name),
+                 expectedLines(sourceData(QStringLiteral("analyser/%1.kn").arg(name))));
+    }
+}
+
+void TestKNAnalyser::missingFolderEmptiesTheTree()
+{
+    analyse(sourceData(QStringLiteral("analyser/routines.mod")));
+    QSignalSpy programs(m_analyser.data(), &KNAnalyser::programAnalysed);
+    const QString folder = QDir::current().filePath(QStringLiteral("no/such/task"));
+    m_analyser->analyseProgram(&m_context, folder);
+    QCOMPARE(programs.count(), 1);
+    QVERIFY(m_analyser->names(QString()).isEmpty());
+    QCOMPARE(m_analyser->value(QString()).toString(), folder);
+}
+
+void TestKNAnalyser::stoppedAnalyserIgnoresEveryRequest()
+{
+    const QString path = sourceData(QStringLiteral("analyser/routines.mod"));
+    analyse(path);
+    m_analyser->stopAnalysing();
+    QVERIFY(m_analyser->names(QString()).isEmpty());
+    QVERIFY(!m_analyser->value(QString()).isValid());
+
+    QSignalSpy files(m_analyser.data(), &KNAnalyser::fileAnalysed);
+    QSignalSpy programs(m_analyser.data(), &KNAnalyser::programAnalysed);
+    m_analyser->analyseFile(&m_context, path);
+    m_analyser->analyseFile(&m_context, path, false);
+    m_analyser->analyseProgram(&m_context, QFileInfo(path).path());
+    m_analyser->stopAnalysing();
+    QCOMPARE(files.count(), 0);
+    QCOMPARE(programs.count(), 0);
+    QVERIFY(m_analyser->names(QString()).isEmpty());
+    QVERIFY(!m_analyser->value(QStringLiteral("routines")).isValid());
+}
+
+void TestKNAnalyser::readersAnswerForAbsentPaths()
+{
+    analyse(sourceData(QStringLiteral("analyser/routines.mod")));
+    QVERIFY(m_analyser->names(QStringLiteral("routines.no.such")).isEmpty());
+    QVERIFY(!m_analyser->value(QStringLiteral("routines.func.all.nothing")).isValid());
+    QVERIFY(m_analyser->contains(QStringLiteral("routines.func.all"), QStringLiteral("MAIN")));
+    QVERIFY(m_analyser->contains(QStringLiteral("routines.func.all"),
+                                 QStringLiteral("lowercase")));
+    QVERIFY(!m_analyser->contains(QStringLiteral("routines.func.all"),
+                                  QStringLiteral("swallowed")));
+    QVERIFY(!m_analyser->contains(QStringLiteral("routines.no.such"), QStringLiteral("main")));
+    QVERIFY(m_analyser->contains(QString(), QStringLiteral("Routines")));
+}
+
+// Inputs that once crashed or hung the line parsers or the analyser of one file.
+void TestKNAnalyser::fuzzFindingsAreReadWithoutHarm_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir findings(sourceData(QStringLiteral("fuzz")));
+    const QStringList files = findings.entryList(QDir::Files, QDir::Name);
+    for (const QString &file : files)
+        QTest::newRow(qPrintable(file)) << findings.filePath(file);
+    if (files.isEmpty())
+        QTest::newRow("no findings") << QString();
+}
+
+void TestKNAnalyser::fuzzFindingsAreReadWithoutHarm()
+{
+    QFETCH(QString, path);
+    if (path.isEmpty())
+        QSKIP("no fuzz findings kept");
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("finding.mod"));
+    QVERIFY(QFile::copy(path, copy));
+    QCOMPARE(analyse(copy), QStringLiteral("finding"));
+    QCOMPARE(m_analyser->value(QStringLiteral("finding.declare.s")).toInt(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestKNAnalyser)
+#include "tst_knanalyser.moc"
