@@ -29,7 +29,7 @@ QString joined(const QString &a, const QString &b)
 
 // A line the editor has commented out ("//" in front) declares nothing, even where the
 // declaration pattern, which is not anchored, would find a declaration after the slashes.
-bool isComment(const QString &line)
+bool isComment(const QStringRef &line)
 {
     return line.startsWith(QLatin1String("//"));
 }
@@ -50,6 +50,16 @@ struct KNAnalyser::Entry
     bool closesDeclarations = false;
 };
 
+// The branches of one file's node ("var.all", "func.LOCAL.PROC", ...), each looked up once.
+struct KNAnalyser::Branches
+{
+    doral::ModuleObject *file;
+    QObject *changer;
+    QHash<QString, doral::ModuleObject *> nodes;
+
+    doral::ModuleObject *at(const QString &path);
+};
+
 struct KNAnalyser::FileResult
 {
     // Nameless: no node can bear the base name ("#" in it, or none at all).
@@ -67,10 +77,16 @@ KNAnalyser::KNAnalyser(const KNGrammar *grammar, QObject *parent)
     , m_tree(new doral::ModuleObject(QStringLiteral("kn"), this))
 {
     // The socket name is the last field of the SocketCreate statement template.
-    if (m_grammar) {
-        const QStringList fields = m_grammar->templateFields(KNDefines::SocketCreate);
-        if (!fields.isEmpty())
-            m_socketField = fields.last();
+    const QStringList fields = m_grammar->templateFields(KNDefines::SocketCreate);
+    if (!fields.isEmpty())
+        m_socketField = fields.last();
+    // A statement pattern spells its instruction's keyword, so a line without the keyword
+    // cannot be the statement; most lines are not, and skip the pattern. Should the pattern
+    // not spell it, every line is tried.
+    const QString keyword = KNGrammar::instructionTypeName(KNDefines::SocketCreate);
+    if (m_grammar->pattern(KNGrammar::instructionCaptureKey(KNDefines::SocketCreate))
+            .contains(keyword, Qt::CaseInsensitive)) {
+        m_socketKeyword = keyword;
     }
 }
 
@@ -213,7 +229,7 @@ void KNAnalyser::parseLines(const QString &text, FileResult *result) const
             end = text.size();
         const QStringRef ref = text.midRef(start, end - start).trimmed();
         start = end + 1;
-        if (ref.isEmpty() || isComment(ref.toString()))
+        if (ref.isEmpty() || isComment(ref))
             continue;
         const QString line = ref.toString();
         if (!declarationsClosed) {
@@ -248,7 +264,8 @@ void KNAnalyser::parseLines(const QString &text, FileResult *result) const
             continue;
         }
         QHash<QString, QString> values;
-        if (m_grammar->parseInstruction(line, KNDefines::SocketCreate, &values)) {
+        if (line.contains(m_socketKeyword, Qt::CaseInsensitive)
+            && m_grammar->parseInstruction(line, KNDefines::SocketCreate, &values)) {
             QString name = values.value(m_socketField);
             if (name.isEmpty())
                 name = QStringLiteral("???");
@@ -277,40 +294,55 @@ void KNAnalyser::store(QObject *context, const FileResult &result)
     ModuleObject *file = m_tree->cmobj(result.base);
     file->set(this, QStringLiteral("declare.s"), 0);
     file->set(this, QStringLiteral("declare.e"), result.lastLine);
+    Branches branches{file, this, {}};
     for (const Entry &entry : result.entries) {
         switch (entry.kind) {
         case Entry::Variable:
-            storeRecord(file, QStringLiteral("var"), entry, QStringLiteral("l"));
+            storeRecord(&branches, QStringLiteral("var"), entry, QStringLiteral("l"));
             break;
         case Entry::Routine:
-            storeRecord(file, QStringLiteral("func"), entry, QStringLiteral("s"));
-            storeEndLine(file, entry);
+            storeRecord(&branches, QStringLiteral("func"), entry, QStringLiteral("s"));
+            storeEndLine(&branches, entry);
             if (entry.closesDeclarations)
                 file->set(this, QStringLiteral("declare.e"), entry.line);
             break;
         case Entry::RoutineEnd:
-            storeEndLine(file, entry);
+            storeEndLine(&branches, entry);
             break;
         case Entry::Socket:
-            storeRecord(file, QStringLiteral("ins"), entry, QStringLiteral("l"));
+            storeRecord(&branches, QStringLiteral("ins"), entry, QStringLiteral("l"));
             break;
         }
     }
 }
 
 // <area>.all.<name> holds the record and its line; <area>.<group>.<name> points at it.
-void KNAnalyser::storeRecord(ModuleObject *file, const QString &area, const Entry &entry,
+void KNAnalyser::storeRecord(Branches *branches, const QString &area, const Entry &entry,
                              const QString &lineChild)
 {
-    const QString path = joined(joined(area, QStringLiteral("all")), entry.name);
-    file->set(this, path, entry.record);
-    file->set(this, joined(path, lineChild), entry.line);
-    file->set(this, joined(joined(area, entry.group), entry.name),
-              QVariant::fromValue(file->rmobj(path)));
+    ModuleObject *all = branches->at(joined(area, QStringLiteral("all")));
+    all->set(this, entry.name, entry.record);
+    ModuleObject *record = all->cmobj(entry.name);
+    record->set(this, lineChild, entry.line);
+    branches->at(joined(area, entry.group))->set(this, entry.name, QVariant::fromValue(record));
 }
 
-void KNAnalyser::storeEndLine(ModuleObject *file, const Entry &entry)
+void KNAnalyser::storeEndLine(Branches *branches, const Entry &entry)
 {
-    file->set(this, joined(QStringLiteral("func.all"), entry.name) + QLatin1String(".e"),
-              entry.line);
+    branches->at(QStringLiteral("func.all"))
+        ->cmobj(entry.name)
+        ->set(this, QStringLiteral("e"), entry.line);
+}
+
+// A branch is created the first time an entry needs it, so the children keep the order in
+// which the file first names them.
+ModuleObject *KNAnalyser::Branches::at(const QString &path)
+{
+    const auto it = nodes.constFind(path);
+    if (it != nodes.cend())
+        return it.value();
+    file->set(changer, path, QVariant(), false);
+    ModuleObject *node = file->rmobj(path);
+    nodes.insert(path, node);
+    return node;
 }

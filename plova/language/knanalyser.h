@@ -74,21 +74,23 @@ public slots:
     void stopAnalysing();
 
 private:
+    struct Branches;
     struct Entry;
     struct FileResult;
 
     FileResult readFile(const QString &filePath) const;
     void parseLines(const QString &text, FileResult *result) const;
     void store(QObject *context, const FileResult &result);
-    void storeRecord(doral::ModuleObject *file, const QString &area, const Entry &entry,
+    void storeRecord(Branches *branches, const QString &area, const Entry &entry,
                      const QString &lineChild);
-    void storeEndLine(doral::ModuleObject *file, const Entry &entry);
+    void storeEndLine(Branches *branches, const Entry &entry);
     bool stopped() const;
     // The node at a dotted path below the root; the root itself for an empty path.
     doral::ModuleObject *nodeAt(const QString &path) const;
 
     const KNGrammar *m_grammar;
-    QString m_socketField; // the field of the SocketCreate template that names the socket
+    QString m_socketField;   // the field of the SocketCreate template that names the socket
+    QString m_socketKeyword; // in every SocketCreate statement (empty: no such guarantee)
     // "kn", or the shared empty node once stopped. Written only on the analyser's thread and
     // only under m_lock; read there freely and elsewhere only under m_lock.
     doral::ModuleObject *m_tree;

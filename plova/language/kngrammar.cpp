@@ -50,6 +50,7 @@ KNGrammar::KNGrammar(QObject *parent)
     initInstructionTemplates();
     compilePatterns();
     indexInstructionWords();
+    indexTemplateFields();
 }
 
 KNGrammar::~KNGrammar()
@@ -97,9 +98,18 @@ int KNGrammar::enumValue(const QString &enumName, const QString &key)
     return -1;
 }
 
+// Asked for on every statement a parser reads: the keys are looked up by value in a table
+// listed once from the meta-enumeration (the first key of a value, as enumKey gives it).
 QString KNGrammar::instructionTypeName(int type)
 {
-    return enumKey(QStringLiteral("InstructionType"), type);
+    static const QHash<int, QString> keys = [] {
+        QHash<int, QString> table;
+        const QMetaEnum meta = metaEnum(QStringLiteral("InstructionType"));
+        for (int i = meta.keyCount() - 1; i >= 0; --i)
+            table.insert(meta.value(i), QLatin1String(meta.key(i)));
+        return table;
+    }();
+    return keys.value(type);
 }
 
 int KNGrammar::instructionTypeFromName(const QString &name)

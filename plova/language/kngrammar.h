@@ -130,6 +130,7 @@ private:
     void initInstructionTemplates();
     void compilePatterns();
     void indexInstructionWords();
+    void indexTemplateFields();
 
     // Inserts the template filled with each fill in turn (QString::arg, lowest marker first).
     void addPattern(const QString &key, const QString &templateText,
@@ -146,9 +147,13 @@ private:
     QHash<QString, QRegularExpression> m_minimal; // by pattern text
     QHash<QString, QRegularExpression> m_byKey;   // greedy, by table key
     QHash<QString, int> m_instructionByWord;      // lower-case key -> InstructionType
+    QHash<QString, QStringList> m_fields;         // template text -> its field texts
 
     // Templates and catalogues.
     bool wholeMatch(const QString &patternText, const QString &text) const;
+    // The fields of a template text, from the table built with the templates when it has the
+    // text, else read from the text.
+    QStringList fieldsOf(const QString &templateText) const;
     static QString codePoint(QChar c); // "U+000A"
     void addValueTemplates();
     void addDataTypeInfos();

@@ -35,6 +35,25 @@ QStringList KNGrammar::templateFields(int type) const
     const QString templateText = templates.value(instructionTemplateKey(type));
     if (templateText.isEmpty())
         return QStringList();
+    return fieldsOf(templateText);
+}
+
+// Reading a template's fields takes a traditional expression compiled per call; the parsers
+// ask for them on every statement, so the fields of every template are read once, with the
+// tables.
+void KNGrammar::indexTemplateFields()
+{
+    for (const QString &templateText : qAsConst(templates)) {
+        if (!m_fields.contains(templateText))
+            m_fields.insert(templateText, captureAll(templateText, fieldPattern(), true));
+    }
+}
+
+QStringList KNGrammar::fieldsOf(const QString &templateText) const
+{
+    const auto it = m_fields.constFind(templateText);
+    if (it != m_fields.cend())
+        return it.value();
     return captureAll(templateText, fieldPattern(), true);
 }
 
@@ -99,7 +118,7 @@ QString KNGrammar::defaultValue(int type) const
         return QString();
     const QString zero = QStringLiteral("0");
     QHash<QString, QString> values;
-    const QStringList fields = captureAll(templateText, fieldPattern(), true);
+    const QStringList fields = fieldsOf(templateText);
     for (const QString &text : fields) {
         const KNField field = KNField::fromText(text);
         QString value;
@@ -167,7 +186,7 @@ bool KNGrammar::compose(const QHash<QString, QString> &values, const QString &te
 bool KNGrammar::parseFields(const QString &text, const QString &patternText,
                             const QString &templateText, QHash<QString, QString> *values) const
 {
-    const QStringList fields = captureAll(templateText, fieldPattern(), true);
+    const QStringList fields = fieldsOf(templateText);
     const QStringList parts = captures(text, patternText, false);
     if (fields.size() != parts.size())
         return false;
