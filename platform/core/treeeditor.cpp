@@ -157,7 +157,10 @@ void TreeEditor::merge(ModuleObject *node, const Source &source, const MergeRule
     const QVariant old = m_notify && wantsChanged(node) ? node->get() : QVariant();
     const QVariant value = source.scalar();
     const Shape shape = source.shape();
-    node->m_value = value;
+    // An object fills the children only: the node's own value (for a module's node, the
+    // module itself) is not the source's to replace.
+    if (shape != ModuleObject::ObjectShape)
+        node->m_value = value;
     // A null value keeps an empty list or object what it is.
     if (shape != ModuleObject::ValueShape || value.isValid())
         node->m_shape = quint8(shape);

@@ -1,5 +1,6 @@
 #include "managerhelper.h"
 
+#include "controllermanager.h"
 #include "qrcpaths.h"
 #include "settingmanager.h"
 #include "sidetree.h"
@@ -91,10 +92,17 @@ SettingManager *ManagerHelper::settingManager() const
     return SettingManager::instance();
 }
 
+ControllerManager *ManagerHelper::controllerManager() const
+{
+    return ControllerManager::instance();
+}
+
 void ManagerHelper::registQrcAlias(const QString &name)
 {
     QrcAliases::add(name);
     installCatalogue(name);
+    if (QFileInfo::exists(QStringLiteral(":/%1/template/rc.json").arg(name)))
+        ControllerManager::instance()->loadSchema();
     if (!ThemeManager::hasThemes()) {
         const QString list = QStringLiteral(":/%1/render/mttheme/mttheme.json").arg(name);
         if (QFileInfo::exists(list))

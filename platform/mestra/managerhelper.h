@@ -14,6 +14,7 @@ class BModule;
 
 namespace mestra {
 
+class ControllerManager;
 class SettingManager;
 class ThemeManager;
 
@@ -31,13 +32,14 @@ public:
     static ManagerHelper *instance();
     ThemeManager *themeManager() const;
     SettingManager *settingManager() const;
-    // The ControllerManager is reached through ControllerLink::current() until it adds its
-    // own accessor here.
+    ControllerManager *controllerManager() const;
 
     // Publishes the resources a library embeds under ":/<name>/" for the path lookups,
     // installs its translation catalogue ":/<name>/language/<name>_<lang>.qm" unless the
     // "language" setting is "en" (an empty setting means "cn"), and loads the theme list
-    // ":/<name>/render/mttheme/mttheme.json" when no themes are loaded yet.
+    // ":/<name>/render/mttheme/mttheme.json" when no themes are loaded yet. An alias that
+    // carries the controller protocol schema ("template/rc.json") makes the controller
+    // manager build its nodes at once, so that they exist before any module's setup.
     static void registQrcAlias(const QString &name);
     // Withdraws the alias and its catalogue.
     static void cancelQrcAlias(const QString &name);

@@ -210,12 +210,4 @@ void KNGrammar::buildInstructionCatalogue()
                                                       ? tr(hint.text)
                                                       : QString::fromLatin1(hint.text));
     }
-    addInstructionTemplates();
-}
-
-// The statement templates of the instructions and of the point offsets ("s_offs",
-// "s_reltool") are filled in by their own table; until it is part of the library the
-// catalogue carries no statement templates.
-void KNGrammar::addInstructionTemplates()
-{
 }

@@ -157,7 +157,6 @@ private:
     static QString codePoint(QChar c); // "U+000A"
     void addValueTemplates();
     void addDataTypeInfos();
-    void addInstructionTemplates(); // "s_" + instruction key, "s_offs", "s_reltool"
 };
 
 #endif

@@ -2,9 +2,7 @@
 
 #include "rcsimlog.h"
 
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 
 namespace rcsim {
 
@@ -12,22 +10,11 @@ namespace {
 
 QJsonObject readObject(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCCritical(lcRcsim) << "cannot read" << path;
-        return {};
-    }
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (!document.isObject())
-        qCCritical(lcRcsim) << "cannot parse" << path << error.errorString();
-    return document.object();
-}
-
-bool isCommand(const QJsonObject &member)
-{
-    return member.contains(QLatin1String("request")) || member.contains(QLatin1String("response"))
-           || member.contains(QLatin1String("notify"));
+    QString error;
+    const QJsonObject object = mestra::ControllerSchema::readObject(path, &error);
+    if (!error.isEmpty())
+        qCCritical(lcRcsim).noquote() << error;
+    return object;
 }
 
 QJsonArray resized(const QJsonArray &array, int size)
@@ -55,57 +42,33 @@ const QString &CommandCatalog::stateTemplatePath()
 CommandCatalog::CommandCatalog()
     : m_state(readObject(stateTemplatePath()))
 {
-    const QJsonObject schema = readObject(schemaPath());
-    for (auto group = schema.begin(); group != schema.end(); ++group) {
-        if (group.key() != QLatin1String("global_error_code"))
-            addGroup(group.key(), group.value().toObject());
-    }
-}
-
-// Most commands sit in an object of their group ("motion.jog.start"); a few stand directly
-// in the group ("project.reload"), recognisable by holding a part themselves.
-void CommandCatalog::addGroup(const QString &group, const QJsonObject &members)
-{
-    for (auto member = members.begin(); member != members.end(); ++member) {
-        const QJsonObject body = member.value().toObject();
-        const QString prefix = group + QLatin1Char('.') + member.key();
-        if (isCommand(body)) {
-            m_commands.insert(prefix, body);
-            continue;
-        }
-        for (auto command = body.begin(); command != body.end(); ++command)
-            m_commands.insert(prefix + QLatin1Char('.') + command.key(),
-                              command.value().toObject());
-    }
+    if (!m_schema.load(schemaPath()))
+        qCCritical(lcRcsim) << "cannot read the controller protocol schema" << schemaPath();
 }
 
 bool CommandCatalog::isValid() const
 {
-    return !m_commands.isEmpty() && !m_state.isEmpty();
+    return m_schema.isValid() && !m_state.isEmpty();
 }
 
 QStringList CommandCatalog::names() const
 {
-    QStringList list = m_commands.keys();
-    list.sort();
-    return list;
+    return m_schema.names();
 }
 
 bool CommandCatalog::contains(const QString &name) const
 {
-    return m_commands.contains(name);
+    return m_schema.contains(name);
 }
 
 QJsonObject CommandCatalog::command(const QString &name) const
 {
-    return m_commands.value(name);
+    return m_schema.command(name);
 }
 
 QJsonObject CommandCatalog::sample(const QString &name, const QString &part) const
 {
-    const QJsonObject data = command(name).value(part).toObject().value(QLatin1String("data"))
-                                 .toObject();
-    return shaped(data);
+    return shaped(m_schema.data(name, part));
 }
 
 QJsonObject CommandCatalog::stateTemplate() const

@@ -1,7 +1,8 @@
 #ifndef RCSIM_COMMANDCATALOG_H
 #define RCSIM_COMMANDCATALOG_H
 
-#include <QHash>
+#include <mestra/controllerschema.h>
+
 #include <QJsonObject>
 #include <QStringList>
 
@@ -28,10 +29,9 @@ public:
     QJsonObject stateTemplate() const;
 
 private:
-    void addGroup(const QString &group, const QJsonObject &members);
     QJsonObject shaped(QJsonObject data) const;
 
-    QHash<QString, QJsonObject> m_commands;
+    mestra::ControllerSchema m_schema;
     QJsonObject m_state;
 };
 

@@ -3,11 +3,12 @@
 #include "controllermodel.h"
 #include "detectionresponder.h"
 #include "jogmotion.h"
-#include "linechannel.h"
 #include "motioncommands.h"
 #include "rcsimlog.h"
 #include "statecommands.h"
 #include "storecommands.h"
+
+#include <mestra/linechannel.h>
 
 #include <QJsonArray>
 #include <QTcpServer>
@@ -227,6 +228,14 @@ void Simulator::dropLink()
 {
     if (m_station)
         m_station->abort();
+}
+
+bool Simulator::sendRaw(const QByteArray &bytes)
+{
+    if (!m_station)
+        return false;
+    m_station->sendRaw(bytes);
+    return true;
 }
 
 void Simulator::setPongEnabled(bool enabled)

@@ -15,12 +15,16 @@
 
 class QTcpServer;
 
+namespace mestra {
+class LineChannel;
+}
+
 namespace rcsim {
 
 class ControllerModel;
 class DetectionResponder;
 class JogMotion;
-class LineChannel;
+using mestra::LineChannel;
 
 struct ListenOptions
 {
@@ -106,6 +110,9 @@ public:
     bool reportAlarm(const QJsonObject &alarm);
     QVector<QJsonObject> alarms() const;
     void dropLink();
+    // Writes bytes to the station as they are (malformed or oversized lines); false when
+    // none is connected.
+    bool sendRaw(const QByteArray &bytes);
     // Pongs stop while false, so that the station's keep-alive gives up.
     void setPongEnabled(bool enabled);
     // A connection that has not said hello by then is closed.

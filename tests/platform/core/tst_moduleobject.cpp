@@ -87,6 +87,7 @@ private slots:
     void fullNameLeavesOutSharedRoot();
     void treeWorksOnWorkerThread();
     void nodeCanHoldObjectPointer();
+    void importingObjectKeepsNodesOwnValue();
 };
 
 void TestModuleObject::absentPathGivesEmptyNode_data()
@@ -698,6 +699,16 @@ void TestModuleObject::nodeCanHoldObjectPointer()
     doral::m()->rootMobj()->set(this, "plova.knhelper", QVariant::fromValue<QObject *>(this));
     QCOMPARE(doral::m("plova.knhelper")->get().value<QObject *>(), this);
     QVERIFY(doral::m("plova")->exportToJson().toObject().value("knhelper").isNull());
+}
+
+void TestModuleObject::importingObjectKeepsNodesOwnValue()
+{
+    // A module's node holds the module; its template and cache only fill the children.
+    doral::ModuleObject *node = doral::m()->rootMobj();
+    node->set(this, "plova.body", QVariant::fromValue<QObject *>(this));
+    doral::m("plova.body")->importFromJson(this, QJsonObject{{"tool", "tool0"}});
+    QCOMPARE(doral::m("plova.body")->get().value<QObject *>(), this);
+    QCOMPARE(doral::m("plova.body.tool")->getString(), QString("tool0"));
 }
 
 QTEST_GUILESS_MAIN(TestModuleObject)

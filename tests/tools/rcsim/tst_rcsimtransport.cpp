@@ -3,7 +3,7 @@
 
 #include "stationclient.h"
 
-#include "rcsim/linechannel.h"
+#include <mestra/linechannel.h>
 #include "rcsim/simulator.h"
 
 #include <QtTest>
@@ -231,7 +231,7 @@ void TestRcsimTransport::oversizedLineIsDroppedAndTheLinkSurvives()
     QVERIFY(!station.connectAndGreet(m_sim->tcpPort()).isEmpty());
     // A valid request hidden behind more than the limit is still too long.
     QByteArray line = R"({"t":"req","id":9,"cmd":"system.state.get_motor","pad":")";
-    line += QByteArray(rcsim::LineChannel::kDefaultMaxLineLength, 'x');
+    line += QByteArray(mestra::LineChannel::kDefaultMaxLineLength, 'x');
     line += "\"}\n";
     station.sendRaw(line);
     QVERIFY(station.roundTrip());
@@ -249,7 +249,7 @@ void TestRcsimTransport::lineAtTheLimitIsAccepted()
     QVERIFY(!station.connectAndGreet(m_sim->tcpPort()).isEmpty());
     const QByteArray head = R"({"t":"ping","pad":")";
     const QByteArray tail = "\"}";
-    const int padding = rcsim::LineChannel::kDefaultMaxLineLength - head.size() - tail.size();
+    const int padding = mestra::LineChannel::kDefaultMaxLineLength - head.size() - tail.size();
     station.sendRaw(head + QByteArray(padding, 'x') + tail + '\n');
     QVERIFY(!station.take(StationClient::isType("pong"), 20000).isEmpty());
     QCOMPARE(rejected.count(), 0);

@@ -1,14 +1,18 @@
 #include "linechannel.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QPointer>
 #include <QTcpSocket>
 
-namespace rcsim {
+namespace mestra {
 
 namespace {
 constexpr qint64 kReadChunk = 64 * 1024;
+// A flood of messages is handed out in slices, so that the event loop (painting, timers,
+// input) still gets its turns.
+constexpr qint64 kDeliverySliceMs = 4;
 }
 
 LineChannel::LineChannel(QTcpSocket *socket, QObject *parent)
@@ -17,20 +21,26 @@ LineChannel::LineChannel(QTcpSocket *socket, QObject *parent)
 {
     m_socket->setParent(this);
     connect(m_socket, &QTcpSocket::readyRead, this, &LineChannel::readAvailable);
-    connect(m_socket, &QTcpSocket::disconnected, this, &LineChannel::emitClosed);
+    connect(m_socket, &QTcpSocket::disconnected, this, &LineChannel::onSocketGone);
     connect(m_socket, &QTcpSocket::errorOccurred, this, [this] {
         if (m_socket->state() == QAbstractSocket::UnconnectedState)
-            emitClosed();
+            onSocketGone();
     });
 }
 
 void LineChannel::send(const QJsonObject &message)
 {
-    if (m_closed)
+    if (m_closed || m_closing)
         return;
     QByteArray line = QJsonDocument(message).toJson(QJsonDocument::Compact);
     line.append('\n');
     m_socket->write(line);
+}
+
+void LineChannel::sendRaw(const QByteArray &bytes)
+{
+    if (!m_closed && !m_closing)
+        m_socket->write(bytes);
 }
 
 void LineChannel::closeAfterSending()
@@ -42,6 +52,7 @@ void LineChannel::closeAfterSending()
 void LineChannel::abort()
 {
     m_closing = true;
+    m_inbox.clear();
     m_socket->abort();
     emitClosed();
 }
@@ -66,11 +77,17 @@ void LineChannel::setMaxLineLength(int bytes)
 
 void LineChannel::readAvailable()
 {
-    QPointer<LineChannel> alive(this);
-    while (alive && !isClosing() && m_socket->bytesAvailable() > 0) {
+    QElapsedTimer slice;
+    slice.start();
+    while (!m_closed && m_socket->bytesAvailable() > 0) {
+        if (slice.elapsed() >= kDeliverySliceMs) {
+            // The rest on a later turn; no new readyRead would come for bytes already here.
+            QMetaObject::invokeMethod(this, &LineChannel::readAvailable, Qt::QueuedConnection);
+            break;
+        }
         const QByteArray chunk = m_socket->read(kReadChunk);
         int start = 0;
-        while (alive && !isClosing()) {
+        for (;;) {
             const int end = chunk.indexOf('\n', start);
             if (end < 0) {
                 append(chunk.constData() + start, chunk.size() - start);
@@ -81,6 +98,7 @@ void LineChannel::readAvailable()
             finishLine();
         }
     }
+    scheduleDelivery();
 }
 
 void LineChannel::append(const char *data, int size)
@@ -116,7 +134,45 @@ void LineChannel::finishLine()
         emit rejected(QStringLiteral("malformed line dropped: %1").arg(why));
         return;
     }
-    emit received(document.object());
+    m_inbox.enqueue(document.object());
+}
+
+void LineChannel::scheduleDelivery()
+{
+    if (m_deliveryQueued || (m_inbox.isEmpty() && !m_socketGone))
+        return;
+    m_deliveryQueued = true;
+    QMetaObject::invokeMethod(this, &LineChannel::deliver, Qt::QueuedConnection);
+}
+
+// A handler may run a nested event loop; the delivery queued before each message lets that
+// loop hand out the messages behind it.
+void LineChannel::deliver()
+{
+    m_deliveryQueued = false;
+    QPointer<LineChannel> alive(this);
+    QElapsedTimer slice;
+    slice.start();
+    while (alive && !m_closed && !m_inbox.isEmpty()) {
+        const QJsonObject message = m_inbox.dequeue();
+        scheduleDelivery();
+        emit received(message);
+        if (slice.elapsed() >= kDeliverySliceMs)
+            return; // the rest in the delivery already queued
+    }
+    if (alive && m_socketGone && m_inbox.isEmpty() && m_socket->bytesAvailable() == 0)
+        emitClosed();
+}
+
+void LineChannel::onSocketGone()
+{
+    if (m_socketGone)
+        return;
+    m_socketGone = true;
+    // Lines that arrived with the close are still delivered first.
+    if (m_socket->bytesAvailable() > 0)
+        readAvailable();
+    scheduleDelivery();
 }
 
 void LineChannel::emitClosed()
@@ -127,4 +183,4 @@ void LineChannel::emitClosed()
     emit closed();
 }
 
-} // namespace rcsim
+} // namespace mestra

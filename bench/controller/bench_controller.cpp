@@ -1,0 +1,178 @@
+// The station's controller connection over loopback, with rcsim on its own thread:
+// round-trip latency of a request and its answer (execRequest), and how many joint
+// notifications per second the station absorbs into "mestra.r" with 10 watchers while its
+// event loop stays responsive. Prints figures; asserts nothing.
+
+#include "rcsim/simulator.h"
+
+#include <core/doral.h>
+#include <mestra/controllermanager.h>
+#include <mestra/qrcpaths.h>
+#include <mestra/settingmanager.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kRoundTrips = 10000;
+constexpr int kNotifications = 20000;
+constexpr int kWatchers = 10;
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+// Runs the event loop until done() holds or the limit passes; false on the limit.
+template <typename Done>
+bool runUntil(Done done, int limitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    return true;
+}
+
+double percentile(std::vector<qint64> sorted, double p)
+{
+    const size_t index = std::min(sorted.size() - 1, size_t(p * double(sorted.size())));
+    return double(sorted[index]) / 1000.0;
+}
+
+void roundTrips(mestra::ControllerManager *manager)
+{
+    std::vector<qint64> nanos;
+    nanos.reserve(kRoundTrips);
+    QElapsedTimer clock;
+    int failed = 0;
+    for (int i = 0; i < kRoundTrips; ++i) {
+        clock.start();
+        doral::ModuleObject *answer = manager->execRequest(
+            QStringLiteral("system"), QStringLiteral("controller.heart"), QJsonValue());
+        nanos.push_back(clock.nsecsElapsed());
+        failed += answer->isEmptyMobj() ? 1 : 0;
+    }
+    std::sort(nanos.begin(), nanos.end());
+    out() << "request/answer round trip over loopback, " << kRoundTrips << " requests"
+          << (failed ? QStringLiteral(" (%1 without answer)").arg(failed) : QString()) << '\n'
+          << "  median " << percentile(nanos, 0.5) << " us, p99 " << percentile(nanos, 0.99)
+          << " us, max " << double(nanos.back()) / 1000.0 << " us\n";
+}
+
+void notificationFlood(mestra::ControllerManager *manager, rcsim::Simulator *sim)
+{
+    doral::ModuleObject *joint = doral::m(QStringLiteral("mestra.r.joint"));
+    QObject watchers;
+    double sum = 0.0;
+    for (int w = 0; w < kWatchers; ++w) {
+        QObject::connect(joint, &doral::ModuleObject::changed, &watchers,
+                         [&sum, joint] { sum += joint->cmobj(0)->getDouble(); });
+    }
+    int absorbed = 0;
+    QObject::connect(manager->notifyMobj(QStringLiteral("motion.move.monitor")),
+                     &doral::ModuleObject::changed, &watchers, [&absorbed] { ++absorbed; });
+
+    // A 10 ms tick on the station's thread: the largest gap tells how responsive it stayed.
+    QElapsedTimer tickClock;
+    qint64 lastTick = 0;
+    qint64 worstGap = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = tickClock.elapsed();
+        worstGap = std::max(worstGap, now - lastTick);
+        lastTick = now;
+    });
+
+    QElapsedTimer clock;
+    clock.start();
+    tickClock.start();
+    ticker.start();
+    QMetaObject::invokeMethod(sim, [sim] {
+        for (int i = 0; i < kNotifications; ++i) {
+            QJsonArray joints;
+            for (int j = 0; j < 7; ++j)
+                joints.append(0.001 * (i + j));
+            sim->notify(QStringLiteral("motion.move.monitor"),
+                        {{QStringLiteral("joint"), joints},
+                         {QStringLiteral("torque"), joints},
+                         {QStringLiteral("position"), QJsonArray{1.0, 2.0, 3.0}},
+                         {QStringLiteral("euler"), QJsonArray{0.0, 0.0, 0.0}},
+                         {QStringLiteral("quaternion"), QJsonArray{1.0, 0.0, 0.0, 0.0}},
+                         {QStringLiteral("elb"), 0.0}});
+        }
+    });
+    const bool all = runUntil([&] { return absorbed >= kNotifications; }, 120000);
+    const qint64 elapsed = clock.elapsed();
+    ticker.stop();
+    out() << "joint notifications into \"mestra.r\" with " << kWatchers << " watchers: "
+          << absorbed << " of " << kNotifications << (all ? "" : " (gave up)") << " in "
+          << elapsed << " ms\n"
+          << "  " << (elapsed > 0 ? qint64(absorbed) * 1000 / elapsed : 0)
+          << " per second; largest gap of a 10 ms timer meanwhile " << worstGap << " ms\n";
+    Q_UNUSED(sum)
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    mestra::SettingManager::setFile(dir.filePath(QStringLiteral("config.ini")));
+    mestra::SettingManager::set(QStringLiteral("detect_port"), 0);
+    mestra::SettingManager::set(QStringLiteral("rc_timeout"), 5000);
+
+    QThread controllerThread;
+    controllerThread.start();
+    rcsim::Simulator *sim = nullptr;
+    QObject anchor;
+    anchor.moveToThread(&controllerThread);
+    QMetaObject::invokeMethod(
+        &anchor,
+        [&sim] {
+            sim = new rcsim::Simulator;
+            if (!sim->listen(rcsim::ListenOptions::anyFreePorts())) {
+                delete sim;
+                sim = nullptr;
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    if (!sim) {
+        out() << "the simulator could not listen\n";
+        return 1;
+    }
+
+    mestra::QrcAliases::add(QStringLiteral("plova"));
+    mestra::ControllerManager *manager = mestra::ControllerManager::instance();
+    mestra::SettingManager::set(QStringLiteral("server"),
+                                QJsonObject{{QStringLiteral("ip"), QStringLiteral("127.0.0.1")},
+                                            {QStringLiteral("port"), sim->tcpPort()}});
+    manager->connectToRC(QStringLiteral("127.0.0.1"), QString());
+    if (!runUntil([manager] { return manager->isConnected(); }, 5000)) {
+        out() << "no connection to the simulator\n";
+        return 1;
+    }
+    roundTrips(manager);
+    notificationFlood(manager, sim);
+    out().flush();
+
+    manager->disconnectFromRC();
+    QMetaObject::invokeMethod(&anchor, [sim] { delete sim; }, Qt::BlockingQueuedConnection);
+    controllerThread.quit();
+    controllerThread.wait();
+    return 0;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "modulelibraries.h"
+#include "splashstyle.h"
+
+#include <senk/bmodule.h>
+
+#include <QJsonArray>
+#include <QList>
+
+#include <memory>
+
+class QGridLayout;
+class QMainWindow;
+class QSplashScreen;
+
+namespace host {
+class ProductSection;
+}
+
+namespace platform {
+class HotKey;
+}
+
+// The host program's own module: the root of the module tree and the owner of the main
+// window. Its construction starts the whole station: main window and window units, module
+// libraries, then setup, init, render and idle through the tree, with a splash message
+// before each stage. Destruction detaches the tree.
+class Doral : public senk::BModule
+{
+    Q_OBJECT
+public:
+    // splash is null when the splash is disabled. Returns with the whole tree idle.
+    explicit Doral(QSplashScreen *splash, QObject *parent = nullptr);
+    ~Doral() override;
+
+    QString name() const override;
+    // The main window. It lives until the process ends.
+    QWidget *wgt() override;
+    // Loads the module libraries of the product description's "module" list.
+    void afterSetup() override;
+
+    // Creates the module of each entry ({"path", "submodule"}) with parent as its parent,
+    // brought to parent's stage, with its nested modules below it. The caller adopts the
+    // returned modules.
+    QList<senk::BModule *> loadModules(const QJsonArray &entries, senk::BModule *parent);
+
+public slots:
+    // A module asks for one more library: the first "file" key (sorted) that contains
+    // module_name is loaded below parent_module.
+    void addExternalModule(const QString &module_name, senk::BModule *parent_module);
+
+private:
+    struct Form;
+
+    senk::BModule *createModule(const QJsonObject &entry, senk::BModule *parent);
+    void buildForm();
+    void createUnits(const host::ProductSection &ui);
+    void placeUnit(QWidget *unit, QGridLayout *grid, const QString &cell);
+    void applySize(const host::ProductSection &size);
+    void showSplashMessage(const QString &text);
+    void retrySplashPicture();
+
+    QMainWindow *m_mainWindow;
+    std::unique_ptr<Form> m_form;
+    host::ModuleLibraries m_entryCache;
+    platform::HotKey *m_hotkey = nullptr;
+    QSplashScreen *m_splash;
+    host::SplashStyle m_splashStyle;
+};

@@ -1,0 +1,31 @@
+#include "language.h"
+
+#include "hostresources.h"
+
+#include <core/translationmanager.h>
+
+#include <QSettings>
+
+namespace host {
+
+bool chooseLanguage(QSettings &config)
+{
+    const QString key = QStringLiteral("language");
+    config.beginGroup(QStringLiteral("common"));
+    const QString language = config.value(key).toString();
+    bool installed = false;
+    if (language != QLatin1String("en")) {
+        initHostResources();
+        installed = doral::translator()->installQMTranslator(
+            QStringLiteral(":/doral/language/doral_%1.qm").arg(language));
+        if (!installed) {
+            config.setValue(key, QStringLiteral("cn"));
+            // Settings the module libraries open on the same file see it at once.
+            config.sync();
+        }
+    }
+    config.endGroup();
+    return installed;
+}
+
+} // namespace host

@@ -1,0 +1,84 @@
+#include "station.h"
+
+#include "doral.h"
+#include "engineering.h"
+#include "hostlog.h"
+#include "hostresources.h"
+#include "language.h"
+#include "productsection.h"
+#include "splashstyle.h"
+
+#include <core/logger.h>
+
+#include <QPixmap>
+#include <QSettings>
+#include <QSplashScreen>
+
+namespace host {
+
+namespace {
+const int MinimumApi = 4;
+}
+
+Station::Station(int &argc, char **argv)
+    : m_application(argc, argv)
+{
+}
+
+Station::~Station() = default;
+
+QString Station::version()
+{
+    return QStringLiteral("4.7.20.37");
+}
+
+void Station::start()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("doral"));
+    QCoreApplication::setApplicationVersion(version());
+    initHostResources();
+    writeStartLine();
+    m_config = std::make_unique<QSettings>(QStringLiteral("config.ini"), QSettings::IniFormat);
+    chooseLanguage(*m_config);
+    ProductSection::load();
+    const SplashStyle style = SplashStyle::fromProduct();
+    createSplash(style);
+    m_doral = std::make_unique<Doral>(style.enabled ? m_splash.get() : nullptr);
+}
+
+void Station::writeStartLine()
+{
+    const QChar level = QLatin1Char('S');
+    doral::QFLog(doral::logColour(level), doral::logPrefix(level), QString(), hostLogFile(),
+                 QStringLiteral("log"))
+        << QStringLiteral("[doral version: %1, min api: %2]").arg(version()).arg(MinimumApi);
+}
+
+void Station::createSplash(const SplashStyle &style)
+{
+    m_picture = std::make_unique<QPixmap>(style.pixmap);
+    m_splash = std::make_unique<QSplashScreen>(*m_picture);
+    if (!style.enabled)
+        return;
+    m_splash->setFont(style.font);
+    // Without its picture the splash waits; the host module retries after setup.
+    if (!m_picture->isNull())
+        m_splash->show();
+}
+
+void Station::show()
+{
+    QWidget *window = m_doral->wgt();
+    // Shown first: finishing the splash waits until the window is on the screen.
+    window->show();
+    m_splash->finish(window);
+    if (engineering::enabled())
+        engineering::startConsoleServer();
+}
+
+int Station::exec()
+{
+    return QApplication::exec();
+}
+
+} // namespace host

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QApplication>
+
+#include <memory>
+
+class Doral;
+class QPixmap;
+class QSettings;
+class QSplashScreen;
+
+namespace host {
+
+struct SplashStyle;
+
+// One run of the station. The objects that live for the whole run are created in start
+// order (application, config.ini settings, splash picture, splash screen, host module) and
+// destroyed in reverse: the host module detaches the module tree while the application
+// still exists, and the settings write pending changes last but one.
+class Station
+{
+public:
+    Station(int &argc, char **argv);
+    ~Station();
+
+    static QString version();
+
+    // Identity, start line, language, product description, splash and the host module,
+    // whose construction takes the module tree to idle.
+    void start();
+    // Shows the main window, closes the splash once the window is up and, in engineering
+    // mode, starts the console server.
+    void show();
+    int exec();
+
+    Doral *doral() const { return m_doral.get(); }
+
+private:
+    void writeStartLine();
+    void createSplash(const SplashStyle &style);
+
+    QApplication m_application;
+    std::unique_ptr<QSettings> m_config;
+    std::unique_ptr<QPixmap> m_picture;
+    std::unique_ptr<QSplashScreen> m_splash;
+    std::unique_ptr<Doral> m_doral;
+};
+
+} // namespace host

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "mestra_global.h"
+
+#include <QHostAddress>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QStringList>
+
+// Checks of what the controller and the network send. Nothing from the network is used
+// before it passed one of these: wrong types are dropped, texts that become names are
+// cleaned, addresses are parsed.
+namespace mestra {
+
+// True for a JSON number without a fractional part, within the range of qint64.
+MESTRA_CORE_EXPORT bool isWholeNumber(const QJsonValue &value);
+
+// The address as dotted text (IPv4-mapped IPv6 shown as IPv4); empty for anything that
+// does not parse as an address.
+MESTRA_CORE_EXPORT QString addressText(const QHostAddress &address);
+MESTRA_CORE_EXPORT QString addressText(const QJsonValue &value);
+
+// A controller id fit to name a folder: letters, digits, "_", "-" and "." (not leading),
+// at most 64 characters; anything else becomes "_". Empty or not a text gives "UNKNOWN".
+MESTRA_CORE_EXPORT QString safeControllerId(const QJsonValue &value);
+
+// The welcome as the station uses it: "id" (safe id), "version" (a number, 0 when absent
+// or wrong) and "state" with those of "operate", "power", "robot_state" and "safety_stop"
+// that are texts.
+MESTRA_CORE_EXPORT QJsonObject checkedWelcome(const QJsonObject &welcome);
+
+// True when value has the JSON type of sample. A null sample takes anything; a non-empty
+// object sample checks the members it names (members it does not name are taken); a
+// non-empty array sample checks every element against its first element.
+MESTRA_CORE_EXPORT bool conformsTo(const QJsonValue &value, const QJsonValue &sample);
+
+// The members of data that conform to the members of sample of the same name (see
+// conformsTo); members the sample does not name are kept. The names of the dropped
+// members go to dropped.
+MESTRA_CORE_EXPORT QJsonObject conformingMembers(const QJsonObject &data,
+                                                 const QJsonObject &sample,
+                                                 QStringList *dropped = nullptr);
+
+// A detection answer's data with only the fields of the right type: the texts robot_type,
+// alias, version, disk_serial_number, mac_addr and the ports; occupied_addr when it is an
+// address (else empty); addr_list with the elements that are addresses.
+MESTRA_CORE_EXPORT QJsonObject checkedDetectAnswer(const QJsonObject &data);
+
+// An upgrade service announcement: {"disk_serial_number": text, "eth": [{"ip": address}]}
+// with only the parts of the right type; empty when there is no serial number.
+MESTRA_CORE_EXPORT QJsonObject checkedUpgradeAnnouncement(const QJsonObject &data);
+
+} // namespace mestra

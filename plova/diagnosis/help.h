@@ -1,0 +1,18 @@
+#pragma once
+
+#include "frame/plovaglobal.h"
+
+#include <mestra/basepage.h>
+
+namespace plova {
+
+// The help module: root of the instruction, about and controller upgrade pages, with the
+// small node "plova.help".
+class PLOVA_EXPORT Help : public mestra::BasePage
+{
+    Q_OBJECT
+public:
+    explicit Help(QObject *parent = nullptr);
+};
+
+} // namespace plova

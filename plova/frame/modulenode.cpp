@@ -1,0 +1,46 @@
+#include "modulenode.h"
+
+#include <core/doral.h>
+#include <mestra/qrcpaths.h>
+#include <senk/bmodule.h>
+
+namespace plova {
+
+namespace {
+const char *const Product = "plova";
+
+QString cachePath(const senk::BModule *module)
+{
+    return mestra::getCachePath(module->name(), QLatin1String(Product));
+}
+
+bool importIntoNode(senk::BModule *module, const QString &file)
+{
+    return doral::ModuleManager::importFromJson(module, file, moduleNodePath(module->name()),
+                                                false, true);
+}
+} // namespace
+
+QString moduleNodePath(const QString &name)
+{
+    return doral::mName(QLatin1String(Product), name);
+}
+
+void bindModuleNode(senk::BModule *module)
+{
+    module->bindMobj(moduleNodePath(module->name()));
+    importIntoNode(module, mestra::getTemplatePath(module->name()));
+}
+
+bool importModuleCache(senk::BModule *module)
+{
+    return importIntoNode(module, cachePath(module));
+}
+
+bool exportModuleCache(senk::BModule *module)
+{
+    return doral::ModuleManager::exportToJson(module, moduleNodePath(module->name()),
+                                              cachePath(module));
+}
+
+} // namespace plova

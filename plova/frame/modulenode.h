@@ -1,0 +1,28 @@
+#pragma once
+
+#include "plovaglobal.h"
+
+#include <QString>
+
+namespace senk {
+class BModule;
+}
+
+namespace plova {
+
+// The submodules of the main module each keep their state in the node "plova.<name>": a
+// template embedded under ":/plova/template/<name>.json" gives its shape and first values, and
+// several modules keep a cached copy of the last run under the cache path of <name> in
+// "plova".
+
+// "plova.<name>".
+PLOVA_EXPORT QString moduleNodePath(const QString &name);
+// Binds the module to "plova.<name()>" and imports the template of that name into the node.
+// Call it from the module's constructor, where name() already answers the module's own name.
+PLOVA_EXPORT void bindModuleNode(senk::BModule *module);
+// Overlays the module's node with its cached copy; false when there is none to read.
+PLOVA_EXPORT bool importModuleCache(senk::BModule *module);
+// Writes the module's node to its cache file; false when it could not be written.
+PLOVA_EXPORT bool exportModuleCache(senk::BModule *module);
+
+} // namespace plova

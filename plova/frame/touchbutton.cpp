@@ -1,0 +1,136 @@
+#include "touchbutton.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace {
+
+bool beginsHold(QEvent::Type type)
+{
+    // A double click reaches the widget as MouseButtonDblClick in place of its second press;
+    // the button goes down again just as for a press.
+    return type == QEvent::TouchBegin || type == QEvent::MouseButtonPress
+        || type == QEvent::MouseButtonDblClick;
+}
+
+bool endsHold(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::MouseButtonRelease:
+    case QEvent::EnabledChange:
+    // The release may never arrive after any of these: the button no longer takes input, a
+    // modal dialog or popup now receives it, or the button sits somewhere else. A window's
+    // deactivation and blocking reach each of its widgets, not only the window.
+    case QEvent::Hide:
+    case QEvent::FocusOut:
+    case QEvent::WindowBlocked:
+    case QEvent::WindowDeactivate:
+    case QEvent::UngrabMouse:
+    case QEvent::ParentChange:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+// A popup takes the mouse grab from the window without deactivating or blocking it. While a
+// hold lasts this watches the application's events for a popup being shown.
+class TouchButton::PopupWatch : public QObject
+{
+public:
+    explicit PopupWatch(TouchButton *button)
+        : QObject(button)
+        , m_button(button)
+    {
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->windowType() == Qt::Popup)
+            m_button->end();
+        return false;
+    }
+
+private:
+    TouchButton *m_button;
+};
+
+TouchButton::TouchButton(QWidget *parent)
+    : QPushButton(parent)
+{
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    installEventFilter(this);
+}
+
+TouchButton::~TouchButton()
+{
+    removeEventFilter(this);
+    end();
+}
+
+bool TouchButton::eventFilter(QObject *watched, QEvent *event)
+{
+    // Only observes: the button itself still gets every press, release and touch event.
+    if (watched == this)
+        filterOwnEvent(event);
+    return QPushButton::eventFilter(watched, event);
+}
+
+void TouchButton::filterOwnEvent(QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (beginsHold(type))
+        press();
+    else if (endsHold(type))
+        end();
+}
+
+void TouchButton::press()
+{
+    if (m_state != Idle)
+        return;
+    if (!isEnabled()) {
+        m_state = HeldSilent;
+        return;
+    }
+    m_state = HeldBegun;
+    if (!m_popupWatch)
+        m_popupWatch = new PopupWatch(this);
+    QCoreApplication::instance()->installEventFilter(m_popupWatch);
+    m_ancestors.clear();
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        m_ancestors.append({w, &typeid(*w)});
+    emit touchBegun();
+}
+
+void TouchButton::end()
+{
+    const bool begun = m_state == HeldBegun;
+    m_state = Idle;
+    if (!begun)
+        return;
+    QCoreApplication::instance()->removeEventFilter(m_popupWatch);
+    dropDyingReceivers();
+    m_ancestors.clear();
+    emit touchEnded();
+}
+
+// A hold can end while a parent widget is being destroyed: Qt hides and deletes a widget's
+// children from ~QWidget, after the parent's own destructor has run. A slot of such a parent
+// would run on a half-destroyed object, so its connections are cut first; every other
+// receiver still gets touchEnded(). While an object is being destroyed its dynamic type is
+// the class whose destructor runs, which tells a dying ancestor from a whole one.
+void TouchButton::dropDyingReceivers()
+{
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        for (const Ancestor &ancestor : qAsConst(m_ancestors)) {
+            if (ancestor.widget == w && typeid(*w) != *ancestor.type)
+                QObject::disconnect(this, nullptr, w, nullptr);
+        }
+    }
+}

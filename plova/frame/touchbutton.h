@@ -1,0 +1,55 @@
+#pragma once
+
+#include "plovaglobal.h"
+
+#include <QPushButton>
+#include <QVector>
+
+#include <typeinfo>
+
+// A push button for press-and-hold actions (the robot moves while it is held). Every
+// touchBegun() is followed by exactly one touchEnded(), and touchEnded() never comes without
+// a touchBegun() before it.
+//
+// A hold begins with a mouse press (also the second press of a double click) or a touch
+// begin on the enabled button; a press on a disabled button marks it held without any
+// signal. It ends with the release, a touch end or cancel, and with everything after which
+// the release may never reach the button: the button disabled, hidden or destroyed, its
+// window deactivated, blocked by a modal dialog, hidden or closed, a popup taking the mouse,
+// the button losing the keyboard focus it had, or being moved to another parent. The
+// button's own handling of every event is unchanged, so clicked() and the other push button
+// signals work as usual.
+class PLOVA_EXPORT TouchButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit TouchButton(QWidget *parent = nullptr);
+    ~TouchButton() override;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // True from the press that began a hold until the event that ends it.
+    bool isHeld() const { return m_state != Idle; }
+
+signals:
+    void touchBegun();
+    void touchEnded();
+
+private:
+    enum State { Idle, HeldSilent, HeldBegun };
+    class PopupWatch;
+
+    void press();
+    void end();
+    void filterOwnEvent(QEvent *event);
+    void dropDyingReceivers();
+
+    struct Ancestor {
+        QWidget *widget;
+        const std::type_info *type;
+    };
+
+    State m_state = Idle;
+    PopupWatch *m_popupWatch = nullptr;
+    QVector<Ancestor> m_ancestors;
+};

@@ -1,0 +1,112 @@
+#include "runfolder.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QProcess>
+#include <QSettings>
+
+namespace {
+
+// Runs the station in the run folder until it has saved its screenshot and quit.
+int runStation(const RunFolder &run, const QStringList &arguments = QStringList())
+{
+    QProcess station;
+    station.setWorkingDirectory(run.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("HOSTTEST_JOURNAL"),
+                       run.path(QStringLiteral("journal.txt")));
+    environment.remove(QStringLiteral("DORAL_PRODUCT"));
+    station.setProcessEnvironment(environment);
+    station.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const QStringList screenshot{QStringLiteral("--screenshot"), QStringLiteral("shot.png")};
+    station.start(QStringLiteral(HOST_PROGRAM), arguments + screenshot);
+    if (!station.waitForFinished(60000)) {
+        station.kill();
+        station.waitForFinished();
+        return -1;
+    }
+    return station.exitStatus() == QProcess::NormalExit ? station.exitCode() : -2;
+}
+
+QStringList journalOf(const RunFolder &run)
+{
+    return QString::fromUtf8(run.readFile(QStringLiteral("journal.txt")))
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QByteArray productLoading(const QString &library)
+{
+    const QJsonObject product{
+        {"ui", QJsonObject{{"topmenu", "0,0,1,2"}, {"centerwidget", "1,0,1,1"},
+                           {"statusbar", "2,0,1,2"}}},
+        {"module", QJsonArray{QJsonObject{{"path", library}}, QJsonObject{{"path", "libgone"}}}},
+    };
+    return QJsonDocument(product).toJson();
+}
+
+} // namespace
+
+class TestHostRun : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startsToIdleAndDetachesAtTheEnd();
+    void productOptionNamesTheDescription();
+    void descriptionThatIsNoJsonStartsWithDefaults();
+};
+
+void TestHostRun::startsToIdleAndDetachesAtTheEnd()
+{
+    RunFolder run;
+    QVERIFY(run.copyLibrary(QStringLiteral(MODULE_LIBRARY), QStringLiteral("libjournal.so")));
+    QVERIFY(run.writeFile(QStringLiteral("product.json"), productLoading("libjournal")));
+
+    QCOMPARE(runStation(run), 0);
+
+    QCOMPARE(journalOf(run), QStringList({"libjournal#0:setup", "libjournal#0:init",
+                                          "libjournal#0:render", "libjournal#0:idle",
+                                          "libjournal#0:detach"}));
+    const QImage shot(run.path(QStringLiteral("shot.png")));
+    QVERIFY(!shot.isNull());
+    const QString log = QString::fromUtf8(run.readFile(QStringLiteral("log/global.log")));
+    QVERIFY2(log.contains(QRegularExpression(
+                 QStringLiteral("^\\[S\\|\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\] "
+                                "\\[doral version: 4\\.7\\.20\\.37, min api: 4\\]$"),
+                 QRegularExpression::MultilineOption)),
+             qPrintable(log));
+    QCOMPARE(run.errorLines(), QStringList({"module file: libgone load failed!"}));
+    // No config.ini: no catalogue for the empty language, so the next start is in Chinese.
+    QSettings config(run.path(QStringLiteral("config.ini")), QSettings::IniFormat);
+    QCOMPARE(config.value(QStringLiteral("common/language")).toString(), QStringLiteral("cn"));
+}
+
+void TestHostRun::productOptionNamesTheDescription()
+{
+    RunFolder run;
+    QVERIFY(run.copyLibrary(QStringLiteral(MODULE_LIBRARY), QStringLiteral("libjournal.so")));
+    QVERIFY(run.writeFile(QStringLiteral("config.ini"), "[common]\nlanguage=en\n"));
+    QVERIFY(run.writeFile(QStringLiteral("other.json"), productLoading("libjournal")));
+
+    QCOMPARE(runStation(run, {QStringLiteral("--product=other.json")}), 0);
+
+    QVERIFY(journalOf(run).contains(QStringLiteral("libjournal#0:idle")));
+    QCOMPARE(run.readFile(QStringLiteral("config.ini")), QByteArray("[common]\nlanguage=en\n"));
+}
+
+void TestHostRun::descriptionThatIsNoJsonStartsWithDefaults()
+{
+    RunFolder run;
+    QVERIFY(run.writeFile(QStringLiteral("config.ini"), "[common]\nlanguage=en\n"));
+    QVERIFY(run.writeFile(QStringLiteral("product.json"), "{\"module\": [ oops"));
+
+    QCOMPARE(runStation(run), 0);
+
+    QCOMPARE(run.errorLines(),
+             QStringList({"product description \"./product.json\" is not a JSON object; "
+                          "the station starts with the defaults"}));
+    QVERIFY(!QImage(run.path(QStringLiteral("shot.png"))).isNull());
+}
+
+QTEST_GUILESS_MAIN(TestHostRun)
+#include "tst_hostrun.moc"

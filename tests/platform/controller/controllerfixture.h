@@ -1,0 +1,46 @@
+#pragma once
+
+// Shared set-up of the controller tests: the process's ControllerManager against rcsim on
+// 127.0.0.1 with free ports, and the station log records that throwLog wrote.
+
+#include <QJsonObject>
+#include <QObject>
+#include <QStringList>
+#include <QVector>
+
+namespace mestra {
+class ControllerManager;
+}
+namespace rcsim {
+class Simulator;
+}
+
+namespace fixture {
+
+// Starts from an empty config.ini in the test's working folder: English texts, a free
+// discovery port, keep-alive and time-outs short enough for tests, then extra settings.
+void prepareSettings(const QJsonObject &extra = QJsonObject());
+// The manager with the schema of the alias "plova" loaded.
+mestra::ControllerManager *manager();
+// A simulator listening on free loopback ports; null when it could not listen.
+rcsim::Simulator *startSimulator(QObject *parent);
+// Points the setting "server" at the simulator, connects and waits for rcConnected.
+bool connectTo(rcsim::Simulator *sim);
+// Disconnects when connected and lets the event loop settle.
+void disconnect();
+
+// Every station log record made while it lives.
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    QVector<QJsonObject> records() const;
+    QStringList titles(const QString &level = QStringLiteral("warning")) const;
+    void clear();
+
+private:
+    QVector<QJsonObject> *m_records;
+};
+
+} // namespace fixture

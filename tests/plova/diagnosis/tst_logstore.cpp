@@ -1,0 +1,215 @@
+// The station log store on a real SQLite file: the table is prepared as the log module opens
+// the store, rows are batched into one transaction and values are bound, never pasted.
+
+#include "diagnosis/logstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString Reader = QStringLiteral("reader");
+
+// A second connection, as another program would open the file: it sees committed rows only.
+class ReaderConnection
+{
+public:
+    explicit ReaderConnection(const QString &file)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Reader);
+        db.setDatabaseName(file);
+        db.open();
+    }
+    ~ReaderConnection() { QSqlDatabase::removeDatabase(Reader); }
+
+    QStringList run(const QString &statement) const
+    {
+        QSqlQuery query(QSqlDatabase::database(Reader));
+        query.exec(statement);
+        QStringList rows;
+        while (query.next()) {
+            QStringList fields;
+            for (int i = 0; i < query.record().count(); ++i)
+                fields << (query.value(i).isNull() ? QStringLiteral("NULL")
+                                                   : query.value(i).toString());
+            rows << fields.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+    QStringList columns() const
+    {
+        QStringList names;
+        for (const QString &row : run(QStringLiteral("pragma table_info([hmilogtb])")))
+            names << row.section(QLatin1Char('|'), 1, 1);
+        return names;
+    }
+    int count() const
+    {
+        return run(QStringLiteral("SELECT count(*) FROM hmilogtb")).value(0).toInt();
+    }
+};
+
+QJsonObject entry(const QString &title)
+{
+    return {{"level", "info"}, {"title", title}, {"date_time", "2024-05-01/10:00:00"},
+            {"rcid", "LOCALHOST"}};
+}
+
+void prepare(const QString &file, const QStringList &statements)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Reader);
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        for (const QString &statement : statements)
+            QVERIFY2(QSqlQuery(db).exec(statement), qPrintable(statement));
+    }
+    QSqlDatabase::removeDatabase(Reader);
+}
+
+} // namespace
+
+class TestLogStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void firstStartCreatesFolderFileAndTable();
+    void existingTableIsCheckedByItsColumns_data();
+    void existingTableIsCheckedByItsColumns();
+    void rowsAreCommittedInBatchesOfFifty();
+    void closingCommitsWhatIsPending();
+    void valuesAreStoredAsGiven();
+    void storeThatCannotOpenRunsNoStatement();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_file;
+};
+
+void TestLogStore::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_file = m_dir->filePath(QStringLiteral("DataBases/hmilog.db"));
+}
+
+void TestLogStore::firstStartCreatesFolderFileAndTable()
+{
+    QVERIFY(!QDir(m_dir->filePath(QStringLiteral("DataBases"))).exists());
+    {
+        plova::LogStore store(m_file);
+        QVERIFY(store.open());
+        QVERIFY(store.isOpen());
+    }
+    QVERIFY(QFile::exists(m_file));
+    ReaderConnection reader(m_file);
+    QCOMPARE(reader.columns(), QStringList({"level", "title", "date_time", "rcid"}));
+}
+
+void TestLogStore::existingTableIsCheckedByItsColumns_data()
+{
+    QTest::addColumn<QString>("create");
+    QTest::addColumn<bool>("rowsKept");
+    QTest::newRow("three columns")
+        << "CREATE TABLE hmilogtb (level TEXT,title TEXT,date_time TEXT)" << false;
+    QTest::newRow("a fifth column")
+        << "CREATE TABLE hmilogtb (level TEXT,title TEXT,date_time TEXT,rcid TEXT,x TEXT)"
+        << false;
+    QTest::newRow("another order")
+        << "CREATE TABLE hmilogtb (title TEXT,level TEXT,date_time TEXT,rcid TEXT)" << false;
+    QTest::newRow("the four columns in order")
+        << "CREATE TABLE hmilogtb (level TEXT,title TEXT,date_time TEXT,rcid TEXT)" << true;
+}
+
+void TestLogStore::existingTableIsCheckedByItsColumns()
+{
+    QFETCH(QString, create);
+    QFETCH(bool, rowsKept);
+    QDir().mkpath(QFileInfo(m_file).absolutePath());
+    prepare(m_file, {create, QStringLiteral("INSERT INTO hmilogtb (level,title,date_time) "
+                                            "VALUES ('info','old','2024-01-01/00:00:00')"),
+                     QStringLiteral("CREATE TABLE other (a TEXT)")});
+    {
+        plova::LogStore store(m_file);
+        QVERIFY(store.open());
+    }
+    ReaderConnection reader(m_file);
+    QCOMPARE(reader.columns(), QStringList({"level", "title", "date_time", "rcid"}));
+    QCOMPARE(reader.count(), rowsKept ? 1 : 0);
+    QCOMPARE(reader.run(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
+                                       "ORDER BY name")),
+             QStringList({"hmilogtb", "other"}));
+}
+
+void TestLogStore::rowsAreCommittedInBatchesOfFifty()
+{
+    plova::LogStore store(m_file);
+    QVERIFY(store.open());
+    ReaderConnection reader(m_file);
+    for (int i = 1; i < plova::LogStore::CommitBatch; ++i)
+        QVERIFY(!store.insert(entry(QString::number(i))));
+    QCOMPARE(store.pending(), 49);
+    QCOMPARE(reader.count(), 0);
+    QVERIFY(store.insert(entry(QStringLiteral("50"))));
+    QVERIFY(store.commit());
+    QCOMPARE(store.pending(), 0);
+    QCOMPARE(reader.count(), 50);
+    QVERIFY(!store.insert(entry(QStringLiteral("51"))));
+    QCOMPARE(reader.count(), 50);
+}
+
+void TestLogStore::closingCommitsWhatIsPending()
+{
+    {
+        plova::LogStore store(m_file);
+        QVERIFY(store.open());
+        store.insert(entry(QStringLiteral("last words")));
+    }
+    ReaderConnection reader(m_file);
+    QCOMPARE(reader.run(QStringLiteral("SELECT title FROM hmilogtb")),
+             QStringList({"last words"}));
+}
+
+void TestLogStore::valuesAreStoredAsGiven()
+{
+    {
+        plova::LogStore store(m_file);
+        QVERIFY(store.open());
+        store.insert(entry(QStringLiteral("it's done'); DROP TABLE hmilogtb; --")));
+        store.insert(QJsonObject{{"title", "no level"}});
+    }
+    ReaderConnection reader(m_file);
+    QCOMPARE(reader.run(QStringLiteral("SELECT level,title,date_time,rcid FROM hmilogtb")),
+             QStringList({"info|it's done'); DROP TABLE hmilogtb; --|2024-05-01/10:00:00|"
+                          "LOCALHOST",
+                          "|no level||"}));
+}
+
+void TestLogStore::storeThatCannotOpenRunsNoStatement()
+{
+    // A plain file where the folder should be: neither folder nor database can be made.
+    QFile blocker(m_dir->filePath(QStringLiteral("DataBases")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    plova::LogStore store(m_file);
+    QVERIFY(!store.open());
+    QVERIFY(!store.isOpen());
+    QSqlQuery query = store.exec(QStringLiteral("SELECT 1"));
+    QVERIFY(!query.isActive());
+    QVERIFY(!query.next());
+    store.insert(entry(QStringLiteral("lost")));
+    QCOMPARE(store.pending(), 1);
+    QVERIFY(!store.commit());
+}
+
+QTEST_GUILESS_MAIN(TestLogStore)
+#include "tst_logstore.moc"
