@@ -47,3 +47,13 @@ function(doral_add_subdirectories)
         endif()
     endforeach()
 endfunction()
+
+# doral_add_fuzzer(<name> SOURCES <files...> LIBS <targets...>)
+# A libFuzzer target (DORAL_FUZZ builds only); it lands in <build>/fuzz.
+function(doral_add_fuzzer name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+endfunction()

@@ -6,9 +6,11 @@
 
 #include <senk/bmodule.h>
 
+#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class KNAnalyser;
 class KNEmpression; // the program editor's statement builder panel, a QWidget
@@ -66,6 +68,29 @@ public:
     {
         return static_cast<Builder *>(builderOf(widget));
     }
+
+    // Name rules over the project records, the controller's IO signals, the keywords and the
+    // analysed programs (see NameRules). With report, a refused name is told to the user as
+    // an error from the helper. The record being edited clashes with itself: check only a
+    // changed name.
+    bool checkName(const QString &name, const QString &itemWord, int maxLength,
+                   bool report = true);
+    // The first free "<prefix or kind><n>" for a new record of kind.
+    QString newItemName(const QString &kind, const QString &prefix = QString()) const;
+
+    // Project item services over "plova.project" (see ProjectItems).
+    QStringList ioSignals(int type, bool skipBound) const;
+    QJsonObject toolFrame(const QString &toolName) const;
+    // Stores the robot's current position as the point pointName; the point list changes
+    // only when the controller answers. True when stored.
+    bool addCurrentPoint(const QString &pointName, bool jointTarget, const QString &toolName,
+                         const QString &wobjName);
+    // A new program module "<moduleName>.mod" in the task folder of the current project.
+    bool createTaskFile(QObject *sender, const QString &moduleName, const QString &taskFolder,
+                        bool report) const;
+    // Fills the field "tasks" of the request node of requestName with the tasks to run; the
+    // caller sends the request.
+    void fillCheckedTasks(const QString &requestName);
 
     // Workspace synchronisation with the controller's rsync service, see WorkspaceSync.
     // Each blocks until rsync has ended (the event loop turns, user input waits) and is true

@@ -12,7 +12,6 @@
 #include <mestra/thememanager.h>
 #include <senk/centerwidget.h>
 
-#include <QJsonArray>
 #include <QProgressDialog>
 
 #include <memory>
@@ -117,17 +116,11 @@ bool KNHelper::synchronize(WorkspaceSync::Mode mode, bool showDialog)
 
 void KNHelper::reloadProject()
 {
+    const QString name = QStringLiteral("project.reload");
     const QString current = doral::m(QStringLiteral("plova.project.cur_project"))->getString();
     const QString project = current.section(QLatin1Char('/'), -1);
-    QJsonArray tasks;
-    const auto records = doral::m(QStringLiteral("plova.project.task._list"))->cmobjs();
-    for (doral::ModuleObject *task : records) {
-        // A record without "check" counts as checked.
-        if (task->cmobj(QStringLiteral("check"))->getBool(true))
-            tasks.append(task->cmobj(QStringLiteral("name"))->getString());
-    }
-    const QJsonObject data{
-        {QStringLiteral("prj_path"), QStringLiteral("%1/_build/%1.prj").arg(project)},
-        {QStringLiteral("tasks"), tasks}};
-    controller()->request(QStringLiteral("project"), QStringLiteral("reload"), data);
+    controller()->requestMobj(name)->set(this, QStringLiteral("prj_path"),
+                                         QStringLiteral("%1/_build/%1.prj").arg(project));
+    fillCheckedTasks(name);
+    controller()->request(name);
 }

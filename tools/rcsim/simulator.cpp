@@ -4,6 +4,7 @@
 #include "detectionresponder.h"
 #include "jogmotion.h"
 #include "motioncommands.h"
+#include "projectcommands.h"
 #include "rcsimlog.h"
 #include "statecommands.h"
 #include "storecommands.h"
@@ -48,6 +49,7 @@ Simulator::Simulator(QObject *parent)
     addStoreCommands(&m_table, m_catalog, m_model);
     addStateCommands(&m_table, m_model, m_jog);
     addMotionCommands(&m_table, m_model, m_jog);
+    addProjectCommands(&m_table, m_model);
 
     connect(m_model, &ControllerModel::stateChanged, this, [this] {
         sendNotification(QStringLiteral("system.state.change"), m_model->state());

@@ -2,7 +2,7 @@
 // shared tree, its progress dialog, the push to a real rsync service (over a pipe, no port)
 // and the reload request to the controller simulator on 127.0.0.1.
 
-#include "../../platform/controller/controllerfixture.h"
+#include "controllerfixture.h"
 #include "dialogwatch.h"
 #include "rsyncdaemon.h"
 

@@ -3,7 +3,7 @@
 // simulator on 127.0.0.1 for the connection and the reload request, the progress dialog and
 // the messages.
 
-#include "../../platform/controller/controllerfixture.h"
+#include "controllerfixture.h"
 #include "dialogwatch.h"
 #include "rsyncdaemon.h"
 

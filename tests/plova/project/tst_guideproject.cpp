@@ -2,8 +2,8 @@
 // setting, the pull whenever a controller has connected (against a real rsync service over a
 // pipe and rcsim on 127.0.0.1) and the run parameters asked on each connection.
 
-#include "../../platform/controller/controllerfixture.h"
-#include "../language/rsyncdaemon.h"
+#include "controllerfixture.h"
+#include "rsyncdaemon.h"
 
 #include "language/knhelper.h"
 #include "project/guideproject.h"

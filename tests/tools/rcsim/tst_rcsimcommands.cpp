@@ -62,6 +62,9 @@ private slots:
     void motorOffEndsTheJog();
     void modeSwitchIsRefusedWhileJogging();
 
+    void robotPositionIsTheModelsPose();
+    void robotPositionRefusesANonTextTool();
+
     void injectedErrorCodeLeavesTheModelAlone();
     void injectedReplyReplacesTheAnswer();
     void delayedAnswerIsOvertakenByLaterOnes();
@@ -419,6 +422,42 @@ void TestRcsimCommands::modeSwitchIsRefusedWhileJogging()
     QVERIFY(m_sim->isJogging());
     QCOMPARE(errorOf(m_station->exec("motion.move.stop")), 0);
     QCOMPARE(errorOf(m_station->exec("system.state.switch_auto")), 0);
+}
+
+void TestRcsimCommands::robotPositionIsTheModelsPose()
+{
+    m_sim->model()->setJoints({1, 2, 3, 4, 5, 6, 7});
+    const double pose[] = {500, -100, 250, 0, 0, 180, -15};
+    for (int i = 0; i < 7; ++i)
+        m_sim->model()->setCartesian(i, pose[i]);
+
+    const QJsonObject answer =
+        m_station->exec("project.kn_program.get_rob_pos", {{"tool", "t1"}, {"wobj", "w1"}});
+    QCOMPARE(errorOf(answer), 0);
+    const QJsonObject data = dataOf(answer);
+    const QJsonObject joint = data.value("joint").toObject();
+    QCOMPARE(joint.value("inner_pos").toArray(), (QJsonArray{1, 2, 3, 4, 5, 6, 7}));
+    QVERIFY(joint.value("extern_pos").isNull());
+    const QJsonObject cartesian = data.value("cartesian").toObject();
+    QCOMPARE(cartesian.value("external_joint").toArray().size(), 6);
+    QCOMPARE(cartesian.value("conf").toObject().size(), 8);
+    const QJsonObject poseNode = cartesian.value("pose").toObject();
+    QCOMPARE(poseNode.value("elb").toDouble(), -15.0);
+    const QJsonObject frame = poseNode.value("frame").toObject();
+    QCOMPARE(frame.value("pos").toObject(), (QJsonObject{{"x", 500}, {"y", -100}, {"z", 250}}));
+    QCOMPARE(frame.value("ori").toObject().value("euler").toObject(),
+             (QJsonObject{{"a", 0}, {"b", 0}, {"c", 180}}));
+    // A half turn about x: the quaternion's x part carries it all.
+    const QJsonObject q = frame.value("ori").toObject().value("quaternion").toObject();
+    QVERIFY(qAbs(q.value("q2").toDouble() - 1.0) < 1e-9);
+    QVERIFY(qAbs(q.value("q1").toDouble()) < 1e-9);
+}
+
+void TestRcsimCommands::robotPositionRefusesANonTextTool()
+{
+    const QJsonObject answer = m_station->exec("project.kn_program.get_rob_pos", {{"tool", 3}});
+    QCOMPARE(errorOf(answer), 20000);
+    QCOMPARE(dataOf(answer), QJsonObject());
 }
 
 void TestRcsimCommands::injectedErrorCodeLeavesTheModelAlone()
