@@ -112,8 +112,12 @@ QStringList WorkspaceSync::arguments(Mode mode, const QString &local, const QStr
     QStringList list{mode == PullUpdate ? QStringLiteral("-rtvzu") : QStringLiteral("-rtvz"),
                      QStringLiteral("--timeout=") + timeout,
                      QStringLiteral("--contimeout=") + timeout, QStringLiteral("--delete")};
+    // rsync's quick check (size and whole-second time) passes over a rebuilt file of the
+    // same size written within the second of the last push, and the controller would reload
+    // stale files: a push compares contents.
     if (mode == Push)
-        return list << QStringLiteral("--progress") << local << remote;
+        return list << QStringLiteral("--checksum") << QStringLiteral("--progress") << local
+                    << remote;
     return list << QStringLiteral("--backup") << QStringLiteral("--backup-dir=") + backupFolder
                 << remote << local;
 }

@@ -175,11 +175,13 @@ void TestKNHelperBuild::staleKindIsRebuiltPushedAndReloaded_data()
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QStringList>("changed");
-    // rsync's quick check passes over a file of the same size written within the same
-    // second, so every change here also changes the size of what is rebuilt.
     QTest::newRow("point changed") << "point._list.#1.cartesian.pose.frame.pos.y"
                                    << QVariant(-1215.5) << "point"
                                    << QStringList{"demo/_build/point_list.sys"};
+    // Same size, within the second of the last push: rsync's quick check alone would skip it.
+    QTest::newRow("point changed, same size") << "point._list.#1.cartesian.pose.frame.pos.y"
+                                              << QVariant(-121) << "point"
+                                              << QStringList{"demo/_build/point_list.sys"};
     QTest::newRow("tool changed") << "tool._list.#1.load.mass" << QVariant(0.5) << "tool"
                                   << QStringList{"demo/_build/tools.sys", "demo/tool.xml"};
     // The program editor marks the tasks stale when it saves a module.

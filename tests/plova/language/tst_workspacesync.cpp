@@ -91,8 +91,8 @@ void WorkspaceSyncTest::argumentLists_data()
                        backup, "mestra@10.0.0.9::hmi/", "/ws/RC1/"};
     QTest::newRow("push")
         << int(WorkspaceSync::Push)
-        << QStringList{"-rtvz", "--timeout=10", "--contimeout=10", "--delete", "--progress",
-                       "/ws/RC1/", "mestra@10.0.0.9::hmi/"};
+        << QStringList{"-rtvz", "--timeout=10", "--contimeout=10", "--delete", "--checksum",
+                       "--progress", "/ws/RC1/", "mestra@10.0.0.9::hmi/"};
 }
 
 void WorkspaceSyncTest::argumentLists()
