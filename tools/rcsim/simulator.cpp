@@ -1,7 +1,9 @@
 #include "simulator.h"
 
+#include "alarmcommands.h"
 #include "controllermodel.h"
 #include "detectionresponder.h"
+#include "framecommands.h"
 #include "jogmotion.h"
 #include "motioncommands.h"
 #include "projectcommands.h"
@@ -50,6 +52,8 @@ Simulator::Simulator(QObject *parent)
     addStateCommands(&m_table, m_model, m_jog);
     addMotionCommands(&m_table, m_model, m_jog);
     addProjectCommands(&m_table, m_model);
+    addFrameCommands(m_model);
+    addAlarmCommands(&m_table, m_model);
 
     connect(m_model, &ControllerModel::stateChanged, this, [this] {
         sendNotification(QStringLiteral("system.state.change"), m_model->state());
