@@ -1,5 +1,6 @@
 #include "bodytb.h"
 
+#include "bodystatusbar.h"
 #include "modulenode.h"
 
 #include <QHash>
@@ -60,9 +61,27 @@ QString BodyTB::stateIconSuffix(const QString &state)
     return stateIconTable().value(state, QStringLiteral("start"));
 }
 
+BodyStatusBar *BodyTB::statusBar() const
+{
+    return m_statusBar;
+}
+
+void BodyTB::init()
+{
+    m_statusBar = new BodyStatusBar(this);
+}
+
+void BodyTB::render()
+{
+    if (m_statusBar)
+        m_statusBar->render();
+}
+
 void BodyTB::detach()
 {
     exportModuleCache(this);
+    if (m_statusBar)
+        m_statusBar->detach();
 }
 
 } // namespace plova
