@@ -529,12 +529,9 @@ void TestBodyStatusBar::motorSwitch()
 
     QCOMPARE(m_question.asked, 0);
     QCOMPARE(sentSwitches(m_sim), sent);
-    const QStringList warnings = log.titles(QStringLiteral("warning"));
-    if (sent.isEmpty())
-        QCOMPARE(warnings,
-                 QStringList{QStringLiteral("Forbidden to operate the robot while it is running!")});
-    else
-        QVERIFY(warnings.isEmpty());
+    const QStringList refusal{
+        QStringLiteral("Forbidden to operate the robot while it is running!")};
+    QCOMPARE(log.titles(QStringLiteral("warning")), sent.isEmpty() ? refusal : QStringList());
 }
 
 void TestBodyStatusBar::modeAndPowerIconsFollowTheController()
