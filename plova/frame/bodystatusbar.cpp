@@ -223,9 +223,9 @@ void BodyStatusBar::buildBusyDialog()
     m_busy = new QDialog;
     auto *layout = new QVBoxLayout(m_busy);
     layout->addWidget(new QLabel(BodyTB::tr("Controller is busy...")), 0, Qt::AlignCenter);
+    m_busy->close();
     // Only the controller ends the lock: neither Escape nor a close request dismisses it.
     m_busy->installEventFilter(this);
-    m_busy->close();
     connect(doral::m(QStringLiteral("mestra.r.block")), &doral::ModuleObject::changed, m_busy,
             [this](const QVariant &block) { onBlockChanged(block); });
     // A dropped link must not leave the station locked behind a box nobody will close.
