@@ -1,12 +1,12 @@
 #include "bodystatusbar.h"
 
 #include "bodytb.h"
+#include "navigation.h"
 
 #include <core/doral.h>
 #include <mestra/controllermanager.h>
 #include <mestra/managerhelper.h>
 #include <mestra/qrcpaths.h>
-#include <mestra/sidetree.h>
 #include <mestra/thememanager.h>
 #include <senk/centerwidget.h>
 #include <senk/statusbar.h>
@@ -139,18 +139,11 @@ void BodyStatusBar::watch(const QString &path, void (BodyStatusBar::*handler)(co
             [this, handler](const QVariant &value) { (this->*handler)(value); });
 }
 
-void BodyStatusBar::navigate(const QString &root, const QString &page)
-{
-    doral::ModuleObject *tree = doral::ModuleManager::rootMobj();
-    tree->set(m_body, mestra::SideTree::rootNodePath(), root);
-    tree->set(m_body, mestra::SideTree::pageNodePath(root), page);
-}
-
 void BodyStatusBar::buildConnection()
 {
     m_btnConnection = addButton(QStringLiteral("btnConnection"), QStringLiteral("disconnected"));
     connect(m_btnConnection, &QPushButton::clicked, this, [this] {
-        navigate(QStringLiteral("option"), QStringLiteral("option.connection"));
+        navigateTo(m_body, QStringLiteral("option"), QStringLiteral("option.connection"));
     });
     connect(controller(), &mestra::ControllerManager::rcConnected, this,
             &BodyStatusBar::onConnected);
@@ -207,14 +200,14 @@ void BodyStatusBar::buildUserAndRobot()
     m_btnUser->setText(userLevelText(0));
     watch(QStringLiteral("mestra.r.level"), &BodyStatusBar::setUserLevel);
     connect(m_btnUser, &QPushButton::clicked, this, [this] {
-        navigate(QStringLiteral("robot"), QStringLiteral("robot.basic.user_group"));
+        navigateTo(m_body, QStringLiteral("robot"), QStringLiteral("robot.basic.user_group"));
     });
 
     m_btnRobot = addButton(QStringLiteral("btnRobot"), QStringLiteral("robot"));
     m_btnRobot->setText(BodyTB::tr("No Robot"));
     watch(QStringLiteral("plova.robot.controller.robot_type"), &BodyStatusBar::setRobotType);
     connect(m_btnRobot, &QPushButton::clicked, this, [this] {
-        navigate(QStringLiteral("robot"), QStringLiteral("robot.basic.controller"));
+        navigateTo(m_body, QStringLiteral("robot"), QStringLiteral("robot.basic.controller"));
     });
 }
 

@@ -59,7 +59,6 @@ private:
     void addItem(const QString &name, QWidget *widget);
     QPushButton *addButton(const QString &name, const QString &icon = QString());
     void watch(const QString &path, void (BodyStatusBar::*handler)(const QVariant &));
-    void navigate(const QString &root, const QString &page);
 
     void buildConnection();
     void buildSpeed();

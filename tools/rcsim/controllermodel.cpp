@@ -168,4 +168,14 @@ void ControllerModel::store(const QString &getName, const QJsonObject &values)
         target.insert(it.key(), it.value());
 }
 
+QVector<qint64> ControllerModel::verifiedAlarms() const
+{
+    return m_verified;
+}
+
+void ControllerModel::verifyAlarm(qint64 id)
+{
+    m_verified.append(id);
+}
+
 } // namespace rcsim

@@ -48,6 +48,10 @@ public:
     void seed(const QString &getName, const QJsonObject &values);
     void store(const QString &getName, const QJsonObject &values);
 
+    // The alarm ids the station has confirmed ("system.alarm.verify"), in arrival order.
+    QVector<qint64> verifiedAlarms() const;
+    void verifyAlarm(qint64 id);
+
 signals:
     void stateChanged();
 
@@ -56,6 +60,7 @@ private:
     QVector<double> m_joints;
     double m_cartesian[kJoints] = {};
     QHash<QString, QJsonObject> m_store;
+    QVector<qint64> m_verified;
 };
 
 } // namespace rcsim

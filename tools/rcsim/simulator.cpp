@@ -1,7 +1,9 @@
 #include "simulator.h"
 
+#include "alarmcommands.h"
 #include "controllermodel.h"
 #include "detectionresponder.h"
+#include "framecommands.h"
 #include "jogmotion.h"
 #include "motioncommands.h"
 #include "rcsimlog.h"
@@ -48,6 +50,8 @@ Simulator::Simulator(QObject *parent)
     addStoreCommands(&m_table, m_catalog, m_model);
     addStateCommands(&m_table, m_model, m_jog);
     addMotionCommands(&m_table, m_model, m_jog);
+    addFrameCommands(m_model);
+    addAlarmCommands(&m_table, m_model);
 
     connect(m_model, &ControllerModel::stateChanged, this, [this] {
         sendNotification(QStringLiteral("system.state.change"), m_model->state());

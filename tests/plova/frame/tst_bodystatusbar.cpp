@@ -16,6 +16,7 @@
 #include <mestra/thememanager.h>
 #include <senk/centerwidget.h>
 #include <senk/statusbar.h>
+#include <senk/topmenu.h>
 
 #include <QDialog>
 #include <QLabel>
@@ -46,6 +47,7 @@ ControllerManager *controller()
 // The parts of the host window the body fills, and the modules whose nodes it reads.
 struct Station {
     QWidget window;
+    senk::TopMenu *topMenu = new senk::TopMenu(&window);
     senk::StatusBar *statusBar = new senk::StatusBar(&window);
     senk::CenterWidget *centre = new senk::CenterWidget(&window);
     plova::Demo demo;
@@ -62,7 +64,8 @@ struct Station {
     void setWidth(int width)
     {
         window.resize(width, 400);
-        centre->setGeometry(0, 0, width, 358);
+        topMenu->setGeometry(0, 0, width, 42);
+        centre->setGeometry(0, 42, width, 316);
         statusBar->setGeometry(0, 358, width, 42);
     }
     ~Station() { body.runToState(senk::BModule::Detached); }
@@ -183,6 +186,7 @@ private slots:
     void busyBoxClosesWhenTheLinkDrops();
     void busyBoxIgnoresEscape();
     void connectionIconFollowsTheLink();
+    void connectingClearsTheAlarmOnTheLogButton();
     void buttonsNavigate_data();
     void buttonsNavigate();
     void userLevelText_data();
@@ -642,6 +646,25 @@ void TestBodyStatusBar::connectionIconFollowsTheLink()
     QCOMPARE(iconImage(connection->icon()), bodyIcon(QStringLiteral("disconnected")));
     QVERIFY(fixture::connectTo(m_sim));
     QCOMPARE(iconImage(connection->icon()), bodyIcon(QStringLiteral("connected")));
+}
+
+void TestBodyStatusBar::connectingClearsTheAlarmOnTheLogButton()
+{
+    auto *log = qobject_cast<QPushButton *>(m_station->topMenu->item(QStringLiteral("btnLog")));
+    QVERIFY(log);
+    m_sim->reportAlarm({{QStringLiteral("level"), QStringLiteral("error")},
+                        {QStringLiteral("title"), QStringLiteral("Joint 3 over its limit")},
+                        {QStringLiteral("msg"), false}});
+    QTRY_COMPARE(log->text(), QStringLiteral("Joint 3 over its limit"));
+    fixture::disconnect();
+    QCOMPARE(log->text(), QStringLiteral("Joint 3 over its limit"));
+
+    QVERIFY(fixture::connectTo(m_sim));
+
+    QCOMPARE(log->text(), QString());
+    QVERIFY(log->icon().isNull());
+    QCOMPARE(iconImage(m_station->button(QStringLiteral("btnConnection"))->icon()),
+             bodyIcon(QStringLiteral("connected")));
 }
 
 void TestBodyStatusBar::buttonsNavigate_data()

@@ -69,6 +69,8 @@ private slots:
     void clearedOverridesRestoreTheTable();
     void notificationsAreInjected();
     void alarmReportsAreNumberedAndNotified();
+    void currentFrameStartsAtTheSystemFramesAndKeepsWhatWasSet();
+    void verifiedAlarmsAreRecorded();
     void requestLogRecordsIdCommandAndData();
 
 private:
@@ -105,11 +107,13 @@ void TestRcsimCommands::switchMotorOn()
 
 // In name order every get comes before its set, so each answer is the untouched sample,
 // except where the controller's own state speaks: the safety stop reads as the state
-// template's "NStop" (the sample says "idle"), and the jog is refused while the motor is off.
+// template's "NStop" (the sample says "idle"), the system tool and work object are current,
+// and the jog is refused while the motor is off.
 void TestRcsimCommands::everyCommandIsAnsweredFromTheSchema()
 {
     const QHash<QString, QJsonObject> stateful{
         {"system.state.get_safety_stop", {{"safety_stop", "NStop"}}},
+        {"robot.frame.get_current", {{"tool_name", "tool0"}, {"wobj_name", "wobj0"}}},
         {"motion.jog.start", {}},
     };
     const QStringList names = m_sim->catalog().names();
@@ -497,6 +501,26 @@ void TestRcsimCommands::alarmReportsAreNumberedAndNotified()
     QCOMPARE(second.value("id").toInt(), 2);
     QCOMPARE(second.value("level").toString(), QString("error"));
     QCOMPARE(m_sim->alarms().size(), 2);
+}
+
+void TestRcsimCommands::currentFrameStartsAtTheSystemFramesAndKeepsWhatWasSet()
+{
+    QCOMPARE(dataOf(m_station->exec("robot.frame.get_current")),
+             (QJsonObject{{"tool_name", "tool0"}, {"wobj_name", "wobj0"}}));
+    QCOMPARE(errorOf(m_station->exec("robot.frame.set_current", {{"tool_name", "gripper"}})), 0);
+    QCOMPARE(dataOf(m_station->exec("robot.frame.get_current")),
+             (QJsonObject{{"tool_name", "gripper"}, {"wobj_name", "wobj0"}}));
+    QCOMPARE(errorOf(m_station->exec("robot.frame.set_current", {{"wobj_name", 3}})), 20000);
+    QCOMPARE(m_sim->stored("robot.frame.get_current").value("wobj_name"), QJsonValue("wobj0"));
+}
+
+void TestRcsimCommands::verifiedAlarmsAreRecorded()
+{
+    QCOMPARE(errorOf(m_station->exec("system.alarm.verify", {{"id", 7}})), 0);
+    QCOMPARE(errorOf(m_station->exec("system.alarm.verify", {{"id", 2}})), 0);
+    QCOMPARE(errorOf(m_station->exec("system.alarm.verify", {{"id", "7"}})), 20000);
+    QCOMPARE(errorOf(m_station->exec("system.alarm.verify", {{"id", 1.5}})), 20000);
+    QCOMPARE(m_sim->model()->verifiedAlarms(), (QVector<qint64>{7, 2}));
 }
 
 void TestRcsimCommands::requestLogRecordsIdCommandAndData()
