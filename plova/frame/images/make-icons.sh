@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Draws the status bar icons of the body (48 x 48 PNG, for a dark bar) with ImageMagick.
-# Run once after changing a drawing; the PNG files are committed.
+# Draws the body's status bar icons (48 x 48 PNG, for a dark bar) and the slider handles of
+# the themes with ImageMagick. Run once after changing a drawing; the PNG files are committed.
 set -euo pipefail
 cd "$(dirname "$0")"
+mkdir -p body widget
+# No time stamps, so that drawing again gives the same files.
+stable="-define png:exclude-chunk=date,time"
 
 font=DejaVu-Sans-Bold
 white='#f0f0f0'
@@ -14,7 +17,7 @@ blue='#3c8ce6'
 
 draw() { # name, then drawing options
     local name=$1; shift
-    convert -size 48x48 xc:none -strokewidth 4 "$@" "PNG32:$name.png"
+    convert -size 48x48 xc:none -strokewidth 4 "$@" $stable "PNG32:body/$name.png"
 }
 
 # A power symbol: an open ring and a bar through its gap.
@@ -69,6 +72,16 @@ ring state_jog_move "$white" -stroke "$white" -draw "line 24,12 24,36" \
 ring state_drag "$white" -stroke "$white" -draw "line 15,33 31,17" -fill "$white" \
     -stroke none -draw "polygon 35,13 23,15 33,25"
 ring state_dynamic_ident "$amber" -fill none -strokewidth 3 \
-    -draw "stroke-linejoin round fill none polyline 10,24 12,18 14,15 16,15 18,20 20,26 22,31 24,33 26,31 28,26 30,20 32,15 34,15 36,18 38,23"
+    -draw "stroke-linejoin round fill none polyline 10,24 12,18 14,15 16,15 18,20 \
+    20,26 22,31 24,33 26,31 28,26 30,20 32,15 34,15 36,18 38,23"
 draw state_collaboration -stroke "$blue" -fill none -draw "circle 17,24 17,10" \
     -stroke "$green" -draw "circle 31,24 31,10"
+
+# Slider handles (32 x 30): a knob at rest, lit under the mouse, in the accent when held.
+handle() { # name fill rim
+    convert -size 32x30 xc:none -strokewidth 2 -stroke "$3" -fill "$2" \
+        -draw "roundrectangle 3,2 28,27 8,8" $stable "PNG32:widget/$1.png"
+}
+handle handle '#4a4a4a' '#9a9a9a'
+handle handle_hover '#5e5e5e' '#d0d0d0'
+handle handle_pressed '#0e639c' '#5aa0d8'
