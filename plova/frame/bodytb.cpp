@@ -1,5 +1,6 @@
 #include "bodytb.h"
 
+#include "bodystatusbar.h"
 #include "homemenu.h"
 #include "modulenode.h"
 #include "navigation.h"
@@ -119,6 +120,11 @@ QString BodyTB::stateIconSuffix(const QString &state)
     return stateIconTable().value(state, QStringLiteral("start"));
 }
 
+BodyStatusBar *BodyTB::statusBar() const
+{
+    return m_statusBar;
+}
+
 QString BodyTB::projectButtonText(const QString &currentProject)
 {
     // "<controller id>/<project>"; "_temp" is the scratch project of a station without one.
@@ -157,6 +163,7 @@ void BodyTB::init()
     connect(controller, &ControllerManager::rcConnected, this, &BodyTB::clearLogAlarm);
     connect(controller, &ControllerManager::rcConnected, this,
             [controller] { controller->request(QLatin1String(GetCurrentFrame)); });
+    m_statusBar = new BodyStatusBar(this);
 }
 
 void BodyTB::buildTopMenu(senk::TopMenu *topMenu)
@@ -395,6 +402,8 @@ void BodyTB::render()
     m_homeMenu->setStyleSheet(ThemeManager::genStyleSheet(
         mestra::getRenderPath(QStringLiteral("body"), QStringLiteral("homemenu"))));
     m_homeMenu->setFixedSize(ThemeManager::getSize(660), ThemeManager::getSize(106));
+    if (m_statusBar)
+        m_statusBar->render();
 }
 
 void BodyTB::idle()
@@ -408,6 +417,8 @@ void BodyTB::idle()
 void BodyTB::detach()
 {
     exportModuleCache(this);
+    if (m_statusBar)
+        m_statusBar->detach();
     if (senk::TopMenu *topMenu = senk::instantiatedTopMenu(this)) {
         for (const char *item : TopMenuItems)
             topMenu->removeItem(this, QLatin1String(item), true);

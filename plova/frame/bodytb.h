@@ -17,6 +17,8 @@ class TopMenu;
 
 namespace plova {
 
+class BodyStatusBar;
+
 // The body of the main window: the always-visible controls of the top menu and the status
 // bar, and the node "plova.body" (current tool, current work object, quick button), which
 // outlives the run through its cached copy.
@@ -24,7 +26,8 @@ namespace plova {
 // Top menu, left to right: home (the home menu), project (the program editor), log (the
 // controller's alarm reports; one click shows the log module, a double click clears it),
 // tool and work object (the current ones, chosen from a menu and set on the controller),
-// quick (the monitor window) and panel (the side move bar).
+// quick (the monitor window) and panel (the side move bar). The status bar row is a
+// BodyStatusBar, built at the end of init.
 class PLOVA_EXPORT BodyTB : public senk::BModule
 {
     Q_OBJECT
@@ -42,6 +45,9 @@ public:
     // The suffix of the theme icon "state_<suffix>" (group "body") that shows a robot state
     // of "mestra.r.state"; "start" for a state the station does not know.
     static QString stateIconSuffix(const QString &state);
+
+    // The status bar row; null before init.
+    BodyStatusBar *statusBar() const;
 
     // The text of the project button for a value of "plova.project.cur_project".
     static QString projectButtonText(const QString &currentProject);
@@ -88,6 +94,7 @@ private:
     QPointer<QPushButton> m_btnLog;
     // "tool" or "wobj": the buttons that opened the menu last.
     QString m_menuKind;
+    QPointer<BodyStatusBar> m_statusBar;
 };
 
 } // namespace plova

@@ -1,0 +1,413 @@
+#include "bodystatusbar.h"
+
+#include "bodytb.h"
+#include "navigation.h"
+
+#include <core/doral.h>
+#include <mestra/controllermanager.h>
+#include <mestra/managerhelper.h>
+#include <mestra/qrcpaths.h>
+#include <mestra/thememanager.h>
+#include <senk/centerwidget.h>
+#include <senk/statusbar.h>
+
+#include <QDialog>
+#include <QEvent>
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QSlider>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace plova {
+
+namespace {
+
+const char *const GetRunParams = "project.kn_task.get_run_params";
+const char *const SetRunParams = "project.kn_task.set_run_params";
+
+const char *const UserLevels[] = {
+    QT_TRANSLATE_NOOP("plova::BodyTB", "Operator"),
+    QT_TRANSLATE_NOOP("plova::BodyTB", "Admin"),
+    QT_TRANSLATE_NOOP("plova::BodyTB", "God"),
+};
+
+mestra::ControllerManager *controller()
+{
+    return mestra::ControllerManager::instance();
+}
+
+QIcon bodyIcon(const QString &name)
+{
+    return mestra::ThemeManager::getIcon(QStringLiteral("body"), name);
+}
+
+QString nodeText(const QString &path)
+{
+    return doral::m(path)->getString();
+}
+
+// The robot may be switched at once only while it stands still or shows a demonstration.
+bool robotAtRest()
+{
+    const QString state = nodeText(QStringLiteral("mestra.r.state"));
+    return state == QLatin1String("idle") || state == QLatin1String("demo");
+}
+
+QWidget *spacer()
+{
+    auto *widget = new QWidget;
+    widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return widget;
+}
+
+} // namespace
+
+BodyStatusBar::BodyStatusBar(BodyTB *body)
+    : QObject(body)
+    , m_body(body)
+    , m_unit(senk::instantiatedStatusBar(body))
+{
+    if (m_unit)
+        buildRow(m_unit);
+    buildBusyDialog();
+}
+
+BodyStatusBar::~BodyStatusBar()
+{
+    delete m_busy;
+}
+
+double BodyStatusBar::overrideFor(int value, int maximum)
+{
+    return std::floor(100.0 * value / maximum + 0.5) / 100.0;
+}
+
+int BodyStatusBar::valueFor(double fraction, int maximum)
+{
+    const double value = std::floor(maximum * fraction + 0.5);
+    if (!(value >= 1))
+        return 1;
+    return value > maximum ? maximum : int(value);
+}
+
+QString BodyStatusBar::userLevelText(int level)
+{
+    if (level >= 1 && level <= 3)
+        return BodyTB::tr(UserLevels[level - 1]);
+    return BodyTB::tr("Offline");
+}
+
+QDialog *BodyStatusBar::busyDialog() const
+{
+    return m_busy;
+}
+
+void BodyStatusBar::buildRow(senk::StatusBar *unit)
+{
+    unit->getStatusbar()->hide();
+    unit->installEventFilter(this);
+    buildConnection();
+    buildSpeed();
+    buildMiddleGroup();
+    buildUserAndRobot();
+}
+
+void BodyStatusBar::addItem(const QString &name, QWidget *widget)
+{
+    widget->setObjectName(name);
+    m_unit->addLeft(m_body, name, widget, -1);
+}
+
+QPushButton *BodyStatusBar::addButton(const QString &name, const QString &icon)
+{
+    auto *button = new QPushButton;
+    if (!icon.isEmpty())
+        button->setIcon(bodyIcon(icon));
+    addItem(name, button);
+    return button;
+}
+
+void BodyStatusBar::watch(const QString &path, void (BodyStatusBar::*handler)(const QVariant &))
+{
+    connect(doral::m(path), &doral::ModuleObject::changed, this,
+            [this, handler](const QVariant &value) { (this->*handler)(value); });
+}
+
+void BodyStatusBar::buildConnection()
+{
+    m_btnConnection = addButton(QStringLiteral("btnConnection"), QStringLiteral("disconnected"));
+    connect(m_btnConnection, &QPushButton::clicked, this, [this] {
+        navigateTo(m_body, QStringLiteral("option"), QStringLiteral("option.connection"));
+    });
+    connect(controller(), &mestra::ControllerManager::rcConnected, this,
+            &BodyStatusBar::onConnected);
+    connect(controller(), &mestra::ControllerManager::rcDisconnected, this,
+            &BodyStatusBar::onDisconnected);
+}
+
+void BodyStatusBar::buildSpeed()
+{
+    m_lblSpeedTitle = new QLabel(BodyTB::tr("Speed"));
+    addItem(QStringLiteral("lblSpeedTitle"), m_lblSpeedTitle);
+
+    m_tbtnSpeed = new QSlider(Qt::Horizontal);
+    m_tbtnSpeed->setRange(1, 100);
+    m_tbtnSpeed->setPageStep(1);
+    m_tbtnSpeed->setValue(1);
+    m_tbtnSpeed->installEventFilter(this);
+    addItem(QStringLiteral("tbtnSpeed"), m_tbtnSpeed);
+
+    m_lblSpeed = new QLabel(QStringLiteral("%1%").arg(m_tbtnSpeed->minimum()));
+    addItem(QStringLiteral("lblSpeed"), m_lblSpeed);
+
+    connect(m_tbtnSpeed, &QSlider::valueChanged, this, &BodyStatusBar::onSpeedChanged);
+    connect(controller()->responseMobj(QLatin1String(GetRunParams))
+                    ->cmobj(QStringLiteral("override")),
+            &doral::ModuleObject::changed, this, &BodyStatusBar::onRunParamsAnswer);
+    connect(controller()->cmdMobj(QLatin1String(SetRunParams)), &doral::ModuleObject::changed,
+            this, &BodyStatusBar::onRunParamsSent);
+}
+
+void BodyStatusBar::buildMiddleGroup()
+{
+    m_wgtSpace = spacer();
+    addItem(QStringLiteral("wgtSpace"), m_wgtSpace);
+
+    m_btnOperation = addButton(QStringLiteral("btnOperation"));
+    watch(QStringLiteral("mestra.r.mode"), &BodyStatusBar::setModeIcon);
+    connect(m_btnOperation, &QPushButton::clicked, this, &BodyStatusBar::switchMode);
+
+    m_btnState = addButton(QStringLiteral("btnState"), QStringLiteral("state_idle"));
+    watch(QStringLiteral("mestra.r.state"), &BodyStatusBar::setStateIcon);
+
+    m_btnMotor = addButton(QStringLiteral("btnMotor"));
+    watch(QStringLiteral("mestra.r.power"), &BodyStatusBar::setPowerIcon);
+    connect(m_btnMotor, &QPushButton::clicked, this, &BodyStatusBar::switchMotor);
+
+    m_wgtStrech = spacer();
+    addItem(QStringLiteral("wgtStrech"), m_wgtStrech);
+}
+
+void BodyStatusBar::buildUserAndRobot()
+{
+    m_btnUser = addButton(QStringLiteral("btnUser"), QStringLiteral("user"));
+    m_btnUser->setText(userLevelText(0));
+    watch(QStringLiteral("mestra.r.level"), &BodyStatusBar::setUserLevel);
+    connect(m_btnUser, &QPushButton::clicked, this, [this] {
+        navigateTo(m_body, QStringLiteral("robot"), QStringLiteral("robot.basic.user_group"));
+    });
+
+    m_btnRobot = addButton(QStringLiteral("btnRobot"), QStringLiteral("robot"));
+    m_btnRobot->setText(BodyTB::tr("No Robot"));
+    watch(QStringLiteral("plova.robot.controller.robot_type"), &BodyStatusBar::setRobotType);
+    connect(m_btnRobot, &QPushButton::clicked, this, [this] {
+        navigateTo(m_body, QStringLiteral("robot"), QStringLiteral("robot.basic.controller"));
+    });
+}
+
+void BodyStatusBar::buildBusyDialog()
+{
+    m_busy = new QDialog;
+    auto *layout = new QVBoxLayout(m_busy);
+    layout->addWidget(new QLabel(BodyTB::tr("Controller is busy...")), 0, Qt::AlignCenter);
+    m_busy->close();
+    // Only the controller ends the lock: neither Escape nor a close request dismisses it.
+    m_busy->installEventFilter(this);
+    connect(doral::m(QStringLiteral("mestra.r.block")), &doral::ModuleObject::changed, m_busy,
+            [this](const QVariant &block) { onBlockChanged(block); });
+    // A dropped link must not leave the station locked behind a box nobody will close.
+    connect(controller(), &mestra::ControllerManager::rcDisconnected, m_busy,
+            [this] { closeBusy(); });
+}
+
+void BodyStatusBar::render()
+{
+    if (m_unit) {
+        m_unit->setStyleSheet(mestra::ThemeManager::genStyleSheet(
+            mestra::getRenderPath(QStringLiteral("body"), QStringLiteral("statusbar"))));
+    }
+    setModeIcon(doral::m(QStringLiteral("mestra.r.mode"))->get());
+    setPowerIcon(doral::m(QStringLiteral("mestra.r.power"))->get());
+}
+
+void BodyStatusBar::detach()
+{
+    delete m_busy;
+}
+
+void BodyStatusBar::onConnected()
+{
+    m_btnConnection->setIcon(bodyIcon(QStringLiteral("connected")));
+}
+
+void BodyStatusBar::onDisconnected()
+{
+    m_btnConnection->setIcon(bodyIcon(QStringLiteral("disconnected")));
+}
+
+// Any change of the slider (mouse, keys, wheel, the controller's value) shows the value and
+// hands it to the demonstrations; only a release of the mouse sends it to the controller.
+void BodyStatusBar::onSpeedChanged(int value)
+{
+    m_lblSpeed->setText(QStringLiteral("%1%").arg(value * 100 / m_tbtnSpeed->maximum()));
+    doral::ModuleManager::rootMobj()->set(m_body, QStringLiteral("plova.demo.override"),
+                                          value / 100.0);
+}
+
+void BodyStatusBar::sendOverride()
+{
+    const double fraction = overrideFor(m_tbtnSpeed->value(), m_tbtnSpeed->maximum());
+    controller()->requestMobj(QLatin1String(SetRunParams))
+        ->set(m_body, QStringLiteral("override"), fraction);
+    controller()->request(QLatin1String(SetRunParams));
+}
+
+void BodyStatusBar::onRunParamsAnswer(const QVariant &fraction)
+{
+    m_tbtnSpeed->setValue(valueFor(fraction.toDouble(), m_tbtnSpeed->maximum()));
+}
+
+// Whoever sent the override (the body included), the slider shows what went out. Setting
+// the slider sends nothing, so this never echoes back to the controller.
+void BodyStatusBar::onRunParamsSent(const QVariant &sent)
+{
+    if (!sent.toBool())
+        return;
+    const double fraction = controller()->requestMobj(QLatin1String(SetRunParams))
+                                ->cmobj(QStringLiteral("override"))
+                                ->getDouble(0.0);
+    m_tbtnSpeed->setValue(valueFor(fraction, m_tbtnSpeed->maximum()));
+}
+
+void BodyStatusBar::setModeIcon(const QVariant &mode)
+{
+    if (m_btnOperation)
+        m_btnOperation->setIcon(bodyIcon(QStringLiteral("mode_") + mode.toString()));
+}
+
+void BodyStatusBar::setStateIcon(const QVariant &state)
+{
+    m_btnState->setIcon(
+        bodyIcon(QStringLiteral("state_") + BodyTB::stateIconSuffix(state.toString())));
+}
+
+void BodyStatusBar::setPowerIcon(const QVariant &power)
+{
+    if (m_btnMotor)
+        m_btnMotor->setIcon(bodyIcon(QStringLiteral("power_") + power.toString()));
+}
+
+void BodyStatusBar::setUserLevel(const QVariant &level)
+{
+    m_btnUser->setText(userLevelText(level.toInt()));
+}
+
+void BodyStatusBar::setRobotType(const QVariant &type)
+{
+    m_btnRobot->setText(type.toString());
+}
+
+// A mode change stops a moving robot, so it needs the operator's Ok; closing the question
+// any other way leaves the mode alone.
+void BodyStatusBar::switchMode()
+{
+    if (!robotAtRest()) {
+        const auto answer = mestra::ManagerHelper::showMsg(
+            QStringLiteral("warning"),
+            BodyTB::tr("Mode transformation will trigger an emergency stop, whether to "
+                       "continue execution?"),
+            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+        if (answer != QMessageBox::Ok)
+            return;
+    }
+    const bool automatic = nodeText(QStringLiteral("mestra.r.mode")) == QLatin1String("auto");
+    controller()->request(QStringLiteral("system.state.switch_")
+                          + (automatic ? QStringLiteral("manual") : QStringLiteral("auto")));
+}
+
+void BodyStatusBar::switchMotor()
+{
+    if (!robotAtRest()) {
+        mestra::ManagerHelper::throwLog(
+            m_body, QStringLiteral("warning"),
+            BodyTB::tr("Forbidden to operate the robot while it is running!"));
+        return;
+    }
+    const bool on = nodeText(QStringLiteral("mestra.r.power")) == QLatin1String("on");
+    controller()->request(QStringLiteral("system.state.switch_motor_")
+                          + (on ? QStringLiteral("off") : QStringLiteral("on")));
+}
+
+void BodyStatusBar::onBlockChanged(const QVariant &block)
+{
+    if (block.toBool())
+        showBusy();
+    else
+        closeBusy();
+}
+
+// The box is application modal: the operator can use no other window of the station while
+// it shows, and the controller's messages keep arriving to end it.
+void BodyStatusBar::showBusy()
+{
+    if (m_busy->isVisible())
+        return;
+    senk::CenterWidget *centre = senk::instantiatedCenterWidget(m_body);
+    m_busy->setParent(centre, Qt::Dialog | Qt::FramelessWindowHint);
+    m_busy->setFixedSize(mestra::ThemeManager::getSize(240), mestra::ThemeManager::getSize(100));
+    m_busy->setStyleSheet(QStringLiteral("font:%1;color:white;background-color:#1e1e1e;")
+                              .arg(mestra::ThemeManager::buildStyleFromStr(
+                                  QStringLiteral("$font$default"))));
+    m_busy->setWindowModality(Qt::ApplicationModal);
+    m_busy->show();
+    m_busy->raise();
+}
+
+void BodyStatusBar::closeBusy()
+{
+    if (m_busy)
+        m_busy->accept();
+}
+
+bool BodyStatusBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_busy) {
+        const bool escape = event->type() == QEvent::KeyPress
+                            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+        if (escape || event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+    } else if (watched == m_tbtnSpeed && event->type() == QEvent::MouseButtonRelease) {
+        sendOverride();
+    } else if (watched == m_unit && event->type() == QEvent::Resize) {
+        centreMiddleGroup(static_cast<QResizeEvent *>(event)->size().width());
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// Gives the two spacers stretch factors that put the middle one of the three equal buttons
+// (mode, state, motor) at the middle of the bar; a side whose items take more than half the
+// bar falls back to a factor of 1.
+void BodyStatusBar::centreMiddleGroup(int width)
+{
+    QBoxLayout *layout = m_unit->itemLayout();
+    const bool horizontal = layout && (layout->direction() == QBoxLayout::LeftToRight
+                                       || layout->direction() == QBoxLayout::RightToLeft);
+    if (!horizontal)
+        return;
+    const int half = width / 2;
+    const int left = int(half - 1.5 * m_btnOperation->width()) - m_btnConnection->width()
+                     - m_lblSpeedTitle->width() - m_tbtnSpeed->width() - m_lblSpeed->width();
+    const int right = half - m_btnUser->width() - m_btnRobot->width();
+    layout->setStretchFactor(m_wgtSpace, qMax(left, 1));
+    layout->setStretchFactor(m_wgtStrech, qMax(right, 1));
+}
+
+} // namespace plova
