@@ -2,6 +2,8 @@
 
 #include "frame/modulenode.h"
 
+#include "language/knhelper.h"
+
 namespace plova {
 
 GuideProject::GuideProject(QObject *parent)
@@ -12,10 +14,11 @@ GuideProject::GuideProject(QObject *parent)
 
 void GuideProject::setup()
 {
-    // TODO(KNHelper): the language helper is created here, with this module as parent, and
-    // added as the first submodule, before any page: it publishes itself in "plova.knhelper",
-    // and the pages and the program editor reach it from their constructors on.
-    //
+    // The language helper comes first, before any page: it publishes itself in
+    // "plova.knhelper", and the pages and the program editor reach it from their
+    // constructors on.
+    addSubmodule(new KNHelper(this));
+
     // The project pages follow, in their fixed order, once they exist.
 }
 
