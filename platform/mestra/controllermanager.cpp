@@ -238,6 +238,11 @@ doral::ModuleObject *ControllerManager::cmdMobj(const QString &name) const
     return part(name, kCmd);
 }
 
+QJsonObject ControllerManager::lastNotifyData(const QString &name) const
+{
+    return m_lastNotify.value(name);
+}
+
 doral::ModuleObject *ControllerManager::responseNode(const QString &name)
 {
     return responseMobj(name);
@@ -560,6 +565,7 @@ void ControllerManager::onNotification(const QJsonObject &message)
         return;
     }
     const QJsonObject checked = checkedData(name, kNotify, data.toObject());
+    m_lastNotify.insert(name, checked);
     refill(notifyMobj(name), checked, false);
     m_robot->apply(name, checked);
 }

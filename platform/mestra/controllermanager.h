@@ -79,6 +79,10 @@ public:
     doral::ModuleObject *responseMobj(const QString &name) const;
     doral::ModuleObject *notifyMobj(const QString &name) const;
     doral::ModuleObject *cmdMobj(const QString &name) const;
+    // The fields the last notification of name carried (after the type check), {} before
+    // the first. notifyMobj keeps the fields a notification lacks from earlier ones; a
+    // reader that gives absent fields a meaning of their own asks here.
+    QJsonObject lastNotifyData(const QString &name) const;
 
     // Sends the request node of name as it is filled. With node: the fields of node that
     // the schema declares for the request are first written into the request node. False
@@ -165,6 +169,7 @@ private:
     ControllerConnection *m_connection;
     ControllerDetector *m_detector;
     QHash<QString, QPointer<doral::ModuleObject>> m_nodes;
+    QHash<QString, QJsonObject> m_lastNotify;
     QHash<qint64, Pending> m_pending;
     QMultiMap<qint64, qint64> m_deadlines;
     QElapsedTimer m_clock;

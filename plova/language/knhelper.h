@@ -2,16 +2,20 @@
 #define PLOVA_LANGUAGE_KNHELPER_H
 
 #include "language/knhelperglobal.h"
+#include "language/workspacesync.h"
 
 #include <senk/bmodule.h>
 
+#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class KNAnalyser;
 class KNEmpression; // the program editor's statement builder panel, a QWidget
 class KNGrammar;
+class ProjectBuilder;
 class QThread;
 class QWidget;
 
@@ -65,6 +69,62 @@ public:
         return static_cast<Builder *>(builderOf(widget));
     }
 
+    // Name rules over the project records, the controller's IO signals, the keywords and the
+    // analysed programs (see NameRules). With report, a refused name is told to the user as
+    // an error from the helper. The record being edited clashes with itself: check only a
+    // changed name.
+    bool checkName(const QString &name, const QString &itemWord, int maxLength,
+                   bool report = true);
+    // The first free "<prefix or kind><n>" for a new record of kind.
+    QString newItemName(const QString &kind, const QString &prefix = QString()) const;
+
+    // Project item services over "plova.project" (see ProjectItems).
+    QStringList ioSignals(int type, bool skipBound) const;
+    QJsonObject toolFrame(const QString &toolName) const;
+    // Stores the robot's current position as the point pointName; the point list changes
+    // only when the controller answers. True when stored.
+    bool addCurrentPoint(const QString &pointName, bool jointTarget, const QString &toolName,
+                         const QString &wobjName);
+    // A new program module "<moduleName>.mod" in the task folder of the current project.
+    bool createTaskFile(QObject *sender, const QString &moduleName, const QString &taskFolder,
+                        bool report) const;
+    // Fills the field "tasks" of the request node of requestName with the tasks to run; the
+    // caller sends the request.
+    void fillCheckedTasks(const QString &requestName);
+
+    // Workspace synchronisation with the controller's rsync service, see WorkspaceSync.
+    // Each blocks until rsync has ended (the event loop turns, user input waits) and is true
+    // when it ended with exit code 0; without a controller each is false at once, silently.
+    // Failures, refusals (an id that is no folder name) and kept backups are reported through
+    // throwLog. The pull mirrors the controller (update only: newer local files stay); the
+    // push mirrors the workspace to the controller and then, with reload, reloadProject().
+    bool pullWorkspace(bool updateOnly, bool showDialog);
+    bool pushWorkspace(bool reload);
+    // Sends "project.reload" {prj_path "<p>/_build/<p>.prj", tasks: the checked tasks} for
+    // the current project p; the answer is not awaited.
+    void reloadProject();
+    // What a synchronisation runs against: the "workspace" setting, "mestra.r.id", the
+    // address of the "server" setting and the "rsync_password" setting.
+    static WorkspaceSync::Target syncTarget();
+
+    // The project build into the current project's "_build" folder, see ProjectBuilder.
+    // precompile rebuilds the record kinds whose "built" flag is false under a progress
+    // dialog; with push it then pushes the workspace with reload. True when nothing was
+    // stale; with push, false when a writer failed (nothing is pushed then) or the push
+    // failed; without push, true. A call while one runs (the dialog lets the event loop
+    // turn) returns false at once. The writers report their own failures and are true when
+    // their kind's flag was set; the record pages call them directly after a change.
+    bool precompile(bool push);
+    bool isBuilt() const;
+    bool buildVars();
+    bool buildPoints();
+    bool buildIO();
+    bool buildUserFrames();
+    bool buildTools();
+    bool buildWobjs();
+    bool buildTasks();
+    ProjectBuilder *projectBuilder() const;
+
 public slots:
     void setup() override;
     void detach() override;
@@ -75,6 +135,7 @@ signals:
     void tryToStopAnalysing();
 
 private:
+    bool synchronize(WorkspaceSync::Mode mode, bool showDialog);
     void addBuilder(QWidget *builder);
     QWidget *builderOf(QWidget *widget) const;
 
@@ -82,6 +143,7 @@ private:
     KNAnalyser *m_analyser = nullptr;
     QThread *m_thread = nullptr;
     QList<QPointer<QWidget>> m_builders;
+    mutable ProjectBuilder *m_projectBuilder = nullptr; // made on first use
 };
 
 #endif

@@ -31,7 +31,8 @@ struct Reply
 
 // The answer of every command, one handler per dotted name. A command without a handler of
 // its own answers error code 0 with its response sample. Each command group of the model
-// adds its handlers (see statecommands.h, motioncommands.h, storecommands.h).
+// adds its handlers (see statecommands.h, motioncommands.h, storecommands.h,
+// projectcommands.h).
 class CommandTable
 {
 public:

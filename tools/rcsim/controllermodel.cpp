@@ -26,7 +26,7 @@ QJsonArray toArray(const double *values, int count)
 
 // Euler angles a, b, c in degrees (rotation about z, then y, then x) as a unit quaternion
 // q1 (scalar), q2, q3, q4.
-QJsonArray quaternion(double a, double b, double c)
+QJsonArray quaternionOf(double a, double b, double c)
 {
     const double ha = qDegreesToRadians(a) / 2;
     const double hb = qDegreesToRadians(b) / 2;
@@ -134,6 +134,11 @@ void ControllerModel::setCartesian(int index, double value)
         m_cartesian[index] = value;
 }
 
+QJsonArray ControllerModel::quaternion() const
+{
+    return quaternionOf(m_cartesian[3], m_cartesian[4], m_cartesian[5]);
+}
+
 QJsonObject ControllerModel::monitorData() const
 {
     // No dynamics here: a gravity-like torque that follows each joint's angle is enough for
@@ -145,7 +150,7 @@ QJsonObject ControllerModel::monitorData() const
         {QStringLiteral("joint"), toArray(m_joints.constData(), kJoints)},
         {QStringLiteral("position"), toArray(m_cartesian, 3)},
         {QStringLiteral("euler"), toArray(m_cartesian + 3, 3)},
-        {QStringLiteral("quaternion"), quaternion(m_cartesian[3], m_cartesian[4], m_cartesian[5])},
+        {QStringLiteral("quaternion"), quaternion()},
         {QStringLiteral("elb"), m_cartesian[6]},
         {QStringLiteral("torque"), toArray(torques, kJoints)},
     };
@@ -166,6 +171,16 @@ void ControllerModel::store(const QString &getName, const QJsonObject &values)
     QJsonObject &target = m_store[getName];
     for (auto it = values.begin(); it != values.end(); ++it)
         target.insert(it.key(), it.value());
+}
+
+QVector<qint64> ControllerModel::verifiedAlarms() const
+{
+    return m_verified;
+}
+
+void ControllerModel::verifyAlarm(qint64 id)
+{
+    m_verified.append(id);
 }
 
 } // namespace rcsim

@@ -2,6 +2,7 @@
 #define RCSIM_CONTROLLERMODEL_H
 
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
 #include <QVector>
@@ -40,6 +41,8 @@ public:
     // Cartesian coordinate i: 0-2 position (mm), 3-5 Euler angles (degrees), 6 elbow.
     double cartesian(int index) const;
     void setCartesian(int index, double value);
+    // The orientation of the Euler angles as a unit quaternion [q1 (scalar), q2, q3, q4].
+    QJsonArray quaternion() const;
     // The shape of "motion.move.monitor": 7 joints, 7 torques, 3 positions.
     QJsonObject monitorData() const;
 
@@ -47,6 +50,10 @@ public:
     QJsonObject stored(const QString &getName) const;
     void seed(const QString &getName, const QJsonObject &values);
     void store(const QString &getName, const QJsonObject &values);
+
+    // The alarm ids the station has confirmed ("system.alarm.verify"), in arrival order.
+    QVector<qint64> verifiedAlarms() const;
+    void verifyAlarm(qint64 id);
 
 signals:
     void stateChanged();
@@ -56,6 +63,7 @@ private:
     QVector<double> m_joints;
     double m_cartesian[kJoints] = {};
     QHash<QString, QJsonObject> m_store;
+    QVector<qint64> m_verified;
 };
 
 } // namespace rcsim

@@ -1,9 +1,12 @@
 #include "simulator.h"
 
+#include "alarmcommands.h"
 #include "controllermodel.h"
 #include "detectionresponder.h"
+#include "framecommands.h"
 #include "jogmotion.h"
 #include "motioncommands.h"
+#include "projectcommands.h"
 #include "rcsimlog.h"
 #include "statecommands.h"
 #include "storecommands.h"
@@ -48,6 +51,9 @@ Simulator::Simulator(QObject *parent)
     addStoreCommands(&m_table, m_catalog, m_model);
     addStateCommands(&m_table, m_model, m_jog);
     addMotionCommands(&m_table, m_model, m_jog);
+    addProjectCommands(&m_table, m_model);
+    addFrameCommands(m_model);
+    addAlarmCommands(&m_table, m_model);
 
     connect(m_model, &ControllerModel::stateChanged, this, [this] {
         sendNotification(QStringLiteral("system.state.change"), m_model->state());

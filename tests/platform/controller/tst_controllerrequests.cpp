@@ -63,6 +63,7 @@ private slots:
     void waitInsideAHandlerOfTheLinkGetsItsAnswer();
     void connectionToAResponseFieldSurvivesLaterAnswers();
     void notificationRefillsItsNodeWholeBeforeChanged();
+    void lastNotifyDataHoldsOnlyWhatTheLastNotificationCarried();
     void nestedContentOfAnAnswerIsReplacedExactly();
     void fieldsOfTheWrongTypeAreDropped();
     void answerWithoutDataStillMarksTheNode();
@@ -401,6 +402,21 @@ void TestControllerRequests::notificationRefillsItsNodeWholeBeforeChanged()
     QCOMPARE(seen.last(), QString("node 12 warning Door open"));
     QVERIFY(seen.contains("level sees title Door open"));
     QVERIFY(seen.contains("title sees level warning"));
+}
+
+void TestControllerRequests::lastNotifyDataHoldsOnlyWhatTheLastNotificationCarried()
+{
+    const QString name = "system.alarm.report";
+    QSignalSpy changed(m_manager->notifyMobj(name), &doral::ModuleObject::changed);
+    QVERIFY(m_sim->notify(name, {{"id", 3}, {"level", "warning"}, {"msg", true}}));
+    QTRY_COMPARE(changed.count(), 1);
+    QVERIFY(m_sim->notify(name, {{"id", 4}, {"title", 7}}));
+    QTRY_COMPARE(changed.count(), 2);
+    // The node keeps the earlier level and msg; the last data has the id only (the title of
+    // the wrong type was dropped).
+    QCOMPARE(m_manager->notifyMobj(name)->cmobj("level")->getString(), QString("warning"));
+    QCOMPARE(m_manager->lastNotifyData(name), QJsonObject({{"id", 4}}));
+    QCOMPARE(m_manager->lastNotifyData("system.alarm.verify"), QJsonObject());
 }
 
 void TestControllerRequests::nestedContentOfAnAnswerIsReplacedExactly()

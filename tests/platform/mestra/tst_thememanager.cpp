@@ -256,11 +256,16 @@ void TestThemeManager::everyStyleVariableIsDefinedInEveryTheme_data()
     QTest::addColumn<QJsonObject>("theme");
     const QStringList aliases = aliasesWithRenders();
     int rows = 0;
+    // The fixture's themes answer for the fixture's descriptions; the libraries' themes for
+    // every description the libraries ship.
+    const QString fixture = QStringLiteral("themefix");
     for (const QString &listAlias : aliases) {
         const QString list = QStringLiteral(":/%1/render/mttheme/mttheme.json").arg(listAlias);
         const QJsonObject themes = readJson(list).value(QStringLiteral("themes")).toObject();
         for (auto theme = themes.begin(); theme != themes.end(); ++theme) {
             for (const QString &alias : aliases) {
+                if ((listAlias == fixture) != (alias == fixture))
+                    continue;
                 QDirIterator it(QStringLiteral(":/%1/render").arg(alias),
                                 {QStringLiteral("*.json")}, QDir::Files,
                                 QDirIterator::Subdirectories);

@@ -62,6 +62,9 @@ private slots:
     void motorOffEndsTheJog();
     void modeSwitchIsRefusedWhileJogging();
 
+    void robotPositionIsTheModelsPose();
+    void robotPositionRefusesANonTextTool();
+
     void injectedErrorCodeLeavesTheModelAlone();
     void injectedReplyReplacesTheAnswer();
     void delayedAnswerIsOvertakenByLaterOnes();
@@ -69,6 +72,8 @@ private slots:
     void clearedOverridesRestoreTheTable();
     void notificationsAreInjected();
     void alarmReportsAreNumberedAndNotified();
+    void currentFrameStartsAtTheSystemFramesAndKeepsWhatWasSet();
+    void verifiedAlarmsAreRecorded();
     void requestLogRecordsIdCommandAndData();
 
 private:
@@ -105,11 +110,13 @@ void TestRcsimCommands::switchMotorOn()
 
 // In name order every get comes before its set, so each answer is the untouched sample,
 // except where the controller's own state speaks: the safety stop reads as the state
-// template's "NStop" (the sample says "idle"), and the jog is refused while the motor is off.
+// template's "NStop" (the sample says "idle"), the system tool and work object are current,
+// and the jog is refused while the motor is off.
 void TestRcsimCommands::everyCommandIsAnsweredFromTheSchema()
 {
     const QHash<QString, QJsonObject> stateful{
         {"system.state.get_safety_stop", {{"safety_stop", "NStop"}}},
+        {"robot.frame.get_current", {{"tool_name", "tool0"}, {"wobj_name", "wobj0"}}},
         {"motion.jog.start", {}},
     };
     const QStringList names = m_sim->catalog().names();
@@ -421,6 +428,42 @@ void TestRcsimCommands::modeSwitchIsRefusedWhileJogging()
     QCOMPARE(errorOf(m_station->exec("system.state.switch_auto")), 0);
 }
 
+void TestRcsimCommands::robotPositionIsTheModelsPose()
+{
+    m_sim->model()->setJoints({1, 2, 3, 4, 5, 6, 7});
+    const double pose[] = {500, -100, 250, 0, 0, 180, -15};
+    for (int i = 0; i < 7; ++i)
+        m_sim->model()->setCartesian(i, pose[i]);
+
+    const QJsonObject answer =
+        m_station->exec("project.kn_program.get_rob_pos", {{"tool", "t1"}, {"wobj", "w1"}});
+    QCOMPARE(errorOf(answer), 0);
+    const QJsonObject data = dataOf(answer);
+    const QJsonObject joint = data.value("joint").toObject();
+    QCOMPARE(joint.value("inner_pos").toArray(), (QJsonArray{1, 2, 3, 4, 5, 6, 7}));
+    QVERIFY(joint.value("extern_pos").isNull());
+    const QJsonObject cartesian = data.value("cartesian").toObject();
+    QCOMPARE(cartesian.value("external_joint").toArray().size(), 6);
+    QCOMPARE(cartesian.value("conf").toObject().size(), 8);
+    const QJsonObject poseNode = cartesian.value("pose").toObject();
+    QCOMPARE(poseNode.value("elb").toDouble(), -15.0);
+    const QJsonObject frame = poseNode.value("frame").toObject();
+    QCOMPARE(frame.value("pos").toObject(), (QJsonObject{{"x", 500}, {"y", -100}, {"z", 250}}));
+    QCOMPARE(frame.value("ori").toObject().value("euler").toObject(),
+             (QJsonObject{{"a", 0}, {"b", 0}, {"c", 180}}));
+    // A half turn about x: the quaternion's x part carries it all.
+    const QJsonObject q = frame.value("ori").toObject().value("quaternion").toObject();
+    QVERIFY(qAbs(q.value("q2").toDouble() - 1.0) < 1e-9);
+    QVERIFY(qAbs(q.value("q1").toDouble()) < 1e-9);
+}
+
+void TestRcsimCommands::robotPositionRefusesANonTextTool()
+{
+    const QJsonObject answer = m_station->exec("project.kn_program.get_rob_pos", {{"tool", 3}});
+    QCOMPARE(errorOf(answer), 20000);
+    QCOMPARE(dataOf(answer), QJsonObject());
+}
+
 void TestRcsimCommands::injectedErrorCodeLeavesTheModelAlone()
 {
     m_sim->setErrorCode("system.state.switch_motor_on", 10005);
@@ -497,6 +540,26 @@ void TestRcsimCommands::alarmReportsAreNumberedAndNotified()
     QCOMPARE(second.value("id").toInt(), 2);
     QCOMPARE(second.value("level").toString(), QString("error"));
     QCOMPARE(m_sim->alarms().size(), 2);
+}
+
+void TestRcsimCommands::currentFrameStartsAtTheSystemFramesAndKeepsWhatWasSet()
+{
+    QCOMPARE(dataOf(m_station->exec("robot.frame.get_current")),
+             (QJsonObject{{"tool_name", "tool0"}, {"wobj_name", "wobj0"}}));
+    QCOMPARE(errorOf(m_station->exec("robot.frame.set_current", {{"tool_name", "gripper"}})), 0);
+    QCOMPARE(dataOf(m_station->exec("robot.frame.get_current")),
+             (QJsonObject{{"tool_name", "gripper"}, {"wobj_name", "wobj0"}}));
+    QCOMPARE(errorOf(m_station->exec("robot.frame.set_current", {{"wobj_name", 3}})), 20000);
+    QCOMPARE(m_sim->stored("robot.frame.get_current").value("wobj_name"), QJsonValue("wobj0"));
+}
+
+void TestRcsimCommands::verifiedAlarmsAreRecorded()
+{
+    QCOMPARE(errorOf(m_station->exec("system.alarm.verify", {{"id", 7}})), 0);
+    QCOMPARE(errorOf(m_station->exec("system.alarm.verify", {{"id", 2}})), 0);
+    QCOMPARE(errorOf(m_station->exec("system.alarm.verify", {{"id", "7"}})), 20000);
+    QCOMPARE(errorOf(m_station->exec("system.alarm.verify", {{"id", 1.5}})), 20000);
+    QCOMPARE(m_sim->model()->verifiedAlarms(), (QVector<qint64>{7, 2}));
 }
 
 void TestRcsimCommands::requestLogRecordsIdCommandAndData()

@@ -1,0 +1,145 @@
+#ifndef PLOVA_LANGUAGE_PROJECTBUILDER_H
+#define PLOVA_LANGUAGE_PROJECTBUILDER_H
+
+#include "language/languageglobal.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class KNGrammar;
+class QJsonObject;
+struct KNVar;
+
+namespace doral {
+class ModuleObject;
+}
+
+// Turns the project record tree ("plova.project") into the controller's load files in the
+// project's build folder: the record modules predefine.sys, point_list.sys, tools.sys and
+// wobjs.sys, io_map.json and frame.json, one folder per task and the project file
+// "<project>.prj". Each record kind carries a "built" flag; the pages clear it on every
+// change and only a writer that wrote its output completely sets it again, so precompile()
+// runs exactly the writers whose flag is false.
+//
+// GUI-free: the language helper owns one builder, hands it the path rule of the workspace
+// and its push, and shows the progress signal in a dialog. Everything runs on the GUI
+// thread; precompile() may let the event loop run between its steps (through whatever the
+// progress signal is connected to), so a second call while one runs is refused at once.
+// Every file is written atomically: a failed write leaves the previous file as it was.
+class PLOVA_LANGUAGE_EXPORT ProjectBuilder : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Record kinds in the order the writers run.
+    enum Kind { Vars, Points, IO, UserFrames, Tools, Wobjs, Tasks, KindCount };
+    Q_ENUM(Kind)
+
+    // Path of a file of the current project: (file name, sub-folder) -> path. An empty file
+    // name gives the folder itself, ending in "/".
+    using PathRule = std::function<QString(const QString &file, const QString &folder)>;
+    // Sends the workspace to the controller and has the project reloaded; true on success.
+    using Push = std::function<bool()>;
+
+    explicit ProjectBuilder(const KNGrammar *grammar, QObject *parent = nullptr);
+    ~ProjectBuilder() override;
+
+    // The record tree ("plova.project" unless set) and the body node that holds the current
+    // tool and work object ("plova.body" unless set).
+    void setProjectNode(doral::ModuleObject *project);
+    void setBodyNode(doral::ModuleObject *body);
+    doral::ModuleObject *projectNode() const;
+    doral::ModuleObject *bodyNode() const;
+
+    // Who changes the nodes and who reports to the user (this builder unless set).
+    void setChanger(QObject *changer);
+    QObject *changer() const;
+
+    void setPathRule(PathRule rule);
+    void setPush(Push push);
+
+    // The path rule in use: the one set, else the workspace setting joined with
+    // "plova.project.cur_project" ("LOCALHOST/_temp" when empty), the folder and the file.
+    QString workspacePath(const QString &file, const QString &folder = QString()) const;
+    QString buildFolder() const;             // ".../<project>/_build/"
+    QString projectFile(const QString &name) const; // a file directly in the project folder
+    QString projectName() const;             // "plova.project.cur_project" after its last "/"
+
+    // The flag node of a kind ("var", "point", "io", "user_frame", "tool", "wobj", "task").
+    static QString kindName(Kind kind);
+    static QString outputName(Kind kind);    // "predefine.sys", ... ("" for tasks)
+    static int progressValue(Kind kind);     // 5, 15, 30, 45, 60, 75, 90
+    bool isKindBuilt(Kind kind) const;
+    bool isBuilt() const;                    // every flag true
+    bool isRunning() const { return m_running; }
+
+    // Rebuilds the stale kinds. True when nothing was stale. Otherwise, with push, false when
+    // a writer failed (nothing is pushed then) or the push's result; without push, true.
+    // A call while one runs returns false and does nothing.
+    bool precompile(bool push);
+
+    // The writers: each writes its output, sets its flag when the output is complete and
+    // reports its failures itself. True when the flag was set.
+    bool buildVars();
+    bool buildPoints();
+    bool buildTools();
+    bool buildWobjs();
+    bool buildIO();
+    bool buildUserFrames();
+    bool buildTasks();
+
+    // A program module copy as the controller loads it: "MODULE MOD_<NAME>\n", the source
+    // bytes unchanged, "\nENDMODULE".
+    static QByteArray wrapModule(const QString &moduleName, const QByteArray &source);
+
+signals:
+    // precompile() found stale kinds and is about to build (show a progress view now).
+    void started();
+    // 0, then the value of every row before its writer runs, then 100.
+    void progress(int value);
+    // The writers are done, before the push.
+    void finished();
+
+private:
+    struct Declarations;
+
+    doral::ModuleObject *kindNode(const QString &kind) const;
+    QList<doral::ModuleObject *> records(const QString &kind, bool withSystem) const;
+    void setBuilt(Kind kind);
+    void report(const QString &level, const QString &text) const;
+    void reportCannotWrite(const QString &path) const;
+    void moduleLog(const QString &text) const;
+    bool writeFile(const QString &path, const QByteArray &bytes) const;
+    void writeRecordFile(const QString &kind, const QString &file) const;
+    bool writeLoadFile(Kind kind, const QJsonObject &content, const QString &recordFile);
+
+    QStringList templateFields(int type) const;
+    void leaveOut(Declarations *out, const QString &name, const QString &error) const;
+    void declare(Declarations *out, const KNVar &var) const;
+    void declareTemplated(Declarations *out, const doral::ModuleObject *record, int type,
+                          const QStringList &fields, const QStringList &values) const;
+    bool writeRecordModule(Declarations *out);
+    void keepCurrentItem(const QString &item, const QString &fallback,
+                         const Declarations &out) const;
+    int frameNumber(const doral::ModuleObject *wobj, const QStringList &uuids,
+                    int systemCount) const;
+
+    bool writeTask(const doral::ModuleObject *task, const QString &folder);
+    bool copyModule(const QString &task, const QString &taskFolder, const QString &name);
+    void removeTaskFolders(const QString &folder) const;
+
+    const KNGrammar *m_grammar;
+    doral::ModuleObject *m_project = nullptr;
+    doral::ModuleObject *m_body = nullptr;
+    QPointer<QObject> m_changer;
+    PathRule m_pathRule;
+    Push m_push;
+    bool m_running = false;
+};
+
+#endif

@@ -1,0 +1,4 @@
+PROC main()
+    MoveJ home,v100,fine,tool0;
+    helper;
+ENDPROC

@@ -1,0 +1,4 @@
+! Hilfsroutinen — 辅助
+PROC helper()
+    WaitTime 0.5;
+ENDPROC
