@@ -77,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         parseLine(fixture->grammar, line.trimmed());
 
     QFile file(fixture->file);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()) {
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(bytes) == bytes.size()) {
         file.close();
         fixture->analyser.analyseFile(&fixture->context, fixture->file);
         fixture->analyser.names(QStringLiteral("input.func.all"));

@@ -73,7 +73,8 @@ QString module(int index)
         lines.append(routine % 5 == 4 ? QStringLiteral("TRAP t%1").arg(routine)
                                       : QStringLiteral("PROC r%1()").arg(routine));
         // Sockets are few: one per routine.
-        lines.append(QStringLiteral("    SocketCreate(\"127.0.0.1\",5000,\"sock%1\")").arg(routine));
+        lines.append(
+            QStringLiteral("    SocketCreate(\"127.0.0.1\",5000,\"sock%1\")").arg(routine));
         for (int i = 1; i < RoutineLength; ++i)
             lines.append(pick(Body, routine * RoutineLength + i));
         lines.append(routine % 5 == 4 ? QStringLiteral("ENDTRAP") : QStringLiteral("ENDPROC"));

@@ -64,6 +64,10 @@ public:
     QStringList captureAll(const QString &text, const QString &pattern,
                            bool minimal = false) const;
 
+    // The groups of the declaration pattern over the line: the same as
+    // captures(line, pattern("var")), found in time linear in the line's length.
+    QStringList declarationCaptures(const QString &line) const;
+
     // Parsers answer whether the line is what they read; they fill the record only on true.
     bool parseVar(const QString &line, KNVar *var) const;
     bool parseFunc(const QString &line, KNFunc *func) const;

@@ -9,6 +9,7 @@
 #include <mestra/settingmanager.h>
 
 #include <QDir>
+#include <QFile>
 #include <QThread>
 #include <QWidget>
 
@@ -46,9 +47,14 @@ KNHelper::KNHelper(QObject *parent)
     KNGrammar::setShared(m_grammar);
     bindMobj(nodePath());
     mobj()->set(this, QVariant::fromValue(this));
-    m_grammar->loadKeywords(mestra::ManagerHelper::getQrcPath(
+    // The main module library publishes its resources under its alias; the keyword file is
+    // embedded in the language library in any case.
+    QString keywords = mestra::ManagerHelper::getQrcPath(
         QStringLiteral("res"), QStringLiteral(".txt"), QStringLiteral("keywords"), QString(),
-        QString()));
+        QString());
+    if (!QFile::exists(keywords))
+        keywords = KNGrammar::keywordFile();
+    m_grammar->loadKeywords(keywords);
 
     // The grammar is complete and read-only from here on; the analyser reads it on its
     // thread without locks.

@@ -30,7 +30,7 @@ bool isWordCharacter(QChar c)
 
 bool KNGrammar::parseVar(const QString &line, KNVar *var) const
 {
-    const QStringList groups = captures(line, pattern(QStringLiteral("var")));
+    const QStringList groups = declarationCaptures(line);
     if (groups.size() < 6)
         return false;
     QString scope = groups.at(0).toUpper();
@@ -76,6 +76,44 @@ bool KNGrammar::parseVar(const QString &line, KNVar *var) const
         }
     }
     return true;
+}
+
+// The same as captures(line, pattern("var")) in time linear in the line's length.
+//
+// The declaration pattern is not anchored, and every one of its parts may begin with blanks
+// ("\s*") or a name ("[A-Za-z0-9_]+"). Searched from every character, a long run of name
+// characters that is no declaration was read again from each of its characters: a line of
+// 16 000 letters took a second, one of 64 000 twenty. But a match that starts after a name
+// character or after a blank implies one that starts a character earlier (the leading name
+// or blanks take that character too), so the leftmost match, the one the search finds,
+// starts at the line's start or after some other character. Only those starts are tried, in
+// order, each anchored there, which gives the search's own match. A character outside ASCII
+// counts as "other": trying a start too many changes nothing but time.
+QStringList KNGrammar::declarationCaptures(const QString &line) const
+{
+    const QString text = line.trimmed();
+    const QString key = QStringLiteral("var");
+    const QRegularExpression expression = compiledByKey(key);
+    const auto absorbs = [](QChar c) {
+        const ushort u = c.unicode();
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')
+            || u == '_' || u == ' ' || (u >= '\t' && u <= '\r');
+    };
+    for (int start = 0; start <= text.size(); ++start) {
+        if (start > 0 && absorbs(text.at(start - 1)))
+            continue;
+        const QRegularExpressionMatch match = expression.match(
+            text, start, QRegularExpression::NormalMatch, QRegularExpression::AnchoredMatchOption);
+        if (!match.hasMatch())
+            continue;
+        QStringList groups;
+        const int count = expression.captureCount();
+        groups.reserve(count);
+        for (int i = 1; i <= count; ++i)
+            groups.append(match.captured(i));
+        return groups;
+    }
+    return QStringList();
 }
 
 // The first three runs of digits in the brackets after the name. A number too large to be

@@ -94,6 +94,7 @@ private slots:
     void templatesFillTheNodes_data();
     void templatesFillTheNodes();
     void resourceAliasLivesFromStartToDetach();
+    void projectCreatesTheLanguageHelperFirst();
     void bodyNodeSurvivesARestart();
     void logModuleIsRegisteredAndPreparesTheStore();
     void closingAsksFirst_data();
@@ -139,6 +140,31 @@ void TestPlovaModule::submodulesComeInTheirFixedOrder()
     QCOMPARE(classes, QStringList({"plova::BodyTB", "plova::Demo", "plova::SideMove",
                                    "plova::GuideProject", "plova::Log", "plova::Robot",
                                    "plova::Help", "plova::Option", "plova::Monitor"}));
+}
+
+// The helper exists from the project module's setup on, before any page, and is found
+// through its node until the station goes.
+void TestPlovaModule::projectCreatesTheLanguageHelperFirst()
+{
+    const QString node = QStringLiteral("plova.knhelper");
+    QObject *helper = nullptr;
+    {
+        Station station(senk::BModule::Constructed);
+        QVERIFY(!doral::m(node)->get().value<QObject *>());
+        station.host.runToState(senk::BModule::Setup);
+        senk::BModule *project = station.submodule(QStringLiteral("project"));
+        QVERIFY(project);
+        QVERIFY(!project->submodules().isEmpty());
+        senk::BModule *first = project->submodules().first();
+        QCOMPARE(first->metaObject()->className(), "KNHelper");
+        QCOMPARE(first->name(), QStringLiteral("knhelper"));
+        QCOMPARE(first->parent(), project);
+        helper = doral::m(node)->get().value<QObject *>();
+        QCOMPARE(helper, first);
+        QCOMPARE(QByteArray(doral::m(node)->get().typeName()), QByteArray("KNHelper*"));
+    }
+    QVERIFY(helper);
+    QVERIFY(!doral::m(node)->get().value<QObject *>());
 }
 
 void TestPlovaModule::eachSubmoduleBindsItsNode_data()

@@ -2,9 +2,8 @@
 #define TESTS_PLOVA_LANGUAGE_ANALYSISTREE_H
 
 // The analysis tree as text, read only through the analyser's readers: one line per node,
-// "path = value" ("path" alone for a node without value), depth first in tree order. Records are spelled out field by field, and a
-// pointer shows the path of the node it points at (after checking that it points into the
-// same tree at a node holding a record).
+// "path = value" ("path" alone for a node without value), depth first in tree order. Records
+// are spelled out field by field, and a pointer shows the path of the node it points at.
 
 #include "language/knanalyser.h"
 #include "language/kndefines.h"

@@ -65,6 +65,7 @@ private slots:
     void missingFolderEmptiesTheTree();
     void stoppedAnalyserIgnoresEveryRequest();
     void readersAnswerForAbsentPaths();
+    void veryLongLinesAreRead();
     void fuzzFindingsAreReadWithoutHarm_data();
     void fuzzFindingsAreReadWithoutHarm();
 
@@ -308,6 +309,26 @@ void TestKNAnalyser::readersAnswerForAbsentPaths()
                                   QStringLiteral("swallowed")));
     QVERIFY(!m_analyser->contains(QStringLiteral("routines.no.such"), QStringLiteral("main")));
     QVERIFY(m_analyser->contains(QString(), QStringLiteral("Routines")));
+}
+
+// Lines of a quarter megabyte: a run of name characters in the declarations (once read again
+// from each of its characters, which would take hours here), blanks, a declaration with a long
+// initial value, a routine's statement.
+void TestKNAnalyser::veryLongLinesAreRead()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.mod"));
+    constexpr int Length = 256 * 1024;
+    QByteArray text = QByteArray(Length, 'x') + '\n';
+    text += "VAR int" + QByteArray(Length, ' ') + "a = 1\n";
+    text += "VAR string s = \"" + QByteArray(Length, 's') + "\"\n";
+    text += "PROC main()\n    MoveJ " + QByteArray(Length, 'p') + ",v100,z10,tool0\nENDPROC\n";
+    QVERIFY(writeFile(path, text));
+    QCOMPARE(analyse(path), QStringLiteral("long"));
+    QCOMPARE(m_analyser->names(QStringLiteral("long.var.all")),
+             (QStringList{QStringLiteral("a"), QStringLiteral("s")}));
+    QCOMPARE(m_analyser->value(QStringLiteral("long.declare.e")).toInt(), 3);
+    QCOMPARE(m_analyser->value(QStringLiteral("long.func.all.main.e")).toInt(), 5);
 }
 
 // Inputs that once crashed or hung the line parsers or the analyser of one file.

@@ -76,7 +76,9 @@ void record(KNAnalyser *analyser, Journal *journal)
 {
     QObject::connect(
         analyser, &KNAnalyser::fileAnalysed, analyser,
-        [journal](QObject *, const QString &base) { journal->add(QStringLiteral("file ") + base); },
+        [journal](QObject *, const QString &base) {
+            journal->add(QStringLiteral("file ") + base);
+        },
         Qt::DirectConnection);
     QObject::connect(
         analyser, &KNAnalyser::programAnalysed, analyser,

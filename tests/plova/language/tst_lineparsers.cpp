@@ -93,6 +93,7 @@ private slots:
     void parseVarRefusesAndLeavesTheRecord_data();
     void parseVarRefusesAndLeavesTheRecord();
     void parseVarLimitsThreeDimensionsToAThousandElements();
+    void declarationSearchFindsWhatThePatternFinds();
     void parseVarReadsLargeArrays_data();
     void parseVarReadsLargeArrays();
     void elementsAgreeWithTheSingleExpression_data();
@@ -336,6 +337,37 @@ void TestLineParsers::parseVarLimitsThreeDimensionsToAThousandElements()
     const QString many = repeated(QStringLiteral("7"), 5000);
     QVERIFY(m_grammar->parseVar("VAR int c[5000] = {" + many + "}", &var));
     QCOMPARE(var.elements.size(), 5000);
+}
+
+// The declaration search tries fewer starts than a plain search of the pattern; over lines
+// made of declaration words, names, brackets, blanks, signs and letters outside ASCII that
+// match a name letter without regard to case, both give the same groups.
+void TestLineParsers::declarationSearchFindsWhatThePatternFinds()
+{
+    const Texts words = {
+        QStringLiteral("VAR"), QStringLiteral("pers"), QStringLiteral("CONST"),
+        QStringLiteral("GLOBAL"), QStringLiteral("local"), QStringLiteral("int"),
+        QStringLiteral("robtarget"), QStringLiteral("x"), QStringLiteral("a1"),
+        QStringLiteral("_"), QStringLiteral("[2]"), QStringLiteral("[ 3 ]"), QStringLiteral("["),
+        QStringLiteral("]"), QStringLiteral("="), QStringLiteral("1"), QStringLiteral("{1,2}"),
+        QStringLiteral(" "), QStringLiteral("  "), QStringLiteral("\t"), QStringLiteral("!"),
+        QStringLiteral("//"), QStringLiteral("\"s\""), QStringLiteral(","),
+        QStringLiteral("\u212a"), QStringLiteral("\u017f"), QStringLiteral("\u00e9"),
+        QStringLiteral("\u3000")};
+    QRandomGenerator random(20240612);
+    const QString declaration = m_grammar->pattern(QStringLiteral("var"));
+    int matched = 0;
+    for (int round = 0; round < 20000; ++round) {
+        QString line;
+        const int length = 1 + random.bounded(12);
+        for (int i = 0; i < length; ++i)
+            line += words.at(random.bounded(words.size()));
+        const Texts expected = m_grammar->captures(line, declaration);
+        matched += expected.isEmpty() ? 0 : 1;
+        if (m_grammar->declarationCaptures(line) != expected)
+            QFAIL(qPrintable(QStringLiteral("differs for: ") + line));
+    }
+    QVERIFY(matched > 1000);
 }
 
 void TestLineParsers::parseVarReadsLargeArrays_data()
