@@ -396,7 +396,9 @@ bool BodyStatusBar::eventFilter(QObject *watched, QEvent *event)
 
 // Gives the two spacers stretch factors that put the middle one of the three equal buttons
 // (mode, state, motor) at the middle of the bar; a side whose items take more than half the
-// bar falls back to a factor of 1.
+// bar falls back to a factor of 1. Each factor is the width its spacer needs for that, so the
+// two together share out exactly the free width: leaving the group's right half out of the
+// right-hand factor would shift the group left by most of a button.
 void BodyStatusBar::centreMiddleGroup(int width)
 {
     QBoxLayout *layout = m_unit->itemLayout();
@@ -405,9 +407,10 @@ void BodyStatusBar::centreMiddleGroup(int width)
     if (!horizontal)
         return;
     const int half = width / 2;
-    const int left = int(half - 1.5 * m_btnOperation->width()) - m_btnConnection->width()
-                     - m_lblSpeedTitle->width() - m_tbtnSpeed->width() - m_lblSpeed->width();
-    const int right = half - m_btnUser->width() - m_btnRobot->width();
+    const int group = int(1.5 * m_btnOperation->width());
+    const int left = half - group - m_btnConnection->width() - m_lblSpeedTitle->width()
+                     - m_tbtnSpeed->width() - m_lblSpeed->width();
+    const int right = half - group - m_btnUser->width() - m_btnRobot->width();
     layout->setStretchFactor(m_wgtSpace, qMax(left, 1));
     layout->setStretchFactor(m_wgtStrech, qMax(right, 1));
 }
