@@ -31,11 +31,14 @@ power() { # group/name colour
         -draw "line 24,6 24,22"
 }
 
-# Text in a rounded badge.
+# A filled badge with its text cut out, so the bar shows through: outlined letters this small
+# blur at the bar's icon size.
 badge() { # group/name colour text pointsize
-    draw "$1" -stroke "$2" -fill none -draw "roundrectangle 2,10 45,37 6,6" \
-        -stroke none -fill "$2" -font "$font" -pointsize "$4" -gravity center \
-        -annotate +0+0 "$3"
+    mkdir -p "$out/${1%/*}"
+    convert -size 48x48 xc:none -fill "$2" -draw "roundrectangle 1,10 46,37 6,6" \
+        \( -size 48x48 xc:none -fill black -font DejaVu-Sans-Condensed-Bold -pointsize "$4" \
+        -gravity center -annotate +0+0 "$3" \) -compose DstOut -composite $stable \
+        "PNG32:$out/$1.png"
 }
 
 # A ring with a mark inside.
@@ -96,13 +99,13 @@ bar_icons() {
         -draw "arc 8,28 40,60 180,360"
     arm body/robot
 
-    badge body/mode_manual "$amber" MAN 14
-    badge body/mode_auto "$blue" AUTO 11
+    badge body/mode_manual "$amber" MAN 18
+    badge body/mode_auto "$blue" AUTO 16
 
     power body/power_on "$green"
     power body/power_off "$dim"
-    badge body/power_estop "$red" STOP 11
-    badge body/power_gstop "$amber" STOP 11
+    badge body/power_estop "$red" STOP 16
+    badge body/power_gstop "$amber" STOP 16
 
     # Robot states.
     ring body/state_idle "$green" -fill "$green" -stroke none -draw "rectangle 17,15 21,33" \
