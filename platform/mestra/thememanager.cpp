@@ -296,15 +296,27 @@ QColor ThemeManager::getColor(const QString &name)
     return parseColor(themeNode()->cmobj(QStringLiteral("color"))->cmobj(name)->getString());
 }
 
+QString ThemeManager::iconPath(const QString &group, const QString &name)
+{
+    // A theme names its own picture where the shared one would not read on its colours.
+    const QString own = themeNode()
+                            ->cmobj(QStringLiteral("image"))
+                            ->cmobj(group + QLatin1Char('/') + name)
+                            ->getString();
+    if (!own.isEmpty() && QFileInfo::exists(own))
+        return own;
+    return iconFile(group, name);
+}
+
 QIcon ThemeManager::getIcon(const QString &group, const QString &name)
 {
-    const QString file = iconFile(group, name);
+    const QString file = iconPath(group, name);
     return file.isEmpty() ? QIcon(placeholder(name)) : QIcon(file);
 }
 
 QPixmap ThemeManager::getIconPixmap(const QString &group, const QString &name)
 {
-    const QString file = iconFile(group, name);
+    const QString file = iconPath(group, name);
     QPixmap pixmap = file.isEmpty() ? QPixmap() : QPixmap(file);
     return pixmap.isNull() ? placeholder(name) : pixmap;
 }

@@ -35,9 +35,11 @@ namespace mestra {
 //
 // Style descriptions are JSON arrays of rules {"name": selector, property: value, ...};
 // values may hold "$font$key", "$color$key", "$image$key" and "$border$key", and every
-// "Npx" in them is scaled by the size zoom. Icons are ":/<alias>/images/<group>/<name>.png"
-// (or .svg); a missing icon gives a drawn placeholder with the name's initial, never a
-// blank.
+// "Npx" in them is scaled by the size zoom. Icons are the current theme's "image" entry
+// "<group>/<name>" when that file exists (a light theme's dark pictures), else
+// ":/<alias>/images/<group>/<name>.png" (or .svg); a missing icon gives a drawn placeholder
+// with the name's initial, never a blank. Widgets that show theme icons take them again on
+// a theme change (see setThemeIcon in widgethelpers.h).
 class MESTRA_EXPORT ThemeManager : public QObject
 {
     Q_OBJECT
@@ -61,6 +63,8 @@ public:
     static int getSize(double n);
     static QFont getFont(const QString &name);
     static QColor getColor(const QString &name);
+    // The file an icon comes from; empty when it is drawn as a placeholder.
+    static QString iconPath(const QString &group, const QString &name);
     static QIcon getIcon(const QString &group, const QString &name);
     static QPixmap getIconPixmap(const QString &group, const QString &name);
     // The size stored as width * 100000 + height; invalid when the theme has none.

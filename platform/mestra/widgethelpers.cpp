@@ -1,5 +1,8 @@
 #include "widgethelpers.h"
 
+#include "thememanager.h"
+
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLayout>
 #include <QWidget>
@@ -31,6 +34,40 @@ void clearWgtContent(QWidget *widget)
         child->setParent(nullptr);
         child->deleteLater();
     }
+}
+
+namespace {
+const char *const ThemeIconProperty = "themeIcon";
+
+void showThemeIcon(QAbstractButton *button)
+{
+    const QStringList icon = button->property(ThemeIconProperty).toStringList();
+    if (icon.size() == 2)
+        button->setIcon(ThemeManager::getIcon(icon.at(0), icon.at(1)));
+}
+} // namespace
+
+void setThemeIcon(QAbstractButton *button, const QString &group, const QString &name)
+{
+    if (!button)
+        return;
+    if (name.isEmpty()) {
+        button->setProperty(ThemeIconProperty, QVariant());
+        button->setIcon(QIcon());
+        return;
+    }
+    button->setProperty(ThemeIconProperty, QStringList{group, name});
+    showThemeIcon(button);
+}
+
+void refreshThemeIcons(QWidget *widget)
+{
+    if (!widget)
+        return;
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        showThemeIcon(button);
+    for (QAbstractButton *child : widget->findChildren<QAbstractButton *>())
+        showThemeIcon(child);
 }
 
 void refreshComboBox(QComboBox *combo, const QStringList &list)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QStringList>
 
+class QAbstractButton;
 class QComboBox;
 class QWidget;
 
@@ -20,5 +21,14 @@ MESTRA_EXPORT void clearWgtContent(QWidget *widget);
 // Replaces the combo box's entries with list; the current text stays current when it is
 // still in the list, else the first entry becomes current.
 MESTRA_EXPORT void refreshComboBox(QComboBox *combo, const QStringList &list);
+
+// Shows the theme icon (group, name) on button and remembers which one it is, so that
+// refreshThemeIcons shows the new theme's picture after a theme change. An empty name
+// clears the icon (and nothing is shown again).
+MESTRA_EXPORT void setThemeIcon(QAbstractButton *button, const QString &group,
+                                const QString &name);
+// Takes the current theme's picture again for widget and every button below it that shows
+// a theme icon; call it from render.
+MESTRA_EXPORT void refreshThemeIcons(QWidget *widget);
 
 } // namespace mestra

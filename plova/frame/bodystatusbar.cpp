@@ -8,6 +8,7 @@
 #include <mestra/managerhelper.h>
 #include <mestra/qrcpaths.h>
 #include <mestra/thememanager.h>
+#include <mestra/widgethelpers.h>
 #include <senk/centerwidget.h>
 #include <senk/statusbar.h>
 
@@ -42,9 +43,9 @@ mestra::ControllerManager *controller()
     return mestra::ControllerManager::instance();
 }
 
-QIcon bodyIcon(const QString &name)
+void setBodyIcon(QPushButton *button, const QString &name)
 {
-    return mestra::ThemeManager::getIcon(QStringLiteral("body"), name);
+    mestra::setThemeIcon(button, QStringLiteral("body"), name);
 }
 
 QString nodeText(const QString &path)
@@ -127,8 +128,7 @@ void BodyStatusBar::addItem(const QString &name, QWidget *widget)
 QPushButton *BodyStatusBar::addButton(const QString &name, const QString &icon)
 {
     auto *button = new QPushButton;
-    if (!icon.isEmpty())
-        button->setIcon(bodyIcon(icon));
+    setBodyIcon(button, icon);
     addItem(name, button);
     return button;
 }
@@ -234,6 +234,8 @@ void BodyStatusBar::render()
     }
     setModeIcon(doral::m(QStringLiteral("mestra.r.mode"))->get());
     setPowerIcon(doral::m(QStringLiteral("mestra.r.power"))->get());
+    if (m_unit)
+        mestra::refreshThemeIcons(m_unit);
 }
 
 void BodyStatusBar::detach()
@@ -243,12 +245,12 @@ void BodyStatusBar::detach()
 
 void BodyStatusBar::onConnected()
 {
-    m_btnConnection->setIcon(bodyIcon(QStringLiteral("connected")));
+    setBodyIcon(m_btnConnection, QStringLiteral("connected"));
 }
 
 void BodyStatusBar::onDisconnected()
 {
-    m_btnConnection->setIcon(bodyIcon(QStringLiteral("disconnected")));
+    setBodyIcon(m_btnConnection, QStringLiteral("disconnected"));
 }
 
 // Any change of the slider (mouse, keys, wheel, the controller's value) shows the value and
@@ -288,19 +290,19 @@ void BodyStatusBar::onRunParamsSent(const QVariant &sent)
 void BodyStatusBar::setModeIcon(const QVariant &mode)
 {
     if (m_btnOperation)
-        m_btnOperation->setIcon(bodyIcon(QStringLiteral("mode_") + mode.toString()));
+        setBodyIcon(m_btnOperation, QStringLiteral("mode_") + mode.toString());
 }
 
 void BodyStatusBar::setStateIcon(const QVariant &state)
 {
-    m_btnState->setIcon(
-        bodyIcon(QStringLiteral("state_") + BodyTB::stateIconSuffix(state.toString())));
+    setBodyIcon(m_btnState,
+                QStringLiteral("state_") + BodyTB::stateIconSuffix(state.toString()));
 }
 
 void BodyStatusBar::setPowerIcon(const QVariant &power)
 {
     if (m_btnMotor)
-        m_btnMotor->setIcon(bodyIcon(QStringLiteral("power_") + power.toString()));
+        setBodyIcon(m_btnMotor, QStringLiteral("power_") + power.toString());
 }
 
 void BodyStatusBar::setUserLevel(const QVariant &level)
@@ -394,7 +396,9 @@ bool BodyStatusBar::eventFilter(QObject *watched, QEvent *event)
 
 // Gives the two spacers stretch factors that put the middle one of the three equal buttons
 // (mode, state, motor) at the middle of the bar; a side whose items take more than half the
-// bar falls back to a factor of 1.
+// bar falls back to a factor of 1. Each factor is the width its spacer needs for that, so the
+// two together share out exactly the free width: leaving the group's right half out of the
+// right-hand factor would shift the group left by most of a button.
 void BodyStatusBar::centreMiddleGroup(int width)
 {
     QBoxLayout *layout = m_unit->itemLayout();
@@ -403,9 +407,10 @@ void BodyStatusBar::centreMiddleGroup(int width)
     if (!horizontal)
         return;
     const int half = width / 2;
-    const int left = int(half - 1.5 * m_btnOperation->width()) - m_btnConnection->width()
-                     - m_lblSpeedTitle->width() - m_tbtnSpeed->width() - m_lblSpeed->width();
-    const int right = half - m_btnUser->width() - m_btnRobot->width();
+    const int group = int(1.5 * m_btnOperation->width());
+    const int left = half - group - m_btnConnection->width() - m_lblSpeedTitle->width()
+                     - m_tbtnSpeed->width() - m_lblSpeed->width();
+    const int right = half - group - m_btnUser->width() - m_btnRobot->width();
     layout->setStretchFactor(m_wgtSpace, qMax(left, 1));
     layout->setStretchFactor(m_wgtStrech, qMax(right, 1));
 }

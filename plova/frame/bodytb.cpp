@@ -13,6 +13,7 @@
 #include <mestra/managerhelper.h>
 #include <mestra/qrcpaths.h>
 #include <mestra/thememanager.h>
+#include <mestra/widgethelpers.h>
 #include <senk/sidebar.h>
 #include <senk/topmenu.h>
 
@@ -75,11 +76,15 @@ QString bodyPath(const QString &key)
     return moduleNodePath(QStringLiteral("body")) + QLatin1Char('.') + key;
 }
 
-QPushButton *newButton(senk::TopMenu *topMenu, const QString &objectName, const QIcon &icon,
-                       const QString &text = QString())
+const QString BodyGroup = QStringLiteral("body");
+
+// A top menu button showing the theme icon (group, name); none for an empty name.
+QPushButton *newButton(senk::TopMenu *topMenu, const QString &objectName, const QString &group,
+                       const QString &icon, const QString &text = QString())
 {
-    auto *button = new QPushButton(icon, text, topMenu);
+    auto *button = new QPushButton(text, topMenu);
     button->setObjectName(objectName);
+    mestra::setThemeIcon(button, group, icon);
     return button;
 }
 
@@ -148,7 +153,7 @@ void BodyTB::clearLogAlarm()
 {
     if (!m_btnLog)
         return;
-    m_btnLog->setIcon(QIcon());
+    mestra::setThemeIcon(m_btnLog, QString(), QString());
     m_btnLog->setText(QString());
 }
 
@@ -188,9 +193,8 @@ void BodyTB::buildTopMenu(senk::TopMenu *topMenu)
 
 QPushButton *BodyTB::addHomeButton(senk::TopMenu *topMenu)
 {
-    QPushButton *button = newButton(topMenu, QStringLiteral("btnHome"),
-                                    ThemeManager::getIcon(QStringLiteral("body"),
-                                                          QStringLiteral("home")));
+    QPushButton *button =
+        newButton(topMenu, QStringLiteral("btnHome"), BodyGroup, QStringLiteral("home"));
     connect(button, &QPushButton::clicked, this,
             [this, button] { showMenuBelow(m_homeMenu, button); });
     return button;
@@ -198,8 +202,8 @@ QPushButton *BodyTB::addHomeButton(senk::TopMenu *topMenu)
 
 QPushButton *BodyTB::addProjectButton(senk::TopMenu *topMenu)
 {
-    QPushButton *button =
-        newButton(topMenu, QStringLiteral("btnProject"), QIcon(), projectButtonText(QString()));
+    QPushButton *button = newButton(topMenu, QStringLiteral("btnProject"), QString(), QString(),
+                                    projectButtonText(QString()));
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     connect(button, &QPushButton::clicked, this, [this] {
         navigateTo(this, QStringLiteral("project"), QStringLiteral("project.coder"));
@@ -217,10 +221,8 @@ QPushButton *BodyTB::addProjectButton(senk::TopMenu *topMenu)
 
 QPushButton *BodyTB::addLogButton(senk::TopMenu *topMenu)
 {
-    QPushButton *button =
-        newButton(topMenu, QStringLiteral("btnLog"),
-                  ThemeManager::getIcon(QStringLiteral("log"), QStringLiteral("info")),
-                  tr("System ready."));
+    QPushButton *button = newButton(topMenu, QStringLiteral("btnLog"), QStringLiteral("log"),
+                                    QStringLiteral("info"), tr("System ready."));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     button->installEventFilter(this);
     m_btnLog = button;
@@ -240,7 +242,7 @@ QPushButton *BodyTB::addFrameButton(senk::TopMenu *topMenu, const QString &kind)
     QPushButton *button =
         newButton(topMenu, kind == QLatin1String("tool") ? QStringLiteral("btnTool")
                                                           : QStringLiteral("btnWobj"),
-                  ThemeManager::getIcon(QStringLiteral("body"), kind), node->getString());
+                  BodyGroup, kind, node->getString());
     connect(button, &QPushButton::clicked, this,
             [this, kind, button] { openFrameMenu(kind, button); });
     connect(node, &doral::ModuleObject::changed, button,
@@ -253,20 +255,19 @@ QPushButton *BodyTB::addFrameButton(senk::TopMenu *topMenu, const QString &kind)
 QPushButton *BodyTB::addQuickButton(senk::TopMenu *topMenu)
 {
     const QString path = doral::m(bodyPath(QStringLiteral("quick1.icon")))->getString();
-    const QIcon icon = !path.isEmpty() && QFileInfo::exists(path)
-                           ? QIcon(path)
-                           : ThemeManager::getIcon(QStringLiteral("body"),
-                                                   QStringLiteral("monitor"));
-    QPushButton *button = newButton(topMenu, QStringLiteral("btnQuick1"), icon);
+    const bool ownIcon = !path.isEmpty() && QFileInfo::exists(path);
+    QPushButton *button = newButton(topMenu, QStringLiteral("btnQuick1"), BodyGroup,
+                                    ownIcon ? QString() : QStringLiteral("monitor"));
+    if (ownIcon)
+        button->setIcon(QIcon(path));
     connect(button, &QPushButton::clicked, this, &BodyTB::toggleMonitor);
     return button;
 }
 
 QPushButton *BodyTB::addPanelButton(senk::TopMenu *topMenu)
 {
-    QPushButton *button = newButton(
-        topMenu, QStringLiteral("btnPanel"),
-        ThemeManager::getIcon(QStringLiteral("body"), QStringLiteral("menu_panel")));
+    QPushButton *button =
+        newButton(topMenu, QStringLiteral("btnPanel"), BodyGroup, QStringLiteral("menu_panel"));
     connect(button, &QPushButton::clicked, this, &BodyTB::togglePanel);
     return button;
 }
@@ -312,7 +313,7 @@ void BodyTB::showAlarm()
     }
     if (!m_btnLog)
         return;
-    m_btnLog->setIcon(ThemeManager::getIcon(QStringLiteral("log"), level));
+    mestra::setThemeIcon(m_btnLog, QStringLiteral("log"), level);
     m_btnLog->setText(title);
     // An error stays until it is dealt with; anything else clears itself.
     if (level == QLatin1String("error"))
@@ -398,9 +399,11 @@ void BodyTB::render()
     if (senk::TopMenu *topMenu = senk::instantiatedTopMenu(this)) {
         topMenu->setStyleSheet(ThemeManager::genStyleSheet(
             mestra::getRenderPath(QStringLiteral("body"), QStringLiteral("topmenu"))));
+        mestra::refreshThemeIcons(topMenu);
     }
     m_homeMenu->setStyleSheet(ThemeManager::genStyleSheet(
         mestra::getRenderPath(QStringLiteral("body"), QStringLiteral("homemenu"))));
+    mestra::refreshThemeIcons(m_homeMenu);
     m_homeMenu->setFixedSize(ThemeManager::getSize(660), ThemeManager::getSize(106));
     if (m_statusBar)
         m_statusBar->render();

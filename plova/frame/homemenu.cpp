@@ -2,7 +2,7 @@
 
 #include "navigation.h"
 
-#include <mestra/thememanager.h>
+#include <mestra/widgethelpers.h>
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -54,9 +54,7 @@ void HomeMenu::setupUi()
     for (const HomeButton &entry : HomeButtons) {
         auto *button = new QToolButton(this);
         button->setObjectName(QLatin1String(entry.objectName));
-        // The theme's picture when the library ships one, a drawn stand-in otherwise.
-        button->setIcon(
-            mestra::ThemeManager::getIcon(QStringLiteral("body"), QLatin1String(entry.icon)));
+        mestra::setThemeIcon(button, QStringLiteral("body"), QLatin1String(entry.icon));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         layout->addWidget(button);
         m_buttons.append(button);

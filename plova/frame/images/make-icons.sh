@@ -1,87 +1,180 @@
 #!/usr/bin/env bash
-# Draws the body's status bar icons (48 x 48 PNG, for a dark bar) and the slider handles of
-# the themes with ImageMagick. Run once after changing a drawing; the PNG files are committed.
+# Draws the station's icons (48 x 48 PNG line drawings) and the slider handles of the themes
+# with ImageMagick. Run after changing a drawing; the PNG files are committed.
+#   <group>/<name>.png        for the dark bars and the dark home menu
+#   light/<group>/<name>.png  the same bar icons in dark lines, for a theme with light bars
+#                             (its "image" entries name them)
 set -euo pipefail
 cd "$(dirname "$0")"
-mkdir -p body widget
 # No time stamps, so that drawing again gives the same files.
 stable="-define png:exclude-chunk=date,time"
 
 font=DejaVu-Sans-Bold
-white='#f0f0f0'
-grey='#8c8c8c'
-green='#3cc45a'
-red='#e0463c'
-amber='#f0a030'
-blue='#3c8ce6'
 
-draw() { # name, then drawing options
-    local name=$1; shift
-    convert -size 48x48 xc:none -strokewidth 4 "$@" $stable "PNG32:body/$name.png"
+# Lines, a muted line and the four signal colours, for the background the icons stand on.
+dark_palette() {
+    fg='#f0f0f0' dim='#8c8c8c' green='#3cc45a' red='#e0463c' amber='#f0a030' blue='#3c8ce6'
+}
+light_palette() {
+    fg='#2a2a2a' dim='#7a7a7a' green='#1b8f36' red='#c8281f' amber='#b86a00' blue='#1d64b8'
+}
+
+out=.
+draw() { # group/name, then drawing options
+    mkdir -p "$out/${1%/*}"
+    convert -size 48x48 xc:none -strokewidth 4 "${@:2}" $stable "PNG32:$out/$1.png"
 }
 
 # A power symbol: an open ring and a bar through its gap.
-power() { # name colour
+power() { # group/name colour
     draw "$1" -stroke "$2" -fill none -draw "arc 10,10 38,38 -60,240" \
         -draw "line 24,6 24,22"
 }
 
-# Text in a rounded badge.
-badge() { # name colour text pointsize
-    draw "$1" -stroke "$2" -fill none -draw "roundrectangle 2,10 45,37 6,6" \
-        -stroke none -fill "$2" -font "$font" -pointsize "$4" -gravity center \
-        -annotate +0+0 "$3"
+# A filled badge with its text cut out, so the bar shows through: outlined letters this small
+# blur at the bar's icon size.
+badge() { # group/name colour text pointsize
+    mkdir -p "$out/${1%/*}"
+    convert -size 48x48 xc:none -fill "$2" -draw "roundrectangle 1,10 46,37 6,6" \
+        \( -size 48x48 xc:none -fill black -font DejaVu-Sans-Condensed-Bold -pointsize "$4" \
+        -gravity center -annotate +0+0 "$3" \) -compose DstOut -composite $stable \
+        "PNG32:$out/$1.png"
 }
 
 # A ring with a mark inside.
-ring() { # name colour, then the mark's drawing options
+ring() { # group/name colour, then the mark's drawing options
     local name=$1 colour=$2; shift 2
     draw "$name" -stroke "$colour" -fill none -draw "circle 24,24 24,4" "$@"
 }
 
-# Controller link: two plug halves, joined or apart.
-draw connected -stroke "$green" -fill none -draw "roundrectangle 4,16 20,32 4,4" \
-    -draw "roundrectangle 28,16 44,32 4,4" -draw "line 20,24 28,24"
-draw disconnected -stroke "$grey" -fill none -draw "roundrectangle 2,16 16,32 4,4" \
-    -draw "roundrectangle 32,16 46,32 4,4" -stroke "$red" -draw "line 20,16 28,32"
+# A robot arm on its base.
+arm() { # group/name
+    draw "$1" -stroke "$fg" -fill none -draw "line 10,42 38,42" -draw "line 24,42 24,30" \
+        -draw "line 24,30 14,16" -draw "line 14,16 34,10" -draw "circle 24,30 24,27" \
+        -draw "circle 14,16 14,13"
+}
 
-draw user -stroke "$white" -fill none -draw "circle 24,15 24,7" \
-    -draw "arc 8,28 40,60 180,360"
-draw robot -stroke "$white" -fill none -draw "line 10,42 38,42" -draw "line 24,42 24,30" \
-    -draw "line 24,30 14,16" -draw "line 14,16 34,10" -draw "circle 24,30 24,27" \
-    -draw "circle 14,16 14,13"
+# Arrows to all four sides: sets the drawing options in "arrows".
+cross_arrows() { # colour
+    arrows=(-stroke "$1" -draw "line 24,12 24,36" -draw "line 12,24 36,24" -fill "$1"
+        -stroke none -draw "polygon 24,9 20,15 28,15" -draw "polygon 24,39 20,33 28,33"
+        -draw "polygon 9,24 15,20 15,28" -draw "polygon 39,24 33,20 33,28")
+}
 
-badge mode_manual "$amber" MAN 14
-badge mode_auto "$blue" AUTO 11
+# Everything that stands on the top menu and the status bar, in the palette set last.
+bar_icons() {
+    # Top menu: home menu, tool (a gripper), work object (a block), monitor window, side panel.
+    draw body/home -stroke "$fg" -fill none \
+        -draw "stroke-linejoin round stroke-linecap round polyline 5,24 24,7 43,24" \
+        -draw "stroke-linejoin round polyline 11,19 11,41 37,41 37,19" \
+        -draw "stroke-linejoin round polyline 20,41 20,29 28,29 28,41"
+    draw body/tool -stroke "$fg" -fill none -draw "line 24,4 24,16" -draw "line 8,16 40,16" \
+        -draw "stroke-linejoin round polyline 10,16 10,32 17,41" \
+        -draw "stroke-linejoin round polyline 38,16 38,32 31,41"
+    draw body/wobj -stroke "$fg" -fill none \
+        -draw "stroke-linejoin round polygon 24,5 42,14 42,34 24,43 6,34 6,14" \
+        -draw "stroke-linejoin round polyline 6,14 24,23 42,14" -draw "line 24,23 24,43"
+    draw body/monitor -stroke "$fg" -fill none -draw "roundrectangle 4,7 44,35 4,4" \
+        -draw "line 24,35 24,42" -draw "line 14,42 34,42" -strokewidth 3 \
+        -draw "stroke-linejoin round stroke-linecap round polyline 11,28 18,21 25,25 32,15 37,18"
+    draw body/menu_panel -stroke "$fg" -fill none -draw "roundrectangle 4,8 44,40 4,4" \
+        -draw "line 29,8 29,40" -strokewidth 3 -draw "line 34,17 39,17" \
+        -draw "line 34,24 39,24" -draw "line 34,31 39,31"
 
-power power_on "$green"
-power power_off "$grey"
-badge power_estop "$red" STOP 11
-badge power_gstop "$amber" STOP 11
+    # Log levels on the log button.
+    ring log/info "$blue" -fill "$blue" -stroke none -draw "circle 24,15 24,12" \
+        -draw "rectangle 22,21 26,35"
+    draw log/warning -stroke "$amber" -fill none \
+        -draw "stroke-linejoin round polygon 24,6 44,41 4,41" -fill "$amber" -stroke none \
+        -draw "rectangle 22,17 26,30" -draw "circle 24,35 24,32.5"
+    ring log/error "$red" -draw "line 17,17 31,31" -draw "line 31,17 17,31"
 
-ring state_idle "$green" -fill "$green" -stroke none -draw "rectangle 17,15 21,33" \
-    -draw "rectangle 27,15 31,33"
-ring state_start "$green" -fill "$green" -stroke none -draw "polygon 19,14 35,24 19,34"
-ring state_error "$red" -fill "$red" -stroke none -draw "rectangle 22,12 26,28" \
-    -draw "circle 24,34 24,32"
-ring state_demo_stop "$blue" -fill "$blue" -stroke none -draw "rectangle 16,16 32,32"
-ring state_jog_move "$white" -stroke "$white" -draw "line 24,12 24,36" \
-    -draw "line 12,24 36,24" -fill "$white" -stroke none \
-    -draw "polygon 24,9 20,15 28,15" -draw "polygon 24,39 20,33 28,33" \
-    -draw "polygon 9,24 15,20 15,28" -draw "polygon 39,24 33,20 33,28"
-ring state_drag "$white" -stroke "$white" -draw "line 15,33 31,17" -fill "$white" \
-    -stroke none -draw "polygon 35,13 23,15 33,25"
-ring state_dynamic_ident "$amber" -fill none -strokewidth 3 \
-    -draw "stroke-linejoin round fill none polyline 10,24 12,18 14,15 16,15 18,20 \
-    20,26 22,31 24,33 26,31 28,26 30,20 32,15 34,15 36,18 38,23"
-draw state_collaboration -stroke "$blue" -fill none -draw "circle 17,24 17,10" \
-    -stroke "$green" -draw "circle 31,24 31,10"
+    # Status bar: controller link, two plug halves joined or apart.
+    draw body/connected -stroke "$green" -fill none -draw "roundrectangle 4,16 20,32 4,4" \
+        -draw "roundrectangle 28,16 44,32 4,4" -draw "line 20,24 28,24"
+    draw body/disconnected -stroke "$dim" -fill none -draw "roundrectangle 2,16 16,32 4,4" \
+        -draw "roundrectangle 32,16 46,32 4,4" -stroke "$red" -draw "line 20,16 28,32"
+
+    draw body/user -stroke "$fg" -fill none -draw "circle 24,15 24,7" \
+        -draw "arc 8,28 40,60 180,360"
+    arm body/robot
+
+    badge body/mode_manual "$amber" MAN 18
+    badge body/mode_auto "$blue" AUTO 16
+
+    power body/power_on "$green"
+    power body/power_off "$dim"
+    badge body/power_estop "$red" STOP 16
+    badge body/power_gstop "$amber" STOP 16
+
+    # Robot states.
+    ring body/state_idle "$green" -fill "$green" -stroke none -draw "rectangle 17,15 21,33" \
+        -draw "rectangle 27,15 31,33"
+    ring body/state_start "$green" -fill "$green" -stroke none \
+        -draw "polygon 19,14 35,24 19,34"
+    ring body/state_error "$red" -fill "$red" -stroke none -draw "rectangle 22,12 26,28" \
+        -draw "circle 24,34 24,32"
+    ring body/state_demo_stop "$blue" -fill "$blue" -stroke none -draw "rectangle 16,16 32,32"
+    cross_arrows "$fg"
+    ring body/state_jog_move "$fg" "${arrows[@]}"
+    ring body/state_drag "$fg" -stroke "$fg" -draw "line 15,33 31,17" -fill "$fg" \
+        -stroke none -draw "polygon 35,13 23,15 33,25"
+    ring body/state_dynamic_ident "$amber" -fill none -strokewidth 3 \
+        -draw "stroke-linejoin round fill none polyline 10,24 12,18 14,15 16,15 18,20 \
+        20,26 22,31 24,33 26,31 28,26 30,20 32,15 34,15 36,18 38,23"
+    draw body/state_collaboration -stroke "$blue" -fill none -draw "circle 17,24 17,10" \
+        -stroke "$green" -draw "circle 31,24 31,10"
+}
+
+# The home menu's tiles, one per module; the menu is dark in every theme.
+menu_tiles() {
+    cross_arrows "$fg"
+    draw body/menu_move "${arrows[@]}"
+    draw body/menu_project -stroke "$fg" -fill none \
+        -draw "stroke-linejoin round polygon 4,10 18,10 22,15 44,15 44,40 4,40" \
+        -draw "line 4,21 44,21"
+    arm body/menu_robot
+    # Diagnosis: a clipboard with a pulse.
+    draw body/menu_log -stroke "$fg" -fill none -draw "roundrectangle 9,7 39,44 3,3" \
+        -fill "$fg" -draw "roundrectangle 17,3 31,10 2,2" -fill none -strokewidth 3 \
+        -draw "stroke-linejoin round stroke-linecap round polyline 14,28 19,28 22,21 26,35 \
+        29,28 34,28"
+    draw body/menu_guide -stroke "$fg" -fill none -draw "roundrectangle 5,5 43,43 8,8" \
+        -fill "$fg" -stroke none -draw "polygon 19,14 35,24 19,34"
+    # A gear: a ring and eight teeth.
+    draw body/menu_option -stroke "$fg" -fill none -draw "circle 24,24 24,12" \
+        -draw "circle 24,24 24,20" -strokewidth 6 \
+        -draw "line 24,11 24,4" -draw "line 24,37 24,44" -draw "line 11,24 4,24" \
+        -draw "line 37,24 44,24" -draw "line 33,15 38,10" -draw "line 15,15 10,10" \
+        -draw "line 33,33 38,38" -draw "line 15,33 10,38"
+    ring body/menu_help "$fg" -stroke none -fill "$fg" -font "$font" -pointsize 28 \
+        -gravity center -annotate +0+1 "?"
+}
 
 # Slider handles (32 x 30): a knob at rest, lit under the mouse, in the accent when held.
 handle() { # name fill rim
+    mkdir -p "$out/widget"
     convert -size 32x30 xc:none -strokewidth 2 -stroke "$3" -fill "$2" \
-        -draw "roundrectangle 3,2 28,27 8,8" $stable "PNG32:widget/$1.png"
+        -draw "roundrectangle 3,2 28,27 8,8" $stable "PNG32:$out/widget/$1.png"
 }
+
+dark_palette
+out=.
+bar_icons
+menu_tiles
 handle handle '#4a4a4a' '#9a9a9a'
 handle handle_hover '#5e5e5e' '#d0d0d0'
 handle handle_pressed '#0e639c' '#5aa0d8'
+# The monitor pages' maximise button stands on a page of either kind: a mid grey reads on both.
+draw move/maximize -stroke '#7f7f7f' -fill none \
+    -draw "stroke-linejoin round polyline 6,18 6,6 18,6" \
+    -draw "stroke-linejoin round polyline 30,6 42,6 42,18" \
+    -draw "stroke-linejoin round polyline 42,30 42,42 30,42" \
+    -draw "stroke-linejoin round polyline 18,42 6,42 6,30"
+
+light_palette
+out=light
+bar_icons
+handle handle '#fbfbfb' '#8a8a8a'
+handle handle_hover '#e5f1fb' '#3c7fb1'
+handle handle_pressed '#cce4f7' '#2c628b'

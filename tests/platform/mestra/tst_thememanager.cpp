@@ -78,6 +78,7 @@ private slots:
     void rememberedChoicesComeBackWithTheList();
     void listThatIsNoThemeListChangesNothing();
     void missingIconIsDrawnNeverBlank();
+    void themeOwnIconStandsInForTheSharedOne();
     void everyStyleVariableIsDefinedInEveryTheme_data();
     void everyStyleVariableIsDefinedInEveryTheme();
 };
@@ -249,12 +250,33 @@ void TestThemeManager::missingIconIsDrawnNeverBlank()
              QSize(24, 16));
 }
 
+void TestThemeManager::themeOwnIconStandsInForTheSharedOne()
+{
+    // "default" names a picture that is not there: the shared one shows.
+    QCOMPARE(ThemeManager::iconPath(QStringLiteral("body"), QStringLiteral("home")),
+             QStringLiteral(":/themefix/images/body/home.png"));
+    QCOMPARE(ThemeManager::getIconPixmap(QStringLiteral("body"), QStringLiteral("home")).size(),
+             QSize(24, 16));
+    QVERIFY(ThemeManager::setCurrentTheme(QStringLiteral("win7")));
+    QCOMPARE(ThemeManager::iconPath(QStringLiteral("body"), QStringLiteral("home")),
+             QStringLiteral(":/themefix/images/light/body/home.png"));
+    QCOMPARE(ThemeManager::getIcon(QStringLiteral("body"), QStringLiteral("home"))
+                 .availableSizes()
+                 .value(0),
+             QSize(16, 16));
+    QCOMPARE(ThemeManager::getIconPixmap(QStringLiteral("body"), QStringLiteral("home")).size(),
+             QSize(16, 16));
+    QVERIFY(ThemeManager::iconPath(QStringLiteral("body"), QStringLiteral("gone")).isEmpty());
+}
+
 void TestThemeManager::everyStyleVariableIsDefinedInEveryTheme_data()
 {
     loadModuleLibraries();
     QTest::addColumn<QString>("description");
     QTest::addColumn<QJsonObject>("theme");
     const QStringList aliases = aliasesWithRenders();
+    // The station's own list and descriptions are among those checked.
+    QVERIFY2(aliases.contains(QStringLiteral("plova")), qPrintable(aliases.join(' ')));
     int rows = 0;
     // The fixture's themes answer for the fixture's descriptions; the libraries' themes for
     // every description the libraries ship.

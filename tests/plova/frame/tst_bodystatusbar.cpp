@@ -766,7 +766,8 @@ void TestBodyStatusBar::middleGroupStaysCentred()
     if (!leftFallsBack && !rightFallsBack) {
         QPushButton *state = m_station->button(QStringLiteral("btnState"));
         const int middle = state->geometry().center().x();
-        QVERIFY2(std::abs(middle - width / 2) <= state->width(),
+        // Exact but for the rounding of the halves.
+        QVERIFY2(std::abs(middle - width / 2) <= 2,
                  qPrintable(QStringLiteral("state button middle %1 in a bar of %2")
                                 .arg(middle)
                                 .arg(width)));
