@@ -1,17 +1,9 @@
 #include "doublespin.h"
+#include "statementlocale_p.h"
 
 #include <cmath>
 
 namespace senk {
-
-namespace {
-QLocale statementLocale()
-{
-    QLocale locale = QLocale::c();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale;
-}
-} // namespace
 
 DoubleSpin::DoubleSpin(QWidget *parent)
     : QDoubleSpinBox(parent)

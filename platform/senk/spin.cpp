@@ -1,15 +1,7 @@
 #include "spin.h"
+#include "statementlocale_p.h"
 
 namespace senk {
-
-namespace {
-QLocale statementLocale()
-{
-    QLocale locale = QLocale::c();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale;
-}
-} // namespace
 
 Spin::Spin(QWidget *parent)
     : QSpinBox(parent)
