@@ -76,7 +76,9 @@ public:
 
     QString composeFunc(const KNFunc &func) const;
     // The declaration line, or an empty text (and the reason in error) when the name or a
-    // value holds a line break or another control character.
+    // value holds a line break or another control character, when the type is none of the
+    // language's, or when the shape is one the language cannot read (a dimension below 0,
+    // more than 1000 elements in three dimensions) or has more than 999 * 999 elements.
     QString composeVar(const KNVar &var, QString *error = nullptr) const;
 
     // Statement and value templates: text with fields "$label#kind#arguments#flag$". A set of
@@ -144,6 +146,7 @@ private:
     QRegularExpression compiled(const QString &patternText, bool minimal) const;
     QRegularExpression compiledByKey(const QString &key) const;
     bool readDimensions(const QString &brackets, int *d1, int *d2, int *d3) const;
+    QString declarationShapeError(const KNVar &var) const;
     bool readElements(const QString &value, int type, int d1, int d2, int d3,
                       QStringList *values) const;
 

@@ -14,6 +14,10 @@ namespace {
 
 // Above this many elements a declaration of three dimensions is refused.
 constexpr qint64 MaxElements = 1000;
+// The largest array the station's editors declare: two dimensions of 999 (three dimensions
+// stay within MaxElements). A record asking for more is no declaration the writer makes:
+// its initial value alone would run to gigabytes.
+constexpr qint64 MaxWrittenElements = 999 * 999;
 
 bool isAsciiDigit(QChar c)
 {
@@ -261,10 +265,49 @@ QString KNGrammar::composeFunc(const KNFunc &func) const
              QStringLiteral("\n"), procedure ? QStringLiteral("()") : QString());
 }
 
+// Why a declaration of this type and shape cannot be written, or an empty text. The initial
+// value has one element per index of the shape, so the shape is checked before any is made.
+QString KNGrammar::declarationShapeError(const KNVar &var) const
+{
+    if (dataTypeName(var.type).isEmpty() || var.type == KNDefines::NONE)
+        return tr("%1 has no type of the language.").arg(var.name);
+    // The dimensions the declaration uses: up to the first absent one.
+    QList<int> used;
+    for (int i = 0; i < 3 && var.dims.value(i) != 0; ++i)
+        used.append(var.dims.value(i));
+    qint64 count = 1;
+    for (int size : qAsConst(used)) {
+        if (size < 0)
+            return tr("The array %1 has a negative dimension.").arg(var.name);
+        count = size > MaxWrittenElements ? MaxWrittenElements + 1 : count * size;
+        if (count > MaxWrittenElements)
+            break;
+    }
+    if (used.size() == 3 && count > MaxElements) {
+        return tr("The array %1 has more than %2 elements in three dimensions; the language "
+                  "cannot read such a declaration.")
+            .arg(var.name)
+            .arg(MaxElements);
+    }
+    if (count > MaxWrittenElements) {
+        return tr("The array %1 has more than %2 elements.")
+            .arg(var.name)
+            .arg(MaxWrittenElements);
+    }
+    return QString();
+}
+
 // The line goes into a program file as it is: a name or an element that could end the line
-// or hide characters in it refuses the whole declaration.
+// or hide characters in it refuses the whole declaration, and so does a type or a shape the
+// language cannot read back.
 QString KNGrammar::composeVar(const KNVar &var, QString *error) const
 {
+    const QString shapeError = declarationShapeError(var);
+    if (!shapeError.isEmpty()) {
+        if (error)
+            *error = shapeError;
+        return QString();
+    }
     const QString value = var.valueText(this);
     const int inName = controlCharacterAt(var.name);
     const int inValue = controlCharacterAt(value);

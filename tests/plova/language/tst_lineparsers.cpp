@@ -102,6 +102,10 @@ private slots:
     void composedDeclarationsReadBack();
     void composeVarWritesOneLine_data();
     void composeVarWritesOneLine();
+    void composeVarRefusesWhatTheLanguageCannotDeclare_data();
+    void composeVarRefusesWhatTheLanguageCannotDeclare();
+    void composeVarWritesTheLargestDeclarableArrays_data();
+    void composeVarWritesTheLargestDeclarableArrays();
     void parseFuncReadsRoutineHeaders_data();
     void parseFuncReadsRoutineHeaders();
     void parseFuncEndSetsOnlyTheKind_data();
@@ -567,6 +571,74 @@ void TestLineParsers::composeVarWritesOneLine()
     var.name = QStringLiteral("x");
     var.setDimensions(dims.at(0), dims.at(1), dims.at(2));
     QCOMPARE(m_grammar->composeVar(var), expected);
+}
+
+// The variable wizard offers three dimensions of up to 999: the writer must refuse such a
+// record before it builds a literal of a billion elements, and anything else the parser
+// would not read back.
+void TestLineParsers::composeVarRefusesWhatTheLanguageCannotDeclare_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<Dims>("dims");
+    QTest::addColumn<QString>("reason");
+    const int integer = KNDefines::INT;
+    QTest::newRow("three dimensions of 999") << integer << Dims{999, 999, 999}
+                                             << "more than 1000 elements in three dimensions";
+    QTest::newRow("one over the three-dimension limit")
+        << integer << Dims{10, 10, 11} << "more than 1000 elements in three dimensions";
+    QTest::newRow("type without literal, three dimensions")
+        << int(KNDefines::CLOCK) << Dims{10, 10, 11}
+        << "more than 1000 elements in three dimensions";
+    QTest::newRow("negative first dimension") << integer << Dims{-1, 0, 0}
+                                              << "negative dimension";
+    QTest::newRow("negative second dimension") << integer << Dims{2, -3, 0}
+                                               << "negative dimension";
+    QTest::newRow("one dimension beyond the largest array")
+        << integer << Dims{999 * 999 + 1, 0, 0} << "more than 998001 elements";
+    QTest::newRow("two huge dimensions") << integer << Dims{2147483647, 2147483647, 0}
+                                         << "more than 998001 elements";
+    QTest::newRow("no type") << int(KNDefines::NONE) << Dims{0, 0, 0} << "no type";
+    QTest::newRow("value without a key") << 99 << Dims{0, 0, 0} << "no type";
+}
+
+void TestLineParsers::composeVarRefusesWhatTheLanguageCannotDeclare()
+{
+    QFETCH(int, type);
+    QFETCH(Dims, dims);
+    QFETCH(QString, reason);
+    KNVar var;
+    var.type = type;
+    var.name = QStringLiteral("big");
+    var.setDimensions(dims.at(0), dims.at(1), dims.at(2));
+    QString error;
+    QCOMPARE(m_grammar->composeVar(var, &error), QString());
+    QVERIFY2(error.contains(reason) && error.contains(QStringLiteral("big")), qPrintable(error));
+    QCOMPARE(m_grammar->composeVar(var), QString());
+}
+
+void TestLineParsers::composeVarWritesTheLargestDeclarableArrays_data()
+{
+    QTest::addColumn<Dims>("dims");
+    QTest::newRow("three dimensions of 1000 elements") << Dims{10, 10, 10};
+    QTest::newRow("two dimensions of 999") << Dims{999, 999, 0};
+    QTest::newRow("one dimension of 998001") << Dims{999 * 999, 0, 0};
+    QTest::newRow("an absent second dimension ends the shape") << Dims{5, 0, 999999};
+}
+
+void TestLineParsers::composeVarWritesTheLargestDeclarableArrays()
+{
+    QFETCH(Dims, dims);
+    KNVar var;
+    var.type = KNDefines::INT;
+    var.name = QStringLiteral("big");
+    var.setDimensions(dims.at(0), dims.at(1), dims.at(2));
+    const int count = dims.at(0) * qMax(dims.at(1), 1) * (dims.at(1) ? qMax(dims.at(2), 1) : 1);
+    QString error;
+    const QString line = m_grammar->composeVar(var, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QString value = line.section(QStringLiteral(" = "), 1);
+    value.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+    QCOMPARE(value.split(QLatin1Char(',')).size(), count);
 }
 
 void TestLineParsers::parseFuncReadsRoutineHeaders_data()

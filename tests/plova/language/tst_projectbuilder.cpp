@@ -90,6 +90,8 @@ private slots:
     void ioMapWithoutSignalsAndWithDuplicates();
     void controlCharactersLeaveTheRecordOut_data();
     void controlCharactersLeaveTheRecordOut();
+    void undeclarableVariablesAreLeftOut_data();
+    void undeclarableVariablesAreLeftOut();
 
     void taskBuildRemovesLeftoverFoldersOnly();
     void moduleEndingInLineFeedKeepsIt();
@@ -593,6 +595,49 @@ void TestProjectBuilder::controlCharactersLeaveTheRecordOut()
 
     // Without a push the caller only wanted the files.
     QVERIFY(m_builder->precompile(false));
+}
+
+void TestProjectBuilder::undeclarableVariablesAreLeftOut_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("reason");
+    // The variable wizard offers three sizes of up to 999 each.
+    QTest::newRow("three dimensions of 999") << "var._list.#2.d"
+                                             << QVariant(QVariantList{999, 999, 999})
+                                             << "more than 1000 elements in three dimensions";
+    QTest::newRow("negative size from a record file") << "var._list.#2.d"
+                                                      << QVariant(QVariantList{-2, 0, 0})
+                                                      << "negative dimension";
+    QTest::newRow("type of no language") << "var._list.#2.type" << QVariant(QStringLiteral("num"))
+                                         << "no type of the language";
+}
+
+// A record whose declaration the controller could not read (or whose literal alone would run
+// to gigabytes) is named to the user and left out; the rest of the module is written and
+// the variables stay stale.
+void TestProjectBuilder::undeclarableVariablesAreLeftOut()
+{
+    QFETCH(QString, path);
+    QFETCH(QVariant, value);
+    QFETCH(QString, reason);
+    set(path, value);
+    setFlags(false);
+    QVERIFY(!m_builder->precompile(true));
+    QCOMPARE(m_pushes, 0);
+    QVERIFY(!node(QStringLiteral("var.built"))->getBool());
+    QVERIFY(node(QStringLiteral("point.built"))->getBool());
+
+    const QStringList errors = messages(QStringLiteral("error"));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().startsWith(QStringLiteral("grid is left out of predefine.sys: "))
+                 && errors.first().contains(reason),
+             qPrintable(errors.first()));
+    const QString file = buildFolder() + QStringLiteral("predefine.sys");
+    QVERIFY(!QString::fromUtf8(readFile(file)).contains(QStringLiteral(" grid")));
+    QCOMPARE(declarations(file).size(),
+             declarations(dataDir() + QStringLiteral("expected/_build/predefine.sys")).size()
+                 - 1);
 }
 
 void TestProjectBuilder::taskBuildRemovesLeftoverFoldersOnly()
