@@ -755,6 +755,18 @@ void TestProjectBuilder::failedWriterKeepsItsFlagAndBlocksThePush()
     QFile::remove(buildFolder() + blocked);
     QVERIFY(QDir().mkpath(buildFolder() + blocked + QStringLiteral("/x")));
     set(kind + QStringLiteral(".built"), false);
+    // The kinds with a record file write it whatever became of their load file; tools and
+    // work objects then fall back to the predefined current item.
+    const QHash<QString, QString> recordFiles{{"io", "io_signal.xml"},
+                                              {"user_frame", "user_frame.xml"},
+                                              {"tool", "tool.xml"},
+                                              {"wobj", "wobj.xml"}};
+    const QString recordFile = recordFiles.value(kind);
+    if (!recordFile.isEmpty())
+        set(kind + QStringLiteral("._list.#0.description"), QStringLiteral("edited meanwhile"));
+    const bool hasCurrentItem = kind == QLatin1String("tool") || kind == QLatin1String("wobj");
+    if (hasCurrentItem)
+        m_body->set(this, kind, node(kind + QStringLiteral("._list.#0.name"))->getString());
 
     QVERIFY(!m_builder->precompile(true));
     QCOMPARE(m_pushes, 0);
@@ -762,6 +774,12 @@ void TestProjectBuilder::failedWriterKeepsItsFlagAndBlocksThePush()
     QVERIFY(!m_builder->isBuilt());
     QCOMPARE(messages(QStringLiteral("error")),
              QStringList{QStringLiteral("Cannot write file: ") + buildFolder() + blocked});
+    if (!recordFile.isEmpty()) {
+        QVERIFY(readFile(projectFolder() + recordFile)
+                    .contains(QByteArrayLiteral("edited meanwhile")));
+    }
+    if (hasCurrentItem)
+        QCOMPARE(m_body->cmobj(kind)->getString(), kind + QLatin1Char('0'));
 
     // The caller that asked for no push gets true, and the writer runs again next time.
     m_records.clear();
@@ -786,6 +804,8 @@ void TestProjectBuilder::readOnlyBuildFolderFailsEveryWriter()
     }
     set(QStringLiteral("tool.built"), false);
     set(QStringLiteral("point.built"), false);
+    // A change the record file must carry although tools.sys cannot be written.
+    set(QStringLiteral("tool._list.#0.description"), QStringLiteral("reground tip"));
     m_body->set(this, QStringLiteral("tool"), QStringLiteral("gripper"));
 
     QVERIFY(!m_builder->precompile(true));
@@ -798,8 +818,8 @@ void TestProjectBuilder::readOnlyBuildFolderFailsEveryWriter()
                           QStringLiteral("Cannot write file: ") + buildFolder()
                               + QStringLiteral("tools.sys")}));
     // The record file is still written and the current tool falls back.
-    QVERIFY(QFileInfo(projectFolder() + QStringLiteral("tool.xml")).lastModified()
-            > QDateTime::currentDateTime().addSecs(-60));
+    QVERIFY(readFile(projectFolder() + QStringLiteral("tool.xml"))
+                .contains(QByteArrayLiteral("reground tip")));
     QCOMPARE(m_body->cmobj(QStringLiteral("tool"))->getString(), QStringLiteral("tool0"));
     QVERIFY(m_builder->precompile(false));
 }
