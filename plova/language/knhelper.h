@@ -98,6 +98,9 @@ public:
     // Failures, refusals (an id that is no folder name) and kept backups are reported through
     // throwLog. The pull mirrors the controller (update only: newer local files stay); the
     // push mirrors the workspace to the controller and then, with reload, reloadProject().
+    // The push mirrors with deletion, so it is refused until a pull from the same
+    // controller has succeeded on the current connection: a workspace that was never
+    // synchronised (a failed pull, a new machine) must not wipe the controller's projects.
     bool pullWorkspace(bool updateOnly, bool showDialog);
     bool pushWorkspace(bool reload);
     // Sends "project.reload" {prj_path "<p>/_build/<p>.prj", tasks: the checked tasks} for
@@ -136,6 +139,7 @@ signals:
 
 private:
     bool synchronize(WorkspaceSync::Mode mode, bool showDialog);
+    void forgetPull();
     void addBuilder(QWidget *builder);
     QWidget *builderOf(QWidget *widget) const;
 
@@ -143,6 +147,7 @@ private:
     KNAnalyser *m_analyser = nullptr;
     QThread *m_thread = nullptr;
     QList<QPointer<QWidget>> m_builders;
+    QString m_pulledId; // the controller whose workspace was last pulled on this connection
     mutable ProjectBuilder *m_projectBuilder = nullptr; // made on first use
 };
 

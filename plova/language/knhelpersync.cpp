@@ -76,10 +76,21 @@ bool KNHelper::synchronize(WorkspaceSync::Mode mode, bool showDialog)
 {
     if (!controller()->isConnected())
         return false;
+    connect(controller(), &mestra::ControllerManager::rcDisconnected, this,
+            &KNHelper::forgetPull, Qt::UniqueConnection);
+    const WorkspaceSync::Target target = syncTarget();
+    if (mode == WorkspaceSync::Push && target.controllerId != m_pulledId) {
+        mestra::ManagerHelper::throwLog(
+            this, QStringLiteral("error"),
+            tr("The workspace of %1 has not been synchronized from the controller yet: "
+               "nothing was sent.")
+                .arg(target.controllerId));
+        return false;
+    }
     WorkspaceSync sync;
     connect(&sync, &WorkspaceSync::commandLine, this, &commandLine);
     connect(&sync, &WorkspaceSync::errorOutput, this, &errorLine);
-    if (!sync.start(mode, syncTarget())) {
+    if (!sync.start(mode, target)) {
         mestra::ManagerHelper::throwLog(this, QStringLiteral("error"), sync.errorString());
         return false;
     }
@@ -111,7 +122,14 @@ bool KNHelper::synchronize(WorkspaceSync::Mode mode, bool showDialog)
     }
     if (!ok)
         mestra::ManagerHelper::throwLog(this, QStringLiteral("error"), sync.errorString());
+    else if (mode != WorkspaceSync::Push)
+        m_pulledId = target.controllerId;
     return ok;
+}
+
+void KNHelper::forgetPull()
+{
+    m_pulledId.clear();
 }
 
 void KNHelper::reloadProject()

@@ -86,6 +86,7 @@ private:
     void setFlags(bool built);
 
     std::unique_ptr<RsyncDaemon> m_daemon;
+    Files m_seed; // the controller's copy of the project before each test
     std::unique_ptr<KNHelper> m_helper;
     rcsim::Simulator *m_sim = nullptr;
     mestra::ControllerManager *m_manager = nullptr;
@@ -105,8 +106,13 @@ void TestKNHelperBuild::init()
     QVERIFY(m_daemon->isValid());
     SettingManager::set(QStringLiteral("workspace"), m_daemon->workspace());
     SettingManager::set(QStringLiteral("rsync_password"), QJsonValue());
+    // The controller holds the project the station pulled (the copy on the station is not
+    // older, so the pull on connection changes nothing).
+    QVERIFY(mestra::copyDirectoryFiles(dataDir() + QStringLiteral("workspace/C1/demo"),
+                                       m_daemon->remote() + QStringLiteral("/demo")));
     QVERIFY(mestra::copyDirectoryFiles(dataDir() + QStringLiteral("workspace/C1/demo"),
                                        local(QStringLiteral("demo"))));
+    m_seed = RsyncDaemon::tree(m_daemon->remote());
 
     QFile fixture(dataDir() + QStringLiteral("project.json"));
     QVERIFY(fixture.open(QIODevice::ReadOnly));
@@ -130,11 +136,14 @@ void TestKNHelperBuild::cleanup()
     m_daemon.reset();
 }
 
+// Connects and pulls, as the project module does on every new controller id: a push is
+// refused until the workspace was pulled from that controller.
 bool TestKNHelperBuild::connectAs(const QString &id)
 {
     m_sim->setId(id);
     return fixture::connectTo(m_sim)
-           && QTest::qWaitFor([&] { return doral::m("mestra.r.id")->getString() == id; });
+           && QTest::qWaitFor([&] { return doral::m("mestra.r.id")->getString() == id; })
+           && m_helper->pullWorkspace(true, false);
 }
 
 // Lets the simulator see what the station sent so far: one more request, awaited.
@@ -166,7 +175,7 @@ void TestKNHelperBuild::nothingStaleShowsNothingAndPushesNothing()
     QVERIFY(!QFileInfo::exists(local(QStringLiteral("demo/_build"))));
     QVERIFY(settle());
     QCOMPARE(m_sim->requestCount(QStringLiteral("project.reload")), 0);
-    QCOMPARE(RsyncDaemon::tree(m_daemon->remote()), Files());
+    QCOMPARE(RsyncDaemon::tree(m_daemon->remote()), m_seed);
 }
 
 void TestKNHelperBuild::staleKindIsRebuiltPushedAndReloaded_data()
@@ -267,7 +276,7 @@ void TestKNHelperBuild::withoutControllerTheBuildStaysLocal()
     QVERIFY(!m_helper->precompile(true));
     QVERIFY(m_helper->isBuilt());
     QVERIFY(QFileInfo::exists(local(QStringLiteral("demo/_build/demo.prj"))));
-    QCOMPARE(RsyncDaemon::tree(m_daemon->remote()), Files());
+    QCOMPARE(RsyncDaemon::tree(m_daemon->remote()), m_seed);
 }
 
 // The build lets the event loop turn, and with it the Run button.

@@ -88,10 +88,11 @@ private slots:
     void wrongPasswordFailsAndKeepsThePasswordOutOfTheLogs();
     void missingRsyncFailsWithAMessageAndNoDialogLeft();
     void invalidControllerIdIsRefused();
+    void pushBeforeAnyPullLeavesTheControllerAlone();
     void pullThatDeletesLocalWorkSaysWhereItIsKept();
 
 private:
-    bool connectAs(const QString &id);
+    bool connectAs(const QString &id, bool pull = true);
     // Lets the simulator see what the station sent so far: one more request, awaited.
     bool settle();
 
@@ -128,11 +129,14 @@ void TestKNHelperSync::cleanup()
     root()->set(nullptr, QStringLiteral("plova.project.cur_project"), QString());
 }
 
-bool TestKNHelperSync::connectAs(const QString &id)
+// Connects and, as the project module does on every new controller id, pulls: a push is
+// refused until the workspace was pulled from that controller.
+bool TestKNHelperSync::connectAs(const QString &id, bool pull)
 {
     m_sim->setId(id);
     return fixture::connectTo(m_sim)
-           && QTest::qWaitFor([&] { return doral::m("mestra.r.id")->getString() == id; });
+           && QTest::qWaitFor([&] { return doral::m("mestra.r.id")->getString() == id; })
+           && (!pull || m_helper->pullWorkspace(true, false));
 }
 
 bool TestKNHelperSync::settle()
@@ -316,7 +320,7 @@ void TestKNHelperSync::invalidControllerIdIsRefused()
     const QMap<QString, QByteArray> before = RsyncDaemon::tree(m_daemon->workspace());
     // The controller connection already makes a received id fit for a folder; the check
     // here holds for an id that reaches the node any other way.
-    QVERIFY(connectAs(Id));
+    QVERIFY(connectAs(Id, false));
     root()->set(nullptr, QStringLiteral("mestra.r.id"), QStringLiteral(".."));
     fixture::LogCapture log;
     DialogWatch dialogs;
@@ -327,6 +331,32 @@ void TestKNHelperSync::invalidControllerIdIsRefused()
     QVERIFY(errors.first().contains(QLatin1String("controller id")));
     QVERIFY(dialogs.shown.isEmpty());
     QCOMPARE(RsyncDaemon::tree(m_daemon->workspace()), before);
+    QVERIFY(settle());
+    QCOMPARE(m_sim->requestCount(QStringLiteral("project.reload")), 0);
+}
+
+void TestKNHelperSync::pushBeforeAnyPullLeavesTheControllerAlone()
+{
+    // The controller holds projects this station never pulled (a failed pull, a new
+    // machine): a mirroring push would delete them.
+    RsyncDaemon::write(m_daemon->remote() + QLatin1String("/other/main.mod"), "theirs");
+    const QMap<QString, QByteArray> theirs = RsyncDaemon::tree(m_daemon->remote());
+    QVERIFY(connectAs(Id, false));
+    RsyncDaemon::write(local(*m_daemon, QStringLiteral("demo/main.mod")), "mine");
+    fixture::LogCapture log;
+    QVERIFY(!m_helper->pushWorkspace(true));
+    QCOMPARE(log.titles(QStringLiteral("error")).size(), 1);
+    QCOMPARE(RsyncDaemon::tree(m_daemon->remote()), theirs);
+
+    // A pull on this connection makes the push possible; a new connection needs a new pull.
+    QVERIFY(m_helper->pullWorkspace(true, false));
+    RsyncDaemon::write(local(*m_daemon, QStringLiteral("other/main.mod")), "edited");
+    QVERIFY(m_helper->pushWorkspace(false));
+    QCOMPARE(RsyncDaemon::read(m_daemon->remote() + QLatin1String("/other/main.mod")),
+             QByteArray("edited"));
+    fixture::disconnect();
+    QVERIFY(connectAs(Id, false));
+    QVERIFY(!m_helper->pushWorkspace(false));
     QVERIFY(settle());
     QCOMPARE(m_sim->requestCount(QStringLiteral("project.reload")), 0);
 }
