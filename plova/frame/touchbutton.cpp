@@ -1,7 +1,8 @@
 #include "touchbutton.h"
 
 #include <QCoreApplication>
-#include <QEvent>
+#include <QMouseEvent>
+#include <QTouchEvent>
 
 namespace {
 
@@ -33,6 +34,14 @@ bool endsHold(QEvent::Type type)
     default:
         return false;
     }
+}
+
+// A finger lifted while others stay on the button: the first release ends a hold.
+bool liftsAFinger(const QEvent *event)
+{
+    return event->type() == QEvent::TouchUpdate
+        && (static_cast<const QTouchEvent *>(event)->touchPointStates()
+            & Qt::TouchPointReleased);
 }
 
 } // namespace
@@ -86,8 +95,75 @@ void TouchButton::filterOwnEvent(QEvent *event)
     const QEvent::Type type = event->type();
     if (beginsHold(type))
         press();
-    else if (endsHold(type))
+    else if (endsHold(type) || liftsAFinger(event))
         end();
+}
+
+bool TouchButton::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+        // A disabled button leaves the touch to the widgets below it, as any disabled widget.
+        if (!isEnabled())
+            return QPushButton::event(event);
+        Q_FALLTHROUGH();
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        // Accepted, so that the rest of this touch, its end above all, comes here.
+        followFinger(static_cast<QTouchEvent *>(event));
+        event->accept();
+        return true;
+    default:
+        return QPushButton::event(event);
+    }
+}
+
+// The button itself goes down, follows and comes up with the first finger, as it does with
+// the mouse: pressed(), released() and clicked() as for a tap that the toolkit turned into
+// mouse events. A cancelled touch brings it up without a click.
+void TouchButton::followFinger(QTouchEvent *touch)
+{
+    const QList<QTouchEvent::TouchPoint> points = touch->touchPoints();
+    if (touch->type() == QEvent::TouchBegin) {
+        if (!points.isEmpty()) {
+            m_finger = points.first().id();
+            sendMouse(QEvent::MouseButtonPress, points.first().pos());
+        }
+        return;
+    }
+    for (const QTouchEvent::TouchPoint &point : points) {
+        if (point.id() != m_finger)
+            continue;
+        if (point.state() == Qt::TouchPointReleased) {
+            m_finger = -1;
+            sendMouse(QEvent::MouseButtonRelease, point.pos());
+        } else if (point.state() == Qt::TouchPointMoved) {
+            sendMouse(QEvent::MouseMove, point.pos());
+        }
+    }
+    const bool over = touch->type() == QEvent::TouchEnd || touch->type() == QEvent::TouchCancel;
+    if (over && m_finger >= 0) {
+        m_finger = -1;
+        sendMouse(QEvent::MouseButtonRelease, QPointF(-1, -1));
+    }
+}
+
+// Straight to the button's own handlers: the hold follows the touch events, not these.
+void TouchButton::sendMouse(QEvent::Type type, const QPointF &position)
+{
+    const QPoint global = mapToGlobal(position.toPoint());
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent mouse(type, position, window()->mapFromGlobal(global), global, button, held,
+                      Qt::NoModifier, Qt::MouseEventSynthesizedByApplication);
+    if (type == QEvent::MouseButtonPress)
+        mousePressEvent(&mouse);
+    else if (type == QEvent::MouseMove)
+        mouseMoveEvent(&mouse);
+    else
+        mouseReleaseEvent(&mouse);
 }
 
 void TouchButton::press()
