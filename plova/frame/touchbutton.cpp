@@ -46,12 +46,14 @@ bool liftsAFinger(const QEvent *event)
 
 } // namespace
 
-// A popup takes the mouse grab from the window without deactivating or blocking it. While a
-// hold lasts this watches the application's events for a popup being shown.
-class TouchButton::PopupWatch : public QObject
+// A popup or a widget that grabs the mouse takes the pointer from the button without
+// deactivating or blocking its window, and the release then goes to them. While a hold lasts
+// this watches the application's events for a popup being shown and for a mouse event that
+// another widget's grab takes.
+class TouchButton::GrabWatch : public QObject
 {
 public:
-    explicit PopupWatch(TouchButton *button)
+    explicit GrabWatch(TouchButton *button)
         : QObject(button)
         , m_button(button)
     {
@@ -59,13 +61,28 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && watched->isWidgetType()
-            && static_cast<QWidget *>(watched)->windowType() == Qt::Popup)
+        if (!watched->isWidgetType())
+            return false;
+        const auto *widget = static_cast<QWidget *>(watched);
+        if ((event->type() == QEvent::Show && widget->windowType() == Qt::Popup)
+            || (isMouseEvent(event->type()) && grabbedElsewhere()))
             m_button->end();
         return false;
     }
 
 private:
+    static bool isMouseEvent(QEvent::Type type)
+    {
+        return type == QEvent::MouseMove || type == QEvent::MouseButtonPress
+            || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
+    }
+
+    bool grabbedElsewhere() const
+    {
+        QWidget *grabber = QWidget::mouseGrabber();
+        return grabber && grabber != m_button;
+    }
+
     TouchButton *m_button;
 };
 
@@ -175,9 +192,9 @@ void TouchButton::press()
         return;
     }
     m_state = HeldBegun;
-    if (!m_popupWatch)
-        m_popupWatch = new PopupWatch(this);
-    QCoreApplication::instance()->installEventFilter(m_popupWatch);
+    if (!m_grabWatch)
+        m_grabWatch = new GrabWatch(this);
+    QCoreApplication::instance()->installEventFilter(m_grabWatch);
     m_ancestors.clear();
     for (QWidget *w = parentWidget(); w; w = w->parentWidget())
         m_ancestors.append({w, &typeid(*w)});
@@ -190,7 +207,7 @@ void TouchButton::end()
     m_state = Idle;
     if (!begun)
         return;
-    QCoreApplication::instance()->removeEventFilter(m_popupWatch);
+    QCoreApplication::instance()->removeEventFilter(m_grabWatch);
     dropDyingReceivers();
     m_ancestors.clear();
     emit touchEnded();

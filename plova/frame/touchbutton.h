@@ -18,10 +18,10 @@ class QTouchEvent;
 // begin on the enabled button; a press on a disabled button marks it held without any
 // signal. It ends with the release, a touch end or cancel, and with everything after which
 // the release may never reach the button: the button disabled, hidden or destroyed, its
-// window deactivated, blocked by a modal dialog, hidden or closed, a popup taking the mouse,
-// the button losing the keyboard focus it had, or being moved to another parent. The
-// button's own handling of every event is unchanged, so clicked() and the other push button
-// signals work as usual.
+// window deactivated, blocked by a modal dialog, hidden or closed, a popup or another
+// widget's grab taking the mouse, the button losing the keyboard focus it had, or being
+// moved to another parent. The button's own handling of every event is unchanged, so
+// clicked() and the other push button signals work as usual.
 //
 // The button keeps every touch that begins on it while it is enabled: otherwise a parent that
 // takes touch (a scrolling page) would receive the lift of the finger, or, without mouse
@@ -49,7 +49,7 @@ protected:
 
 private:
     enum State { Idle, HeldSilent, HeldBegun };
-    class PopupWatch;
+    class GrabWatch;
 
     void press();
     void end();
@@ -64,7 +64,7 @@ private:
     };
 
     State m_state = Idle;
-    PopupWatch *m_popupWatch = nullptr;
+    GrabWatch *m_grabWatch = nullptr;
     // The finger that presses the button itself; -1 while none does.
     int m_finger = -1;
     QVector<Ancestor> m_ancestors;

@@ -109,6 +109,7 @@ private:
     void run(const QString &step);
     void touch(bool press, int finger = 0);
     void touchBoth(int lifted);
+    QPoint windowPoint() const;
 
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<QWidget> m_otherWindow;
@@ -149,6 +150,8 @@ void TestTouchButton::init()
 void TestTouchButton::cleanup()
 {
     QCoreApplication::setAttribute(Qt::AA_SynthesizeMouseForUnhandledTouchEvents, true);
+    if (QWidget *grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
     delete m_dialog;
     delete m_popup;
     m_window.reset();
@@ -162,6 +165,12 @@ void TestTouchButton::touch(bool press, int finger)
         QTest::touchEvent(m_window.get(), m_touchScreen).press(finger, centre, m_button.data());
     else
         QTest::touchEvent(m_window.get(), m_touchScreen).release(finger, centre, m_button.data());
+}
+
+// The centre of the button in the window.
+QPoint TestTouchButton::windowPoint() const
+{
+    return m_button->mapTo(m_window.get(), m_button->rect().center());
 }
 
 // Both fingers on the button; the one given is lifted, the other stays.
@@ -181,6 +190,14 @@ void TestTouchButton::run(const QString &step)
         QTest::mousePress(button, Qt::LeftButton);
     } else if (step == QLatin1String("release")) {
         QTest::mouseRelease(button, Qt::LeftButton);
+    } else if (step == QLatin1String("press through the window")) {
+        QTest::mousePress(m_window->windowHandle(), Qt::LeftButton, {}, windowPoint());
+    } else if (step == QLatin1String("release through the window")) {
+        QTest::mouseRelease(m_window->windowHandle(), Qt::LeftButton, {}, windowPoint());
+    } else if (step == QLatin1String("mouse moves")) {
+        QTest::mouseMove(m_window->windowHandle(), windowPoint() + QPoint(1, 1));
+    } else if (step == QLatin1String("other widget grabs the mouse")) {
+        m_other->grabMouse();
     } else if (step == QLatin1String("press right")) {
         QTest::mousePress(button, Qt::RightButton);
     } else if (step == QLatin1String("release right")) {
@@ -288,6 +305,19 @@ void TestTouchButton::holdsComeInStrictPairs_data()
     QTest::newRow("press, popup menu takes the mouse, release")
         << QStringList{"press", "open popup", "release"}
         << QStringList{begun, endedBy("open popup")};
+    QTest::newRow("press, another widget grabs the mouse, mouse moves, release")
+        << QStringList{"press through the window", "other widget grabs the mouse", "mouse moves",
+                       "release through the window"}
+        << QStringList{"press through the window -> begun", endedBy("mouse moves")};
+    QTest::newRow("press, another widget grabs the mouse, release")
+        << QStringList{"press through the window", "other widget grabs the mouse",
+                       "release through the window"}
+        << QStringList{"press through the window -> begun",
+                       endedBy("release through the window")};
+    QTest::newRow("pressed and released through the window")
+        << QStringList{"press through the window", "mouse moves", "release through the window"}
+        << QStringList{"press through the window -> begun",
+                       endedBy("release through the window")};
     QTest::newRow("press, parent disabled, release")
         << QStringList{"press", "disable parent", "release"}
         << QStringList{begun, endedBy("disable parent")};
