@@ -2,10 +2,13 @@
 
 #include "plovaglobal.h"
 
+#include <QEvent>
 #include <QPushButton>
 #include <QVector>
 
 #include <typeinfo>
+
+class QTouchEvent;
 
 // A push button for press-and-hold actions (the robot moves while it is held). Every
 // touchBegun() is followed by exactly one touchEnded(), and touchEnded() never comes without
@@ -15,10 +18,16 @@
 // begin on the enabled button; a press on a disabled button marks it held without any
 // signal. It ends with the release, a touch end or cancel, and with everything after which
 // the release may never reach the button: the button disabled, hidden or destroyed, its
-// window deactivated, blocked by a modal dialog, hidden or closed, a popup taking the mouse,
-// the button losing the keyboard focus it had, or being moved to another parent. The
-// button's own handling of every event is unchanged, so clicked() and the other push button
-// signals work as usual.
+// window deactivated, blocked by a modal dialog, hidden or closed, a popup or another
+// widget's grab taking the mouse, the button losing the keyboard focus it had, or being
+// moved to another parent. The button's own handling of every event is unchanged, so
+// clicked() and the other push button signals work as usual.
+//
+// The button keeps every touch that begins on it while it is enabled: otherwise a parent that
+// takes touch (a scrolling page) would receive the lift of the finger, or, without mouse
+// events made from the touch, nobody would, and the hold would never end. Its own press,
+// move and release follow the first finger as they would follow the mouse; a second finger
+// changes nothing, and the first finger lifted ends the hold.
 class PLOVA_EXPORT TouchButton : public QPushButton
 {
     Q_OBJECT
@@ -35,14 +44,19 @@ signals:
     void touchBegun();
     void touchEnded();
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     enum State { Idle, HeldSilent, HeldBegun };
-    class PopupWatch;
+    class GrabWatch;
 
     void press();
     void end();
     void filterOwnEvent(QEvent *event);
     void dropDyingReceivers();
+    void followFinger(QTouchEvent *touch);
+    void sendMouse(QEvent::Type type, const QPointF &position);
 
     struct Ancestor {
         QWidget *widget;
@@ -50,6 +64,8 @@ private:
     };
 
     State m_state = Idle;
-    PopupWatch *m_popupWatch = nullptr;
+    GrabWatch *m_grabWatch = nullptr;
+    // The finger that presses the button itself; -1 while none does.
+    int m_finger = -1;
     QVector<Ancestor> m_ancestors;
 };

@@ -381,6 +381,12 @@ void TestPlovaModule::closingAsksFirst()
                             "saved and synchronized with the robot controller."));
     QCOMPARE(asked.at(0).buttons, QMessageBox::Ok | QMessageBox::Cancel);
     QCOMPARE(asked.at(0).defaultButton, QMessageBox::Ok);
+    if (closes)
+        return;
+    // Kept open: the next close asks again.
+    QCOMPARE(window->close(), false);
+    QCOMPARE(asked.size(), 2);
+    QVERIFY(window->isVisible());
 }
 
 void TestPlovaModule::otherWindowEventsAskNothing()

@@ -46,6 +46,25 @@ private:
     int m_broken = 0;
 };
 
+// Takes every touch that reaches the widget it watches, as a page that scrolls by touch does.
+class TouchTaker : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            event->accept();
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
 // A page whose own slot takes the end of the hold, as a side page would, and which notes in
 // a log that outlives it when its destructor ran.
 class Page : public QWidget
@@ -82,12 +101,15 @@ private slots:
     void holdsComeInStrictPairs_data();
     void holdsComeInStrictPairs();
     void clickStillWorks();
+    void tapClicksAndCancelDoesNot();
     void destroyingThePageWhileHeldIsSafe_data();
     void destroyingThePageWhileHeldIsSafe();
 
 private:
     void run(const QString &step);
-    void touch(bool press);
+    void touch(bool press, int finger = 0);
+    void touchBoth(int lifted);
+    QPoint windowPoint() const;
 
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<QWidget> m_otherWindow;
@@ -127,19 +149,38 @@ void TestTouchButton::init()
 
 void TestTouchButton::cleanup()
 {
+    QCoreApplication::setAttribute(Qt::AA_SynthesizeMouseForUnhandledTouchEvents, true);
+    if (QWidget *grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
     delete m_dialog;
     delete m_popup;
     m_window.reset();
     m_otherWindow.reset();
 }
 
-void TestTouchButton::touch(bool press)
+void TestTouchButton::touch(bool press, int finger)
 {
     const QPoint centre = m_button->rect().center();
     if (press)
-        QTest::touchEvent(m_window.get(), m_touchScreen).press(0, centre, m_button.data());
+        QTest::touchEvent(m_window.get(), m_touchScreen).press(finger, centre, m_button.data());
     else
-        QTest::touchEvent(m_window.get(), m_touchScreen).release(0, centre, m_button.data());
+        QTest::touchEvent(m_window.get(), m_touchScreen).release(finger, centre, m_button.data());
+}
+
+// The centre of the button in the window.
+QPoint TestTouchButton::windowPoint() const
+{
+    return m_button->mapTo(m_window.get(), m_button->rect().center());
+}
+
+// Both fingers on the button; the one given is lifted, the other stays.
+void TestTouchButton::touchBoth(int lifted)
+{
+    const QPoint centre = m_button->rect().center();
+    const int staying = 1 - lifted;
+    QTest::touchEvent(m_window.get(), m_touchScreen)
+        .release(lifted, centre, m_button.data())
+        .move(staying, centre, m_button.data());
 }
 
 void TestTouchButton::run(const QString &step)
@@ -149,6 +190,14 @@ void TestTouchButton::run(const QString &step)
         QTest::mousePress(button, Qt::LeftButton);
     } else if (step == QLatin1String("release")) {
         QTest::mouseRelease(button, Qt::LeftButton);
+    } else if (step == QLatin1String("press through the window")) {
+        QTest::mousePress(m_window->windowHandle(), Qt::LeftButton, {}, windowPoint());
+    } else if (step == QLatin1String("release through the window")) {
+        QTest::mouseRelease(m_window->windowHandle(), Qt::LeftButton, {}, windowPoint());
+    } else if (step == QLatin1String("mouse moves")) {
+        QTest::mouseMove(m_window->windowHandle(), windowPoint() + QPoint(1, 1));
+    } else if (step == QLatin1String("other widget grabs the mouse")) {
+        m_other->grabMouse();
     } else if (step == QLatin1String("press right")) {
         QTest::mousePress(button, Qt::RightButton);
     } else if (step == QLatin1String("release right")) {
@@ -197,6 +246,19 @@ void TestTouchButton::run(const QString &step)
         touch(true);
     } else if (step == QLatin1String("touch end")) {
         touch(false);
+    } else if (step == QLatin1String("second finger")) {
+        QTest::touchEvent(m_window.get(), m_touchScreen)
+            .move(0, button->rect().center(), button)
+            .press(1, button->rect().center(), button);
+    } else if (step == QLatin1String("lift first finger")) {
+        touchBoth(0);
+    } else if (step == QLatin1String("lift second finger")) {
+        touch(false, 1);
+    } else if (step == QLatin1String("panel takes touch")) {
+        m_panel->setAttribute(Qt::WA_AcceptTouchEvents);
+        m_panel->installEventFilter(new TouchTaker(m_panel));
+    } else if (step == QLatin1String("no mouse from touch")) {
+        QCoreApplication::setAttribute(Qt::AA_SynthesizeMouseForUnhandledTouchEvents, false);
     } else if (step == QLatin1String("touch cancel")) {
         QTouchEvent cancel(QEvent::TouchCancel, m_touchScreen);
         QApplication::sendEvent(button, &cancel);
@@ -243,6 +305,19 @@ void TestTouchButton::holdsComeInStrictPairs_data()
     QTest::newRow("press, popup menu takes the mouse, release")
         << QStringList{"press", "open popup", "release"}
         << QStringList{begun, endedBy("open popup")};
+    QTest::newRow("press, another widget grabs the mouse, mouse moves, release")
+        << QStringList{"press through the window", "other widget grabs the mouse", "mouse moves",
+                       "release through the window"}
+        << QStringList{"press through the window -> begun", endedBy("mouse moves")};
+    QTest::newRow("press, another widget grabs the mouse, release")
+        << QStringList{"press through the window", "other widget grabs the mouse",
+                       "release through the window"}
+        << QStringList{"press through the window -> begun",
+                       endedBy("release through the window")};
+    QTest::newRow("pressed and released through the window")
+        << QStringList{"press through the window", "mouse moves", "release through the window"}
+        << QStringList{"press through the window -> begun",
+                       endedBy("release through the window")};
     QTest::newRow("press, parent disabled, release")
         << QStringList{"press", "disable parent", "release"}
         << QStringList{begun, endedBy("disable parent")};
@@ -255,6 +330,20 @@ void TestTouchButton::holdsComeInStrictPairs_data()
     QTest::newRow("touch begin, touch cancel, touch end")
         << QStringList{"touch begin", "touch cancel", "touch end"}
         << QStringList{"touch begin -> begun", endedBy("touch cancel")};
+    // The lift of the finger must reach the button whoever else would take the touch.
+    QTest::newRow("touch begin, touch end over a panel that takes touch")
+        << QStringList{"panel takes touch", "touch begin", "touch end"}
+        << QStringList{"touch begin -> begun", endedBy("touch end")};
+    QTest::newRow("touch begin, touch end without mouse events made from touch")
+        << QStringList{"no mouse from touch", "touch begin", "touch end"}
+        << QStringList{"touch begin -> begun", endedBy("touch end")};
+    QTest::newRow("two fingers: the first lifted ends the hold")
+        << QStringList{"touch begin", "second finger", "lift first finger", "lift second finger"}
+        << QStringList{"touch begin -> begun", endedBy("lift first finger")};
+    QTest::newRow("touch on the disabled button over a panel that takes touch, then a hold")
+        << QStringList{"panel takes touch", "disable", "touch begin", "touch end", "enable",
+                       "touch begin", "touch end"}
+        << QStringList{"touch begin -> begun", endedBy("touch end")};
     QTest::newRow("touch begin, mouse press of the same touch, release")
         << QStringList{"touch begin", "press", "release", "touch end"}
         << QStringList{"touch begin -> begun", endedBy("release")};
@@ -302,6 +391,28 @@ void TestTouchButton::clickStillWorks()
     QTest::mouseClick(m_button.data(), Qt::LeftButton);
     QCOMPARE(clicked.count(), 1);
     QCOMPARE(log.log(), QStringList({" -> begun", " -> ended"}));
+}
+
+// The button itself answers a finger as it answers the mouse.
+void TestTouchButton::tapClicksAndCancelDoesNot()
+{
+    QSignalSpy pressed(m_button.data(), &QPushButton::pressed);
+    QSignalSpy released(m_button.data(), &QPushButton::released);
+    QSignalSpy clicked(m_button.data(), &QPushButton::clicked);
+    touch(true);
+    QVERIFY(m_button->isDown());
+    touch(false);
+    QVERIFY(!m_button->isDown());
+    QCOMPARE(pressed.count(), 1);
+    QCOMPARE(released.count(), 1);
+    QCOMPARE(clicked.count(), 1);
+
+    touch(true);
+    QTouchEvent cancel(QEvent::TouchCancel, m_touchScreen);
+    QApplication::sendEvent(m_button.data(), &cancel);
+    QVERIFY(!m_button->isDown());
+    QCOMPARE(clicked.count(), 1);
+    QVERIFY(!m_button->isHeld());
 }
 
 void TestTouchButton::destroyingThePageWhileHeldIsSafe_data()
