@@ -81,6 +81,8 @@ private slots:
     void xmlRoundTripKeepsEveryValueType();
     void xmlRoundTripKeepsStructure();
     void malformedXmlChangesNothing();
+    void xmlNestingIsBounded_data();
+    void xmlNestingIsBounded();
     void generateIdIsFreeInNode();
     void indexOfRname_data();
     void indexOfRname();
@@ -628,6 +630,35 @@ void TestModuleObject::malformedXmlChangesNothing()
     QVERIFY(!node.importFromXmlStr(this, "<other/>"));
     QCOMPARE(spy.count(), 0);
     QCOMPARE(node.cmobj("a")->getInt(), 1);
+}
+
+void TestModuleObject::xmlNestingIsBounded_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("at the bound") << 1024 << true;
+    QTest::newRow("one past") << 1025 << false;
+    // Deep enough to have overflowed the stack when every level recursed.
+    QTest::newRow("far past") << 200000 << false;
+}
+
+void TestModuleObject::xmlNestingIsBounded()
+{
+    QFETCH(int, depth);
+    QFETCH(bool, accepted);
+    const QString open = QStringLiteral("<mobj name=\"a\" t=\"obj\">");
+    const QString close = QStringLiteral("</mobj>");
+    QString text;
+    text.reserve(depth * (open.size() + close.size()));
+    for (int i = 0; i < depth; ++i)
+        text += open;
+    for (int i = 0; i < depth; ++i)
+        text += close;
+    ModuleObject node("n");
+    node.set(this, "kept", 1);
+    QCOMPARE(node.importFromXmlStr(this, text), accepted);
+    QCOMPARE(node.cmobj("kept")->getInt(), 1);
+    QCOMPARE(node.hasCmobj("a"), accepted);
 }
 
 void TestModuleObject::generateIdIsFreeInNode()
