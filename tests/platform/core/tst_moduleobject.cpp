@@ -59,6 +59,7 @@ private slots:
     void insertAndRemoveRenumberList();
     void insertingDetachedNodeRenamesIt();
     void insertRefusesTakenNames();
+    void indexAndNodeFormsTakeTheFlagOfTheNameForm();
     void exportGivesArraysObjectsAndValues_data();
     void exportGivesArraysObjectsAndValues();
     void importedArraysReplaceAndObjectsMerge();
@@ -269,6 +270,20 @@ void TestModuleObject::insertingDetachedNodeRenamesIt()
     QCOMPARE(doral::m("l.#3"), last);
     QCOMPARE(added.count(), 2);
     QVERIFY(!list->insert(this, first, -1)); // already attached
+}
+
+void TestModuleObject::indexAndNodeFormsTakeTheFlagOfTheNameForm()
+{
+    // Callers write the flag of the name forms with an index or a node too.
+    doral::m()->rootMobj()->set(this, "f", QStringList{"a", "b"});
+    ModuleObject *list = doral::m("f");
+    QCOMPARE(list->cmobj(0, false), doral::m("f.#0"));
+    QCOMPARE(list->cmobj(1, false)->getString(), QString("b"));
+    QVERIFY(list->cmobj(2, false)->isEmptyMobj());
+    auto *record = new ModuleObject(ModuleObject::generateId(list));
+    QVERIFY(list->insert(this, record, false, -1));
+    QCOMPARE(record->name(), QString("#2"));
+    QCOMPARE(list->cmobj(2, false), record);
 }
 
 void TestModuleObject::insertRefusesTakenNames()
