@@ -131,7 +131,7 @@ ModuleObject *ModuleObject::cmobj(const QString &name, bool) const
     return node ? node : ModuleManager::emptyMobj();
 }
 
-ModuleObject *ModuleObject::cmobj(int index) const
+ModuleObject *ModuleObject::cmobj(int index, bool) const
 {
     if (index < 0 || index >= m_children.size())
         return ModuleManager::emptyMobj();

@@ -49,7 +49,8 @@ public:
     bool getBool(bool def = false) const;
 
     ModuleObject *cmobj(const QString &name, bool flag = false) const;
-    ModuleObject *cmobj(int index) const;
+    // The flag matches the name form, so that cmobj(0, false) means the first child.
+    ModuleObject *cmobj(int index, bool flag = false) const;
     ModuleObject *rmobj(const QString &relPath) const;
     ModuleObject *pmobj(int level = 0) const;
     bool hasCmobj(const QString &name, bool flag = false) const;
@@ -74,6 +75,11 @@ public:
     // Adopts a detached node. In a list (or an empty node) it becomes element "#index"
     // (-1 appends) and the later elements are renumbered; elsewhere it keeps its name.
     bool insert(QObject *changer, ModuleObject *node, int index = -1);
+    // The same, with a flag that is accepted and has no effect.
+    bool insert(QObject *changer, ModuleObject *node, bool flag, int index)
+    {
+        return insert(changer, node, index);
+    }
     // Removes a descendant; later list elements are renumbered.
     bool remove(QObject *changer, const QString &relPath, bool flag = true);
     // removeChildren: every child goes (removed() per child, last first); resetValue: the

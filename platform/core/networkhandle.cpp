@@ -1,5 +1,6 @@
 #include <core/networkhandle.h>
 
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QtEndian>
@@ -30,6 +31,25 @@ QString NetworkHandle::safeFileName(const QString &remoteName)
             return QString();
     }
     return name;
+}
+
+QString NetworkHandle::freeFileName(const QString &name)
+{
+    const auto taken = [](const QString &candidate) {
+        const QFileInfo info(candidate);
+        return info.exists() || info.isSymLink();
+    };
+    if (!taken(name))
+        return name;
+    // "-N" goes before the extensions: "export.tar.gz" -> "export-1.tar.gz".
+    const int dot = name.indexOf(QLatin1Char('.'), 1);
+    const QString stem = dot < 0 ? name : name.left(dot);
+    const QString rest = dot < 0 ? QString() : name.mid(dot);
+    for (int n = 1;; ++n) {
+        const QString candidate = stem + QLatin1Char('-') + QString::number(n) + rest;
+        if (!taken(candidate))
+            return candidate;
+    }
 }
 
 bool NetworkHandle::feed(const QByteArray &bytes)
@@ -120,6 +140,9 @@ bool NetworkHandle::readFileName()
         emit packetError(QStringLiteral("file name refused: %1").arg(remote));
         return true;
     }
+    // The working folder is the program folder: a name the peer chose must never replace
+    // the station's own files (libraries, product description, settings).
+    m_fileName = freeFileName(m_fileName);
     // Stored under the bare name in the working folder, atomically: a transfer cut short
     // leaves no half file behind.
     m_file = new QSaveFile(m_fileName);

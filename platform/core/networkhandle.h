@@ -34,6 +34,9 @@ public:
 
     // The bare file name a received name is stored under; empty when refused.
     static QString safeFileName(const QString &remoteName);
+    // name, or when a file (or link) of that name is in the working folder already, the
+    // first free "stem-N.ext": a received file never replaces one that is there.
+    static QString freeFileName(const QString &name);
 
 signals:
     void rawObtained(const QByteArray &bytes);

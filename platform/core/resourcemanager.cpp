@@ -80,6 +80,12 @@ void ResourceManager::enableWatcher(QObject *object, const QString &name, const 
     getWatcher(object, name, key)->setEnabled(enable);
 }
 
+bool ResourceManager::lock(QObject *, const QString &, const QString &, const QString &, bool,
+                           bool)
+{
+    return true;
+}
+
 ResourceWatcher *ResourceManager::getWatcher(QObject *, const QString &name, const QString &key)
 {
     ResourceWatcher *&watcher = m_watchers[slot(name, key)];

@@ -39,6 +39,10 @@ public:
                        bool enable = true, bool flag = true);
     // Never null: created on first request, so a value can be watched before it is set.
     ResourceWatcher *getWatcher(QObject *asker, const QString &name, const QString &key);
+    // Accepted for a page that reserves a key of its resource for a writer (owner, a
+    // name): nothing here depends on it, values stay open to every setter. True.
+    bool lock(QObject *object, const QString &name, const QString &key, const QString &owner,
+              bool a = true, bool b = true);
 
 private:
     ResourceManager() = default;

@@ -169,8 +169,17 @@ void writeNode(QXmlStreamWriter &w, const ModuleObject *node)
     w.writeEndElement();
 }
 
-bool readElement(QXmlStreamReader &r, XmlNode *node)
+// Deeper nesting is refused: each level costs stack in the reader and in the merge, and a
+// file is outside input (record files and exchange files chosen by the operator). JSON
+// documents have the same bound in Qt's parser.
+const int MaxDepth = 1024;
+
+bool readElement(QXmlStreamReader &r, XmlNode *node, int depth)
 {
+    if (depth > MaxDepth) {
+        r.raiseError(QStringLiteral("elements nested deeper than %1 levels").arg(MaxDepth));
+        return false;
+    }
     const QXmlStreamAttributes attributes = r.attributes();
     node->name = attributes.value(NameAttribute).toString();
     node->type = attributes.value(TypeAttribute).toString();
@@ -183,7 +192,7 @@ bool readElement(QXmlStreamReader &r, XmlNode *node)
                 return false;
             }
             node->children.emplace_back();
-            if (!readElement(r, &node->children.back()))
+            if (!readElement(r, &node->children.back(), depth + 1))
                 return false;
             break;
         case QXmlStreamReader::Characters:
@@ -208,7 +217,7 @@ bool XmlCodec::parse(const QString &text, XmlNode *root, QString *error)
     while (!r.atEnd() && r.readNext() != QXmlStreamReader::StartElement) {}
     bool ok = false;
     if (r.isStartElement() && r.name() == Element)
-        ok = readElement(r, root);
+        ok = readElement(r, root, 1);
     else if (!r.hasError())
         r.raiseError(QStringLiteral("no %1 element").arg(Element));
     if (!ok || r.hasError()) {

@@ -67,6 +67,9 @@ public:
 
     static ControllerManager *instance();
     ~ControllerManager() override;
+    // The manager's name, "rc" like the subtree of its nodes; pages name it as the writer
+    // of resources they reserve for it.
+    QString name() const { return QStringLiteral("rc"); }
 
     // Builds the nodes from the schema that the registered aliases provide, once; true
     // when they exist.

@@ -137,6 +137,8 @@ QMessageBox::StandardButton ManagerHelper::showMsg(const QString &kind, const QS
         const BoxKind box = boxKind(kind);
         QMessageBox dialog(box.icon, QCoreApplication::translate("mestra", box.title), text,
                            buttons, hostWindow());
+        // Texts come from the controller too (alarm titles): never read them as markup.
+        dialog.setTextFormat(Qt::PlainText);
         if (defaultButton != QMessageBox::NoButton)
             dialog.setDefaultButton(defaultButton);
         dialog.exec();

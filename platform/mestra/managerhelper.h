@@ -46,10 +46,10 @@ public:
     static QString getQrcPath(const QString &folder, const QString &ext, const QString &name,
                               const QString &sub = QString(), const QString &module = QString());
 
-    // A modal box; the kind's first letter chooses it: q question, w warning, e error,
-    // anything else information. Returns the button pressed; closing the box gives its
-    // escape button (Cancel when offered), and an answer that is not among buttons gives
-    // NoButton, so only a real Ok is ever Ok.
+    // A modal box showing text as plain text; the kind's first letter chooses it: q
+    // question, w warning, e error, anything else information. Returns the button pressed;
+    // closing the box gives its escape button (Cancel when offered), and an answer that is
+    // not among buttons gives NoButton, so only a real Ok is ever Ok.
     static QMessageBox::StandardButton showMsg(
         const QString &kind, const QString &text,
         QMessageBox::StandardButtons buttons = QMessageBox::Ok,

@@ -32,6 +32,7 @@ QMessageBox *MsgManager::buildMsgBox(QWidget *parent, int type, const QString &t
     auto *box = new QMessageBox(parent);
     box->setIcon(look.icon);
     box->setWindowTitle(QCoreApplication::translate("mestra", look.title));
+    box->setTextFormat(Qt::PlainText);
     box->setText(text);
     box->setStandardButtons(QMessageBox::NoButton);
     return box;

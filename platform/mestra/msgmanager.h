@@ -15,8 +15,8 @@ class MESTRA_EXPORT MsgManager
 public:
     enum Type { Info = 0, Warning = 1, Error = 2, Question = 3 };
 
-    // A new, not yet shown box of that type with text and no buttons (the caller adds
-    // them), owned by parent.
+    // A new, not yet shown box of that type with text (plain text, also when set later)
+    // and no buttons (the caller adds them), owned by parent.
     static QMessageBox *buildMsgBox(QWidget *parent, int type, const QString &text);
 
 private:

@@ -128,14 +128,22 @@ void BModule::renderAgain()
 void BModule::forEachSubmodule(const std::function<void(BModule *)> &visit)
 {
     // Children added while the walk runs are visited too; addSubmodule already brought
-    // them to this stage, so the stage skips them unless they fell behind.
+    // them to this stage, so the stage skips them unless they fell behind. A child that
+    // leaves meanwhile (deleted or moved) shifts the list: each round looks for the first
+    // child not visited yet instead of trusting a position.
     QList<BModule *> visited;
-    for (int i = 0; i < m_submodules.size(); ++i) {
-        BModule *child = m_submodules.at(i);
-        if (!child || visited.contains(child))
-            continue;
-        visited.append(child);
-        visit(child);
+    for (;;) {
+        BModule *next = nullptr;
+        for (const QPointer<BModule> &child : qAsConst(m_submodules)) {
+            if (child && !visited.contains(child.data())) {
+                next = child.data();
+                break;
+            }
+        }
+        if (!next)
+            return;
+        visited.append(next);
+        visit(next);
     }
 }
 

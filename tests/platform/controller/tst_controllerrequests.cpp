@@ -69,6 +69,9 @@ private slots:
     void answerWithoutDataStillMarksTheNode();
     void signalDetailAnswerFillsTheSettingsNodeByItsOtherName();
     void savedSettingsGoOutWithTheFieldsTheCommandTakes();
+    void execRequestWithoutWaitingReturnsBeforeTheAnswer();
+    // Leaves the application quitting: keep it last.
+    void nothingWaitsOnceTheApplicationQuits();
 
 private:
     ControllerManager *m_manager = nullptr;
@@ -490,6 +493,44 @@ void TestControllerRequests::savedSettingsGoOutWithTheFieldsTheCommandTakes()
     QCOMPARE(lastSent(m_sim, "motion.jog.set_params"),
              (QJsonObject{{"step", 20}, {"override", 0.4}, {"space", 1}}));
     QCOMPARE(m_sim->stored("motion.jog.get_params").value("step").toInt(), 20);
+}
+
+void TestControllerRequests::execRequestWithoutWaitingReturnsBeforeTheAnswer()
+{
+    const QString name = "motion.jog.get_params";
+    m_sim->setReply(name, 0, {{"step", 31}, {"override", 0.3}, {"space", 2}});
+    m_sim->setDelay(name, 200);
+    QSignalSpy cmdChanged(m_manager->cmdMobj(name), &doral::ModuleObject::changed);
+    doral::ModuleObject *answer = m_manager->execRequest("motion", "jog.get_params",
+                                                         QJsonValue(), false);
+    QCOMPARE(answer, m_manager->responseMobj(name));
+    QVERIFY(answer->cmobj("step")->getInt() != 31);
+    QCOMPARE(cmdChanged.count(), 0);
+    QVERIFY(cmdChanged.wait());
+    QVERIFY(m_manager->cmdMobj(name)->getBool());
+    QCOMPARE(answer->cmobj("step")->getInt(), 31);
+    // Offline nothing goes out: the empty node.
+    fixture::disconnect();
+    QVERIFY(m_manager->execRequest("motion", "jog.get_params", QJsonValue(), false)
+                ->isEmptyMobj());
+}
+
+void TestControllerRequests::nothingWaitsOnceTheApplicationQuits()
+{
+    // The detach stage runs after the event loop has ended: a request made there goes out
+    // but is not waited for, so shutting down never stalls on the controller.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    const QString name = "system.state.get_operate";
+    m_sim->setState({{"operate", "auto"}});
+    m_sim->setDelay(name, 200);
+    QSignalSpy cmdChanged(m_manager->cmdMobj(name), &doral::ModuleObject::changed);
+    QVERIFY(m_manager->execRequest("system", "state.get_operate", QJsonValue())->isEmptyMobj());
+    QCOMPARE(cmdChanged.count(), 0);
+    // The answer still lands when the event loop turns again.
+    QVERIFY(cmdChanged.wait());
+    QVERIFY(m_manager->cmdMobj(name)->getBool());
+    QCOMPARE(m_manager->responseMobj(name)->cmobj("operate")->getString(), QString("auto"));
 }
 
 QTEST_GUILESS_MAIN(TestControllerRequests)

@@ -59,6 +59,7 @@ private slots:
     void insertAndRemoveRenumberList();
     void insertingDetachedNodeRenamesIt();
     void insertRefusesTakenNames();
+    void indexAndNodeFormsTakeTheFlagOfTheNameForm();
     void exportGivesArraysObjectsAndValues_data();
     void exportGivesArraysObjectsAndValues();
     void importedArraysReplaceAndObjectsMerge();
@@ -81,6 +82,8 @@ private slots:
     void xmlRoundTripKeepsEveryValueType();
     void xmlRoundTripKeepsStructure();
     void malformedXmlChangesNothing();
+    void xmlNestingIsBounded_data();
+    void xmlNestingIsBounded();
     void generateIdIsFreeInNode();
     void indexOfRname_data();
     void indexOfRname();
@@ -267,6 +270,20 @@ void TestModuleObject::insertingDetachedNodeRenamesIt()
     QCOMPARE(doral::m("l.#3"), last);
     QCOMPARE(added.count(), 2);
     QVERIFY(!list->insert(this, first, -1)); // already attached
+}
+
+void TestModuleObject::indexAndNodeFormsTakeTheFlagOfTheNameForm()
+{
+    // Callers write the flag of the name forms with an index or a node too.
+    doral::m()->rootMobj()->set(this, "f", QStringList{"a", "b"});
+    ModuleObject *list = doral::m("f");
+    QCOMPARE(list->cmobj(0, false), doral::m("f.#0"));
+    QCOMPARE(list->cmobj(1, false)->getString(), QString("b"));
+    QVERIFY(list->cmobj(2, false)->isEmptyMobj());
+    auto *record = new ModuleObject(ModuleObject::generateId(list));
+    QVERIFY(list->insert(this, record, false, -1));
+    QCOMPARE(record->name(), QString("#2"));
+    QCOMPARE(list->cmobj(2, false), record);
 }
 
 void TestModuleObject::insertRefusesTakenNames()
@@ -628,6 +645,35 @@ void TestModuleObject::malformedXmlChangesNothing()
     QVERIFY(!node.importFromXmlStr(this, "<other/>"));
     QCOMPARE(spy.count(), 0);
     QCOMPARE(node.cmobj("a")->getInt(), 1);
+}
+
+void TestModuleObject::xmlNestingIsBounded_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("at the bound") << 1024 << true;
+    QTest::newRow("one past") << 1025 << false;
+    // Deep enough to have overflowed the stack when every level recursed.
+    QTest::newRow("far past") << 200000 << false;
+}
+
+void TestModuleObject::xmlNestingIsBounded()
+{
+    QFETCH(int, depth);
+    QFETCH(bool, accepted);
+    const QString open = QStringLiteral("<mobj name=\"a\" t=\"obj\">");
+    const QString close = QStringLiteral("</mobj>");
+    QString text;
+    text.reserve(depth * (open.size() + close.size()));
+    for (int i = 0; i < depth; ++i)
+        text += open;
+    for (int i = 0; i < depth; ++i)
+        text += close;
+    ModuleObject node("n");
+    node.set(this, "kept", 1);
+    QCOMPARE(node.importFromXmlStr(this, text), accepted);
+    QCOMPARE(node.cmobj("kept")->getInt(), 1);
+    QCOMPARE(node.hasCmobj("a"), accepted);
 }
 
 void TestModuleObject::generateIdIsFreeInNode()

@@ -54,6 +54,8 @@ private slots:
     void packagesInOneSegmentArriveInOrder();
     void receivedFileKeepsOnlyItsBaseName_data();
     void receivedFileKeepsOnlyItsBaseName();
+    void receivedFileNeverReplacesOneThatIsThere_data();
+    void receivedFileNeverReplacesOneThatIsThere();
     void brokenHeaderIsReportedAndCloses_data();
     void brokenHeaderIsReportedAndCloses();
     void jsonThatIsNoObjectIsReported();
@@ -207,6 +209,50 @@ void TestNetwork::receivedFileKeepsOnlyItsBaseName()
         QCOMPARE(QDir::current().entryList(QDir::Files), QStringList{stored});
         QFile::remove(stored);
     }
+}
+
+void TestNetwork::receivedFileNeverReplacesOneThatIsThere_data()
+{
+    QTest::addColumn<QByteArray>("remote");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("program's product description") << QByteArray("../product.json")
+                                                   << QStringList{"product.json"}
+                                                   << "product-1.json";
+    QTest::newRow("library, next free number") << QByteArray("libplova.so")
+        << QStringList{"libplova.so", "libplova-1.so"} << "libplova-2.so";
+    QTest::newRow("two extensions") << QByteArray("export.tar.gz")
+                                    << QStringList{"export.tar.gz"} << "export-1.tar.gz";
+    QTest::newRow("no extension") << QByteArray("DoralUpdate") << QStringList{"DoralUpdate"}
+                                  << "DoralUpdate-1";
+    QTest::newRow("hidden file") << QByteArray(".config") << QStringList{".config"}
+                                 << ".config-1";
+}
+
+void TestNetwork::receivedFileNeverReplacesOneThatIsThere()
+{
+    QFETCH(QByteArray, remote);
+    QFETCH(QStringList, present);
+    QFETCH(QString, stored);
+    for (const QString &name : present) {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("station's own");
+    }
+    NetworkObject *channel = accept(NetworkHandle::Framed);
+    QVERIFY(channel);
+    QSignalSpy files(channel->handle(), &NetworkHandle::fileObtained);
+    m_client->write(filePackage(remote, "from the peer"));
+    QTRY_COMPARE(files.count(), 1);
+    QCOMPARE(files.at(0).at(0).toString(), stored);
+    for (const QString &name : present) {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("station's own"));
+    }
+    QFile received(stored);
+    QVERIFY(received.open(QIODevice::ReadOnly));
+    QCOMPARE(received.readAll(), QByteArray("from the peer"));
 }
 
 void TestNetwork::brokenHeaderIsReportedAndCloses_data()

@@ -1,6 +1,7 @@
 #include <core/resourcemanager.h>
 #include <core/resourcewatcher.h>
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QtTest>
@@ -19,6 +20,7 @@ private slots:
     void watchersNotifyEveryValue_data();
     void watchersNotifyEveryValue();
     void disabledWatcherStaysQuiet();
+    void reservedResourceStaysOpen();
 };
 
 void TestResourceManager::registeredObjectIsFoundByName()
@@ -107,6 +109,23 @@ void TestResourceManager::disabledWatcherStaysQuiet()
     manager->enableWatcher(this, "hmi_log", "cur_hmi_log", true, true);
     manager->set(this, "hmi_log", "cur_hmi_log", QJsonValue(2));
     QCOMPARE(spy.count(), 1);
+}
+
+void TestResourceManager::reservedResourceStaysOpen()
+{
+    // The impedance demo's start: register, reserve for the controller manager, watch.
+    QObject page;
+    QObject setter;
+    ResourceManager *manager = doral::resource();
+    QVERIFY(manager->regist(&page, "demo_impedance", true));
+    QVERIFY(manager->lock(&page, "demo_impedance", QString(), "rc", true, true));
+    manager->enableWatcher(&page, "demo_impedance", "force", true, true);
+    QSignalSpy force(manager->getWatcher(&page, "demo_impedance", "force"),
+                     &ResourceWatcher::valueChanged);
+    manager->set(&setter, "demo_impedance", "force", QJsonArray{1.0, 2.0, 3.0}, true);
+    QCOMPARE(force.count(), 1);
+    QCOMPARE(manager->value("demo_impedance", "force"), QJsonValue(QJsonArray{1.0, 2.0, 3.0}));
+    QCOMPARE(manager->getModulePtr(&setter, "demo_impedance"), &page);
 }
 
 QTEST_GUILESS_MAIN(TestResourceManager)

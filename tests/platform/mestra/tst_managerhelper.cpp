@@ -39,6 +39,7 @@ private slots:
     void realBoxClosedWithEscapeIsCancel();
     void kindChoosesTheBox_data();
     void kindChoosesTheBox();
+    void boxesShowMarkupAsPlainText();
     void throwLogEntersOneRecordPerMessage();
     void aliasBringsItsCatalogueUnlessEnglish_data();
     void aliasBringsItsCatalogueUnlessEnglish();
@@ -153,6 +154,23 @@ void TestManagerHelper::kindChoosesTheBox()
     });
     ManagerHelper::showMsg(kind, QStringLiteral("text"), QMessageBox::Ok, QMessageBox::Ok);
     QCOMPARE(shownIcon, icon);
+}
+
+void TestManagerHelper::boxesShowMarkupAsPlainText()
+{
+    // An alarm title from the controller goes straight into a box.
+    const QString title = QStringLiteral("<b>joint 3</b> <img src=\"/etc/x.png\">");
+    Qt::TextFormat shown = Qt::AutoText;
+    answerNextBox([&](QMessageBox *box) {
+        shown = box->textFormat();
+        box->button(QMessageBox::Ok)->click();
+    });
+    ManagerHelper::showMsg(QStringLiteral("error"), title, QMessageBox::Ok, QMessageBox::Ok);
+    QCOMPARE(shown, Qt::PlainText);
+    QWidget parent;
+    QMessageBox *built = MsgManager::buildMsgBox(&parent, MsgManager::Question, QString());
+    built->setText(title);
+    QCOMPARE(built->textFormat(), Qt::PlainText);
 }
 
 void TestManagerHelper::throwLogEntersOneRecordPerMessage()

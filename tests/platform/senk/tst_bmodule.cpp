@@ -82,6 +82,8 @@ private slots:
     void detachedModuleNeverRunsAgain();
     void renderAgainRerunsOnlyRender();
     void submodulesKeepOrderAndForgetDeletedOnes();
+    void siblingLeavingDuringAStageDoesNotHideTheNext_data();
+    void siblingLeavingDuringAStageDoesNotHideTheNext();
     void addSubmoduleRefusesCycles();
     void addSubmoduleOwnsOnlyOrphans();
     void bindMobjMakesTheModuleTheNodeValue();
@@ -285,6 +287,38 @@ void TestBModule::submodulesKeepOrderAndForgetDeletedOnes()
     other.addSubmodule(b);
     QCOMPARE(root.submodules(), QList<BModule *>({c}));
     QCOMPARE(b->parentModule(), &other);
+}
+
+void TestBModule::siblingLeavingDuringAStageDoesNotHideTheNext_data()
+{
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("deleted") << false;
+    QTest::newRow("moved to another parent") << true;
+}
+
+void TestBModule::siblingLeavingDuringAStageDoesNotHideTheNext()
+{
+    QFETCH(bool, moved);
+    QStringList journal;
+    Probe root(QStringLiteral("root"), &journal);
+    Probe other(QStringLiteral("other"), &journal);
+    auto *a = new Probe(QStringLiteral("a"), &journal);
+    auto *b = new Probe(QStringLiteral("b"), &journal);
+    auto *c = new Probe(QStringLiteral("c"), &journal);
+    root.addSubmodules({a, b, c});
+    b->hooks[QStringLiteral("setup")] = [&] {
+        if (moved)
+            other.addSubmodule(a);
+        else
+            delete a;
+    };
+    root.startSetup();
+    root.startInit();
+    QVERIFY(journal.indexOf(QStringLiteral("c:setup")) >= 0);
+    QVERIFY(journal.indexOf(QStringLiteral("c:setup"))
+            < journal.indexOf(QStringLiteral("root:init")));
+    QCOMPARE(callsOf(journal, QStringLiteral("c")),
+             QStringList({"setup", "afterSetup", "init", "afterInit"}));
 }
 
 void TestBModule::addSubmoduleRefusesCycles()
