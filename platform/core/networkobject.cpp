@@ -134,6 +134,9 @@ void NetworkObject::onReadyRead()
         }
         return;
     }
+    // The read queued at adoption may find a stream that never opened or already closed.
+    if (!m_socket->isOpen())
+        return;
     const QByteArray bytes = m_socket->readAll();
     if (!bytes.isEmpty() && !m_handle->feed(bytes))
         m_socket->abort();
