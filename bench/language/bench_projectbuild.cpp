@@ -110,14 +110,17 @@ void fillProject(ModuleObject *project, const QString &projectFolder)
 }
 
 // The fastest of a few runs (the machine is shared), each after stale() marked the kinds.
-double fastest(ProjectBuilder *builder, const std::function<void()> &stale)
+// A full build runs on a fresh builder, which has composed nothing yet.
+double fastest(const std::function<ProjectBuilder *()> &builder,
+               const std::function<void()> &stale)
 {
     double best = 0;
     for (int run = 0; run < 5; ++run) {
         stale();
+        ProjectBuilder *b = builder();
         QElapsedTimer timer;
         timer.start();
-        builder->precompile(false);
+        b->precompile(false);
         const double ms = timer.nsecsElapsed() / 1e6;
         best = run == 0 ? ms : qMin(best, ms);
     }
@@ -136,17 +139,23 @@ int main(int argc, char *argv[])
     ModuleObject body(QStringLiteral("body"));
     project.set(nullptr, QStringLiteral("cur_project"), QStringLiteral("BENCH/big"), false);
 
-    ProjectBuilder builder(&grammar);
-    builder.setProjectNode(&project);
-    builder.setBodyNode(&body);
-    builder.setPathRule([&dir](const QString &file, const QString &folder) {
-        return dir.filePath(QStringLiteral("BENCH/big/")
-                            + (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + file);
-    });
+    const auto makeBuilder = [&] {
+        auto *builder = new ProjectBuilder(&grammar, &app);
+        builder->setProjectNode(&project);
+        builder->setBodyNode(&body);
+        builder->setPathRule([&dir](const QString &file, const QString &folder) {
+            return dir.filePath(QStringLiteral("BENCH/big/")
+                                + (folder.isEmpty() ? QString() : folder + QLatin1Char('/'))
+                                + file);
+        });
+        return builder;
+    };
+    ProjectBuilder *builder = makeBuilder();
+    const auto same = [builder] { return builder; };
 
     QElapsedTimer timer;
     timer.start();
-    fillProject(&project, builder.workspacePath(QString()));
+    fillProject(&project, builder->workspacePath(QString()));
     out << "project of " << Points << " points, " << Variables << " variables, " << Tools
         << " tools, " << Wobjs << " work objects, " << Tasks << " tasks x " << LinesPerTask
         << " lines made in " << timer.elapsed() << " ms\n";
@@ -163,11 +172,12 @@ int main(int argc, char *argv[])
                     ++change * 1.0);
         project.set(nullptr, QStringLiteral("point.built"), false);
     };
-    const double full = fastest(&builder, markStale({"task", "var", "point", "io", "user_frame",
-                                                     "tool", "wobj"}));
-    const double point = fastest(&builder, changePoint);
-    const double task = fastest(&builder, markStale({"task"}));
-    const double none = fastest(&builder, [] {});
+    const auto all = markStale({"task", "var", "point", "io", "user_frame", "tool", "wobj"});
+    const double full = fastest(makeBuilder, all);
+    fastest(same, all); // the builder that follows has composed every record once
+    const double point = fastest(same, changePoint);
+    const double task = fastest(same, markStale({"task"}));
+    const double none = fastest(same, [] {});
     out << "fastest of 5 runs in " << QDir::tempPath() << "\n";
     out << "full build:                     " << full << " ms\n";
     out << "after one changed point:        " << point << " ms (" << qRound(100 * point / full)

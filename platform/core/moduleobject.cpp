@@ -54,10 +54,10 @@ QVariant normalized(const QVariant &value)
 } // namespace
 
 ModuleObject::ModuleObject(const QString &name, QObject *parent)
-    : QObject(parent), m_name(name)
+    : QObject(parent), m_name(name), m_revision(TreeEditor::nextRevision())
 {}
 
-ModuleObject::ModuleObject(EmptyTag) : m_empty(true) {}
+ModuleObject::ModuleObject(EmptyTag) : m_empty(true), m_revision(0) {}
 
 ModuleObject::~ModuleObject()
 {
@@ -195,6 +195,7 @@ void ModuleObject::set(QObject *changer, const QVariant &value)
     m_value = v;
     if (v.isValid())
         m_shape = ValueShape;
+    TreeEditor::touch(this);
     if (watched)
         emit changed(get(), old, changer);
     TreeEditor::activatePath(this, changer);
@@ -287,8 +288,10 @@ void ModuleObject::clear(QObject *changer, bool removeChildren, bool resetValue)
                 editor.removeChild(children.at(i));
         }
     }
-    if (resetValue)
+    if (resetValue) {
         m_value = QVariant();
+        TreeEditor::touch(this);
+    }
     emit changed(get(), old, changer);
     TreeEditor::activatePath(this, changer);
 }

@@ -62,6 +62,10 @@ public:
     int indexInPmobj() const;
     bool isEmptyMobj() const { return m_empty; }
     Shape shape() const { return Shape(m_shape); }
+    // Takes a new value whenever the node's value, shape, name or place, or anything below
+    // it, changes, signalled or not. Values are never reused in the process, so a node seen
+    // with the same revision as before (same address, same number) has not changed.
+    quint64 revision() const { return m_revision; }
 
     // Writes. A list value (QVariantList, QStringList, QJsonArray) makes the node a list and
     // updates its "#i" elements in place; any other value is the node's own value.
@@ -145,6 +149,7 @@ private:
     QMultiHash<uint, ModuleObject *> m_index;
     quint8 m_shape = ValueShape;
     bool m_empty = false;
+    quint64 m_revision;
     // Set once something connects to changed() or activated(): most nodes have no
     // watcher, and the tree skips building signal arguments for them.
     std::atomic<bool> m_changedWatched{false};

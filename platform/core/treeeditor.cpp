@@ -164,6 +164,7 @@ void TreeEditor::merge(ModuleObject *node, const Source &source, const MergeRule
     // A null value keeps an empty list or object what it is.
     if (shape != ModuleObject::ValueShape || value.isValid())
         node->m_shape = quint8(shape);
+    touch(node);
     if (shape == ModuleObject::ListShape && rule.listsReplace)
         mergeList(node, source, rule);
     else
@@ -317,6 +318,21 @@ void TreeEditor::assign(ModuleObject *node, const QVariant &value)
     node->m_value = value;
     if (value.isValid())
         node->m_shape = ModuleObject::ValueShape;
+    touch(node);
+}
+
+quint64 TreeEditor::nextRevision()
+{
+    // Shared by every tree, whatever its thread.
+    static std::atomic<quint64> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void TreeEditor::touch(ModuleObject *node)
+{
+    const quint64 revision = nextRevision();
+    for (ModuleObject *a = node; a; a = a->m_parent)
+        a->m_revision = revision;
 }
 
 void TreeEditor::attach(ModuleObject *parent, ModuleObject *child, int index)
@@ -324,6 +340,7 @@ void TreeEditor::attach(ModuleObject *parent, ModuleObject *child, int index)
     child->m_parent = parent;
     parent->m_children.insert(index, child);
     parent->m_index.insert(qHash(QStringView(child->m_name)), child);
+    touch(child);
 }
 
 void TreeEditor::detach(ModuleObject *child)
@@ -334,6 +351,8 @@ void TreeEditor::detach(ModuleObject *child)
     parent->m_index.remove(qHash(QStringView(child->m_name)), child);
     parent->m_children.removeOne(child);
     child->m_parent = nullptr;
+    touch(parent);
+    touch(child);
 }
 
 void TreeEditor::renumber(ModuleObject *list, int from)
@@ -346,6 +365,7 @@ void TreeEditor::renumber(ModuleObject *list, int from)
         list->m_index.remove(qHash(QStringView(child->m_name)), child);
         child->m_name = name;
         list->m_index.insert(qHash(QStringView(name)), child);
+        touch(child);
     }
 }
 

@@ -45,6 +45,10 @@ public:
     ModuleObject *createChild(ModuleObject *parent, const QString &name);
     void removeChild(ModuleObject *child);
 
+    // Gives node and each of its ancestors a fresh revision.
+    static void touch(ModuleObject *node);
+    static quint64 nextRevision();
+
     // A value write without any signal.
     static void assign(ModuleObject *node, const QVariant &value);
 

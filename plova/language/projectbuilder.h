@@ -4,6 +4,7 @@
 #include "language/languageglobal.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -120,10 +121,19 @@ private:
 
     QStringList templateFields(int type) const;
     void leaveOut(Declarations *out, const QString &name, const QString &error) const;
-    void declare(Declarations *out, const KNVar &var) const;
-    void declareTemplated(Declarations *out, const doral::ModuleObject *record, int type,
+    bool declare(Declarations *out, const KNVar &var) const;
+    bool declareTemplated(Declarations *out, const doral::ModuleObject *record, int type,
                           const QStringList &fields, const QStringList &values) const;
     bool writeRecordModule(Declarations *out);
+
+    // A record's declaration line as the last build of its kind composed it, with the
+    // record's revision then: a record that has not changed since is not composed again.
+    struct ComposedLine
+    {
+        quint64 revision = 0;
+        QString line;
+    };
+    using ComposedLines = QHash<const doral::ModuleObject *, ComposedLine>;
     void keepCurrentItem(const QString &item, const QString &fallback,
                          const Declarations &out) const;
     int frameNumber(const doral::ModuleObject *wobj, const QStringList &uuids,
@@ -140,6 +150,7 @@ private:
     PathRule m_pathRule;
     Push m_push;
     bool m_running = false;
+    ComposedLines m_composed[KindCount];
 };
 
 #endif

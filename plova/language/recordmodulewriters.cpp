@@ -117,10 +117,34 @@ struct ProjectBuilder::Declarations
 {
     // The module text starts with its header; lines are appended in place, since a point
     // list may run to megabytes.
-    Declarations(const QString &module, Kind moduleKind, int records)
-        : kind(moduleKind), text(QStringLiteral("MODULE ") + module + QLatin1Char('\n'))
+    Declarations(const QString &module, Kind moduleKind, int records,
+                 ComposedLines *composed = nullptr)
+        : kind(moduleKind), text(QStringLiteral("MODULE ") + module + QLatin1Char('\n')),
+          lastBuild(composed)
     {
         text.reserve(text.size() + records * 128 + 16);
+    }
+
+    // Appends the line the last build composed for the record when the record has not
+    // changed since.
+    bool reuse(const doral::ModuleObject *record)
+    {
+        if (!lastBuild)
+            return false;
+        const auto it = lastBuild->constFind(record);
+        if (it == lastBuild->cend() || it->revision != record->revision())
+            return false;
+        text += it->line;
+        thisBuild.insert(record, *it);
+        return true;
+    }
+
+    // Keeps what was appended from position from on as the record's line for the next
+    // build. Records left out are not kept, so their error is reported again.
+    void remember(const doral::ModuleObject *record, int from)
+    {
+        if (lastBuild)
+            thisBuild.insert(record, {record->revision(), text.mid(from)});
     }
 
     Kind kind;
@@ -129,6 +153,8 @@ struct ProjectBuilder::Declarations
     QHash<QString, QString> byField; // template values of the record at hand
     bool complete = true; // false when a record could not be written as program text
     bool written = false; // the module file was written
+    ComposedLines *lastBuild; // null: compose every record
+    ComposedLines thisBuild;  // only records still there, so deleted ones are let go
 };
 
 QStringList ProjectBuilder::templateFields(int type) const
@@ -146,21 +172,22 @@ void ProjectBuilder::leaveOut(Declarations *out, const QString &name, const QStr
 
 // One declaration line, through the grammar's composer, which refuses line breaks and other
 // control characters in the name or the value: such a record is left out and named.
-void ProjectBuilder::declare(Declarations *out, const KNVar &var) const
+bool ProjectBuilder::declare(Declarations *out, const KNVar &var) const
 {
     QString error;
     const QString line = m_grammar->composeVar(var, &error);
     if (line.isEmpty()) {
         leaveOut(out, var.name, error);
-        return;
+        return false;
     }
     out->text += line;
     out->text += QLatin1Char('\n');
+    return true;
 }
 
 // A point, tool or work object: the values fill the fields of the type's value template in
 // order, and the literal becomes the only element of the declaration.
-void ProjectBuilder::declareTemplated(Declarations *out, const doral::ModuleObject *record,
+bool ProjectBuilder::declareTemplated(Declarations *out, const doral::ModuleObject *record,
                                       int type, const QStringList &fields,
                                       const QStringList &values) const
 {
@@ -176,15 +203,17 @@ void ProjectBuilder::declareTemplated(Declarations *out, const doral::ModuleObje
     QString error;
     if (!m_grammar->buildValue(byField, type, &literal, &error)) {
         leaveOut(out, var.name, error);
-        return;
+        return false;
     }
     var.setElement(literal, 0, 0, 0);
-    declare(out, var);
+    return declare(out, var);
 }
 
 bool ProjectBuilder::writeRecordModule(Declarations *out)
 {
     const QString path = buildFolder() + outputName(out->kind);
+    if (out->lastBuild)
+        out->lastBuild->swap(out->thisBuild);
     out->text += QLatin1String("ENDMODULE");
     out->written = writeFile(path, out->text.toUtf8());
     if (!out->written) {
@@ -210,8 +239,11 @@ void ProjectBuilder::keepCurrentItem(const QString &item, const QString &fallbac
 bool ProjectBuilder::buildVars()
 {
     const QList<doral::ModuleObject *> vars = records(QStringLiteral("var"), true);
-    Declarations out(QStringLiteral("_PREDEFINE"), Vars, vars.size());
+    Declarations out(QStringLiteral("_PREDEFINE"), Vars, vars.size(), &m_composed[Vars]);
     for (const doral::ModuleObject *record : vars) {
+        if (out.reuse(record))
+            continue;
+        const int from = out.text.size();
         KNVar var;
         var.storage = storageOf(record);
         var.type = KNGrammar::dataTypeFromName(
@@ -226,7 +258,8 @@ bool ProjectBuilder::buildVars()
             elementIndex(member->name(), index);
             var.setElement(member->getString(), index[0], index[1], index[2]);
         }
-        declare(&out, var);
+        if (declare(&out, var))
+            out.remember(record, from);
     }
     return writeRecordModule(&out);
 }
@@ -234,12 +267,16 @@ bool ProjectBuilder::buildVars()
 bool ProjectBuilder::buildPoints()
 {
     const QList<doral::ModuleObject *> points = records(QStringLiteral("point"), false);
-    Declarations out(QStringLiteral("_POINTLIST"), Points, points.size());
+    Declarations out(QStringLiteral("_POINTLIST"), Points, points.size(),
+                     &m_composed[Points]);
     const QStringList cartesianFields = templateFields(KNDefines::ROBTARGET);
     const QStringList jointFields = templateFields(KNDefines::JOINTTARGET);
     const ValueReader cartesianValues(CartesianPoint);
     const ValueReader jointValues(JointPoint);
     for (const doral::ModuleObject *record : points) {
+        if (out.reuse(record))
+            continue;
+        const int from = out.text.size();
         const QString property = record->cmobj(QStringLiteral("property"))->getString();
         const bool joint = property == QLatin1String("joint");
         const QStringList &fields = joint ? jointFields : cartesianFields;
@@ -252,8 +289,10 @@ bool ProjectBuilder::buildPoints()
                           .arg(values.size()));
             continue;
         }
-        declareTemplated(&out, record, joint ? KNDefines::JOINTTARGET : KNDefines::ROBTARGET,
-                         fields, values);
+        if (declareTemplated(&out, record,
+                             joint ? KNDefines::JOINTTARGET : KNDefines::ROBTARGET, fields,
+                             values))
+            out.remember(record, from);
     }
     return writeRecordModule(&out);
 }

@@ -78,6 +78,8 @@ private slots:
     void removedElementIsReportedWhileAttached();
     void insertedRecordAnnouncesItsLists();
     void silentWriteEmitsNothing();
+    void revisionFollowsEveryChangeBelow_data();
+    void revisionFollowsEveryChangeBelow();
     void xmlRoundTripKeepsEveryValueType_data();
     void xmlRoundTripKeepsEveryValueType();
     void xmlRoundTripKeepsStructure();
@@ -591,6 +593,73 @@ void TestModuleObject::silentWriteEmitsNothing()
     QCOMPARE(activated.count(), 0);
     QCOMPARE(node.rmobj("a.b")->getInt(), 1);
     QCOMPARE(node.rmobj("list.#1")->getInt(), 2);
+}
+
+void TestModuleObject::revisionFollowsEveryChangeBelow_data()
+{
+    QTest::addColumn<QString>("edit");
+    for (const char *edit : {"value", "silent value", "deep value", "list value", "insert",
+                             "insert node", "remove", "renumbered", "clear", "reset value",
+                             "json", "xml", "copy"})
+        QTest::newRow(edit) << QString::fromLatin1(edit);
+}
+
+// Callers cache what they derived from a subtree by its revision, so every kind of write,
+// signalled or not, must change the revision of the written node's ancestors, and only
+// theirs.
+void TestModuleObject::revisionFollowsEveryChangeBelow()
+{
+    QFETCH(QString, edit);
+    ModuleObject root(QStringLiteral("root"));
+    root.importFromJson(this, json(R"({"rec": {"a": 1, "b": {"c": 2}, "l": [1, 2, 3]},
+                                       "other": {"a": 1}})"));
+    ModuleObject *rec = root.cmobj(QStringLiteral("rec"));
+    ModuleObject *other = root.cmobj(QStringLiteral("other"));
+    ModuleObject *last = rec->rmobj(QStringLiteral("l.#2"));
+    const quint64 recBefore = rec->revision();
+    const quint64 rootBefore = root.revision();
+    const quint64 otherBefore = other->revision();
+    const quint64 lastBefore = last->revision();
+
+    if (edit == QLatin1String("value"))
+        rec->set(this, QStringLiteral("a"), 1);
+    else if (edit == QLatin1String("silent value"))
+        rec->set(nullptr, QStringLiteral("a"), 5, false);
+    else if (edit == QLatin1String("deep value"))
+        rec->rmobj(QStringLiteral("b.c"))->set(this, 3);
+    else if (edit == QLatin1String("list value"))
+        rec->set(this, QStringLiteral("l"), QVariantList{1, 2, 3});
+    else if (edit == QLatin1String("insert"))
+        QVERIFY(rec->insert(this, QStringLiteral("b.d")));
+    else if (edit == QLatin1String("insert node"))
+        QVERIFY(rec->cmobj(QStringLiteral("l"))->insert(this, new ModuleObject, 3));
+    else if (edit == QLatin1String("remove"))
+        QVERIFY(rec->remove(this, QStringLiteral("b.c")));
+    else if (edit == QLatin1String("renumbered"))
+        QVERIFY(rec->remove(this, QStringLiteral("l.#0")));
+    else if (edit == QLatin1String("clear"))
+        rec->cmobj(QStringLiteral("b"))->clear(this);
+    else if (edit == QLatin1String("reset value"))
+        rec->cmobj(QStringLiteral("a"))->clear(this, false, true);
+    else if (edit == QLatin1String("json"))
+        rec->importFromJson(this, json(R"({"b": {"c": 2}})"));
+    else if (edit == QLatin1String("xml"))
+        QVERIFY(rec->importFromXmlStr(this, rec->exportToXmlStr()));
+    else if (edit == QLatin1String("copy"))
+        rec->cmobj(QStringLiteral("b"))->copyFrom(this, other);
+
+    QVERIFY(rec->revision() != recBefore);
+    QVERIFY(root.revision() != rootBefore);
+    QCOMPARE(other->revision(), otherBefore);
+    if (edit == QLatin1String("renumbered"))
+        QVERIFY(last->revision() != lastBefore); // "#2" became "#1"
+    else if (edit != QLatin1String("list value") && edit != QLatin1String("xml"))
+        QCOMPARE(last->revision(), lastBefore);
+    // Reads change nothing.
+    const quint64 after = root.revision();
+    root.exportToJson();
+    rec->rmobj(QStringLiteral("b.c"))->get();
+    QCOMPARE(root.revision(), after);
 }
 
 void TestModuleObject::xmlRoundTripKeepsEveryValueType_data()

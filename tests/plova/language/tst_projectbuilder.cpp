@@ -74,6 +74,9 @@ private slots:
     void isBuiltNeedsEveryFlag();
     void onlyTheStaleKindIsRewrittenAndPushed_data();
     void onlyTheStaleKindIsRewrittenAndPushed();
+    void unchangedRecordsAreNotComposedAgain_data();
+    void unchangedRecordsAreNotComposedAgain();
+    void leftOutRecordIsReportedOnEveryBuild();
     void fullRebuildEmptiesTheBuildFolder();
     void noCurrentProjectBuildsTheScratchProject();
 
@@ -354,6 +357,110 @@ void TestProjectBuilder::onlyTheStaleKindIsRewrittenAndPushed()
         if (!rewritten.contains(name))
             QVERIFY2(after.value(name) == before.value(name), qPrintable(name));
     }
+}
+
+// The builder keeps the lines it composed and composes again only the records that changed
+// since; whatever the edit (also one that sends no signal), the result must be what a
+// builder that has composed nothing writes.
+void TestProjectBuilder::unchangedRecordsAreNotComposedAgain_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("file");
+    for (const char *edit : {"silent value", "property", "removed", "added", "imported",
+                             "moved", "renamed"}) {
+        QTest::newRow(qPrintable(QStringLiteral("point ") + QLatin1String(edit)))
+            << QStringLiteral("point ") + QLatin1String(edit)
+            << QStringLiteral("point_list.sys");
+    }
+    for (const char *edit : {"silent value", "removed", "dimension", "moved"}) {
+        QTest::newRow(qPrintable(QStringLiteral("var ") + QLatin1String(edit)))
+            << QStringLiteral("var ") + QLatin1String(edit) << QStringLiteral("predefine.sys");
+    }
+}
+
+void TestProjectBuilder::unchangedRecordsAreNotComposedAgain()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, file);
+    buildAll();
+    const QByteArray before = readFile(buildFolder() + file);
+
+    if (edit == QLatin1String("point silent value")) {
+        m_project->set(nullptr, QStringLiteral("point._list.#1.cartesian.pose.frame.pos.x"),
+                       401.0, false);
+    } else if (edit == QLatin1String("point property")) {
+        set(QStringLiteral("point._list.#1.property"), QStringLiteral("joint"));
+    } else if (edit == QLatin1String("point removed")) {
+        QVERIFY(m_project->remove(this, QStringLiteral("point._list.#0")));
+    } else if (edit == QLatin1String("point added")) {
+        auto *point = new doral::ModuleObject;
+        point->copyFrom(this, node(QStringLiteral("point._list.#1")));
+        point->set(this, QStringLiteral("name"), QStringLiteral("p_new"));
+        QVERIFY(node(QStringLiteral("point._list"))->insert(this, point, 0));
+    } else if (edit == QLatin1String("point imported")) {
+        QJsonObject frame;
+        frame.insert(QStringLiteral("x"), 7.5);
+        node(QStringLiteral("point._list.#1.cartesian.pose.frame.pos"))
+            ->importFromJson(this, frame);
+    } else if (edit == QLatin1String("point moved")) {
+        // Taken out and put back at the end: the later records are renumbered.
+        doral::ModuleObject *list = node(QStringLiteral("point._list"));
+        auto *copy = new doral::ModuleObject;
+        copy->copyFrom(this, list->cmobj(0));
+        QVERIFY(list->remove(this, QStringLiteral("#0")));
+        QVERIFY(list->insert(this, copy));
+    } else if (edit == QLatin1String("point renamed")) {
+        set(QStringLiteral("point._list.#1.name"), QStringLiteral("p_renamed"));
+    } else if (edit == QLatin1String("var silent value")) {
+        m_project->set(nullptr, QStringLiteral("var._list.#0.value.[0][0][0]"),
+                       QStringLiteral("8"), false);
+    } else if (edit == QLatin1String("var removed")) {
+        QVERIFY(m_project->remove(this, QStringLiteral("var._list.#1")));
+    } else if (edit == QLatin1String("var dimension")) {
+        set(QStringLiteral("var._list.#2.d.#0"), 3);
+    } else if (edit == QLatin1String("var moved")) {
+        // A predefined record becomes a project one: its storage class changes.
+        doral::ModuleObject *system = node(QStringLiteral("var.system_list"));
+        auto *copy = new doral::ModuleObject;
+        copy->copyFrom(this, system->cmobj(0));
+        QVERIFY(system->remove(this, QStringLiteral("#0")));
+        QVERIFY(node(QStringLiteral("var._list"))->insert(this, copy));
+    } else {
+        QFAIL("unknown edit");
+    }
+    set(QStringLiteral("point.built"), false);
+    set(QStringLiteral("var.built"), false);
+    QVERIFY(m_builder->precompile(false));
+    const QByteArray incremental = readFile(buildFolder() + file);
+    QVERIFY(incremental != before);
+
+    ProjectBuilder fresh(m_grammar.get());
+    fresh.setProjectNode(m_project.get());
+    fresh.setBodyNode(m_body.get());
+    set(QStringLiteral("point.built"), false);
+    set(QStringLiteral("var.built"), false);
+    QVERIFY(fresh.precompile(false));
+    QCOMPARE(QString::fromUtf8(incremental), QString::fromUtf8(readFile(buildFolder() + file)));
+    QCOMPARE(m_records, QList<QJsonObject>());
+}
+
+// A record that cannot be written keeps its kind stale, so every build must name it again.
+void TestProjectBuilder::leftOutRecordIsReportedOnEveryBuild()
+{
+    set(QStringLiteral("point._list.#1.name"), QStringLiteral("p1\nMODULE x"));
+    for (int build = 0; build < 2; ++build) {
+        m_records.clear();
+        set(QStringLiteral("point.built"), false);
+        QVERIFY(m_builder->precompile(false));
+        QCOMPARE(messages(QStringLiteral("error")).size(), 1);
+        QVERIFY(!node(QStringLiteral("point.built"))->getBool());
+    }
+    set(QStringLiteral("point._list.#1.name"), QStringLiteral("p1"));
+    set(QStringLiteral("point.built"), false);
+    QVERIFY(m_builder->precompile(false));
+    QVERIFY(node(QStringLiteral("point.built"))->getBool());
+    QCOMPARE(readFile(buildFolder() + QStringLiteral("point_list.sys")),
+             readFile(dataDir() + QStringLiteral("expected/_build/point_list.sys")));
 }
 
 void TestProjectBuilder::fullRebuildEmptiesTheBuildFolder()
