@@ -54,6 +54,8 @@ private slots:
     void startsToIdleAndDetachesAtTheEnd();
     void productOptionNamesTheDescription();
     void descriptionThatIsNoJsonStartsWithDefaults();
+    void rootDigestPrintsTheProductEntry_data();
+    void rootDigestPrintsTheProductEntry();
 };
 
 void TestHostRun::startsToIdleAndDetachesAtTheEnd()
@@ -106,6 +108,44 @@ void TestHostRun::descriptionThatIsNoJsonStartsWithDefaults()
              QStringList({"product description \"./product.json\" is not a JSON object; "
                           "the station starts with the defaults"}));
     QVERIFY(!QImage(run.path(QStringLiteral("shot.png"))).isNull());
+}
+
+void TestHostRun::rootDigestPrintsTheProductEntry_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("output");
+    const QByteArray admin = "\"root\": [\"de53497839a97c756da0eb0ac9d7483d\"]\n";
+    QTest::newRow("password argument") << QStringList{"admin", "secret"} << QByteArray()
+                                       << 0 << admin;
+    QTest::newRow("password on standard input") << QStringList{"admin"}
+                                                << QByteArray("secret\n") << 0 << admin;
+    QTest::newRow("empty password") << QStringList{"admin"} << QByteArray("\n") << 2
+                                    << QByteArray();
+    QTest::newRow("no user") << QStringList() << QByteArray() << 2 << QByteArray();
+}
+
+// The digest a "root" entry needs is made by the program itself, without starting the
+// station (no window, no log, no run folder files).
+void TestHostRun::rootDigestPrintsTheProductEntry()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, output);
+    RunFolder run;
+    QProcess program;
+    program.setWorkingDirectory(run.path());
+    program.start(QStringLiteral(HOST_PROGRAM), QStringList{"--root-digest"} + arguments);
+    QVERIFY(program.waitForStarted());
+    program.write(input);
+    program.closeWriteChannel();
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), exitCode);
+    QCOMPARE(program.readAllStandardOutput(), output);
+    QVERIFY(!QFileInfo::exists(run.path(QStringLiteral("log"))));
 }
 
 QTEST_GUILESS_MAIN(TestHostRun)
