@@ -34,13 +34,8 @@ QString DoubleSpin::textFromValue(double value) const
 
 double DoubleSpin::valueFromText(const QString &text) const
 {
-    QString t = text.trimmed();
-    if (!prefix().isEmpty() && t.startsWith(prefix()))
-        t = t.mid(prefix().size());
-    if (!suffix().isEmpty() && t.endsWith(suffix()))
-        t.chop(suffix().size());
     bool ok = false;
-    const double v = statementLocale().toDouble(t.trimmed(), &ok);
+    const double v = statementLocale().toDouble(spinNumberText(text, prefix(), suffix()), &ok);
     return ok ? v : value();
 }
 

@@ -16,13 +16,8 @@ QString Spin::textFromValue(int value) const
 
 int Spin::valueFromText(const QString &text) const
 {
-    QString t = text.trimmed();
-    if (!prefix().isEmpty() && t.startsWith(prefix()))
-        t = t.mid(prefix().size());
-    if (!suffix().isEmpty() && t.endsWith(suffix()))
-        t.chop(suffix().size());
     bool ok = false;
-    const int v = statementLocale().toInt(t.trimmed(), &ok);
+    const int v = statementLocale().toInt(spinNumberText(text, prefix(), suffix()), &ok);
     return ok ? v : value();
 }
 
