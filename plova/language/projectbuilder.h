@@ -109,6 +109,15 @@ signals:
 private:
     struct Declarations;
 
+    // A record's declaration line as the last build of its kind composed it, with the
+    // record's revision then: a record that has not changed since is not composed again.
+    struct ComposedLine
+    {
+        quint64 revision = 0;
+        QString line;
+    };
+    using ComposedLines = QHash<const doral::ModuleObject *, ComposedLine>;
+
     doral::ModuleObject *kindNode(const QString &kind) const;
     QList<doral::ModuleObject *> records(const QString &kind, bool withSystem) const;
     void setBuilt(Kind kind);
@@ -125,15 +134,6 @@ private:
     bool declareTemplated(Declarations *out, const doral::ModuleObject *record, int type,
                           const QStringList &fields, const QStringList &values) const;
     bool writeRecordModule(Declarations *out);
-
-    // A record's declaration line as the last build of its kind composed it, with the
-    // record's revision then: a record that has not changed since is not composed again.
-    struct ComposedLine
-    {
-        quint64 revision = 0;
-        QString line;
-    };
-    using ComposedLines = QHash<const doral::ModuleObject *, ComposedLine>;
     void keepCurrentItem(const QString &item, const QString &fallback,
                          const Declarations &out) const;
     int frameNumber(const doral::ModuleObject *wobj, const QStringList &uuids,
@@ -150,7 +150,7 @@ private:
     PathRule m_pathRule;
     Push m_push;
     bool m_running = false;
-    ComposedLines m_composed[KindCount];
+    ComposedLines m_composed[KindCount]; // kept for the variables and the points
 };
 
 #endif
