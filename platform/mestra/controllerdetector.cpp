@@ -42,6 +42,25 @@ QHostAddress broadcastFor(const QHostAddress &address)
     return QHostAddress();
 }
 
+// The broadcast address of every IPv4 network of this computer, each once.
+QVector<QHostAddress> allBroadcasts()
+{
+    QVector<QHostAddress> list;
+    const auto interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &interface : interfaces) {
+        if (!interface.flags().testFlag(QNetworkInterface::IsUp))
+            continue;
+        const auto entries = interface.addressEntries();
+        for (const QNetworkAddressEntry &entry : entries) {
+            const QHostAddress broadcast = entry.broadcast();
+            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol && !broadcast.isNull()
+                && !list.contains(broadcast))
+                list.append(broadcast);
+        }
+    }
+    return list;
+}
+
 } // namespace
 
 ControllerDetector::ControllerDetector(QObject *parent)
@@ -125,6 +144,11 @@ QVector<ControllerDetector::Target> ControllerDetector::targets()
         broadcast = broadcastFor(local);
     list.append({broadcast.isNull() ? QHostAddress(QHostAddress::LocalHost) : broadcast,
                  kDefaultControllerPort});
+    // Bound to any address ("Any"): a controller may answer on any network of this computer.
+    if (ip.isEmpty() && SettingManager::contains(QStringLiteral("local"))) {
+        for (const QHostAddress &address : allBroadcasts())
+            list.append({address, kDefaultControllerPort});
+    }
     return list;
 }
 

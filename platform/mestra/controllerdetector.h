@@ -20,7 +20,8 @@ namespace mestra {
 //   {"t":"upgrade","data":{...}} -> upgradeServerFound(checked announcement)
 // Targets: the setting "detect_targets" ([{"ip", "port"}], port default 5053) when present;
 // else the broadcast address of the interface that holds "local".ip, and 127.0.0.1 while
-// that setting is absent, empty or a loopback address.
+// that setting is absent, empty or a loopback address; an empty one (any address) adds the
+// broadcast address of every IPv4 network of this computer.
 class MESTRA_CORE_EXPORT ControllerDetector : public QObject
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "settingmanager.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSettings>
@@ -13,8 +14,16 @@ QString &settingsFile()
     return path;
 }
 
+// Settings that hold for this run only: the JSON object in the environment variable
+// DORAL_RUN_SETTINGS (scripts/run --sim points the station at its simulator so). Their keys
+// are read and written in memory and never reach the file; an invalid value means absent.
+QHash<QString, QVariant> &runSettings();
+
 QVariant readRaw(const QString &key)
 {
+    const auto run = runSettings().constFind(key);
+    if (run != runSettings().constEnd())
+        return run.value();
     QSettings settings(settingsFile(), QSettings::IniFormat);
     settings.beginGroup(SettingManager::group());
     const QVariant raw = settings.value(key);
@@ -37,6 +46,32 @@ QJsonValue parseComposite(const QString &text)
     if (doc.isObject())
         return doc.object();
     return doc.array();
+}
+// The form a value takes in the file.
+QVariant rawValue(const QJsonValue &value)
+{
+    if (value.isNull() || value.isUndefined())
+        return QVariant();
+    if (value.isObject())
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    if (value.isArray())
+        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return value.toVariant();
+}
+
+QHash<QString, QVariant> &runSettings()
+{
+    static QHash<QString, QVariant> values = [] {
+        QHash<QString, QVariant> parsed;
+        const QJsonObject given
+            = QJsonDocument::fromJson(qgetenv("DORAL_RUN_SETTINGS")).object();
+        for (auto it = given.begin(); it != given.end(); ++it)
+            parsed.insert(it.key(), rawValue(it.value()));
+        return parsed;
+    }();
+    return values;
 }
 } // namespace
 
@@ -102,21 +137,17 @@ QJsonValue SettingManager::get(const QString &key, const QJsonValue &def)
 
 bool SettingManager::set(const QString &key, const QJsonValue &value)
 {
+    const QVariant raw = rawValue(value);
+    if (runSettings().contains(key)) {
+        runSettings().insert(key, raw);
+        return true;
+    }
     QSettings settings(settingsFile(), QSettings::IniFormat);
     settings.beginGroup(group());
-    if (value.isNull() || value.isUndefined()) {
+    if (raw.isValid())
+        settings.setValue(key, raw);
+    else
         settings.remove(key);
-    } else if (value.isObject()) {
-        const QJsonDocument doc(value.toObject());
-        settings.setValue(key, QString::fromUtf8(doc.toJson(QJsonDocument::Compact)));
-    } else if (value.isArray()) {
-        const QJsonDocument doc(value.toArray());
-        settings.setValue(key, QString::fromUtf8(doc.toJson(QJsonDocument::Compact)));
-    } else if (value.isBool()) {
-        settings.setValue(key, value.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
-    } else {
-        settings.setValue(key, value.toVariant());
-    }
     settings.endGroup();
     settings.sync();
     return settings.status() == QSettings::NoError;

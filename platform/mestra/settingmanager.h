@@ -12,6 +12,8 @@ namespace mestra {
 // folder unless setFile says otherwise), the same file and group from which the host reads
 // "language". Texts, numbers and truth values are stored as they are; objects and arrays
 // as compact JSON text. Writes go through QSettings, which replaces the file atomically.
+// The keys of the JSON object in the environment variable DORAL_RUN_SETTINGS hold for the
+// process's run only: they are read and written in memory and never reach the file.
 class MESTRA_CORE_EXPORT SettingManager
 {
 public:

@@ -1,6 +1,12 @@
 #include "option.h"
 
+#include "baseoptionpage.h"
+#include "connectionoptionpage.h"
+
 #include "frame/modulenode.h"
+
+#include <mestra/managerhelper.h>
+#include <senk/centerwidget.h>
 
 namespace plova {
 
@@ -8,6 +14,19 @@ Option::Option(QObject *parent)
     : mestra::BasePage(QStringLiteral("option"), tr("Option"), parent)
 {
     bindModuleNode(this);
+}
+
+// The pages in the order the side tree lists them.
+void Option::setup()
+{
+    QWidget *centre = senk::instantiatedCenterWidget(this);
+    addSubmodule(new ConnectionOptionPage(centre, this));
+    addSubmodule(new BaseOptionPage(centre, this));
+}
+
+void Option::init()
+{
+    mestra::ManagerHelper::installSideTree(this);
 }
 
 } // namespace plova

@@ -49,10 +49,10 @@ void DetectionResponder::answer(const QByteArray &datagram, const QHostAddress &
         emit rejected(QStringLiteral("datagram dropped: not a detection request"));
         return;
     }
-    const QJsonObject reply{{QStringLiteral("t"), QStringLiteral("rc")},
-                            {QStringLiteral("data"), m_source()}};
-    m_socket.writeDatagram(QJsonDocument(reply).toJson(QJsonDocument::Compact), sender,
-                           senderPort);
+    const QVector<QJsonObject> replies = m_source();
+    for (const QJsonObject &reply : replies)
+        m_socket.writeDatagram(QJsonDocument(reply).toJson(QJsonDocument::Compact), sender,
+                               senderPort);
     emit detected(sender, senderPort);
 }
 

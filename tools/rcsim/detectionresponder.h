@@ -4,19 +4,21 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QUdpSocket>
+#include <QVector>
 
 #include <functional>
 
 namespace rcsim {
 
-// Answers discovery datagrams: {"t":"detect"} is answered to its sender with
-// {"t":"rc","data":{...}}, the data taken fresh from the source for every answer.
+// Answers discovery datagrams: {"t":"detect"} is answered to its sender with one datagram
+// per message of the source ({"t":"rc","data":{...}}, {"t":"upgrade","data":{...}}), taken
+// fresh for every answer.
 class DetectionResponder : public QObject
 {
     Q_OBJECT
 
 public:
-    using Source = std::function<QJsonObject()>;
+    using Source = std::function<QVector<QJsonObject>()>;
 
     explicit DetectionResponder(Source source, QObject *parent = nullptr);
 

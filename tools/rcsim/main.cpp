@@ -1,10 +1,12 @@
 // rcsim: a robot controller simulator for the station, on loopback.
 //
-//   rcsim [--address 127.0.0.1] [--port 5050] [--detect-port 5053] [--id ID]
-//         [--robot-type TYPE] [--alias ALIAS] [--controller-version TEXT] [--serial TEXT]
+//   rcsim [--address 127.0.0.1] [--port 5050] [--detect-port 5053] [--upgrade-port 5054]
+//         [--no-upgrade] [--id ID] [--robot-type TYPE] [--alias ALIAS]
+//         [--controller-version TEXT] [--serial TEXT]
 //
 // Port 0 takes any free port. Once listening, one line goes to standard output:
-//   rcsim listening address=127.0.0.1 tcp_port=5050 detect_port=5053
+//   rcsim listening address=127.0.0.1 tcp_port=5050 detect_port=5053 upgrade_port=5054
+// (upgrade_port=0 with --no-upgrade).
 
 #include "rcsim/simulator.h"
 
@@ -43,6 +45,9 @@ int main(int argc, char *argv[])
          QString::number(defaults.tcpPort)},
         {"detect-port", "UDP port answering detection (0: any).", "port",
          QString::number(defaults.detectPort)},
+        {"upgrade-port", "TCP port of the upgrade service (0: any).", "port",
+         QString::number(defaults.upgradePort)},
+        {"no-upgrade", "Run without the upgrade service."},
         {"id", "Controller id sent in the welcome.", "id", QStringLiteral("rcsim")},
         {"robot-type", "Robot type reported to detection.", "type", info.robotType},
         {"alias", "Controller alias reported to detection.", "alias", info.alias},
@@ -54,10 +59,13 @@ int main(int argc, char *argv[])
     rcsim::ListenOptions options;
     if (!options.address.setAddress(parser.value("address"))
         || !readPort(parser, "port", &options.tcpPort)
-        || !readPort(parser, "detect-port", &options.detectPort)) {
+        || !readPort(parser, "detect-port", &options.detectPort)
+        || !readPort(parser, "upgrade-port", &options.upgradePort)) {
         QTextStream(stderr) << "rcsim: invalid address or port\n";
         return 2;
     }
+
+    options.upgradeService = !parser.isSet("no-upgrade");
 
     rcsim::Simulator simulator;
     simulator.setId(parser.value("id"));
@@ -73,6 +81,7 @@ int main(int argc, char *argv[])
     }
     QTextStream(stdout) << "rcsim listening address=" << simulator.address().toString()
                         << " tcp_port=" << simulator.tcpPort()
-                        << " detect_port=" << simulator.detectPort() << Qt::endl;
+                        << " detect_port=" << simulator.detectPort()
+                        << " upgrade_port=" << simulator.upgradePort() << Qt::endl;
     return app.exec();
 }

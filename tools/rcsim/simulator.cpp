@@ -10,6 +10,7 @@
 #include "rcsimlog.h"
 #include "statecommands.h"
 #include "storecommands.h"
+#include "upgradeservice.h"
 
 #include <mestra/linechannel.h>
 
@@ -43,7 +44,8 @@ Simulator::Simulator(QObject *parent)
     , m_model(new ControllerModel(m_catalog, this))
     , m_jog(new JogMotion(m_model, this))
     , m_server(new QTcpServer(this))
-    , m_detection(new DetectionResponder([this] { return detectData(); }, this))
+    , m_detection(new DetectionResponder([this] { return detectAnswers(); }, this))
+    , m_upgrade(new UpgradeService(this))
 {
     if (!m_catalog.isValid())
         qCCritical(lcRcsim) << "the controller protocol schema is not embedded";
@@ -86,6 +88,11 @@ bool Simulator::listen(const ListenOptions &options)
         m_server->close();
         return false;
     }
+    if (options.upgradeService && !m_upgrade->listen(options.address, options.upgradePort)) {
+        m_error = m_upgrade->errorString();
+        close();
+        return false;
+    }
     qCInfo(lcRcsim).noquote() << "listening on" << address().toString() << "tcp" << tcpPort()
                               << "detect" << detectPort();
     return true;
@@ -95,6 +102,7 @@ void Simulator::close()
 {
     m_server->close();
     m_detection->close();
+    m_upgrade->close();
     const QSet<LineChannel *> links = m_links;
     for (LineChannel *link : links)
         link->abort();
@@ -118,6 +126,16 @@ quint16 Simulator::tcpPort() const
 quint16 Simulator::detectPort() const
 {
     return m_detection->port();
+}
+
+quint16 Simulator::upgradePort() const
+{
+    return m_upgrade->isListening() ? m_upgrade->port() : 0;
+}
+
+UpgradeService *Simulator::upgradeService() const
+{
+    return m_upgrade;
 }
 
 const CommandCatalog &Simulator::catalog() const
@@ -189,6 +207,20 @@ QJsonObject Simulator::detectData() const
     data.insert(QStringLiteral("disk_serial_number"), m_detectInfo.serial);
     data.insert(QStringLiteral("occupied_addr"), occupied);
     return data;
+}
+
+QVector<QJsonObject> Simulator::detectAnswers() const
+{
+    QVector<QJsonObject> answers;
+    if (m_detectInfo.answerAsController)
+        answers.append({{kType, QStringLiteral("rc")}, {kData, detectData()}});
+    if (m_upgrade->isListening()) {
+        const QString ip = m_detectInfo.addrList.isEmpty() ? address().toString()
+                                                           : m_detectInfo.addrList.constFirst();
+        answers.append({{kType, QStringLiteral("upgrade")},
+                        {kData, UpgradeService::announcement(m_detectInfo.serial, ip)}});
+    }
+    return answers;
 }
 
 bool Simulator::isStationConnected() const

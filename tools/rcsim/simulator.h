@@ -24,6 +24,7 @@ namespace rcsim {
 class ControllerModel;
 class DetectionResponder;
 class JogMotion;
+class UpgradeService;
 using mestra::LineChannel;
 
 struct ListenOptions
@@ -31,6 +32,9 @@ struct ListenOptions
     QHostAddress address = QHostAddress(QHostAddress::LocalHost);
     quint16 tcpPort = 5050;    // 0: any free port, see Simulator::tcpPort()
     quint16 detectPort = 5053; // 0: any free port, see Simulator::detectPort()
+    // The upgrade service beside the controller (see UpgradeService), off unless asked for.
+    bool upgradeService = false;
+    quint16 upgradePort = 5054; // 0: any free port, see Simulator::upgradePort()
 
     // Loopback with free ports, so that tests can run side by side.
     static ListenOptions anyFreePorts()
@@ -51,6 +55,9 @@ struct DetectInfo
     QString serial = QStringLiteral("RCSIM-0001");
     QStringList addrList;   // empty: the listen address
     QString occupiedAddr;   // empty: the address of the station holding the link, if any
+    // False: discovery hears only the upgrade service, as when the controller service is
+    // down but its upgrade service runs on.
+    bool answerAsController = true;
 };
 
 struct ReceivedRequest
@@ -83,6 +90,9 @@ public:
     QHostAddress address() const;
     quint16 tcpPort() const;
     quint16 detectPort() const;
+    // 0 while the upgrade service is not listening.
+    quint16 upgradePort() const;
+    UpgradeService *upgradeService() const;
 
     const CommandCatalog &catalog() const;
     ControllerModel *model() const;
@@ -99,6 +109,9 @@ public:
     DetectInfo detectInfo() const;
     // The data a detection answer carries now.
     QJsonObject detectData() const;
+    // The datagrams a detection request is answered with now: {"t":"rc"} (unless the
+    // controller does not answer) and, while the upgrade service listens, {"t":"upgrade"}.
+    QVector<QJsonObject> detectAnswers() const;
 
     bool isStationConnected() const;
     QString stationAddress() const;
@@ -170,6 +183,7 @@ private:
     JogMotion *m_jog;
     QTcpServer *m_server;
     DetectionResponder *m_detection;
+    UpgradeService *m_upgrade;
     QSet<LineChannel *> m_links;
     QPointer<LineChannel> m_station;
     QString m_id = QStringLiteral("rcsim");

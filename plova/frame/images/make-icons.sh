@@ -158,6 +158,35 @@ handle() { # name fill rim
         -draw "roundrectangle 3,2 28,27 8,8" $stable "PNG32:$out/widget/$1.png"
 }
 
+# Robot pictures of the connection page's controller cards (200 x 200): a light arm with dark
+# outlines and blue joints, which reads on a page of either brightness. The seven-axis arm
+# stands taller than the three-kilogram one; "unknown" is a grey arm with a question mark.
+robot_picture() { # name body joint, then the arm's lines as "x,y x,y ..." and the width
+    local name=$1 body=$2 joint=$3 points=$4 width=$5
+    local outline='#3a3f47' joints=() p
+    for p in $points; do
+        joints+=(-draw "circle ${p} $((${p%,*} + width / 2 + 3)),${p#*,}")
+    done
+    mkdir -p "$out/option"
+    convert -size 200x200 xc:none \
+        -fill "$outline" -draw "roundrectangle 52,170 148,188 6,6" \
+        -fill "$body" -draw "roundrectangle 56,173 144,185 4,4" \
+        -stroke "$outline" -strokewidth $((width + 6)) -fill none \
+        -draw "stroke-linecap round stroke-linejoin round polyline $points" \
+        -stroke "$body" -strokewidth "$width" \
+        -draw "stroke-linecap round stroke-linejoin round polyline $points" \
+        -stroke "$outline" -strokewidth 3 -fill "$joint" "${joints[@]}" \
+        "${@:6}" $stable "PNG32:$out/option/$name.png"
+}
+
+option_pictures() {
+    robot_picture plova7 '#dfe3e8' '#3c8ce6' "100,170 100,120 70,78 118,40 150,52 160,76" 20
+    robot_picture plova3 '#dfe3e8' '#3c8ce6' "100,170 100,134 76,104 116,82 140,96" 16
+    robot_picture unknown '#b8bcc2' '#8c9096' "100,170 100,120 70,78 118,40 150,52 160,76" 20 \
+        -stroke '#3a3f47' -strokewidth 2 -fill '#f0a030' -font "$font" -pointsize 72 \
+        -gravity center -annotate +38+22 "?"
+}
+
 dark_palette
 out=.
 bar_icons
@@ -171,6 +200,7 @@ draw move/maximize -stroke '#7f7f7f' -fill none \
     -draw "stroke-linejoin round polyline 30,6 42,6 42,18" \
     -draw "stroke-linejoin round polyline 42,30 42,42 30,42" \
     -draw "stroke-linejoin round polyline 18,42 6,42 6,30"
+option_pictures
 
 light_palette
 out=light

@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUdpSocket>
+#include <QNetworkInterface>
 #include <QtTest>
 
 using mestra::ControllerDetector;
@@ -221,8 +222,9 @@ void TestControllerDetection::targetsFollowTheSettings_data()
     QTest::addColumn<QString>("expected");
     const QJsonValue none;
     QTest::newRow("nothing set") << none << none << "127.0.0.1:5053";
+    // Followed by the broadcast address of every IPv4 network of this computer.
     QTest::newRow("any address") << QJsonValue(QJsonObject{{"ip", ""}}) << none
-                                 << "127.0.0.1:5053";
+                                 << "127.0.0.1:5053 <networks>";
     QTest::newRow("loopback") << QJsonValue(QJsonObject{{"ip", "127.0.0.1"}}) << none
                               << "127.0.0.1:5053";
     QTest::newRow("address of no interface") << QJsonValue(QJsonObject{{"ip", "192.0.2.77"}})
@@ -245,7 +247,18 @@ void TestControllerDetection::targetsFollowTheSettings()
     QStringList found;
     for (const ControllerDetector::Target &t : ControllerDetector::targets())
         found << t.address.toString() + ":" + QString::number(t.port);
-    QCOMPARE(found.join(' '), expected);
+    QStringList networks;
+    for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces()) {
+        for (const QNetworkAddressEntry &entry : interface.addressEntries()) {
+            const QString target = entry.broadcast().toString() + ":5053";
+            if (interface.flags().testFlag(QNetworkInterface::IsUp)
+                && entry.ip().protocol() == QAbstractSocket::IPv4Protocol
+                && !entry.broadcast().isNull() && !networks.contains(target))
+                networks << target;
+        }
+    }
+    QCOMPARE(found.join(' '),
+             QString(expected).replace("<networks>", networks.join(' ')).trimmed());
 }
 
 void TestControllerDetection::discoverySocketAddressFollowsTheSetting_data()

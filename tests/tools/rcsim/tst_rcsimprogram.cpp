@@ -19,12 +19,14 @@ private slots:
 void TestRcsimProgram::reportsItsPortsAndServesAStation()
 {
     QProcess program;
-    program.start(RCSIM_PROGRAM, {"--port", "0", "--detect-port", "0", "--id", "RC-CLI"});
+    program.start(RCSIM_PROGRAM, {"--port", "0", "--detect-port", "0", "--upgrade-port", "0",
+                                   "--id", "RC-CLI"});
     QVERIFY(program.waitForStarted());
     QTRY_VERIFY(program.canReadLine());
     const QString line = QString::fromUtf8(program.readLine());
     const QRegularExpressionMatch match = QRegularExpression(
-        R"(^rcsim listening address=127\.0\.0\.1 tcp_port=(\d+) detect_port=(\d+)$)")
+        R"(^rcsim listening address=127\.0\.0\.1 tcp_port=(\d+) detect_port=(\d+) )"
+        R"(upgrade_port=([1-9]\d*)$)")
         .match(line.trimmed());
     QVERIFY2(match.hasMatch(), qPrintable(line));
 

@@ -1,0 +1,145 @@
+// The upgrade service beside the simulated controller: what discovery says of it, and that
+// it serves one station at a time over the framed channel the station uses.
+
+#include "rcsim/simulator.h"
+#include "rcsim/upgradeservice.h"
+
+#include <core/networkhandle.h>
+#include <core/networkmanager.h>
+#include <core/networkobject.h>
+
+#include <QJsonArray>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+#include <QtTest>
+
+using rcsim::Simulator;
+
+class TestRcsimUpgrade : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void detectionAnnouncesTheUpgradeService_data();
+    void detectionAnnouncesTheUpgradeService();
+    void oneStationHoldsTheService();
+    void refusesAnAddressOffThisHost();
+
+private:
+    QVector<QJsonObject> detect();
+    doral::NetworkObject *connectStation(const QString &name);
+
+    Simulator *m_sim = nullptr;
+};
+
+void TestRcsimUpgrade::init()
+{
+    m_sim = new Simulator(this);
+    rcsim::ListenOptions options = rcsim::ListenOptions::anyFreePorts();
+    options.upgradeService = true;
+    options.upgradePort = 0;
+    QVERIFY2(m_sim->listen(options), qPrintable(m_sim->errorString()));
+    QVERIFY(m_sim->upgradePort() > 0);
+}
+
+void TestRcsimUpgrade::cleanup()
+{
+    delete m_sim;
+}
+
+// Every datagram that answers one detection request; the upgrade answer follows the
+// controller's, so the last one is there once the count stops at what the test expects.
+QVector<QJsonObject> TestRcsimUpgrade::detect()
+{
+    QUdpSocket udp;
+    if (!udp.bind(QHostAddress::LocalHost, 0))
+        return {};
+    udp.writeDatagram(R"({"t":"detect"})", QHostAddress::LocalHost, m_sim->detectPort());
+    QVector<QJsonObject> answers;
+    const int expected = (m_sim->detectInfo().answerAsController ? 1 : 0) + 1;
+    const bool complete = QTest::qWaitFor([&] {
+        while (udp.hasPendingDatagrams())
+            answers.append(QJsonDocument::fromJson(udp.receiveDatagram().data()).object());
+        return answers.size() >= expected;
+    }, 5000);
+    return complete ? answers : QVector<QJsonObject>();
+}
+
+doral::NetworkObject *TestRcsimUpgrade::connectStation(const QString &name)
+{
+    doral::NetworkObject *channel = doral::net(name);
+    channel->socket()->connectToHost(QHostAddress::LocalHost, m_sim->upgradePort());
+    return channel;
+}
+
+void TestRcsimUpgrade::detectionAnnouncesTheUpgradeService_data()
+{
+    QTest::addColumn<bool>("controllerAnswers");
+    QTest::addColumn<QStringList>("kinds");
+    QTest::newRow("controller and upgrade service") << true << QStringList{"rc", "upgrade"};
+    QTest::newRow("controller service down") << false << QStringList{"upgrade"};
+}
+
+void TestRcsimUpgrade::detectionAnnouncesTheUpgradeService()
+{
+    QFETCH(bool, controllerAnswers);
+    QFETCH(QStringList, kinds);
+    rcsim::DetectInfo info;
+    info.serial = "SN-42";
+    info.answerAsController = controllerAnswers;
+    m_sim->setDetectInfo(info);
+
+    const QVector<QJsonObject> answers = detect();
+    QStringList seen;
+    for (const QJsonObject &answer : answers)
+        seen.append(answer.value("t").toString());
+    QCOMPARE(seen, kinds);
+    const QJsonObject upgrade = answers.constLast().value("data").toObject();
+    QCOMPARE(upgrade, (QJsonObject{{"disk_serial_number", "SN-42"},
+                                   {"eth", QJsonArray{QJsonObject{{"ip", "127.0.0.1"}}}}}));
+}
+
+void TestRcsimUpgrade::oneStationHoldsTheService()
+{
+    rcsim::UpgradeService *service = m_sim->upgradeService();
+    QSignalSpy held(service, &rcsim::UpgradeService::stationConnected);
+    doral::NetworkObject *first = connectStation("station_a");
+    QVERIFY(held.wait());
+    QVERIFY(service->isHeld());
+    QCOMPARE(service->holderAddress(), QString("127.0.0.1"));
+
+    // A second station hears that the service is taken, and the service closes it.
+    doral::NetworkObject *second = connectStation("station_b");
+    QSignalSpy told(second->handle(), &doral::NetworkHandle::jsonObtained);
+    QSignalSpy closed(second->socket(), &QAbstractSocket::disconnected);
+    QVERIFY(told.wait());
+    QCOMPARE(told.constFirst().constFirst().toJsonObject(),
+             (QJsonObject{{"connect", "fail"}}));
+    QTRY_COMPARE(closed.count(), 1);
+    QVERIFY(first->isConnected());
+
+    // The holder's packages reach the service; once it leaves, the next station holds it.
+    QSignalSpy received(service, &rcsim::UpgradeService::jsonReceived);
+    QVERIFY(first->writeJsonPackage({{"cmd", "hello"}}, true));
+    QVERIFY(received.wait());
+    QSignalSpy left(service, &rcsim::UpgradeService::stationDisconnected);
+    first->tryDisconnectFromHost();
+    QVERIFY(left.wait());
+    QVERIFY(!service->isHeld());
+    connectStation("station_b");
+    QVERIFY(held.wait());
+    QCOMPARE(held.count(), 2);
+}
+
+void TestRcsimUpgrade::refusesAnAddressOffThisHost()
+{
+    rcsim::UpgradeService service;
+    QVERIFY(!service.listen(QHostAddress::AnyIPv4, 0));
+    QVERIFY(service.errorString().contains("loopback"));
+    QVERIFY(!service.isListening());
+}
+
+QTEST_GUILESS_MAIN(TestRcsimUpgrade)
+#include "tst_rcsimupgrade.moc"
