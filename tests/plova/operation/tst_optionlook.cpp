@@ -1,0 +1,126 @@
+// The option pages as a person sees them, in each theme of the station's list and in English
+// and Chinese: every button and label shows its whole text, and the connection page's card
+// shows a shipped picture. Grabs are left in the working folder
+// ("option_<page>_<theme>_<language>.png").
+
+#include "controllerfixture.h"
+
+#include "operation/baseoptionpage.h"
+#include "operation/connectionoptionpage.h"
+#include "rcsim/simulator.h"
+
+#include <mestra/controllermanager.h>
+#include <mestra/managerhelper.h>
+#include <mestra/settingmanager.h>
+#include <mestra/thememanager.h>
+
+#include <QAbstractButton>
+#include <QFrame>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using mestra::ManagerHelper;
+using mestra::SettingManager;
+using mestra::ThemeManager;
+
+class TestOptionLook : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void pagesShowTheirWholeTexts_data();
+    void pagesShowTheirWholeTexts();
+
+private:
+    rcsim::Simulator *m_sim = nullptr;
+};
+
+void TestOptionLook::initTestCase()
+{
+    fixture::prepareSettings();
+    ManagerHelper::registQrcAlias("plova");
+    fixture::manager();
+    QVERIFY(ThemeManager::getThemeNames().size() >= 2);
+    m_sim = fixture::startSimulator(this);
+    QVERIFY(m_sim);
+    rcsim::DetectInfo info;
+    info.robotType = "Plova7Zent";
+    info.version = "4.7.0";
+    info.alias = "cell 4";
+    m_sim->setDetectInfo(info);
+    SettingManager::set("detect_targets",
+                        QJsonArray{QJsonObject{{"ip", "127.0.0.1"}, {"port", m_sim->detectPort()}}});
+}
+
+void TestOptionLook::cleanupTestCase()
+{
+    ManagerHelper::cancelQrcAlias("plova");
+}
+
+void TestOptionLook::pagesShowTheirWholeTexts_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QString>("language");
+    for (const QString &language : {QStringLiteral("en"), QStringLiteral("cn")}) {
+        for (const QString &theme : ThemeManager::getThemeNames())
+            QTest::newRow(qPrintable(theme + " " + language)) << theme << language;
+    }
+}
+
+void TestOptionLook::pagesShowTheirWholeTexts()
+{
+    QFETCH(QString, theme);
+    QFETCH(QString, language);
+    ManagerHelper::cancelQrcAlias("plova");
+    SettingManager::set("language", language);
+    ManagerHelper::registQrcAlias("plova");
+    QVERIFY(ThemeManager::setCurrentTheme(theme));
+
+    QWidget window;
+    window.resize(1024, 620);
+    plova::ConnectionOptionPage connection(&window);
+    plova::BaseOptionPage base(&window);
+    connection.runToState(senk::BModule::Idle);
+    base.runToState(senk::BModule::Idle);
+    window.show();
+
+    QTRY_VERIFY(!mestra::ControllerManager::instance()->isDetecting());
+    connection.detectButton()->click();
+    QTRY_COMPARE(connection.cardCount(), 1);
+    QCOMPARE(connection.cardAt(0, 0)->findChild<QLabel *>("lblPicture")->property("picture")
+                 .toString(),
+             QString("plova7"));
+
+    for (mestra::BaseSettingPage *page :
+         {static_cast<mestra::BaseSettingPage *>(&connection),
+          static_cast<mestra::BaseSettingPage *>(&base)}) {
+        page->wgt()->setGeometry(window.rect());
+        page->wgt()->show();
+        page->wgt()->raise();
+        QCoreApplication::processEvents();
+        const auto buttons = page->wgt()->findChildren<QAbstractButton *>();
+        for (QAbstractButton *button : buttons) {
+            if (button->isVisible() && !button->text().isEmpty())
+                QVERIFY2(button->width() >= button->minimumSizeHint().width(),
+                         qPrintable(button->text()));
+        }
+        const auto labels = page->wgt()->findChildren<QLabel *>();
+        for (QLabel *label : labels) {
+            if (label->isVisible() && !label->wordWrap() && !label->text().isEmpty())
+                QVERIFY2(label->width() >= label->minimumSizeHint().width(),
+                         qPrintable(label->text()));
+        }
+        const QString file = QString("option_%1_%2_%3.png").arg(page->name(), theme, language);
+        QVERIFY(window.grab().save(file));
+        page->wgt()->hide();
+    }
+}
+
+QTEST_MAIN(TestOptionLook)
+#include "tst_optionlook.moc"
