@@ -158,9 +158,19 @@ handle() { # name fill rim
         -draw "roundrectangle 3,2 28,27 8,8" $stable "PNG32:$out/widget/$1.png"
 }
 
+# The log pop-up's close button (a cross) and the station log page's search button (a
+# magnifier). The pop-up is dark in every theme, so its cross has one light set only.
+log_icons() {
+    draw log/close -stroke "$fg" -draw "stroke-linecap round line 14,14 34,34" \
+        -draw "stroke-linecap round line 34,14 14,34"
+    draw log/find -stroke "$fg" -fill none -draw "circle 20,20 20,8" -strokewidth 6 \
+        -draw "stroke-linecap round line 29,29 41,41"
+}
+
 dark_palette
 out=.
 bar_icons
+log_icons
 menu_tiles
 handle handle '#4a4a4a' '#9a9a9a'
 handle handle_hover '#5e5e5e' '#d0d0d0'
