@@ -18,11 +18,14 @@ const char *const Columns[] = {"level", "title", "date_time", "rcid"};
 
 // The page reads order by date_time and filter by controller id and level; each index holds
 // the filter columns first and date_time last, so that the matching rows come in page order.
+// The last one serves the tally: grouped by its columns, the rows are counted in index order
+// instead of being sorted first (a tenth of the time at a million rows).
 const char *const Indexes[][2] = {
     {"hmilogtb_time", "date_time"},
     {"hmilogtb_rcid_time", "rcid,date_time"},
     {"hmilogtb_level_time", "level,date_time"},
     {"hmilogtb_rcid_level_time", "rcid,level,date_time"},
+    {"hmilogtb_day", "rcid,level,substr(date_time,1,10)"},
 };
 
 // Lines that go to the library's log file and the console.
@@ -206,7 +209,8 @@ const LogStore::Tally &LogStore::tally() const
     if (m_tallyRead || !isOpen())
         return m_tally;
     m_tallyRead = true;
-    // substr counts characters, as QString::left does for the rows inserted later.
+    // substr counts characters, as QString::left does for the rows inserted later; the
+    // grouping is the index "hmilogtb_day".
     QSqlQuery query = exec(QStringLiteral("SELECT rcid,level,substr(date_time,1,10),count(*) "
                                           "FROM %1 GROUP BY 1,2,3")
                                .arg(table()));

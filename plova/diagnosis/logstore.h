@@ -68,7 +68,7 @@ public:
     bool commit();
     int pending() const { return m_pending; }
 
-    // True when the four indexes exist, so that statements may name them.
+    // True when the indexes exist, so that statements may name them.
     bool isIndexed() const { return m_indexed; }
     // Grows with every row stored: what was read at one revision is still in place while
     // the revision stays.

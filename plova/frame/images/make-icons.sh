@@ -158,13 +158,11 @@ handle() { # name fill rim
         -draw "roundrectangle 3,2 28,27 8,8" $stable "PNG32:$out/widget/$1.png"
 }
 
-# The log pop-up's close button (a cross) and the station log page's search button (a
-# magnifier). The pop-up is dark in every theme, so its cross has one light set only.
+# The log pop-up's close button: a cross. The pop-up is dark in every theme, so it has one
+# light set only.
 log_icons() {
     draw log/close -stroke "$fg" -draw "stroke-linecap round line 14,14 34,34" \
         -draw "stroke-linecap round line 34,14 14,34"
-    draw log/find -stroke "$fg" -fill none -draw "circle 20,20 20,8" -strokewidth 6 \
-        -draw "stroke-linecap round line 29,29 41,41"
 }
 
 dark_palette
@@ -181,6 +179,9 @@ draw move/maximize -stroke '#7f7f7f' -fill none \
     -draw "stroke-linejoin round polyline 30,6 42,6 42,18" \
     -draw "stroke-linejoin round polyline 42,30 42,42 30,42" \
     -draw "stroke-linejoin round polyline 18,42 6,42 6,30"
+# The station log page's search button (a magnifier) stands on a page button: mid grey too.
+draw log/find -stroke '#6f6f6f' -fill none -draw "circle 20,20 20,8" -strokewidth 6 \
+    -draw "stroke-linecap round line 29,29 41,41"
 
 light_palette
 out=light

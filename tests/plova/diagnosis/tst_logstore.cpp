@@ -16,7 +16,7 @@
 namespace {
 
 const QString Reader = QStringLiteral("reader");
-const QStringList Indexes{"hmilogtb_level_time", "hmilogtb_rcid_level_time",
+const QStringList Indexes{"hmilogtb_day", "hmilogtb_level_time", "hmilogtb_rcid_level_time",
                           "hmilogtb_rcid_time", "hmilogtb_time"};
 
 // A second connection, as another program would open the file: it sees committed rows only.
