@@ -20,6 +20,7 @@ class TestUpdateRun : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void verification_data();
     void verification();
@@ -40,6 +41,8 @@ private:
     void serve(const QString &kind);
 
     QNetworkAccessManager m_network;
+    QTemporaryDir m_root;
+    QScopedPointer<StaticServer> m_server; // one for all cases: Python starts slowly
     QScopedPointer<QTemporaryDir> m_dir;
     QString m_program;
     QString m_served;
@@ -47,13 +50,21 @@ private:
     QStringList m_questions;
 };
 
+void TestUpdateRun::initTestCase()
+{
+    m_served = m_root.filePath(QStringLiteral("served"));
+    QVERIFY(QDir().mkpath(m_served));
+    m_server.reset(new StaticServer(m_served));
+    QVERIFY(m_server->port() > 0);
+}
+
 void TestUpdateRun::init()
 {
     m_dir.reset(new QTemporaryDir);
     m_program = m_dir->filePath(QStringLiteral("program"));
-    m_served = m_dir->filePath(QStringLiteral("served"));
-    QVERIFY(writeFile(m_program + QStringLiteral("/a.txt"), "old a\n"));
+    QVERIFY(QDir(m_served).removeRecursively());
     QVERIFY(QDir().mkpath(m_served));
+    QVERIFY(writeFile(m_program + QStringLiteral("/a.txt"), "old a\n"));
     m_before = treeDigest(m_program);
     m_questions.clear();
 }
@@ -135,8 +146,7 @@ void TestUpdateRun::verification()
     }
     m_before = treeDigest(m_program);
 
-    StaticServer server(m_served);
-    QVERIFY(server.port() > 0);
+    StaticServer &server = *m_server;
     const Result result = runUpdate(QUrl(server.url(QStringLiteral("p.zip"))), answer);
     QCOMPARE(result.lines.value(result.lines.size() - 1), last);
     QCOMPARE(m_questions.size(), asked ? 1 : 0);
@@ -179,7 +189,7 @@ void TestUpdateRun::brokenTransfers()
 void TestUpdateRun::damagedPackageIsNotInstalled()
 {
     serve(QStringLiteral("crc"));
-    StaticServer server(m_served);
+    StaticServer &server = *m_server;
     const Result result = runUpdate(QUrl(server.url(QStringLiteral("p.zip"))), true);
     QCOMPARE(result.lines.last(), QStringLiteral("解压失败：pkg/a.txt"));
     QCOMPARE(treeDigest(m_program), m_before);
@@ -200,7 +210,7 @@ void TestUpdateRun::browsingShowsOurListAndChoosesPackages()
     serve(QStringLiteral("good"));
     QVERIFY(QDir().mkpath(m_served + QStringLiteral("/older")));
     QVERIFY(writeFile(m_served + QStringLiteral("/older/q.ZIP"), "x"));
-    StaticServer server(m_served);
+    StaticServer &server = *m_server;
     UpdateWizard wizard(&m_network, m_program);
     wizard.addSelectPage();
     wizard.addExecPage();
@@ -231,7 +241,7 @@ void TestUpdateRun::browsingShowsOurListAndChoosesPackages()
 void TestUpdateRun::oneArgumentShowsSuccessAndStays()
 {
     serve(QStringLiteral("good"));
-    StaticServer server(m_served);
+    StaticServer &server = *m_server;
     UpdateWizard wizard(&m_network, m_program);
     wizard.run()->setConfirm([](const QString &) { return true; });
     wizard.setPackage(QUrl(server.url(QStringLiteral("p.zip"))), QString());
@@ -262,7 +272,7 @@ void TestUpdateRun::programRestartsWithTheCommand()
                       QCryptographicHash::hash(readFile(package), QCryptographicHash::Sha256)
                               .toHex()
                           + "\n"));
-    StaticServer server(m_served);
+    StaticServer &server = *m_server;
 
     QProcess process;
     process.setWorkingDirectory(m_dir->path()); // elsewhere: the program folder must still win

@@ -26,7 +26,7 @@ public:
                          QStringLiteral("127.0.0.1"), QStringLiteral("--directory"), folder});
         static const QRegularExpression port(QStringLiteral("port (\\d+)"));
         QByteArray first;
-        while (!first.contains('\n') && m_process.waitForReadyRead(10000))
+        while (!first.contains('\n') && m_process.waitForReadyRead(60000))
             first += m_process.readAll();
         m_port = port.match(QString::fromUtf8(first)).captured(1).toInt();
     }
