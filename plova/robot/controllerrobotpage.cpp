@@ -113,7 +113,10 @@ QWidget *ControllerRobotPage::buildSystemInfo()
         form->addRow(tr(row.label), value);
     }
     m_btnReboot = operationButton(QStringLiteral("btnReboot"), tr("Reboot"), box);
-    form->addRow(QString(), m_btnReboot);
+    auto *rebootRow = new QHBoxLayout;
+    rebootRow->addWidget(m_btnReboot);
+    rebootRow->addStretch(1);
+    form->addRow(QString(), rebootRow);
     return box;
 }
 
@@ -232,6 +235,7 @@ QWidget *ControllerRobotPage::buildIpProperties()
     const QRegularExpression address(PATTERN_IPV4);
     auto *form = new QFormLayout(m_wgtIpMask);
     form->setContentsMargins(0, 0, 0, 0);
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (const auto &field : fields) {
         auto *edit = new QLineEdit(m_wgtIpMask);
         edit->setObjectName(QLatin1String(field.name));

@@ -119,6 +119,10 @@ void TestControllerRobotPage::init()
     m_station->show(m_page);
     QVERIFY(fixture::connectTo(m_sim));
     QTRY_VERIFY(fixture::manager()->cmdMobj(kGetNic)->getBool());
+    // The automatic login gives level 1, which locks the page; an administrator edits it.
+    QTRY_COMPARE(doral::m("mestra.r.level")->getInt(), 1);
+    doral::ModuleManager::rootMobj()->set(nullptr, "mestra.r.level", 2);
+    QVERIFY(m_page->wgt()->isEnabled());
     roundTrip();
     m_sim->clearRequestLog();
     m_log.reset(new fixture::LogCapture);

@@ -90,7 +90,7 @@ void TestRobotLook::pagesShowWholeTextsInBothLanguages_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("theme");
-    for (const QString &language : {"en", "cn"}) {
+    for (const QString &language : QStringList{"en", "cn"}) {
         for (const QString &theme : ThemeManager::getThemeNames())
             QTest::newRow(qPrintable(language + " " + theme)) << language << theme;
     }
@@ -106,6 +106,8 @@ void TestRobotLook::pagesShowWholeTextsInBothLanguages()
     QVERIFY(ThemeManager::setCurrentTheme(theme));
     RobotStation station;
     station.window()->resize(1024, 720);
+    // An administrator sees every part of the pages (the password change too).
+    doral::ModuleManager::rootMobj()->set(nullptr, QStringLiteral("mestra.r.level"), 2);
     for (mestra::BaseSettingPage *page : station.pages()) {
         station.show(page);
         QVERIFY(QTest::qWaitForWindowExposed(station.window()));

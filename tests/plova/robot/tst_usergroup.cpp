@@ -32,7 +32,7 @@ const QString kMac = QStringLiteral("00-1b-21-3a-4c-5d");
 const QString kLogin = QStringLiteral("system.user.login");
 const QString kModify = QStringLiteral("system.user.modify_password");
 
-int level()
+int currentLevel()
 {
     return doral::m("mestra.r.level")->getInt();
 }
@@ -293,7 +293,7 @@ void TestUserGroup::loginsSendTheRightPairAndSetTheLevel()
     QCOMPARE(lastLogin(),
              QJsonObject({{"user_name", sentUser},
                           {"password", m_sim->users()->encode(sentPassword, kMac)}}));
-    QCOMPARE(level(), level);
+    QCOMPARE(currentLevel(), level);
     QStringList messages = m_log->titles("info") + m_log->titles("warning");
     QVERIFY2(messages.contains(message), qPrintable(messages.join('|')));
     // Only the user name is ever kept in the node.
