@@ -7,6 +7,7 @@
 #include <mestra/basepage.h>
 #include <mestra/managerhelper.h>
 #include <mestra/qrcpaths.h>
+#include <mestra/settingmanager.h>
 #include <senk/bmodule.h>
 
 #include <QDir>
@@ -84,6 +85,7 @@ class TestPlovaModule : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -101,6 +103,12 @@ private slots:
     void closingAsksFirst();
     void otherWindowEventsAskNothing();
 };
+
+// The labels below are the English texts: no catalogue is installed.
+void TestPlovaModule::initTestCase()
+{
+    mestra::SettingManager::set(QStringLiteral("language"), QStringLiteral("en"));
+}
 
 void TestPlovaModule::init()
 {
