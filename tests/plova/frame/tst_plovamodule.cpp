@@ -112,6 +112,8 @@ void TestPlovaModule::initTestCase()
 
 void TestPlovaModule::init()
 {
+    // The labels are compared in English: the library's Chinese catalogue stays out.
+    mestra::SettingManager::set(QStringLiteral("language"), QStringLiteral("en"));
     QDir(QStringLiteral("cache")).removeRecursively();
     QDir(QStringLiteral("DataBases")).removeRecursively();
 }
