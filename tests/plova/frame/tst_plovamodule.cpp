@@ -85,7 +85,6 @@ class TestPlovaModule : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -103,12 +102,6 @@ private slots:
     void closingAsksFirst();
     void otherWindowEventsAskNothing();
 };
-
-// The labels below are the English texts: no catalogue is installed.
-void TestPlovaModule::initTestCase()
-{
-    mestra::SettingManager::set(QStringLiteral("language"), QStringLiteral("en"));
-}
 
 void TestPlovaModule::init()
 {
