@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <memory>
+
 class QTcpServer;
 
 namespace mestra {
@@ -25,6 +27,7 @@ class ControllerModel;
 class DetectionResponder;
 class JogMotion;
 class UpgradeService;
+class UserAccounts;
 using mestra::LineChannel;
 
 struct ListenOptions
@@ -96,6 +99,8 @@ public:
 
     const CommandCatalog &catalog() const;
     ControllerModel *model() const;
+    // The users, their passwords and the vector shared with the station for passwords.
+    UserAccounts *users() const;
     bool isJogging() const;
 
     // Controller identity and state as the welcome and "system.state.change" carry them.
@@ -181,6 +186,7 @@ private:
     CommandTable m_table;
     ControllerModel *m_model;
     JogMotion *m_jog;
+    std::unique_ptr<UserAccounts> m_users;
     QTcpServer *m_server;
     DetectionResponder *m_detection;
     UpgradeService *m_upgrade;
