@@ -43,9 +43,10 @@ QByteArray makeModule(int lines)
         text += "GLOBAL PROC r" + QByteArray::number(routine) + "()\r\n";
         ++written;
         for (int step = 0; step < 8 && written + 6 < lines; ++step) {
-            text += QString::fromUtf8("\t// 移动到第%1个点\r\n").arg(step).toUtf8();
-            text += "\tMoveJ p" + QByteArray::number(step) + ", v1000, z50, tool0\r\n";
-            text += "\tIF (n1 > " + QByteArray::number(step) + ")\r\n";
+            text += QString::fromUtf8("\t// 移动到第%1个点，再检查信号\r\n").arg(step).toUtf8();
+            text += "\tMoveJ Offs(p" + QByteArray::number(step)
+                    + ", 0, 0, 100), v1000, z50, tool0\r\n";
+            text += "\tIF (n1 > " + QByteArray::number(step) + " AND di_ready = 1)\r\n";
             text += "\t\tn1 = n1 + 1\r\n";
             text += "\tENDIF\r\n";
             written += 5;
@@ -84,6 +85,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int lines = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
@@ -107,8 +109,9 @@ int main(int argc, char *argv[])
         KNScintilla editor;
         editor.setFileMode(0);
         editor.render();
-        editor.resize(1280, 800);
+        editor.resize(780, 560); // inside the offscreen screen
         editor.show();
+        QCoreApplication::processEvents(); // on a screen before the completion list opens
         double load = timeMs([&] { editor.loadFile(path, KN::Saved); });
         double rest = timeMs([&] { colourAndPaint(editor.textControl()); });
         editorLoad.push_back(load);
@@ -121,18 +124,21 @@ int main(int argc, char *argv[])
         sci->setCursorPosition(lines / 2, 0);
         sci->insert(QStringLiteral("\tMo"));
         sci->setCursorPosition(lines / 2, 3);
+        // The list opens at the cursor, which must be on the screen.
+        sci->ensureCursorVisible();
+        QCoreApplication::processEvents();
         completions.push_back(timeMs([&] { sci->autoCompleteFromAll(); }));
         sci->cancelList();
 
+        QsciLexerCPP lexer(nullptr, false); // outlives the control that uses it
         QsciScintilla bare;
-        QsciLexerCPP lexer(nullptr, false);
         bare.setUtf8(true);
         bare.setLexer(&lexer);
         const QByteArray words = KNHelper::grammar()->keywords.join(' ').toUtf8();
         const QByteArray types = KNHelper::grammar()->typeKeywords.join(' ').toUtf8();
         bare.SendScintilla(QsciScintilla::SCI_SETKEYWORDS, 0UL, words.constData());
         bare.SendScintilla(QsciScintilla::SCI_SETKEYWORDS, 1UL, types.constData());
-        bare.resize(1280, 800);
+        bare.resize(780, 560);
         bare.show();
         floorTotal.push_back(timeMs([&] {
             QFile file(path);

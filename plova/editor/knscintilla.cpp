@@ -16,10 +16,13 @@
 #include <mestra/widgethelpers.h>
 
 #include <Qsci/qsciapis.h>
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexercpp.h>
 #include <Qsci/qscilexerjson.h>
 #include <Qsci/qscilexerpython.h>
 
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -114,6 +117,7 @@ KNScintilla::KNScintilla(QWidget *parent)
 {
     qRegisterMetaType<KN::EditStatus>("KN::EditStatus");
     qRegisterMetaType<KN::EmpressionType>("KN::EmpressionType");
+    setAttribute(Qt::WA_StyledBackground);
     setupUi();
 
     m_saveTimer = new QTimer(this);
@@ -133,7 +137,21 @@ KNScintilla::KNScintilla(QWidget *parent)
     refreshFoldIcon();
 }
 
-KNScintilla::~KNScintilla() = default;
+KNScintilla::~KNScintilla()
+{
+    releaseLexer(m_lexer);
+}
+
+// QScintilla prepares a completion list on a thread of its own, which must have ended before
+// its lexer goes.
+void KNScintilla::releaseLexer(QsciLexer *lexer)
+{
+    if (!lexer)
+        return;
+    for (QsciAPIs *apis : lexer->findChildren<QsciAPIs *>())
+        apis->cancelPreparation();
+    delete lexer;
+}
 
 void KNScintilla::setupUi()
 {
@@ -205,7 +223,16 @@ void KNScintilla::setupUi()
         {tr("Ctrl+Shift+/"), m_btnComment}, {tr("Ctrl+F"), m_btnSearch},
         {tr("Alt+E"), m_btnEmpression}};
     for (const auto &key : keys) {
-        auto *shortcut = new QShortcut(QKeySequence(key.first), this);
+        const QKeySequence sequence(key.first);
+        // A key the text control binds (Ctrl+Shift+/ extends the selection by a word part)
+        // would never reach the page.
+        if (QsciCommand *command = m_sci->standardCommands()->boundTo(sequence[0])) {
+            if (command->key() == sequence[0])
+                command->setKey(0);
+            else
+                command->setAlternateKey(0);
+        }
+        auto *shortcut = new QShortcut(sequence, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         QPushButton *button = key.second;
         connect(shortcut, &QShortcut::activated, button, [button] {
@@ -604,7 +631,7 @@ void KNScintilla::setFileMode(int mode)
         m_lexer = new QsciLexerPython(this);
         m_sci->setLexer(m_lexer);
     }
-    delete old;
+    releaseLexer(old);
     m_btnEmpression->setEnabled(mode == 0 && m_status == KN::Saved);
     applyEditorSettings();
 }

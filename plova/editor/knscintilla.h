@@ -84,6 +84,7 @@ protected:
 private:
     void setupUi();
     void connectUi();
+    static void releaseLexer(QsciLexer *lexer);
     void setStatusIcon(KN::EditStatus status);
     void setSaveIcon(const QString &name, bool enabled);
     void nextRunningFrame();

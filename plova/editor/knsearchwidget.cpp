@@ -17,6 +17,8 @@ KNSearchWidget::KNSearchWidget(QWidget *parent)
     : QWidget(parent)
 {
     setupUi();
+    // It floats over the text: its style sheet paints its background and frame.
+    setAttribute(Qt::WA_StyledBackground);
     connect(m_btnForward, &QPushButton::clicked, this, [this] { search(true); });
     connect(m_btnBackward, &QPushButton::clicked, this, [this] { search(false); });
     connect(m_btnReplace, &QPushButton::clicked, this, [this] { replace(false); });

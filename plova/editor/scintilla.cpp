@@ -129,6 +129,8 @@ void Scintilla::reindentNewLine()
         width = int(SendScintilla(SCI_GETLINEINDENTATION, line - 1));
     }
 
+    // Re-indenting moves the text after the cursor; the cursor stays in front of it.
+    const int fromEnd = lineEndPosition(line) - int(SendScintilla(SCI_GETCURRENTPOS));
     KNFunc routine;
     const bool closesRoutine = grammar && grammar->parseFuncEnd(current, &routine);
     const bool deeper = grammar
@@ -139,6 +141,10 @@ void Scintilla::reindentNewLine()
     else if (!closesRoutine)
         setIndentation(line, width);
 
-    if (current.trimmed().isEmpty())
+    if (current.trimmed().isEmpty()) {
         setCursorToLineEnd(line);
+    } else {
+        const int indented = int(SendScintilla(SCI_GETLINEINDENTPOSITION, line));
+        SendScintilla(SCI_GOTOPOS, qMax(indented, lineEndPosition(line) - fromEnd));
+    }
 }

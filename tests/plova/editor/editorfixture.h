@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 
 class EditorFixture
@@ -24,7 +25,7 @@ public:
     EditorFixture()
     {
         mestra::SettingManager::setFile(QDir::current().absoluteFilePath("config.ini"));
-        mestra::SettingManager::set(QStringLiteral("language"), QStringLiteral("en"));
+        mestra::SettingManager::set(QStringLiteral("language"), qEnvironmentVariable("DORAL_TEST_LANGUAGE", QStringLiteral("en")));
         mestra::ManagerHelper::registQrcAlias(QStringLiteral("plova"));
         helper.reset(new KNHelper);
         mestra::ManagerHelper::setLogRecorder(
@@ -42,6 +43,13 @@ public:
         mestra::ManagerHelper::setAutoAnswer(nullptr);
     }
 
+    // The number of user messages of a level since the last takeMessages.
+    int count(const QString &level) const
+    {
+        return int(std::count_if(records.cbegin(), records.cend(), [&level](const QJsonObject &r) {
+            return r.value("level").toString() == level;
+        }));
+    }
     // The texts of the user messages of a level since the last call.
     QStringList takeMessages(const QString &level)
     {

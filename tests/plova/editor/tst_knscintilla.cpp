@@ -284,7 +284,8 @@ void TestKNScintilla::failedSaveKeepsTheTextAndRetries()
     // A change retries after the countdown; it fails again and keeps the text.
     m_editor->setSaveDelay(10);
     type("c");
-    QTRY_COMPARE(m_fixture->takeMessages("error").size(), 1);
+    QTRY_COMPARE(m_fixture->count("error"), 1);
+    m_fixture->takeMessages(QString());
     QCOMPARE(m_editor->editStatus(), KN::NotSaved);
 
     // Ctrl+S once the folder is back writes it.
@@ -688,7 +689,7 @@ void TestKNScintilla::search_data()
                                                 << false << Selection{1, 3, 1, 5};
     QTest::newRow("backward after Chinese text")
         << QString::fromUtf8("\xE4\xB8\xAD ab \xE6\x96\x87 ab \xE4\xB8\xAD")
-        << Selection{0, 9} << "ab" << false << Selection{0, 6, 0, 8};
+        << Selection{0, 9} << "ab" << false << Selection{0, 7, 0, 9};
     QTest::newRow("nothing found") << "abc" << Selection{0, 1} << "zz" << false
                                    << Selection{-1, -1, -1, -1};
 }
@@ -803,7 +804,7 @@ void TestKNScintilla::builderPanelFollowsModuleAndLine()
     QTest::keyClick(m_editor.get(), Qt::Key_E, Qt::AltModifier);
     QVERIFY(builder->isVisible());
     m_editor->textControl()->setCursorPosition(1, 2);
-    QCOMPARE(builder->statement(), QStringLiteral("\tMoveJ p1\n"));
+    QTRY_COMPARE(builder->statement(), QStringLiteral("\tMoveJ p1\n"));
     button("btnEmpression")->click();
     QVERIFY(builder->isHidden());
 }

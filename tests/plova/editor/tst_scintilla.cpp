@@ -63,8 +63,8 @@ void TestScintilla::enterReindents_data()
     QTest::newRow("Chinese text above") << "\t" + zh << 0 << -1 << "\t" + zh + "\n\t" << 1 << 1;
     QTest::newRow("full-width blank") << "\tab" + blank << 0 << 3
                                       << "\tab\n\t" + blank << 1 << 2;
-    QTest::newRow("text after the cursor") << "\tIF (a)b" << 0 << 6
-                                           << "\tIF (a)\n\tb" << 1 << 1;
+    QTest::newRow("text after the cursor") << "\tIF (a)b" << 0 << 7
+                                           << "\tIF (a)\n\t\tb" << 1 << 2;
 }
 
 void TestScintilla::enterReindents()
