@@ -414,10 +414,11 @@ void TestKNScintilla::changeWritesAfterTheCountdown()
     QTRY_COMPARE(saved.count(), 1);
     QCOMPARE(EditorFixture::readFile(m_path), QByteArray("ba\r\n"));
     QCOMPARE(m_editor->editStatus(), KN::Saved);
-    // Once written, the countdown does not write again.
-    QVERIFY(!m_editor->findChildren<QTimer *>().isEmpty());
+    // The next change counts down afresh.
     type("c");
+    QCOMPARE(m_editor->editStatus(), KN::NotSaved);
     QTRY_COMPARE(saved.count(), 2);
+    QCOMPARE(EditorFixture::readFile(m_path), QByteArray("cba\r\n"));
 }
 
 // Typing every 500 ms against a 2000 ms countdown: one write, after the last key.
