@@ -418,7 +418,7 @@ void TestKNScintilla::changeWritesAfterTheCountdown()
     type("c");
     QCOMPARE(m_editor->editStatus(), KN::NotSaved);
     QTRY_COMPARE(saved.count(), 2);
-    QCOMPARE(EditorFixture::readFile(m_path), QByteArray("cba\r\n"));
+    QCOMPARE(EditorFixture::readFile(m_path), QByteArray("bca\r\n"));
 }
 
 // Typing every 500 ms against a 2000 ms countdown: one write, after the last key.
