@@ -247,19 +247,26 @@ editor_icons() {
     draw project/ap -stroke "$blue" -fill none \
         -draw "stroke-linejoin round polygon 6,17 25,17 25,9 42,24 25,39 25,31 6,31"
 
-    # The edit group's fold button, and the search bar's close button.
+    # The edit group's fold button.
     draw body/fold -stroke "$fg" -fill none \
         -draw "stroke-linejoin round stroke-linecap round polyline 24,10 10,24 24,38" \
         -draw "stroke-linejoin round stroke-linecap round polyline 38,10 24,24 38,38"
     draw body/unfold -stroke "$fg" -fill none \
         -draw "stroke-linejoin round stroke-linecap round polyline 10,10 24,24 10,38" \
         -draw "stroke-linejoin round stroke-linecap round polyline 24,10 38,24 24,38"
-    draw log/close -stroke "$fg" -fill none -draw "line 12,12 36,36" -draw "line 36,12 12,36"
+}
+
+# The log pop-up's close button: a cross. The pop-up is dark in every theme, so it has one
+# light set only.
+log_icons() {
+    draw log/close -stroke "$fg" -draw "stroke-linecap round line 14,14 34,34" \
+        -draw "stroke-linecap round line 34,14 14,34"
 }
 
 dark_palette
 out=.
 bar_icons
+log_icons
 menu_tiles
 handle handle '#4a4a4a' '#9a9a9a'
 handle handle_hover '#5e5e5e' '#d0d0d0'
@@ -271,6 +278,9 @@ draw move/maximize -stroke '#7f7f7f' -fill none \
     -draw "stroke-linejoin round polyline 42,30 42,42 30,42" \
     -draw "stroke-linejoin round polyline 18,42 6,42 6,30"
 editor_icons
+# The station log page's search button (a magnifier) stands on a page button: mid grey too.
+draw log/find -stroke '#6f6f6f' -fill none -draw "circle 20,20 20,8" -strokewidth 6 \
+    -draw "stroke-linecap round line 29,29 41,41"
 
 light_palette
 out=light
