@@ -81,21 +81,42 @@ void warnNotJson(const QString &key, const QString &text)
                .arg(key, settingsFile(), text);
 }
 
-// The stored text of a key: JSON written by hand without quotes as the file holds it,
-// anything else as QSettings reads it (an unquoted text with commas joined again).
+// A double quote that QSettings did not write: it escapes its own inside a value.
+bool hasBareQuote(const QString &text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('"') && (i == 0 || text.at(i - 1) != QLatin1Char('\\')))
+            return true;
+    }
+    return false;
+}
+
+// The stored text of a key in the settings' current group. A value written by hand as JSON
+// (bare double quotes, or commas that QSettings splits at) is taken as the file's line holds
+// it and reported through handWritten; anything else as QSettings reads it (an unquoted text
+// with commas joined again).
+QString storedText(const QSettings &settings, const QString &key, bool *handWritten = nullptr)
+{
+    const QVariant value = settings.value(key);
+    const QString line = fileText(settings.fileName(), settings.group(), key);
+    const bool byHand = looksComposite(line)
+                        && (value.type() == QVariant::StringList || hasBareQuote(line));
+    if (handWritten)
+        *handWritten = byHand;
+    if (byHand)
+        return line;
+    if (value.type() == QVariant::StringList)
+        return value.toStringList().join(QStringLiteral(", "));
+    return value.toString();
+}
+
 QVariant readRaw(const QString &key)
 {
     QSettings settings(settingsFile(), QSettings::IniFormat);
     settings.beginGroup(SettingManager::group());
-    const QVariant raw = settings.value(key);
-    if (!raw.isValid())
-        return raw;
-    const QString text = fileText(settingsFile(), SettingManager::group(), key);
-    if (looksComposite(text))
-        return text;
-    if (raw.type() == QVariant::StringList)
-        return raw.toStringList().join(QStringLiteral(", "));
-    return raw;
+    if (!settings.contains(key))
+        return QVariant();
+    return storedText(settings, key);
 }
 
 // The value of a stored text: an object or array when it is JSON, else the text itself
@@ -172,10 +193,12 @@ void SettingManager::quoteJsonValues(QSettings &settings)
 {
     const QStringList keys = settings.childKeys();
     for (const QString &key : keys) {
-        const QString text = fileText(settings.fileName(), settings.group(), key);
-        if (!looksComposite(text))
+        bool handWritten = false;
+        const QString text = storedText(settings, key, &handWritten);
+        if (!handWritten)
             continue;
-        // Quoted (QSettings quotes a text with commas or quotes), it reads back unchanged.
+        // Set as a text, QSettings escapes its quotes and quotes it where it holds commas,
+        // so it reads back unchanged.
         const QJsonValue value = valueOf(key, text);
         settings.setValue(key, value.isString() ? text : compactJson(value));
     }

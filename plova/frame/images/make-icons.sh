@@ -15,11 +15,11 @@ font=DejaVu-Sans-Bold
 # then the badges' fills, each with a word colour of at least 4.5 : 1 against it.
 dark_palette() {
     fg='#f0f0f0' dim='#8c8c8c' green='#3cc45a' red='#e0463c' amber='#f0a030' blue='#3c8ce6'
-    badge_amber='#f0a030' badge_blue='#1f6fc8' badge_red='#d0342c'
+    badge_amber='#f0a030' on_amber='#141414' badge_blue='#1f6fc8' badge_red='#d0342c'
 }
 light_palette() {
     fg='#2a2a2a' dim='#7a7a7a' green='#1b8f36' red='#c8281f' amber='#b86a00' blue='#1d64b8'
-    badge_amber='#b86a00' badge_blue='#1d64b8' badge_red='#c8281f'
+    badge_amber='#9a5800' on_amber='#ffffff' badge_blue='#1d64b8' badge_red='#c8281f'
 }
 
 out=.
@@ -104,13 +104,13 @@ bar_icons() {
         -draw "arc 8,28 40,60 180,360"
     arm body/robot
 
-    badge body/mode_manual "$badge_amber" '#141414' MAN
+    badge body/mode_manual "$badge_amber" "$on_amber" MAN
     badge body/mode_auto "$badge_blue" '#ffffff' AUTO
 
     power body/power_on "$green"
     power body/power_off "$dim"
     badge body/power_estop "$badge_red" '#ffffff' STOP
-    badge body/power_gstop "$badge_amber" '#141414' STOP
+    badge body/power_gstop "$badge_amber" "$on_amber" STOP
 
     # Robot states.
     ring body/state_idle "$green" -fill "$green" -stroke none -draw "rectangle 17,15 21,33" \

@@ -28,6 +28,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -291,8 +292,7 @@ void TestBodyLook::badgeWordsReadAtTheBarIconSize()
     const double fillLuminance = luminance(fill);
     // The word: opaque pixels of a clearly other brightness than the fill.
     int top = size, bottom = -1, left = size, right = -1;
-    double wordLuminance = 0;
-    int wordPixels = 0;
+    QVector<double> wordContrasts;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const QColor pixel = icon.pixelColor(x, y);
@@ -302,19 +302,21 @@ void TestBodyLook::badgeWordsReadAtTheBarIconSize()
             bottom = qMax(bottom, y);
             left = qMin(left, x);
             right = qMax(right, x);
-            wordLuminance += luminance(pixel);
-            ++wordPixels;
+            wordContrasts.append(contrast(luminance(pixel), fillLuminance));
         }
     }
+    const int wordPixels = wordContrasts.size();
     QVERIFY2(wordPixels > 0, "no word on the badge");
     const int height = bottom - top + 1;
     const int width = right - left + 1;
     // Letters of 9 px and more read at arm's length; the old cut-out badge had 6.
     QVERIFY2(height >= 9, qPrintable(QString("word is %1 px high").arg(height)));
     QVERIFY2(width >= size * 3 / 4, qPrintable(QString("word is %1 px wide").arg(width)));
-    // Bold enough to carry its colour, and text contrast for the word's core.
+    // Bold enough to carry its colour, and text contrast for the strokes' cores (a stroke
+    // of the 24 px word is about two pixels wide: most of its pixels are smoothed edges).
     QVERIFY(wordPixels >= height * 3);
-    const double ratio = contrast(wordLuminance / wordPixels, fillLuminance);
+    std::sort(wordContrasts.begin(), wordContrasts.end());
+    const double ratio = wordContrasts.at(wordPixels * 3 / 4);
     QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
 }
 

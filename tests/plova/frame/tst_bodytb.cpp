@@ -660,12 +660,15 @@ void TestBodyTB::frameMenuRowsAndScrolling()
     // Dragging scrolls: a gesture is grabbed on the viewport.
     QVERIFY(QScroller::grabbedGesture(area->viewport()) != Qt::GestureType(0));
     QVERIFY(menu.styleSheet().contains("QPushButton"));
-    // Names beyond the ninth row lie below the popup until it scrolls to them.
-    QCOMPARE(area->verticalScrollBar()->maximum() > 0, count > TWMenu::MaxVisibleRows);
+    // Names beyond the ninth row lie below the popup until it scrolls to them (once the
+    // popup has laid its column out to its width).
     auto *grid = qobject_cast<QGridLayout *>(area->widget()->layout());
     if (count == 0)
         return;
     QWidget *last = grid->itemAtPosition(count - 1, 0)->widget();
+    QTRY_COMPARE(last->width(), area->viewport()->width());
+    QTRY_COMPARE(area->widget()->height(), qMax(36 * count, area->viewport()->height()));
+    QCOMPARE(area->verticalScrollBar()->maximum() > 0, count > TWMenu::MaxVisibleRows);
     const auto seen = [area, last] {
         return area->viewport()->rect().contains(
             QRect(last->mapTo(area->viewport(), QPoint(0, 0)), last->size()));
@@ -707,25 +710,28 @@ void TestBodyTB::longNamesAreCutAtTheirEnd()
     anchor.show();
     menu.setNames({"tool0", name}, "tool0");
     menu.showCentredBelow(&anchor);
-    auto *grid = qobject_cast<QGridLayout *>(menu.findChild<QWidget *>("wgtContent")->layout());
+    QWidget *content = menu.findChild<QWidget *>("wgtContent");
+    QTRY_COMPARE(content->width(), menu.width());
+    auto *grid = qobject_cast<QGridLayout *>(content->layout());
     for (int row = 0; row < 2; ++row) {
         auto *entry = qobject_cast<QPushButton *>(grid->itemAtPosition(row, 0)->widget());
-        const QRect place(entry->mapTo(&menu, QPoint(0, 0)), entry->size());
-        QVERIFY(menu.rect().contains(place));
-        QCOMPARE(entry->width(), menu.width());
+        QTRY_COMPARE(entry->width(), menu.width());
+        QVERIFY(menu.rect().contains(QRect(entry->mapTo(&menu, QPoint(0, 0)), entry->size())));
         if (row == 0)
             QCOMPARE(entry->text(), QString("tool0"));
         else
             checkText(entry, entry->width());
     }
 
-    // On the top bar the name shares the fixed width with the icon, which stays.
-    setNode("plova.body.tool", name);
+    // On the top bar the name shares the fixed width with the icon, which stays: the
+    // style's 88 px are the contents' width (the padding of 12 lies outside them).
     QPushButton *tool = m_station->button("btnTool");
-    QCOMPARE(tool->width(), 88);
+    QTRY_COMPARE(tool->width(), 88 + 2 * 12);
+    setNode("plova.body.tool", name);
+    QCOMPARE(tool->width(), 88 + 2 * 12);
     QVERIFY(!tool->icon().isNull());
-    // Left and right padding of 12 and the icon of 18 with its spacing of 4.
-    checkText(tool, 88 - 2 * 12 - 18 - 4);
+    // The icon of 18 with its spacing of 4 beside the text.
+    checkText(tool, 88 - 18 - 4);
 }
 
 void TestBodyTB::frameMenuShowsOnlyTheLatestNames()

@@ -7,6 +7,7 @@
 #include <mestra/basepage.h>
 #include <mestra/managerhelper.h>
 #include <mestra/qrcpaths.h>
+#include <mestra/settingmanager.h>
 #include <senk/bmodule.h>
 
 #include <QDir>
@@ -84,6 +85,7 @@ class TestPlovaModule : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -101,6 +103,12 @@ private slots:
     void closingAsksFirst();
     void otherWindowEventsAskNothing();
 };
+
+void TestPlovaModule::initTestCase()
+{
+    // The built-in English texts: the library's Chinese catalogue has its own test.
+    mestra::SettingManager::set(QStringLiteral("language"), QStringLiteral("en"));
+}
 
 void TestPlovaModule::init()
 {
