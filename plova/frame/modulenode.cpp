@@ -7,6 +7,7 @@
 #include <senk/bmodule.h>
 
 #include <QFileInfo>
+#include <QJsonObject>
 
 namespace plova {
 
@@ -48,10 +49,16 @@ bool importModuleCache(senk::BModule *module)
     return importIntoNode(module, file);
 }
 
-bool exportModuleCache(senk::BModule *module)
+bool exportModuleCache(senk::BModule *module, const QStringList &leaveOut)
 {
-    return doral::ModuleManager::exportToJson(module, moduleNodePath(module->name()),
-                                              cachePath(module));
+    if (leaveOut.isEmpty()) {
+        return doral::ModuleManager::exportToJson(module, moduleNodePath(module->name()),
+                                                  cachePath(module));
+    }
+    QJsonObject content = doral::m(moduleNodePath(module->name()))->exportToJson().toObject();
+    for (const QString &key : leaveOut)
+        content.remove(key);
+    return doral::ModuleManager::writeToJson(cachePath(module), content);
 }
 
 } // namespace plova

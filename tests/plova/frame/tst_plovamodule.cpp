@@ -85,7 +85,6 @@ class TestPlovaModule : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -104,14 +103,10 @@ private slots:
     void otherWindowEventsAskNothing();
 };
 
-void TestPlovaModule::initTestCase()
-{
-    // The built-in English texts: the library's Chinese catalogue has its own test.
-    mestra::SettingManager::set(QStringLiteral("language"), QStringLiteral("en"));
-}
-
 void TestPlovaModule::init()
 {
+    // The labels are compared in English: the library's Chinese catalogue stays out.
+    mestra::SettingManager::set(QStringLiteral("language"), QStringLiteral("en"));
     QDir(QStringLiteral("cache")).removeRecursively();
     QDir(QStringLiteral("DataBases")).removeRecursively();
 }
