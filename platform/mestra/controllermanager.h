@@ -86,6 +86,9 @@ public:
     // the first. notifyMobj keeps the fields a notification lacks from earlier ones; a
     // reader that gives absent fields a meaning of their own asks here.
     QJsonObject lastNotifyData(const QString &name) const;
+    // The same for the last answer of name: the fields it carried (after the type check), set
+    // before the response node is refilled, {} before the first answer.
+    QJsonObject lastResponseData(const QString &name) const;
 
     // Sends the request node of name as it is filled. With node: the fields of node that
     // the schema declares for the request are first written into the request node. False
@@ -173,6 +176,7 @@ private:
     ControllerDetector *m_detector;
     QHash<QString, QPointer<doral::ModuleObject>> m_nodes;
     QHash<QString, QJsonObject> m_lastNotify;
+    QHash<QString, QJsonObject> m_lastResponse;
     QHash<qint64, Pending> m_pending;
     QMultiMap<qint64, qint64> m_deadlines;
     QElapsedTimer m_clock;

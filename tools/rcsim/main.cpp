@@ -10,6 +10,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QTextStream>
 
 namespace {
@@ -48,6 +49,8 @@ int main(int argc, char *argv[])
         {"alias", "Controller alias reported to detection.", "alias", info.alias},
         {"controller-version", "Version text reported to detection.", "text", info.version},
         {"serial", "Disk serial number reported to detection.", "text", info.serial},
+        {"alarm-history", "Alarms in the controller's log, spread over the last 30 days.",
+         "count", QStringLiteral("0")},
     });
     parser.process(app);
 
@@ -67,6 +70,8 @@ int main(int argc, char *argv[])
     detect.version = parser.value("controller-version");
     detect.serial = parser.value("serial");
     simulator.setDetectInfo(detect);
+    simulator.alarmHistory()->seed(parser.value("alarm-history").toInt(), 30,
+                                   QDateTime::currentDateTime());
     if (!simulator.listen(options)) {
         QTextStream(stderr) << "rcsim: " << simulator.errorString() << '\n';
         return 1;

@@ -1,6 +1,7 @@
 #include "simulator.h"
 
 #include "alarmcommands.h"
+#include "logcommands.h"
 #include "controllermodel.h"
 #include "detectionresponder.h"
 #include "framecommands.h"
@@ -56,6 +57,7 @@ Simulator::Simulator(QObject *parent)
     addProjectStateCommands(&m_table, m_model);
     addFrameCommands(m_model);
     addAlarmCommands(&m_table, m_model);
+    addLogCommands(&m_table, &m_alarmHistory);
 
     connect(m_model, &ControllerModel::stateChanged, this, [this] {
         sendNotification(QStringLiteral("system.state.change"), m_model->state());
@@ -224,6 +226,10 @@ bool Simulator::reportAlarm(const QJsonObject &alarm)
     for (auto it = alarm.begin(); it != alarm.end(); ++it)
         data.insert(it.key(), it.value());
     m_alarms.append(data);
+    QJsonObject entry = data;
+    if (data.contains(QStringLiteral("id")) && !alarm.contains(QStringLiteral("err_code")))
+        entry.insert(QStringLiteral("err_code"), data.value(QStringLiteral("id")));
+    m_alarmHistory.append(entry);
     return notify(name, data);
 }
 
