@@ -86,8 +86,9 @@ public:
     // the first. notifyMobj keeps the fields a notification lacks from earlier ones; a
     // reader that gives absent fields a meaning of their own asks here.
     QJsonObject lastNotifyData(const QString &name) const;
-    // The same for the last answer of name: the fields it carried (after the type check), set
-    // before the response node is refilled, {} before the first answer.
+    // The same for answers: the fields the last successful answer of name carried (after
+    // the type check), {} before the first. A command whose answers differ in their fields
+    // ("set" and "read" of one command) is told apart here.
     QJsonObject lastResponseData(const QString &name) const;
 
     // Sends the request node of name as it is filled. With node: the fields of node that

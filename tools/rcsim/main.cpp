@@ -2,11 +2,15 @@
 //
 //   rcsim [--address 127.0.0.1] [--port 5050] [--detect-port 5053] [--id ID]
 //         [--robot-type TYPE] [--alias ALIAS] [--controller-version TEXT] [--serial TEXT]
+//         [--password-iv HEX]
 //
 // Port 0 takes any free port. Once listening, one line goes to standard output:
 //   rcsim listening address=127.0.0.1 tcp_port=5050 detect_port=5053
 
 #include "rcsim/simulator.h"
+#include "rcsim/useraccounts.h"
+
+#include <os/aescipher.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -49,6 +53,10 @@ int main(int argc, char *argv[])
         {"alias", "Controller alias reported to detection.", "alias", info.alias},
         {"controller-version", "Version text reported to detection.", "text", info.version},
         {"serial", "Disk serial number reported to detection.", "text", info.serial},
+        {"password-iv",
+         "Initialisation vector of the password cipher, 32 hexadecimal digits (the "
+         "station's setting \"password_iv\"; empty or damaged: the default).",
+         "hex", QString::fromLatin1(platform::AesCipher::DefaultIvHex)},
         {"alarm-history", "Alarms in the controller's log, spread over the last 30 days.",
          "count", QStringLiteral("0")},
     });
@@ -70,6 +78,7 @@ int main(int argc, char *argv[])
     detect.version = parser.value("controller-version");
     detect.serial = parser.value("serial");
     simulator.setDetectInfo(detect);
+    simulator.users()->setPasswordIv(parser.value("password-iv"));
     simulator.alarmHistory()->seed(parser.value("alarm-history").toInt(), 30,
                                    QDateTime::currentDateTime());
     if (!simulator.listen(options)) {
