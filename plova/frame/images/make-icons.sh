@@ -172,6 +172,23 @@ draw move/maximize -stroke '#7f7f7f' -fill none \
     -draw "stroke-linejoin round polyline 42,30 42,42 30,42" \
     -draw "stroke-linejoin round polyline 18,42 6,42 6,30"
 
+# The project pages' operation buttons stand on the page of either theme: a mid grey reads on
+# both.
+grey='#7f7f7f'
+draw project/import -stroke "$grey" -fill none \
+    -draw "stroke-linejoin round polyline 8,28 8,40 40,40 40,28" -draw "line 24,6 24,30" \
+    -draw "stroke-linejoin round polyline 15,21 24,30 33,21"
+draw project/export -stroke "$grey" -fill none \
+    -draw "stroke-linejoin round polyline 8,28 8,40 40,40 40,28" -draw "line 24,30 24,6" \
+    -draw "stroke-linejoin round polyline 15,15 24,6 33,15"
+draw project/add -stroke "$grey" -fill none -draw "line 24,8 24,40" -draw "line 8,24 40,24"
+draw project/edit -stroke "$grey" -fill none \
+    -draw "stroke-linejoin round polygon 32,6 42,16 18,40 8,40 8,30" -draw "line 27,11 37,21"
+draw project/remove -stroke "$grey" -fill none -draw "line 8,12 40,12" \
+    -draw "stroke-linejoin round polyline 19,12 19,6 29,6 29,12" \
+    -draw "stroke-linejoin round polyline 12,12 14,42 34,42 36,12" -draw "line 21,20 21,34" \
+    -draw "line 27,20 27,34"
+
 light_palette
 out=light
 bar_icons
