@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace plova {
 
 namespace {
@@ -103,6 +105,7 @@ void RecordListPage::init()
     connect(rc, &mestra::ControllerManager::rcConnected, m_table, toIdle);
     connect(rc, &mestra::ControllerManager::rcDisconnected, m_table, toIdle);
     doral::ModuleObject *list = listNode();
+    m_list = list;
     connect(list, &doral::ModuleObject::added, m_table,
             [this](const QString &name) { addRow(name); });
     connect(list, &doral::ModuleObject::removed, m_table,
@@ -149,8 +152,8 @@ void RecordListPage::saveToRC()
 
 void RecordListPage::onListActivated(doral::ModuleObject *item, int kind)
 {
-    if (item->pmobj() == listNode() && kind == doral::ModuleObject::ContentChanged)
-        changeRow(item->indexInPmobj());
+    if (kind == doral::ModuleObject::ContentChanged && item->pmobj() == m_list)
+        changeRow(doral::ModuleObject::indexOfRname(item->name()));
     // A page that writes its own file saves after the list has settled; loading is no change.
     if (m_idle && m_spec.storing == RecordListSpec::SaveRecordFile)
         restartSaveTimer(SaveDelayMs);
@@ -193,20 +196,22 @@ void RecordListPage::changeRow(int index)
     const QStringList texts = cellTexts(record);
     for (int column = 0; column < m_table->columnCount(); ++column)
         m_table->item(index, column)->setText(texts.value(column));
-    if (texts.value(0).size() > ShortName)
-        m_table->resizeColumnToContents(0);
-    scheduleRowResize();
+    scheduleResize(texts.value(0).size() > ShortName);
 }
 
-// Rows are resized once per turn of the event loop: loading thousands of records refreshes
-// every row, and resizing all rows after each would take the square of the time.
-void RecordListPage::scheduleRowResize()
+// Rows (and a name column that a long name widens) are resized once per turn of the event
+// loop: loading thousands of records refreshes every row, and resizing after each would take
+// the square of the time.
+void RecordListPage::scheduleResize(bool nameColumn)
 {
+    m_widenName = m_widenName || nameColumn;
     if (m_resizeQueued)
         return;
     m_resizeQueued = true;
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(0, m_table, [this] {
         m_resizeQueued = false;
+        if (std::exchange(m_widenName, false))
+            m_table->resizeColumnToContents(0);
         m_table->resizeRowsToContents();
     });
 }

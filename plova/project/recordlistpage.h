@@ -107,13 +107,15 @@ private:
     void buildTable();
     void logState(doral::StateObject *left, doral::StateObject *entered);
     void onListActivated(doral::ModuleObject *item, int kind);
-    void scheduleRowResize();
+    void scheduleResize(bool nameColumn);
     int selectedRow() const;
     bool showRecordStep(const QString &title);
 
     RecordListSpec m_spec;
     QTableWidget *m_table = nullptr;
     bool m_resizeQueued = false;
+    bool m_widenName = false;
+    doral::ModuleObject *m_list = nullptr; // "_list", from init on
     bool m_idle = false;
 };
 

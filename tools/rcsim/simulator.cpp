@@ -5,6 +5,7 @@
 #include "controllermodel.h"
 #include "detectionresponder.h"
 #include "framecommands.h"
+#include "iocommands.h"
 #include "jogmotion.h"
 #include "motioncommands.h"
 #include "projectcommands.h"
@@ -58,6 +59,7 @@ Simulator::Simulator(QObject *parent)
     addMotionCommands(&m_table, m_model, m_jog);
     addProjectCommands(&m_table, m_model);
     addProjectStateCommands(&m_table, m_model);
+    addIoCommands(&m_table, m_model);
     addFrameCommands(m_model);
     addAlarmCommands(&m_table, m_model);
     addControllerCommands(&m_table, m_model);

@@ -8,12 +8,14 @@
 #include "language/knhelper.h"
 #include "project/baseguidepage.h"
 #include "project/ioeditwizard.h"
+#include "rcsim/iocommands.h"
 #include "rcsim/simulator.h"
 
 #include <core/doral.h>
 #include <core/modulemanager.h>
 #include <core/statemanager.h>
 #include <core/stateobject.h>
+#include <mestra/controllermanager.h>
 
 #include <QComboBox>
 #include <QJsonArray>
@@ -323,8 +325,18 @@ void TestIoEditWizard::asksForTheControllersSignals()
     m_sim = fixture::startSimulator(this);
     QVERIFY(m_sim);
     QVERIFY(fixture::connectTo(m_sim));
+    rcsim::setIoSignals(m_sim->model(), {{QStringLiteral("DO0_1"), 2, true, true}});
+    const QString detail = QStringLiteral("io.io_signal.get_signal_detail");
+    doral::ModuleObject *answer = fixture::manager()->responseMobj(detail);
+    QSignalSpy answered(answer, &doral::ModuleObject::changed);
     open(signal("new", 1, 0, 0, 0), -1);
-    QTRY_COMPARE(m_sim->requestCount(QStringLiteral("io.io_signal.get_signal_detail")), 1);
+    QTRY_COMPARE(m_sim->requestCount(detail), 1);
+    QTRY_VERIFY(!answered.isEmpty());
+    QCOMPARE(answer->exportToJson().toObject(),
+             QJsonObject({{"singal_detail",
+                           QJsonObject{{"DO0_1", QJsonObject{{"signal_type", 2},
+                                                             {"is_default_IO", true},
+                                                             {"bind_by_function", true}}}}}}));
     fixture::disconnect();
     delete m_sim;
     m_sim = nullptr;

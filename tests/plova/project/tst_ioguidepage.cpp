@@ -227,6 +227,8 @@ void TestIoGuidePage::longNameWidensTheNameColumn()
     const int narrow = table()->columnWidth(0);
     node("plova.project.io._list")
         ->importFromJson(this, QJsonArray{signal(name, 1, 0, 0, 0)});
+    // The table is resized on the next turn of the event loop.
+    QCoreApplication::processEvents();
     QCOMPARE(table()->columnWidth(0) > narrow, widened);
 }
 
