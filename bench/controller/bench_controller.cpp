@@ -15,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -166,22 +165,9 @@ void monitorAfterALongList(mestra::ControllerManager *manager, rcsim::Simulator 
     });
     runUntil([&] { return absorbed >= 1; }, 600000);
     const double after = elbowOnly(manager, sim, kMessages);
-    out() << "monitor message (elb only), " << kMessages << " each:
-"
+    out() << "monitor message (elb only), " << kMessages << " each:\n"
           << "  clean " << clean << " us; after one with a " << kLong << "-element torque list "
           << after << " us (" << QString::number(after / clean, 'f', 2) << "x)\n";
-}
-
-qint64 statusKb(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
 }
 
 // A raw peer on the controller thread floods the station with small notifications; the
@@ -216,7 +202,7 @@ void burstMemory(mestra::ControllerManager *manager, QObject *anchor)
     QObject context;
     QObject::connect(manager->notifyMobj(QStringLiteral("motion.block_state")),
                      &doral::ModuleObject::changed, &context, [&absorbed] { ++absorbed; });
-    const qint64 base = statusKb("VmRSS:");
+    const qint64 base = RawController::memoryKb("VmRSS:");
     out() << "bursts of small notifications from a raw peer (" << line.size() + 1
           << " bytes each), resident memory before " << base / 1024 << " MB:\n";
     for (int burst : {100000, 300000}) {
@@ -226,11 +212,11 @@ void burstMemory(mestra::ControllerManager *manager, QObject *anchor)
         QMetaObject::invokeMethod(peer, [peer, line, burst] { peer->flood(line, burst); });
         runUntil([&] { return absorbed >= burst; }, 600000);
         out() << "  " << burst << " messages: " << absorbed << " taken in " << clock.elapsed()
-              << " ms, peak growth " << (statusKb("VmHWM:") - base) / 1024 << " MB, link "
-              << (manager->isConnected() ? "kept" : "lost") << '\n';
+              << " ms, peak growth " << (RawController::memoryKb("VmHWM:") - base) / 1024
+              << " MB, link " << (manager->isConnected() ? "kept" : "lost") << '\n';
     }
     manager->disconnectFromRC();
-    QMetaObject::invokeMethod(peer, [peer] { delete peer; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(anchor, [peer] { delete peer; }, Qt::BlockingQueuedConnection);
 }
 
 } // namespace

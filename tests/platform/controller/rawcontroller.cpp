@@ -1,5 +1,6 @@
 #include "rawcontroller.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
@@ -122,4 +123,16 @@ void RawController::feedFlood()
     m_socket->write(chunk);
     if (m_floodLeft == 0)
         emit floodWritten();
+}
+
+qint64 RawController::memoryKb(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
 }

@@ -41,6 +41,9 @@ public:
     int pings() const { return m_pings; }
 
     static QByteArray line(const QJsonObject &message);
+    // A figure of this process's /proc status in kilobytes ("VmRSS:" now, "VmHWM:" at the
+    // most so far); -1 when unreadable. Floods are measured with it.
+    static qint64 memoryKb(const char *key);
 
 signals:
     void requestReceived(const QString &cmd, qint64 id);

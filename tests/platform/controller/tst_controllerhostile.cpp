@@ -10,7 +10,6 @@
 #include <mestra/controllermanager.h>
 #include <mestra/settingmanager.h>
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QtTest>
@@ -46,19 +45,6 @@ QJsonObject nested(const QString &name, int count, int width)
     for (int i = 0; i < count; ++i)
         outer.append(numbers(width));
     return {{name, outer}};
-}
-
-// Kilobytes the process holds now (VmRSS) or held at most (VmHWM).
-qint64 memoryKb(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
 }
 
 QJsonValue nodeJson(const QString &path)
@@ -139,11 +125,11 @@ void TestControllerHostile::floodKeepsMemoryBoundedAndTheLinkAnswering()
         }
     });
     const int pingsBefore = m_peer->pings();
-    const qint64 before = memoryKb("VmRSS:");
+    const qint64 before = RawController::memoryKb("VmRSS:");
     m_peer->flood(notification(kBlock, {{"block_state", true}}), kBurst);
     QTRY_VERIFY_WITH_TIMEOUT(handled == kBurst, 120000);
     QVERIFY(roundTrip());
-    const qint64 grown = memoryKb("VmHWM:") - before;
+    const qint64 grown = RawController::memoryKb("VmHWM:") - before;
     qInfo("peak growth %lld KB for %d messages, %d pings", grown, kBurst,
           m_peer->pings() - pingsBefore);
     QVERIFY2(grown < 64 * 1024, qPrintable(QString("grew by %1 KB").arg(grown)));
