@@ -7,6 +7,7 @@
 #include "jogmotion.h"
 #include "motioncommands.h"
 #include "projectcommands.h"
+#include "projectstatecommands.h"
 #include "rcsimlog.h"
 #include "statecommands.h"
 #include "storecommands.h"
@@ -52,6 +53,7 @@ Simulator::Simulator(QObject *parent)
     addStateCommands(&m_table, m_model, m_jog);
     addMotionCommands(&m_table, m_model, m_jog);
     addProjectCommands(&m_table, m_model);
+    addProjectStateCommands(&m_table, m_model);
     addFrameCommands(m_model);
     addAlarmCommands(&m_table, m_model);
 
