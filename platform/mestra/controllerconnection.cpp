@@ -126,6 +126,10 @@ void ControllerConnection::ping()
 {
     if (m_state != Connected)
         return;
+    // The controller sent more than the station has taken yet: it is alive, the station
+    // is behind (a flood, slow handlers, a loaded machine).
+    if (m_channel && m_channel->isBacklogged())
+        m_missedPongs = 0;
     if (m_missedPongs >= kMaxMissedPongs) {
         teardown();
         emit lost(QStringLiteral("the controller stopped answering"));

@@ -115,6 +115,11 @@ void LineChannel::readAvailable()
         scheduleDelivery();
 }
 
+bool LineChannel::isBacklogged() const
+{
+    return m_readPaused || m_socket->bytesAvailable() > 0;
+}
+
 bool LineChannel::hasRoom() const
 {
     return m_inbox.size() < kMaxInboxMessages && m_inboxBytes < kMaxInboxBytes;

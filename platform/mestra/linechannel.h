@@ -54,6 +54,9 @@ public:
     void setMaxLineLength(int bytes);
     // Messages read and not yet handed out.
     int inboxSize() const { return m_inbox.size(); }
+    // The peer has sent more than this side has read: reading waits for room in the inbox,
+    // or bytes wait in the socket.
+    bool isBacklogged() const;
 
 signals:
     void received(const QJsonObject &message);

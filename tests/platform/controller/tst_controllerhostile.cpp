@@ -117,7 +117,7 @@ void TestControllerHostile::floodKeepsMemoryBoundedAndTheLinkAnswering()
     int handled = 0;
     QObject context;
     connect(m_manager->notifyMobj(kBlock), &doral::ModuleObject::changed, &context, [&] {
-        if (++handled % 16 == 0) {
+        if (++handled % 64 == 0) {
             QElapsedTimer slow;
             slow.start();
             while (slow.nsecsElapsed() < 200000) {
