@@ -36,7 +36,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void channelsAreRegisteredOnceAndDiscoveryListensOnLoopback();
+    void channelsAreRegisteredOnceAndDiscoveryListensOnLoopbackFromTheFirstSearch();
     void detectionFillsTheDetectNodeForAWhile();
     void detectionReportsTheStationHoldingTheController();
     void eachAnswerReplacesThePreviousOneWhole();
@@ -96,21 +96,33 @@ void TestControllerDetection::sendToStation(const QJsonObject &message, bool sea
                          QHostAddress::LocalHost, port);
 }
 
-void TestControllerDetection::channelsAreRegisteredOnceAndDiscoveryListensOnLoopback()
+void TestControllerDetection::channelsAreRegisteredOnceAndDiscoveryListensOnLoopbackFromTheFirstSearch()
 {
     doral::NetworkObject *udp = doral::net()->get("rc_udp");
     doral::NetworkObject *upgrade = doral::net()->get("upgrade_tcp");
     QVERIFY(udp);
     QVERIFY(upgrade);
     QVERIFY(qobject_cast<QUdpSocket *>(udp->socket()));
-    QCOMPARE(udp->socket()->state(), QAbstractSocket::BoundState);
-    // Without the setting "local" nothing listens beyond this host.
-    QCOMPARE(udp->socket()->localAddress(), QHostAddress(QHostAddress::LocalHost));
-    QVERIFY(udp->socket()->localPort() != 0);
+    // Before the first search the socket holds no port, and nothing asks it for datagrams.
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type != QtDebugMsg && type != QtInfoMsg)
+                warnings.append(text);
+        });
+    QCoreApplication::processEvents();
+    qInstallMessageHandler(previous);
+    QCOMPARE(warnings, QStringList());
+    QCOMPARE(udp->socket()->state(), QAbstractSocket::UnconnectedState);
     QAbstractSocket *udpSocket = udp->socket();
     QAbstractSocket *upgradeSocket = upgrade->socket();
     QCOMPARE(ControllerManager::instance(), m_manager);
     m_manager->startDetecting();
+    QCOMPARE(udp->socket()->state(), QAbstractSocket::BoundState);
+    // Without the setting "local" nothing listens beyond this host.
+    QCOMPARE(udp->socket()->localAddress(), QHostAddress(QHostAddress::LocalHost));
+    QVERIFY(udp->socket()->localPort() != 0);
     QCOMPARE(doral::net()->get("rc_udp")->socket(), udpSocket);
     QCOMPARE(doral::net()->get("upgrade_tcp")->socket(), upgradeSocket);
 }
@@ -202,6 +214,9 @@ void TestControllerDetection::answersOutsideASearchAreDropped()
     doral::ModuleObject *node = m_manager->notifyMobj(kDetect);
     QSignalSpy changed(node, &doral::ModuleObject::changed);
     QSignalSpy upgrade(m_manager, &ControllerManager::upgradeServerDetected);
+    // The station listens from its first search on; this one has ended.
+    SettingManager::set("detect_targets", QJsonArray());
+    m_manager->startDetecting();
     QTRY_VERIFY(!m_manager->isDetecting());
     const QJsonObject announcement{{"disk_serial_number", "SN-9"},
                                    {"eth", QJsonArray{QJsonObject{{"ip", "127.0.0.1"}}}}};
