@@ -6,10 +6,12 @@
 #include "framecommands.h"
 #include "jogmotion.h"
 #include "motioncommands.h"
+#include "posturecommands.h"
 #include "projectcommands.h"
 #include "rcsimlog.h"
 #include "statecommands.h"
 #include "storecommands.h"
+#include "taskcommands.h"
 
 #include <mestra/linechannel.h>
 
@@ -54,6 +56,10 @@ Simulator::Simulator(QObject *parent)
     addProjectCommands(&m_table, m_model);
     addFrameCommands(m_model);
     addAlarmCommands(&m_table, m_model);
+    addPostureCommands(&m_table, m_model, m_jog);
+    addTaskCommands(&m_table, m_model, [this](const QString &cmd, const QJsonObject &data) {
+        sendNotification(cmd, data);
+    });
 
     connect(m_model, &ControllerModel::stateChanged, this, [this] {
         sendNotification(QStringLiteral("system.state.change"), m_model->state());
