@@ -47,7 +47,6 @@ class RobotStateNode;
 // answer, a time-out ("rc_timeout" ms, default 3000) or the end of the link; waits nest,
 // and an outer wait whose answer came during an inner one returns that answer. A caller
 // object may be destroyed during the wait: hold it in a QPointer and check it afterwards.
-// Each wait is announced through BlockingWait::started() before its request goes out.
 // Once the application is quitting nothing waits any more.
 //
 // Settings: "server" and "upgrade_server" {ip, port} (written by connectToRC), "rc_timeout",
