@@ -7,6 +7,7 @@
 #include <mestra/basepage.h>
 #include <mestra/managerhelper.h>
 #include <mestra/qrcpaths.h>
+#include <mestra/settingmanager.h>
 #include <senk/bmodule.h>
 
 #include <QDir>
@@ -104,6 +105,8 @@ private slots:
 
 void TestPlovaModule::init()
 {
+    // English texts: the labels below are compared as written.
+    mestra::SettingManager::set(QStringLiteral("language"), QStringLiteral("en"));
     QDir(QStringLiteral("cache")).removeRecursively();
     QDir(QStringLiteral("DataBases")).removeRecursively();
 }

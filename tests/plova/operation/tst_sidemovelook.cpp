@@ -10,6 +10,7 @@
 
 #include <core/doral.h>
 #include <mestra/managerhelper.h>
+#include <mestra/settingmanager.h>
 #include <mestra/thememanager.h>
 
 #include <QCoreApplication>
@@ -54,6 +55,8 @@ private slots:
 
 void TestSideMoveLook::initTestCase()
 {
+    // English unless a row installs the Chinese catalogue itself.
+    mestra::SettingManager::set(QStringLiteral("language"), QStringLiteral("en"));
     mestra::ManagerHelper::registQrcAlias(QStringLiteral("plova"));
     doral::ModuleManager::rootMobj()->set(nullptr, QStringLiteral("plova.robot.jwd.enable"),
                                           false);

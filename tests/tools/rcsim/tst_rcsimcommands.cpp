@@ -118,6 +118,8 @@ void TestRcsimCommands::everyCommandIsAnsweredFromTheSchema()
         {"system.state.get_safety_stop", {{"safety_stop", "NStop"}}},
         {"robot.frame.get_current", {{"tool_name", "tool0"}, {"wobj_name", "wobj0"}}},
         {"motion.jog.start", {}},
+        {"motion.move.quick_turn", {}},
+        {"project.kn_task.run", {}},
     };
     const QStringList names = m_sim->catalog().names();
     QCOMPARE(names.size(), 132);
@@ -128,7 +130,9 @@ void TestRcsimCommands::everyCommandIsAnsweredFromTheSchema()
         const QJsonObject answer = m_station->takeResponse(it.key());
         QVERIFY2(!answer.isEmpty(), qPrintable(it.value()));
         QCOMPARE(answer.value("cmd").toString(), it.value());
-        if (it.value() == "motion.jog.start") {
+        // Motions and program runs need motor power, which is off.
+        if (it.value() == "motion.jog.start" || it.value() == "motion.move.quick_turn"
+            || it.value() == "project.kn_task.run") {
             QCOMPARE(errorOf(answer), 10002);
             QCOMPARE(dataOf(answer), stateful.value(it.value()));
             continue;
