@@ -16,6 +16,18 @@ namespace {
 
 const char *const Columns[] = {"level", "title", "date_time", "rcid"};
 
+// The page reads order by date_time and filter by controller id and level; each index holds
+// the filter columns first and date_time last, so that the matching rows come in page order.
+// The last one serves the tally: grouped by its columns, the rows are counted in index order
+// instead of being sorted first (a tenth of the time at a million rows).
+const char *const Indexes[][2] = {
+    {"hmilogtb_time", "date_time"},
+    {"hmilogtb_rcid_time", "rcid,date_time"},
+    {"hmilogtb_level_time", "level,date_time"},
+    {"hmilogtb_rcid_level_time", "rcid,level,date_time"},
+    {"hmilogtb_day", "rcid,level,substr(date_time,1,10)"},
+};
+
 // Lines that go to the library's log file and the console.
 void fileLine(QChar level, const QString &text)
 {
@@ -66,6 +78,13 @@ bool LogStore::open()
         fileLine(QLatin1Char('W'), QStringLiteral("can not found hmilog.db"));
         return false;
     }
+    const bool prepared = prepareTable(fresh);
+    createIndexes();
+    return prepared;
+}
+
+bool LogStore::prepareTable(bool fresh)
+{
     if (fresh)
         return createTable();
     consoleLine(QStringLiteral("open 'hmi_log.db'!"));
@@ -82,6 +101,20 @@ bool LogStore::open()
     return createTable();
 }
 
+bool LogStore::createIndexes()
+{
+    // A table kept from an earlier version gets its indexes here, once (seconds for a
+    // million rows); dropping the table dropped them with it.
+    m_indexed = true;
+    for (const auto &index : Indexes) {
+        const QSqlQuery query =
+            exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                     .arg(QLatin1String(index[0]), table(), QLatin1String(index[1])));
+        m_indexed = m_indexed && query.isActive();
+    }
+    return m_indexed;
+}
+
 bool LogStore::isOpen() const
 {
     return m_db.isOpen();
@@ -94,6 +127,9 @@ void LogStore::close()
     commit();
     m_db.close();
     m_db = QSqlDatabase();
+    m_tally.clear();
+    m_rows = 0;
+    m_tallyRead = false;
     QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
 }
 
@@ -119,9 +155,21 @@ bool LogStore::insert(const QJsonObject &record)
     QVariantList values;
     for (const char *column : Columns)
         values << textOf(record, column);
-    exec(QStringLiteral("INSERT INTO %1 (level,title,date_time,rcid) VALUES (?,?,?,?)")
-             .arg(table()),
-         values);
+    const QSqlQuery query =
+        exec(QStringLiteral("INSERT INTO %1 (level,title,date_time,rcid) VALUES (?,?,?,?)")
+                 .arg(table()),
+             values);
+    if (query.isActive()) {
+        ++m_revision;
+        if (m_tallyRead) {
+            TallyKey key;
+            key.level = values.at(0).toString();
+            key.day = values.at(2).toString().left(10);
+            key.rcid = values.at(3).toString();
+            ++m_tally[key];
+            ++m_rows;
+        }
+    }
     ++m_pending;
     return m_pending >= CommitBatch;
 }
@@ -141,6 +189,50 @@ bool LogStore::commit()
     m_pending = 0;
     m_inTransaction = false;
     return true;
+}
+
+bool LogStore::TallyKey::operator==(const TallyKey &other) const
+{
+    return rcidNull == other.rcidNull && levelNull == other.levelNull
+           && dayNull == other.dayNull && rcid == other.rcid && level == other.level
+           && day == other.day;
+}
+
+uint qHash(const LogStore::TallyKey &key, uint seed)
+{
+    return qHash(key.rcid, seed) ^ qHash(key.level, seed + 1) ^ qHash(key.day, seed + 2)
+           ^ (uint(key.rcidNull) | uint(key.levelNull) << 1 | uint(key.dayNull) << 2);
+}
+
+const LogStore::Tally &LogStore::tally() const
+{
+    if (m_tallyRead || !isOpen())
+        return m_tally;
+    m_tallyRead = true;
+    // substr counts characters, as QString::left does for the rows inserted later; the
+    // grouping is the index "hmilogtb_day".
+    QSqlQuery query = exec(QStringLiteral("SELECT rcid,level,substr(date_time,1,10),count(*) "
+                                          "FROM %1 GROUP BY 1,2,3")
+                               .arg(table()));
+    while (query.next()) {
+        TallyKey key;
+        key.rcidNull = query.isNull(0);
+        key.levelNull = query.isNull(1);
+        key.dayNull = query.isNull(2);
+        key.rcid = query.value(0).toString();
+        key.level = query.value(1).toString();
+        key.day = query.value(2).toString();
+        const qint64 rows = query.value(3).toLongLong();
+        m_tally.insert(key, rows);
+        m_rows += rows;
+    }
+    return m_tally;
+}
+
+qint64 LogStore::rowCount() const
+{
+    tally();
+    return m_rows;
 }
 
 bool LogStore::tableExists() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QJsonObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -15,6 +16,12 @@ namespace plova {
 // Rows are batched: one transaction stays open until commit(), which the log module runs at
 // every 50th pending row, on its timer and when it ends. Values are always bound, never
 // pasted into a statement. GUI thread only.
+//
+// A station that runs for a year gathers a million rows, so the store keeps what the pages
+// would otherwise scan the table for: indexes on date_time and on the filter columns, and a
+// tally of the rows per controller id, level and day, read once and kept up to date by every
+// insert, from which any filter's row count and the position of a page are found without a
+// scan (see LogPageReader).
 class LogStore
 {
 public:
@@ -22,14 +29,28 @@ public:
     static const char *const Table;
     static const int CommitBatch = 50;
 
+    // Rows that share controller id, level and day (the first ten characters of date_time).
+    // A NULL in a column that an older program left there is kept apart from an empty text:
+    // it equals no filter value.
+    struct TallyKey {
+        QString rcid;
+        QString level;
+        QString day;
+        bool rcidNull = false;
+        bool levelNull = false;
+        bool dayNull = false;
+        bool operator==(const TallyKey &other) const;
+    };
+    using Tally = QHash<TallyKey, qint64>;
+
     explicit LogStore(const QString &file = QLatin1String(DefaultFile));
     ~LogStore();
     LogStore(const LogStore &) = delete;
     LogStore &operator=(const LogStore &) = delete;
 
-    // Opens the store, creating its folder, file and table as needed. A table whose columns
-    // are not exactly level, title, date_time, rcid (in this order) is dropped and made anew.
-    // False when the database cannot be opened; the store then runs no statement.
+    // Opens the store, creating its folder, file, table and indexes as needed. A table whose
+    // columns are not exactly level, title, date_time, rcid (in this order) is dropped and
+    // made anew. False when the database cannot be opened; the store then runs no statement.
     bool open();
     bool isOpen() const;
     // Commits what is pending and closes the connection.
@@ -47,15 +68,34 @@ public:
     bool commit();
     int pending() const { return m_pending; }
 
+    // True when the indexes exist, so that statements may name them.
+    bool isIndexed() const { return m_indexed; }
+    // Grows with every row stored: what was read at one revision is still in place while
+    // the revision stays.
+    qint64 revision() const { return m_revision; }
+    // The rows per controller id, level and day; read from the table on first use.
+    const Tally &tally() const;
+    // All rows of the table (0 without a store), from the tally.
+    qint64 rowCount() const;
+
 private:
     bool tableExists() const;
     bool tableIsCurrent() const;
     bool createTable() const;
+    bool prepareTable(bool fresh);
+    bool createIndexes();
 
     QString m_file;
     QSqlDatabase m_db;
     int m_pending = 0;
     bool m_inTransaction = false;
+    bool m_indexed = false;
+    qint64 m_revision = 0;
+    mutable Tally m_tally;
+    mutable qint64 m_rows = 0;
+    mutable bool m_tallyRead = false;
 };
+
+uint qHash(const LogStore::TallyKey &key, uint seed = 0);
 
 } // namespace plova

@@ -4,6 +4,8 @@
 #include <mestra/qrcpaths.h>
 #include <senk/bmodule.h>
 
+#include <QJsonObject>
+
 namespace plova {
 
 namespace {
@@ -37,10 +39,16 @@ bool importModuleCache(senk::BModule *module)
     return importIntoNode(module, cachePath(module));
 }
 
-bool exportModuleCache(senk::BModule *module)
+bool exportModuleCache(senk::BModule *module, const QStringList &leaveOut)
 {
-    return doral::ModuleManager::exportToJson(module, moduleNodePath(module->name()),
-                                              cachePath(module));
+    if (leaveOut.isEmpty()) {
+        return doral::ModuleManager::exportToJson(module, moduleNodePath(module->name()),
+                                                  cachePath(module));
+    }
+    QJsonObject content = doral::m(moduleNodePath(module->name()))->exportToJson().toObject();
+    for (const QString &key : leaveOut)
+        content.remove(key);
+    return doral::ModuleManager::writeToJson(cachePath(module), content);
 }
 
 } // namespace plova

@@ -3,6 +3,7 @@
 #include "plovaglobal.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace senk {
 class BModule;
@@ -22,7 +23,9 @@ PLOVA_EXPORT QString moduleNodePath(const QString &name);
 PLOVA_EXPORT void bindModuleNode(senk::BModule *module);
 // Overlays the module's node with its cached copy; false when there is none to read.
 PLOVA_EXPORT bool importModuleCache(senk::BModule *module);
-// Writes the module's node to its cache file; false when it could not be written.
-PLOVA_EXPORT bool exportModuleCache(senk::BModule *module);
+// Writes the module's node to its cache file, without the children named in leaveOut (state
+// that belongs to this run only); false when it could not be written.
+PLOVA_EXPORT bool exportModuleCache(senk::BModule *module,
+                                    const QStringList &leaveOut = QStringList());
 
 } // namespace plova

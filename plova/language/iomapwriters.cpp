@@ -35,8 +35,7 @@ bool ProjectBuilder::buildIO()
         // A later record of the same name replaces the earlier one.
         mapping.insert(record->cmobj(QStringLiteral("name"))->getString(), entry);
     }
-    return writeLoadFile(IO, QJsonObject{{QStringLiteral("IO_MAPPING"), mapping}},
-                         QStringLiteral("io_signal.xml"));
+    return writeLoadFile(IO, QJsonObject{{QStringLiteral("IO_MAPPING"), mapping}});
 }
 
 // The position of a frame in this list is the user frame number work objects refer to.
@@ -50,13 +49,11 @@ bool ProjectBuilder::buildUserFrames()
             {QStringLiteral("param"), record->cmobj(QStringLiteral("frame"))->exportToJson()},
         });
     }
-    return writeLoadFile(UserFrames, QJsonObject{{QStringLiteral("SYSTEM_FRAME_LIST"), frames}},
-                         QStringLiteral("user_frame.xml"));
+    return writeLoadFile(UserFrames, QJsonObject{{QStringLiteral("SYSTEM_FRAME_LIST"), frames}});
 }
 
 // The record file follows the list whatever the load file gave: the pages read it back.
-bool ProjectBuilder::writeLoadFile(Kind kind, const QJsonObject &content,
-                                   const QString &recordFile)
+bool ProjectBuilder::writeLoadFile(Kind kind, const QJsonObject &content)
 {
     const QString path = buildFolder() + outputName(kind);
     const bool written = doral::ModuleManager::writeToJson(path, content);
@@ -64,6 +61,6 @@ bool ProjectBuilder::writeLoadFile(Kind kind, const QJsonObject &content,
         setBuilt(kind);
     else
         reportCannotWrite(path);
-    writeRecordFile(kindName(kind), recordFile);
+    writeRecordFile(kindName(kind));
     return written;
 }

@@ -4,6 +4,7 @@
 #include "language/projectbuilder.h"
 
 #include "language/knanalyser.h"
+#include "language/recordfiles.h"
 
 #include <core/doral.h>
 #include <core/logger.h>
@@ -251,10 +252,13 @@ bool ProjectBuilder::writeFile(const QString &path, const QByteArray &bytes) con
     return true;
 }
 
-void ProjectBuilder::writeRecordFile(const QString &kind, const QString &file) const
+// A record file that is blocked (its last read failed and it could not be set aside) keeps
+// its content; the user learns that the list was not stored.
+void ProjectBuilder::writeRecordFile(const QString &kind) const
 {
-    doral::ModuleManager::writeToXmlFile(projectFile(file),
-                                         kindNode(kind)->cmobj(QStringLiteral("_list")));
+    const QString path = projectFile(RecordFiles::fileName(kind));
+    if (!RecordFiles::write(kindNode(kind)->cmobj(QStringLiteral("_list")), path))
+        reportCannotWrite(path);
 }
 
 QList<doral::ModuleObject *> ProjectBuilder::records(const QString &kind, bool withSystem) const

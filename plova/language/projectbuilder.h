@@ -125,8 +125,8 @@ private:
     void reportCannotWrite(const QString &path) const;
     void moduleLog(const QString &text) const;
     bool writeFile(const QString &path, const QByteArray &bytes) const;
-    void writeRecordFile(const QString &kind, const QString &file) const;
-    bool writeLoadFile(Kind kind, const QJsonObject &content, const QString &recordFile);
+    void writeRecordFile(const QString &kind) const;
+    bool writeLoadFile(Kind kind, const QJsonObject &content);
 
     QStringList templateFields(int type) const;
     void leaveOut(Declarations *out, const QString &name, const QString &error) const;

@@ -313,7 +313,7 @@ bool ProjectBuilder::buildTools()
         declareTemplated(&out, record, KNDefines::TOOL, fields, values);
     }
     const bool built = writeRecordModule(&out);
-    writeRecordFile(QStringLiteral("tool"), QStringLiteral("tool.xml"));
+    writeRecordFile(QStringLiteral("tool"));
     keepCurrentItem(QStringLiteral("tool"), QStringLiteral("tool0"), out);
     return built;
 }
@@ -342,7 +342,7 @@ bool ProjectBuilder::buildWobjs()
         declareTemplated(&out, record, KNDefines::WOBJ, fields, values);
     }
     const bool built = writeRecordModule(&out);
-    writeRecordFile(QStringLiteral("wobj"), QStringLiteral("wobj.xml"));
+    writeRecordFile(QStringLiteral("wobj"));
     keepCurrentItem(QStringLiteral("wobj"), QStringLiteral("wobj0"), out);
     return built;
 }

@@ -8,12 +8,17 @@
 #include <mestra/controllermanager.h>
 #include <mestra/managerhelper.h>
 #include <mestra/settingmanager.h>
+#include <mestra/thememanager.h>
 #include <senk/centerwidget.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QProgressDialog>
 #include <QTimer>
+
+#include <memory>
 
 namespace plova {
 
@@ -21,6 +26,49 @@ namespace {
 
 // A pull asked for while another synchronisation runs waits this long before it tries again.
 constexpr int BusyRetryMs = 200;
+
+const QString ControllerId = QStringLiteral("mestra.r.id");
+const QString CurrentProject = QStringLiteral("cur_project");
+const QString RunParams = QStringLiteral("get_run_params");
+const QString RunningTasksAnswer = QStringLiteral("project.kn_task.get_running_tasks");
+const QString RunningTasksReport = QStringLiteral("project.kn_task.running_tasks");
+const QString CurrentProjectAnswer = QStringLiteral("project.get_cur_prj");
+const QString Running = QStringLiteral("_running");
+const QString Loading = QStringLiteral("_loading");
+
+// The project pages in the order the side tree lists them, each made with the centre unit as
+// its parent widget and this module as parent. An empty slot is a page not built yet; it is
+// left out, so no empty page is ever shown.
+using PageFactory = senk::BModule *(*)(QWidget *parentWidget, QObject *parent);
+
+template <typename Page>
+senk::BModule *createPage(QWidget *parentWidget, QObject *parent)
+{
+    return new Page(parentWidget, parent);
+}
+
+const PageFactory Pages[] = {
+    // CoderProjectPage: the program editor
+    nullptr,
+    // ProjectGuidePage: project configuration
+    nullptr,
+    // TaskGuidePage: tasks and their modules
+    nullptr,
+    // VarGuidePage: variables
+    nullptr,
+    // PointGuidePage: points
+    nullptr,
+    // IoGuidePage: IO signals
+    nullptr,
+    // UserFrameGuidePage: user frames
+    nullptr,
+    // ToolGuidePage: tools
+    nullptr,
+    // WobjGuidePage: work objects
+    nullptr,
+    // StandardProjectPage: predefined parameters
+    nullptr,
+};
 
 void settleWorkspaceSetting()
 {
@@ -30,12 +78,49 @@ void settleWorkspaceSetting()
         mestra::SettingManager::set(key, GuideProject::defaultWorkspace());
 }
 
+mestra::ControllerManager *controller()
+{
+    return mestra::ControllerManager::instance();
+}
+
+// Controller texts become folder names below the workspace: one plain name, not too long.
+bool isFolderName(const QString &text)
+{
+    return WorkspaceSync::isValidControllerId(text)
+           && text.size() <= GuideProject::MaxProjectNameLength;
+}
+
+// A frameless progress view on the centre unit; none while the centre is hidden.
+std::unique_ptr<QProgressDialog> reloadDialog(QObject *module)
+{
+    QWidget *centre = senk::instantiatedCenterWidget(module);
+    if (!centre || !centre->isVisible())
+        return nullptr;
+    std::unique_ptr<QProgressDialog> dialog(
+        new QProgressDialog(GuideProject::tr("Reloading project..."), QString(), 0, 100, centre,
+                            Qt::FramelessWindowHint));
+    dialog->setCancelButton(nullptr);
+    dialog->setFont(mestra::ThemeManager::getFont(QStringLiteral("default")));
+    dialog->setValue(0);
+    dialog->show();
+    return dialog;
+}
+
 } // namespace
 
 GuideProject::GuideProject(QObject *parent)
     : mestra::BasePage(QStringLiteral("project"), tr("Project"), parent)
+    , m_switchTimer(new QTimer(this))
 {
+    m_switchTimer->setSingleShot(true);
     bindModuleNode(this);
+    connect(m_switchTimer, &QTimer::timeout, this, &GuideProject::changePrj);
+}
+
+QString GuideProject::projectNameOf(const QString &prjPath)
+{
+    const QString file = prjPath.mid(prjPath.lastIndexOf(QLatin1Char('/')) + 1);
+    return file.left(file.indexOf(QLatin1Char('.')));
 }
 
 void GuideProject::setup()
@@ -43,11 +128,16 @@ void GuideProject::setup()
     // First of all submodules: the helper publishes itself in "plova.knhelper", and the
     // pages and the program editor reach it from their constructors on.
     addSubmodule(new KNHelper(this));
-    // The project pages follow, in their fixed order, once they exist.
+    QWidget *centre = senk::instantiatedCenterWidget(this);
+    for (PageFactory create : Pages) {
+        if (create)
+            addSubmodule(create(centre, this));
+    }
 }
 
 void GuideProject::init()
 {
+    mestra::ManagerHelper::installSideTree(this);
     settleWorkspaceSetting();
 
     // The id is written while the controller's welcome is being handled. The pull blocks
@@ -55,12 +145,70 @@ void GuideProject::init()
     // link's handler the link could read nothing meanwhile, not even its keep-alive.
     m_pullTimer = new QTimer(this);
     m_pullTimer->setSingleShot(true);
-    m_pullTimer->setInterval(0);
     connect(m_pullTimer, &QTimer::timeout, this, &GuideProject::pullWorkspace);
-    connect(doral::m(QStringLiteral("mestra.r.id")), &doral::ModuleObject::changed, this,
-            [this] { m_pullTimer->start(0); });
-    connect(mestra::ControllerManager::instance(), &mestra::ControllerManager::rcConnected,
-            this, &GuideProject::askRunParams);
+
+    mestra::ControllerManager *rc = controller();
+    connect(rc, &mestra::ControllerManager::rcConnected, this, &GuideProject::onConnected);
+    connect(rc->responseMobj(CurrentProjectAnswer)->cmobj(QStringLiteral("prj_path")),
+            &doral::ModuleObject::changed, this, &GuideProject::onProjectAnswer);
+    connect(doral::m(ControllerId), &doral::ModuleObject::changed, this,
+            &GuideProject::onIdChanged);
+    for (doral::ModuleObject *tasks :
+         {rc->responseMobj(RunningTasksAnswer), rc->notifyMobj(RunningTasksReport)}) {
+        connect(tasks, &doral::ModuleObject::changed, this,
+                [this, tasks] { takeRunningTasks(tasks); });
+    }
+}
+
+void GuideProject::afterInit()
+{
+    // The last project, its lists and flags come back before the controller answers.
+    importModuleCache(this);
+    resetLiveState();
+}
+
+void GuideProject::beforeDetach()
+{
+    disconnect(m_switchTimer, &QTimer::timeout, this, &GuideProject::changePrj);
+    exportModuleCache(this, {Running, Loading});
+}
+
+// The running tasks and the loading flag describe the controller and a page now, not the
+// last run: the cache leaves them out, and a cache that still holds them (an older station)
+// gives no running task and nothing loading.
+void GuideProject::resetLiveState()
+{
+    doral::ModuleObject *running = mobj()->cmobj(Running);
+    if (running->cmobjCount() > 0)
+        running->clear(this, true, true);
+    mobj()->set(this, Loading, false);
+}
+
+void GuideProject::onConnected()
+{
+    m_controllerId.clear();
+    m_projectName.clear();
+    mestra::ControllerManager *rc = controller();
+    rc->request(QStringLiteral("project.kn_task"), RunParams, QJsonObject());
+    rc->request(RunningTasksAnswer);
+    rc->request(CurrentProjectAnswer);
+    m_switchTimer->start(ConnectedSwitchMs);
+}
+
+void GuideProject::onProjectAnswer(const QVariant &prjPath)
+{
+    m_projectName = projectNameOf(prjPath.toString());
+    m_switchTimer->start(AnswerSwitchMs);
+}
+
+void GuideProject::onIdChanged()
+{
+    // A disconnect writes the id too ("LOCALHOST"): the project of the last controller
+    // stays open until another one connects.
+    if (!controller()->isConnected())
+        return;
+    m_pullPending = true;
+    m_pullTimer->start(0);
 }
 
 void GuideProject::pullWorkspace()
@@ -69,21 +217,64 @@ void GuideProject::pullWorkspace()
         m_pullTimer->start(BusyRetryMs);
         return;
     }
-    KNHelper *helper = KNHelper::instance();
-    if (!helper)
+    if (KNHelper *helper = KNHelper::instance()) {
+        QWidget *centre = senk::instantiatedCenterWidget(this);
+        if (helper->pullWorkspace(true, centre && centre->isVisible())) {
+            mestra::ManagerHelper::throwLog(this, QStringLiteral("info"),
+                                            tr("Workspace has been synchronized."));
+        }
+    }
+    // Another id came in during the pull: its own pull follows and takes the id then.
+    if (m_pullTimer->isActive())
         return;
-    QWidget *centre = senk::instantiatedCenterWidget(this);
-    if (helper->pullWorkspace(true, centre && centre->isVisible())) {
-        mestra::ManagerHelper::throwLog(this, QStringLiteral("info"),
-                                        tr("Workspace has been synchronized."));
+    m_pullPending = false;
+    // The pages read the local copy even when the pull failed.
+    if (!controller()->isConnected())
+        return;
+    m_controllerId = doral::m(ControllerId)->getString();
+    m_switchTimer->start(AnswerSwitchMs);
+}
+
+QString GuideProject::currentProjectValue()
+{
+    if (m_controllerId.isEmpty() || m_projectName.isEmpty())
+        return QString();
+    if (!isFolderName(m_controllerId) || !isFolderName(m_projectName)) {
+        mestra::ManagerHelper::throwLog(
+            this, QStringLiteral("warning"),
+            tr("The controller's current project \"%1/%2\" is no valid folder name: no "
+               "project is open.")
+                .arg(m_controllerId, m_projectName));
+        return QString();
+    }
+    return m_controllerId + QLatin1Char('/') + m_projectName;
+}
+
+void GuideProject::changePrj()
+{
+    m_switchTimer->stop();
+    // The files are being pulled; the pull's end starts the switch again.
+    if (m_pullPending)
+        return;
+    std::unique_ptr<QProgressDialog> dialog = reloadDialog(this);
+    if (dialog)
+        QCoreApplication::processEvents();
+    // Written with notification even when unchanged: every page reloads its records.
+    mobj()->set(this, CurrentProject, currentProjectValue());
+    if (dialog) {
+        dialog->setValue(100);
+        QCoreApplication::processEvents();
     }
 }
 
-void GuideProject::askRunParams()
+void GuideProject::takeRunningTasks(doral::ModuleObject *answer)
 {
-    mestra::ControllerManager::instance()->request(QStringLiteral("project.kn_task"),
-                                                   QStringLiteral("get_run_params"),
-                                                   QJsonObject());
+    doral::ModuleObject *names = answer->cmobj(QStringLiteral("task_name"));
+    names->set(this, QVariant());
+    QStringList running;
+    for (const doral::ModuleObject *name : names->cmobjs())
+        running.append(name->getString());
+    mobj()->set(this, Running, running);
 }
 
 } // namespace plova

@@ -8,6 +8,7 @@
 #include "motioncommands.h"
 #include "posturecommands.h"
 #include "projectcommands.h"
+#include "projectstatecommands.h"
 #include "rcsimlog.h"
 #include "statecommands.h"
 #include "storecommands.h"
@@ -54,6 +55,7 @@ Simulator::Simulator(QObject *parent)
     addStateCommands(&m_table, m_model, m_jog);
     addMotionCommands(&m_table, m_model, m_jog);
     addProjectCommands(&m_table, m_model);
+    addProjectStateCommands(&m_table, m_model);
     addFrameCommands(m_model);
     addAlarmCommands(&m_table, m_model);
     addPostureCommands(&m_table, m_model, m_jog);

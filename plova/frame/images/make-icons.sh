@@ -158,6 +158,13 @@ handle() { # name fill rim
         -draw "roundrectangle 3,2 28,27 8,8" $stable "PNG32:$out/widget/$1.png"
 }
 
+# The log pop-up's close button: a cross. The pop-up is dark in every theme, so it has one
+# light set only.
+log_icons() {
+    draw log/close -stroke "$fg" -draw "stroke-linecap round line 14,14 34,34" \
+        -draw "stroke-linecap round line 34,14 14,34"
+}
+
 # The move side panel and its choosers: pictures on the panel's white pages and light menus
 # in every theme, so one set in dark lines. A held button shows its picture in white on a
 # tile of the accent colour.
@@ -258,6 +265,7 @@ program_icons() {
 dark_palette
 out=.
 bar_icons
+log_icons
 menu_tiles
 handle handle '#4a4a4a' '#9a9a9a'
 handle handle_hover '#5e5e5e' '#d0d0d0'
@@ -268,6 +276,9 @@ draw move/maximize -stroke '#7f7f7f' -fill none \
     -draw "stroke-linejoin round polyline 30,6 42,6 42,18" \
     -draw "stroke-linejoin round polyline 42,30 42,42 30,42" \
     -draw "stroke-linejoin round polyline 18,42 6,42 6,30"
+# The station log page's search button (a magnifier) stands on a page button: mid grey too.
+draw log/find -stroke '#6f6f6f' -fill none -draw "circle 20,20 20,8" -strokewidth 6 \
+    -draw "stroke-linecap round line 29,29 41,41"
 
 light_palette
 out=light

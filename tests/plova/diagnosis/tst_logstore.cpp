@@ -16,6 +16,8 @@
 namespace {
 
 const QString Reader = QStringLiteral("reader");
+const QStringList Indexes{"hmilogtb_day", "hmilogtb_level_time", "hmilogtb_rcid_level_time",
+                          "hmilogtb_rcid_time", "hmilogtb_time"};
 
 // A second connection, as another program would open the file: it sees committed rows only.
 class ReaderConnection
@@ -49,6 +51,12 @@ public:
         for (const QString &row : run(QStringLiteral("pragma table_info([hmilogtb])")))
             names << row.section(QLatin1Char('|'), 1, 1);
         return names;
+    }
+    // The indexes the page reads rely on; they change nothing of the column check.
+    QStringList indexes() const
+    {
+        return run(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND "
+                                  "tbl_name='hmilogtb' ORDER BY name"));
     }
     int count() const
     {
@@ -90,6 +98,7 @@ private slots:
     void closingCommitsWhatIsPending();
     void valuesAreStoredAsGiven();
     void storeThatCannotOpenRunsNoStatement();
+    void tallyCountsRowsPerControllerLevelAndDay();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -113,6 +122,7 @@ void TestLogStore::firstStartCreatesFolderFileAndTable()
     QVERIFY(QFile::exists(m_file));
     ReaderConnection reader(m_file);
     QCOMPARE(reader.columns(), QStringList({"level", "title", "date_time", "rcid"}));
+    QCOMPARE(reader.indexes(), Indexes);
 }
 
 void TestLogStore::existingTableIsCheckedByItsColumns_data()
@@ -145,6 +155,7 @@ void TestLogStore::existingTableIsCheckedByItsColumns()
     ReaderConnection reader(m_file);
     QCOMPARE(reader.columns(), QStringList({"level", "title", "date_time", "rcid"}));
     QCOMPARE(reader.count(), rowsKept ? 1 : 0);
+    QCOMPARE(reader.indexes(), Indexes);
     QCOMPARE(reader.run(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
                                        "ORDER BY name")),
              QStringList({"hmilogtb", "other"}));
@@ -209,6 +220,42 @@ void TestLogStore::storeThatCannotOpenRunsNoStatement()
     store.insert(entry(QStringLiteral("lost")));
     QCOMPARE(store.pending(), 1);
     QVERIFY(!store.commit());
+}
+
+void TestLogStore::tallyCountsRowsPerControllerLevelAndDay()
+{
+    QDir().mkpath(QFileInfo(m_file).absolutePath());
+    prepare(m_file, {QStringLiteral("CREATE TABLE hmilogtb (level TEXT,title TEXT,date_time TEXT,"
+                                    "rcid TEXT)"),
+                     QStringLiteral("INSERT INTO hmilogtb VALUES "
+                                    "('info','a','2025-01-01/10:00:00','RC1'),"
+                                    "('info','b','2025-01-01/11:00:00','RC1'),"
+                                    "('error','c','2025-01-02/10:00:00','RC1'),"
+                                    "(NULL,'d',NULL,'')")});
+    plova::LogStore store(m_file);
+    QVERIFY(store.open());
+    QCOMPARE(store.rowCount(), qint64(4));
+    const qint64 revision = store.revision();
+    store.insert(entry(QStringLiteral("one more")));
+    QVERIFY(store.revision() > revision);
+    QCOMPARE(store.rowCount(), qint64(5));
+
+    const auto rowsOf = [&store](const QString &rcid, const QString &level, const QString &day) {
+        plova::LogStore::TallyKey key;
+        key.rcid = rcid;
+        key.level = level;
+        key.day = day;
+        return store.tally().value(key);
+    };
+    QCOMPARE(rowsOf("RC1", "info", "2025-01-01"), qint64(2));
+    QCOMPARE(rowsOf("RC1", "error", "2025-01-02"), qint64(1));
+    QCOMPARE(rowsOf("LOCALHOST", "info", "2024-05-01"), qint64(1));
+    // NULLs stay apart from empty texts.
+    plova::LogStore::TallyKey nulls;
+    nulls.levelNull = true;
+    nulls.dayNull = true;
+    QCOMPARE(store.tally().value(nulls), qint64(1));
+    QCOMPARE(rowsOf("", "", ""), qint64(0));
 }
 
 QTEST_GUILESS_MAIN(TestLogStore)

@@ -105,7 +105,7 @@ private slots:
 
 void TestPlovaModule::init()
 {
-    // English texts: the labels below are compared as written.
+    // The labels are compared in English: the library's Chinese catalogue stays out.
     mestra::SettingManager::set(QStringLiteral("language"), QStringLiteral("en"));
     QDir(QStringLiteral("cache")).removeRecursively();
     QDir(QStringLiteral("DataBases")).removeRecursively();

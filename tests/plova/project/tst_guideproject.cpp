@@ -1,19 +1,26 @@
-// The project module's start: the language helper as its first submodule, the workspace
-// setting, the pull whenever a controller has connected (against a real rsync service over a
-// pipe and rcsim on 127.0.0.1) and the run parameters asked on each connection.
+// The project module: the language helper as its first submodule, the workspace setting,
+// the pull whenever a controller has connected (against a real rsync service over a pipe and
+// rcsim on 127.0.0.1), the run parameters asked on each connection, the current project and
+// the running tasks taken from the controller, and the cache of the record tree.
 
 #include "controllerfixture.h"
 #include "rsyncdaemon.h"
 
 #include "language/knhelper.h"
 #include "project/guideproject.h"
+#include "project/projectrecords.h"
+#include "rcsim/projectstatecommands.h"
 #include "rcsim/simulator.h"
 
 #include <core/doral.h>
+#include <core/modulemanager.h>
 #include <mestra/controllermanager.h>
+#include <mestra/qrcpaths.h>
 #include <mestra/settingmanager.h>
+#include <mestra/stationlog.h>
 #include <senk/centerwidget.h>
 
+#include <QJsonArray>
 #include <QProgressDialog>
 #include <QtTest>
 
@@ -24,7 +31,26 @@ using mestra::SettingManager;
 namespace {
 
 const QString RunParams = QStringLiteral("project.kn_task.get_run_params");
+const QString CurrentProjectAnswer = QStringLiteral("project.get_cur_prj");
 const QString Synchronized = QStringLiteral("Workspace has been synchronized.");
+
+doral::ModuleObject *projectNode(const QString &path)
+{
+    return doral::m(QStringLiteral("plova.project.") + path);
+}
+
+// Every value "cur_project" is written with, in order: one per project switch.
+class SwitchLog : public QObject
+{
+public:
+    SwitchLog()
+    {
+        QObject::connect(projectNode(QStringLiteral("cur_project")),
+                         &doral::ModuleObject::changed, this,
+                         [this](const QVariant &value) { values.append(value.toString()); });
+    }
+    QStringList values;
+};
 
 // Counts the progress dialogs shown meanwhile.
 class DialogCount : public QObject
@@ -61,10 +87,21 @@ private slots:
     void pullShowsItsDialogOnlyWhileTheCentreIsVisible();
     void failedPullIsNotReportedAsSynchronized();
 
+    void currentProjectIsTheControllersProject_data();
+    void currentProjectIsTheControllersProject();
+    void idAndAnswerCloseTogetherSwitchOnce();
+    void lateAnswerSwitchesToNoProjectFirst();
+    void recordFileOnlyOnTheControllerLoadsAfterTheSwitch();
+    void disconnectKeepsTheProject();
+    void runningTasksFollowAnswerAndReport();
+    void cacheRestoresTheProjectButNotTheRunningTasks();
+
 private:
     // A project module brought to its init stage, with the workspace in the daemon's folder.
     void startProject();
     bool connect(const QString &id = QStringLiteral("RC1"));
+    // Connects to a controller whose current project is prjPath and waits for the switch.
+    bool connectToProject(const QString &prjPath, const QString &expected);
     QString local(const QString &path) const
     {
         return m_daemon->workspace() + QLatin1String("/RC1/") + path;
@@ -90,6 +127,9 @@ void TestGuideProject::cleanup()
         m_project->runToState(senk::BModule::Detached);
     m_project.reset();
     m_daemon.reset();
+    // Each test starts from the template, without the cache of the one before.
+    QFile::remove(mestra::getCachePath(QStringLiteral("project"), QStringLiteral("plova")));
+    doral::m(QStringLiteral("plova"))->remove(this, QStringLiteral("project"));
 }
 
 void TestGuideProject::startProject()
@@ -107,6 +147,16 @@ bool TestGuideProject::connect(const QString &id)
         return false;
     m_sim->setId(id);
     return fixture::connectTo(m_sim);
+}
+
+bool TestGuideProject::connectToProject(const QString &prjPath, const QString &expected)
+{
+    rcsim::setCurrentProject(m_sim->model(), prjPath);
+    SwitchLog switches;
+    if (!connect())
+        return false;
+    return QTest::qWaitFor([&] { return switches.values.contains(expected); }, 10000)
+           && projectNode(QStringLiteral("cur_project"))->getString() == expected;
 }
 
 void TestGuideProject::languageHelperIsTheFirstSubmodule()
@@ -198,6 +248,163 @@ void TestGuideProject::failedPullIsNotReportedAsSynchronized()
     QTRY_COMPARE(log.titles(QStringLiteral("error")), QStringList{"Synchronization failed"});
     QVERIFY(log.titles(QStringLiteral("info")).isEmpty());
     SettingManager::set(QStringLiteral("rsync_password"), QJsonValue());
+}
+
+void TestGuideProject::currentProjectIsTheControllersProject_data()
+{
+    QTest::addColumn<QString>("prjPath");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("warned");
+    const QString longest(plova::GuideProject::MaxProjectNameLength, QLatin1Char('p'));
+    QTest::newRow("build file") << "/hmi/proj/_build/proj.prj" << "RC1/proj" << false;
+    QTest::newRow("several dots") << "/hmi/a.b.c.prj" << "RC1/a" << false;
+    QTest::newRow("no folder") << "cell.prj" << "RC1/cell" << false;
+    QTest::newRow("no project") << "" << "" << false;
+    QTest::newRow("nameless file") << "/hmi/.prj" << "" << false;
+    QTest::newRow("longest name") << "/hmi/" + longest + ".prj" << "RC1/" + longest << false;
+    QTest::newRow("name too long") << "/hmi/" + longest + "q.prj" << "" << true;
+    QTest::newRow("backslash") << "C:\\hmi\\proj.prj" << "" << true;
+    QTest::newRow("control character") << "/hmi/pr\toj.prj" << "" << true;
+}
+
+// A controller text becomes a folder below the workspace only when it is one plain name.
+void TestGuideProject::currentProjectIsTheControllersProject()
+{
+    QFETCH(QString, prjPath);
+    QFETCH(QString, expected);
+    QFETCH(bool, warned);
+    startProject();
+    fixture::LogCapture log;
+    QVERIFY(connectToProject(prjPath, expected));
+    QCOMPARE(!log.titles(QStringLiteral("warning")).filter(QStringLiteral("folder name")).isEmpty(),
+             warned);
+}
+
+// Events closer together than the switch delay make one switch; a later answer makes its own.
+void TestGuideProject::idAndAnswerCloseTogetherSwitchOnce()
+{
+    startProject();
+    QVERIFY(connectToProject(QStringLiteral("/hmi/first.prj"), QStringLiteral("RC1/first")));
+    SwitchLog switches;
+    rcsim::setCurrentProject(m_sim->model(), QStringLiteral("/hmi/second.prj"));
+    // The id's switch delay starts when its pull returns; the answer comes 150 ms later.
+    mestra::StationLog::setRecorder([](const QJsonObject &record) {
+        if (record.value(QStringLiteral("title")).toString() == Synchronized) {
+            QTimer::singleShot(150, [] { fixture::manager()->request(CurrentProjectAnswer); });
+        }
+    });
+    doral::m(QStringLiteral("mestra.r.id"))->set(this, QStringLiteral("RC1"));
+    QTRY_VERIFY_WITH_TIMEOUT(!switches.values.isEmpty(), 10000);
+    mestra::StationLog::setRecorder(nullptr);
+
+    rcsim::setCurrentProject(m_sim->model(), QStringLiteral("/hmi/third.prj"));
+    fixture::manager()->request(CurrentProjectAnswer);
+    QTRY_COMPARE(switches.values.size(), 2);
+    QCOMPARE(switches.values, QStringList({"RC1/second", "RC1/third"}));
+}
+
+void TestGuideProject::lateAnswerSwitchesToNoProjectFirst()
+{
+    startProject();
+    rcsim::setCurrentProject(m_sim->model(), QStringLiteral("/hmi/proj/_build/proj.prj"));
+    m_sim->setDropped(CurrentProjectAnswer);
+    SwitchLog switches;
+    QVERIFY(connect());
+    QTRY_COMPARE_WITH_TIMEOUT(switches.values, QStringList{QString()}, 10000);
+    m_sim->clearOverrides(CurrentProjectAnswer);
+    fixture::manager()->request(CurrentProjectAnswer);
+    QTRY_COMPARE(switches.values, QStringList({QString(), "RC1/proj"}));
+}
+
+// The switch waits for the pull, so the pages read what the controller holds.
+void TestGuideProject::recordFileOnlyOnTheControllerLoadsAfterTheSwitch()
+{
+    startProject();
+    doral::ModuleObject points;
+    points.importFromJson(this, QJsonArray{QJsonObject{{"id", 0}, {"name", "home"}},
+                                           QJsonObject{{"id", 1}, {"name", "pick"}}});
+    QVERIFY(doral::ModuleManager::writeToXmlFile(m_daemon->remote() + "/proj/point.xml",
+                                                 &points));
+    QStringList loaded;
+    QObject::connect(projectNode(QStringLiteral("cur_project")), &doral::ModuleObject::changed,
+                     this, [this, &loaded] {
+                         plova::ProjectRecords::load(this, QStringLiteral("point"));
+                         loaded.clear();
+                         for (auto *point : plova::ProjectRecords::list("point")->cmobjs())
+                             loaded.append(point->cmobj(QStringLiteral("name"))->getString());
+                     });
+    QVERIFY(connectToProject(QStringLiteral("/hmi/proj/_build/proj.prj"),
+                             QStringLiteral("RC1/proj")));
+    QCOMPARE(loaded, QStringList({"home", "pick"}));
+    QVERIFY(QFileInfo::exists(local(QStringLiteral("proj/point.xml"))));
+}
+
+// The disconnect resets the id, which neither pulls nor switches: no switch is pending.
+void TestGuideProject::disconnectKeepsTheProject()
+{
+    startProject();
+    QVERIFY(connectToProject(QStringLiteral("/hmi/proj.prj"), QStringLiteral("RC1/proj")));
+    SwitchLog switches;
+    fixture::disconnect();
+    QCOMPARE(doral::m(QStringLiteral("mestra.r.id"))->getString(), QStringLiteral("LOCALHOST"));
+    QVERIFY(!m_project->switchTimer()->isActive());
+    QVERIFY(switches.values.isEmpty());
+    QCOMPARE(projectNode(QStringLiteral("cur_project"))->getString(), QStringLiteral("RC1/proj"));
+
+    // The next connection finds the project again.
+    QVERIFY(connectToProject(QStringLiteral("/hmi/other.prj"), QStringLiteral("RC1/other")));
+}
+
+void TestGuideProject::runningTasksFollowAnswerAndReport()
+{
+    startProject();
+    doral::ModuleObject *running = projectNode(QStringLiteral("_running"));
+    QVERIFY(!running->get().isValid());
+    rcsim::setRunningTasks(m_sim->model(), {"task0", "weld"});
+    QVERIFY(connect());
+    QTRY_COMPARE(running->get().toStringList(), QStringList({"task0", "weld"}));
+
+    const auto report = [this](const QStringList &tasks) {
+        return m_sim->notify(QStringLiteral("project.kn_task.running_tasks"),
+                             {{"task_name", QJsonArray::fromStringList(tasks)}});
+    };
+    QVERIFY(report({"weld"}));
+    QTRY_COMPARE(running->get().toStringList(), QStringList{"weld"});
+    QSignalSpy emptied(running, &doral::ModuleObject::changed);
+    QVERIFY(report({}));
+    QTRY_VERIFY(!emptied.isEmpty());
+    QCOMPARE(running->get().type(), QVariant::List);
+    QVERIFY(running->get().toList().isEmpty());
+}
+
+void TestGuideProject::cacheRestoresTheProjectButNotTheRunningTasks()
+{
+    m_project.reset(new plova::GuideProject);
+    m_project->runToState(senk::BModule::Init);
+    projectNode(QStringLiteral("cur_project"))->set(this, QStringLiteral("RC1/proj"));
+    projectNode(QStringLiteral("point._list"))
+        ->set(this, QVariantList{QVariantMap{{"id", 0}, {"name", "home"}}});
+    projectNode(QStringLiteral("point.built"))->set(this, true);
+    projectNode(QStringLiteral("_running"))->set(this, QStringList{"task0"});
+    projectNode(QStringLiteral("_loading"))->set(this, true);
+    m_project->runToState(senk::BModule::Detached);
+    m_project.reset();
+    doral::m(QStringLiteral("plova"))->remove(this, QStringLiteral("project"));
+
+    m_project.reset(new plova::GuideProject);
+    QCOMPARE(projectNode(QStringLiteral("cur_project"))->getString(), QString());
+    m_project->runToState(senk::BModule::Init);
+    QCOMPARE(projectNode(QStringLiteral("cur_project"))->getString(), QStringLiteral("RC1/proj"));
+    QCOMPARE(projectNode(QStringLiteral("point._list.#0.name"))->getString(),
+             QStringLiteral("home"));
+    QCOMPARE(projectNode(QStringLiteral("point.built"))->getBool(false), true);
+    QCOMPARE(projectNode(QStringLiteral("var.built"))->getBool(true), false);
+    QVERIFY(!projectNode(QStringLiteral("_running"))->get().isValid());
+    QVERIFY(!projectNode(QStringLiteral("_running"))->hasCmobj(QStringLiteral("#0")));
+    QCOMPARE(projectNode(QStringLiteral("_loading"))->getBool(true), false);
+    // The node still leads to its module.
+    QCOMPARE(doral::m(QStringLiteral("plova.project"))->get().value<QObject *>(),
+             static_cast<QObject *>(m_project.get()));
 }
 
 QTEST_MAIN(TestGuideProject)

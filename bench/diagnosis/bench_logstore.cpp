@@ -1,0 +1,242 @@
+// Station log speed at 1 000 000 rows over 5 controller ids and 3 levels (a year of a busy
+// station): the insert rate in batches of 50, the page reads of the station log page (first,
+// middle and last page with no filter, with a level filter and with a search; the next page
+// after a middle one), one new entry with the page open, and the floor: the same SELECT of
+// 20 rows by rowid. Page turns and new entries are to stay under 20 ms (a search scans the
+// titles and is only printed). Prints figures; asserts nothing.
+//
+// bench_logstore [rows]   (default 1000000; the file is built once in a temporary folder)
+
+#include "diagnosis/hmilogpage.h"
+#include "diagnosis/log.h"
+#include "diagnosis/logpagereader.h"
+#include "diagnosis/logstore.h"
+
+#include <core/doral.h>
+#include <mestra/managerhelper.h>
+#include <mestra/settingmanager.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using plova::LogCondition;
+using plova::LogPageReader;
+using plova::LogStore;
+
+namespace {
+
+const QStringList Levels{"info", "warning", "error"};
+const QStringList Titles{
+    "Connection with RC established", "Joint %1 over speed limit", "Disconnected with RC",
+    "Forbidden to operate the robot while it is running!", "Collision detected on joint %1",
+    "Workspace has been synchronized.", "Soft limit reached on axis %1"};
+
+QJsonObject row(qint64 i)
+{
+    const QDateTime start(QDate(2025, 1, 1), QTime(0, 0));
+    return {{"level", Levels.at(int(i % 3))},
+            {"title", Titles.at(int(i % Titles.size())).arg(i / 7 % 7 + 1)},
+            {"date_time", start.addSecs(i * 31).toString(QStringLiteral("yyyy-MM-dd/HH:mm:ss"))},
+            {"rcid", QStringLiteral("RC%1").arg(i % 5)}};
+}
+
+// Milliseconds of the median of runs of f (after one run that is not counted when warm).
+double median(int runs, const std::function<void()> &f)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        f();
+        times.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
+double once(const std::function<void()> &f)
+{
+    QElapsedTimer clock;
+    clock.start();
+    f();
+    return clock.nsecsElapsed() / 1e6;
+}
+
+void print(const char *what, double ms)
+{
+    std::printf("  %-58s %9.3f ms%s\n", what, ms, ms > 20 ? "   (over 20 ms)" : "");
+}
+
+// The first rows as the station stores them (a commit every 50), the rest in transactions
+// of 100 000 rows, so that building the file does not take the better part of an hour.
+void fill(const QString &file, qint64 rows)
+{
+    LogStore store(file);
+    store.open();
+    const qint64 batched = qMin<qint64>(rows, 50000);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 i = 0;
+    for (; i < batched; ++i) {
+        if (store.insert(row(i)))
+            store.commit();
+    }
+    store.commit();
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    std::printf("insert in batches of %d: %lld rows in %.1f s, %.0f rows/s\n",
+                LogStore::CommitBatch, static_cast<long long>(batched), seconds,
+                batched / seconds);
+    clock.restart();
+    for (; i < rows; ++i) {
+        store.insert(row(i));
+        if (i % 100000 == 0)
+            store.commit();
+    }
+    store.commit();
+    std::printf("the other %lld rows in transactions of 100 000: %.1f s\n",
+                static_cast<long long>(rows - batched), clock.nsecsElapsed() / 1e9);
+}
+
+void storeFigures(const QString &file, int rows)
+{
+    LogStore store(file);
+    const double opening = once([&] { store.open(); });
+    const double tally = once([&] { store.tally(); });
+    std::printf("open (indexes present): %.1f ms; tally read once (first count): %.1f ms\n",
+                opening, tally);
+
+    print("floor: SELECT of 20 rows by rowid", median(9, [&] {
+              QSqlQuery query = store.exec(
+                  QStringLiteral("SELECT level,title,date_time,rcid,rowid FROM hmilogtb WHERE "
+                                 "rowid BETWEEN ? AND ?"),
+                  {rows / 2, rows / 2 + 19});
+              while (query.next()) {
+              }
+          }));
+
+    struct Case {
+        const char *name;
+        LogCondition condition;
+    };
+    LogCondition level;
+    level.levels = QStringList{"error"};
+    LogCondition search;
+    search.search = QStringLiteral("Joint 3");
+    LogCondition controller;
+    controller.currentRc = true;
+    controller.rcid = QStringLiteral("RC2");
+    const Case cases[] = {{"no filter", {}},
+                          {"level filter", level},
+                          {"current controller", controller},
+                          {"search", search}};
+    for (const Case &c : cases) {
+        std::printf("%s:\n", c.name);
+        LogPageReader reader(&store);
+        reader.setCondition(c.condition);
+        const double firstCount = once([&] { reader.count(); });
+        const int total = reader.count();
+        const int pages = (total + 19) / 20;
+        std::printf("  %d rows, %d pages; first count %.3f ms\n", total, pages, firstCount);
+        const auto page = [&](int p) {
+            LogPageReader fresh(&store);
+            fresh.setCondition(c.condition);
+            fresh.count();
+            return median(5, [&] {
+                LogPageReader turn(&store);
+                turn.setCondition(c.condition);
+                turn.count();
+                turn.read((p - 1) * 20, p * 20);
+            });
+        };
+        print("first page (count and read)", page(1));
+        print("middle page from the page field", page(pages / 2));
+        print("last page from the page field", page(pages));
+        reader.read((pages / 2 - 1) * 20, pages / 2 * 20);
+        int next = pages / 2;
+        print("next page after a middle page", median(5, [&] {
+                  reader.read(next * 20, next * 20 + 20);
+                  ++next;
+              }));
+        int previous = next;
+        print("previous page", median(5, [&] {
+                  --previous;
+                  reader.read((previous - 1) * 20, previous * 20);
+              }));
+    }
+}
+
+// The station log page itself, on the log module's store.
+void pageFigures()
+{
+    mestra::SettingManager::set(QStringLiteral("language"), QStringLiteral("en"));
+    mestra::ManagerHelper::registQrcAlias(QStringLiteral("plova"));
+    doral::ModuleManager::rootMobj()->set(nullptr, QStringLiteral("mestra.r.id"),
+                                          QStringLiteral("RC2"));
+    plova::Log log;
+    log.runToState(senk::BModule::Render);
+    auto *page = qobject_cast<plova::HmiLogPage *>(log.submodules().value(0));
+    QWidget *widget = page->wgt();
+    widget->resize(1000, 800);
+    std::printf("station log page (current controller RC2):\n");
+    print("first showing (widgets laid out, count, read)", once([&] { widget->show(); }));
+    auto *next = widget->findChild<QPushButton *>(QStringLiteral("btnNextPage"));
+    auto *field = widget->findChild<QSpinBox *>(QStringLiteral("spnCurPage"));
+    const int pages = field->maximum();
+    field->setValue(pages / 2);
+    print("middle page from the page field", once([&] { emit field->editingFinished(); }));
+    print("next page", median(5, [&] { QTest::mouseClick(next, Qt::LeftButton); }));
+    field->setValue(pages);
+    print("last page from the page field", once([&] { emit field->editingFinished(); }));
+    QObject sender;
+    int n = 0;
+    print("new entry with the page open (store, page, pop-up)", median(9, [&] {
+              mestra::ManagerHelper::throwLog(&sender, QStringLiteral("info"),
+                                              QStringLiteral("entry %1").arg(++n));
+          }));
+    widget->findChild<QCheckBox *>(QStringLiteral("chbError"))->setChecked(false);
+    print("level filter: error", once([&] {
+              widget->findChild<QCheckBox *>(QStringLiteral("chbError"))->setChecked(true);
+          }));
+    widget->findChild<QLineEdit *>(QStringLiteral("edtLogSearch"))
+        ->setText(QStringLiteral("Joint 3"));
+    print("search \"Joint 3\" (scans the titles)", once([&] {
+              QTest::mouseClick(widget->findChild<QPushButton *>(QStringLiteral("btnLogSearch")),
+                                Qt::LeftButton);
+          }));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The store's and the pop-up's log lines would bury the figures.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const qint64 rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    const QString file = QStringLiteral("DataBases/hmilog.db");
+    QDir().mkpath(QStringLiteral("DataBases"));
+    std::printf("station log, %lld rows over 5 controller ids and 3 levels\n",
+                static_cast<long long>(rows));
+    fill(file, rows);
+    storeFigures(file, int(rows));
+    pageFigures();
+    return 0;
+}

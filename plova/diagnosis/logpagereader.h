@@ -1,0 +1,86 @@
+#pragma once
+
+#include "logstore.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVector>
+
+namespace plova {
+
+// Which station log rows a page lists: the connected controller's only (when currentRc),
+// the given levels only (none: every level), and rows in which any column matches the GLOB
+// pattern "*<search>*" (case-sensitive; "*", "?" and "[" act as wildcards).
+struct LogCondition {
+    bool currentRc = false;
+    QString rcid;
+    QStringList levels;
+    QString search;
+
+    // The WHERE text ("" for no condition) with its values appended to values; no value is
+    // ever part of the text.
+    QString where(QVariantList *values) const;
+    // Whether the tally's rows of key match (the search is not looked at).
+    bool admits(const LogStore::TallyKey &key) const;
+    bool operator==(const LogCondition &other) const;
+    bool operator!=(const LogCondition &other) const { return !(*this == other); }
+};
+
+// One row of the station log as a page shows it.
+struct LogRow {
+    QString level;
+    QString title;
+    QString dateTime;
+    QString rcid;
+    qint64 rowid = 0;
+};
+
+// Reads the station log the way the station log page lists it: the rows of a condition,
+// newest first (date_time descending as text; rows of one date_time newest stored first),
+// a range of positions at a time.
+//
+// The rows are those of "ORDER BY date_time DESC LIMIT n OFFSET first", but found without
+// walking the table: counts come from the store's tally, the page after or before the one
+// read last starts from that page's first or last row (its date_time and rowid), and any
+// other page starts at the day that holds it, found from the tally. A page read before
+// rows were added is not used as a starting point, since the new rows move every position.
+class LogPageReader
+{
+public:
+    // Without a store (null or not open) nothing matches.
+    explicit LogPageReader(const LogStore *store);
+
+    void setCondition(const LogCondition &condition);
+    const LogCondition &condition() const { return m_condition; }
+    // The rows that match the condition: from the tally, or counted in the table when
+    // there is a search. Kept while the store's revision stays.
+    int count();
+    // The rows at positions [first, end), at most end - first of them.
+    QVector<LogRow> read(int first, int end);
+
+private:
+    struct Mark {
+        qint64 revision = -1;
+        int first = 0;
+        int end = 0;
+        LogRow head;
+        LogRow tail;
+    };
+
+    bool isOpen() const;
+    bool keysUsable() const;
+    QVector<LogRow> run(const QString &extra, const QVariantList &extraValues, bool ascending,
+                        int limit, int offset) const;
+    QVector<LogRow> readFromDay(int first, int rows) const;
+    QVector<LogRow> readFromNearerEnd(int first, int end);
+    QString indexName() const;
+
+    const LogStore *m_store;
+    LogCondition m_condition;
+    Mark m_mark;
+    int m_count = 0;
+    qint64 m_countRevision = -1;
+};
+
+} // namespace plova

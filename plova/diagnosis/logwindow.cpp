@@ -1,0 +1,144 @@
+#include "logwindow.h"
+
+#include <core/doral.h>
+#include <core/resourcemanager.h>
+#include <mestra/qrcpaths.h>
+#include <mestra/thememanager.h>
+#include <senk/bmodule.h>
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QScroller>
+#include <QStyleOption>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using mestra::ThemeManager;
+
+LogWindow::LogWindow(QWidget *parent)
+    : QWidget(parent)
+    , m_list(new QListWidget(this))
+    , m_close(new QPushButton(this))
+    , m_closeTimer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("LogWindow"));
+    resize(246, 103);
+    m_closeTimer->setSingleShot(true);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setObjectName(QStringLiteral("horizontalLayout"));
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    m_list->setObjectName(QStringLiteral("lstWgtLogContent"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setWrapping(false);
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setSpacing(2);
+    m_list->setWordWrap(true);
+    m_list->verticalScrollBar()->setSingleStep(5);
+    QScroller::grabGesture(m_list->viewport(), QScroller::LeftMouseButtonGesture);
+    layout->addWidget(m_list);
+
+    auto *side = new QVBoxLayout;
+    side->setObjectName(QStringLiteral("verticalLayout"));
+    side->setContentsMargins(0, 9, 9, 0);
+    m_close->setObjectName(QStringLiteral("btnClose"));
+    side->addWidget(m_close);
+    side->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    layout->addLayout(side);
+
+    connect(m_close, &QPushButton::clicked, this, &LogWindow::closeWindow);
+    connect(m_closeTimer, &QTimer::timeout, this, &LogWindow::closeWindow);
+}
+
+LogWindow::~LogWindow() = default;
+
+void LogWindow::addLog(const QJsonObject &entry)
+{
+    // Checked before the new entry goes in, so the list never holds more than MaxEntries.
+    if (m_list->count() >= MaxEntries)
+        delete m_list->takeItem(0);
+    QString level = entry.value(QStringLiteral("level")).toString();
+    if (level.isEmpty())
+        level = QStringLiteral("info");
+    if (level == QLatin1String("error"))
+        m_errorShown = true;
+    m_closeTimer->start(m_errorShown ? m_errorMs : m_normalMs);
+
+    QString title = entry.value(QStringLiteral("title")).toString();
+    if (title.size() > TitleLength)
+        title = title.left(TitleLength) + QLatin1String("...");
+    auto *item = new QListWidgetItem(
+        QIcon(ThemeManager::getIconPixmap(QStringLiteral("log"), level)), title);
+    m_list->addItem(item);
+    m_list->scrollToBottom();
+}
+
+void LogWindow::closeWindow()
+{
+    m_list->clear();
+    m_closeTimer->stop();
+    m_errorShown = false;
+    close();
+}
+
+int LogWindow::closeInterval() const
+{
+    return m_closeTimer->isActive() ? m_closeTimer->interval() : 0;
+}
+
+void LogWindow::setCloseIntervals(int normalMs, int errorMs)
+{
+    m_normalMs = normalMs;
+    m_errorMs = errorMs;
+}
+
+void LogWindow::updatePosition()
+{
+    auto *host = qobject_cast<senk::BModule *>(
+        doral::resource()->getModulePtr(this, QStringLiteral("doral")));
+    QWidget *window = host ? host->wgt() : nullptr;
+    if (!window)
+        return;
+    // Without a status bar unit the pop-up stands on the window's bottom edge.
+    auto *statusBar = qobject_cast<QWidget *>(
+        doral::resource()->getModulePtr(this, QStringLiteral("senk_statusbar")));
+    const int barHeight = statusBar ? statusBar->height() : 0;
+    ensurePolished();
+    const int gap = ThemeManager::getSize(2);
+    const QPoint corner(window->width() - width() - gap,
+                        window->height() - height() - barHeight - gap);
+    if (parentWidget() == window)
+        move(corner);
+    else if (isWindow())
+        move(window->mapToGlobal(corner));
+}
+
+void LogWindow::render()
+{
+    m_close->setIcon(ThemeManager::getIcon(QStringLiteral("log"), QStringLiteral("close")));
+    const QSize iconSize = ThemeManager::getIconSize(QStringLiteral("close"));
+    if (iconSize.isValid())
+        m_close->setIconSize(iconSize);
+    setStyleSheet(ThemeManager::genStyleSheet(
+        mestra::getRenderPath(QStringLiteral("log"), QStringLiteral("log_window"))));
+    updatePosition();
+}
+
+void LogWindow::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event)
+    // A plain widget draws no style sheet background of its own.
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}

@@ -1,0 +1,126 @@
+#include "language/recordfiles.h"
+
+#include <core/modulemanager.h>
+#include <core/moduleobject.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <mutex>
+
+namespace {
+
+struct KindFile
+{
+    const char *kind;
+    const char *file;
+};
+
+// The kinds in the order of the record tree.
+const KindFile KindFiles[] = {
+    {"task", "task.xml"},
+    {"var", "var.xml"},
+    {"point", "point.xml"},
+    {"io", "io_signal.xml"},
+    {"user_frame", "user_frame.xml"},
+    {"tool", "tool.xml"},
+    {"wobj", "wobj.xml"},
+};
+
+struct BlockList
+{
+    std::mutex mutex;
+    QSet<QString> paths;
+};
+
+Q_GLOBAL_STATIC(BlockList, blockList)
+
+QString key(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+void setBlocked(const QString &path, bool blocked)
+{
+    BlockList *list = blockList();
+    std::lock_guard<std::mutex> lock(list->mutex);
+    if (blocked)
+        list->paths.insert(key(path));
+    else
+        list->paths.remove(key(path));
+}
+
+// "<file>.unreadable-<time>", with "-2", "-3", ... when a file of that name is there already
+// (two failures within one second).
+QString freeAsidePath(const QString &path)
+{
+    const QString base = path + QStringLiteral(".unreadable-")
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString candidate = base;
+    for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
+        candidate = base + QLatin1Char('-') + QString::number(n);
+    return candidate;
+}
+
+} // namespace
+
+QStringList RecordFiles::kinds()
+{
+    QStringList list;
+    for (const KindFile &row : KindFiles)
+        list.append(QLatin1String(row.kind));
+    return list;
+}
+
+QString RecordFiles::fileName(const QString &kind)
+{
+    for (const KindFile &row : KindFiles) {
+        if (kind == QLatin1String(row.kind))
+            return QLatin1String(row.file);
+    }
+    return QString();
+}
+
+RecordFiles::Outcome RecordFiles::read(QObject *changer, doral::ModuleObject *list,
+                                       const QString &path)
+{
+    Outcome outcome;
+    list->clear(changer, true, false);
+    if (!QFileInfo::exists(path)) {
+        // Nothing there to protect any more.
+        setBlocked(path, false);
+        return outcome;
+    }
+    if (doral::ModuleManager::readFromXmlFile(changer, list, path)) {
+        setBlocked(path, false);
+        outcome.status = Read;
+        return outcome;
+    }
+    const QString aside = freeAsidePath(path);
+    if (QFile::rename(path, aside)) {
+        setBlocked(path, false);
+        outcome.status = SetAside;
+        outcome.asidePath = aside;
+    } else {
+        setBlocked(path, true);
+        outcome.status = Blocked;
+    }
+    return outcome;
+}
+
+bool RecordFiles::write(const doral::ModuleObject *list, const QString &path)
+{
+    if (isBlocked(path))
+        return false;
+    return doral::ModuleManager::writeToXmlFile(path, list);
+}
+
+bool RecordFiles::isBlocked(const QString &path)
+{
+    BlockList *list = blockList();
+    std::lock_guard<std::mutex> lock(list->mutex);
+    return list->paths.contains(key(path));
+}

@@ -1,0 +1,54 @@
+#ifndef PLOVA_LANGUAGE_RECORDFILES_H
+#define PLOVA_LANGUAGE_RECORDFILES_H
+
+#include "language/languageglobal.h"
+
+#include <QString>
+#include <QStringList>
+
+class QObject;
+
+namespace doral {
+class ModuleObject;
+}
+
+// The record files of a project: the records of each kind (the "_list" under
+// "plova.project.<kind>") live in one XML file of the project folder, read and written whole.
+//
+// A failed read must never lead to the good file being overwritten with the empty list it
+// leaves behind. So a file that exists but cannot be read is renamed aside
+// ("<file>.unreadable-<yyyyMMdd-hhmmss>") and the next write starts a fresh file; when even
+// the rename fails the path is blocked: nothing is written to it until a later read of it
+// succeeds, sets it aside or finds it gone. Paths are compared as absolute, cleaned paths.
+//
+// GUI thread (the tree), but the block list may be asked from any thread.
+class PLOVA_LANGUAGE_EXPORT RecordFiles
+{
+public:
+    enum Status {
+        Read,     // the file was read into the list
+        Missing,  // there is no file: the list is empty
+        SetAside, // unreadable, renamed to asidePath: the list is empty
+        Blocked,  // unreadable and could not be renamed: the list is empty, writes refused
+    };
+    struct Outcome
+    {
+        Status status = Missing;
+        QString asidePath; // SetAside: where the unreadable file now is
+    };
+
+    // "task", "var", "point", "io", "user_frame", "tool", "wobj".
+    static QStringList kinds();
+    // The file of a kind in the project folder ("io_signal.xml" for "io"); empty for a
+    // text that is no kind.
+    static QString fileName(const QString &kind);
+
+    // Empties list (changer as sender), then fills it from the file.
+    static Outcome read(QObject *changer, doral::ModuleObject *list, const QString &path);
+    // Writes list atomically. False when the path is blocked or the write failed; the file
+    // on disk is then as it was.
+    static bool write(const doral::ModuleObject *list, const QString &path);
+    static bool isBlocked(const QString &path);
+};
+
+#endif

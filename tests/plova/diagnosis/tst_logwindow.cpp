@@ -1,0 +1,229 @@
+// The log pop-up in a host window: the eleven newest entries, cut titles, level icons, the
+// close wait (longer once an error was shown), the close button, and its place at the
+// bottom right above the status bar.
+
+#include "hostwindow.h"
+
+#include "diagnosis/logwindow.h"
+
+#include <mestra/managerhelper.h>
+#include <mestra/settingmanager.h>
+#include <mestra/thememanager.h>
+
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using mestra::ThemeManager;
+
+namespace {
+
+QJsonObject entry(const QString &level, const QString &title)
+{
+    QJsonObject record{{"title", title}, {"date_time", "2025-01-01/10:00:00"}, {"rcid", "RC1"}};
+    if (!level.isNull())
+        record.insert(QStringLiteral("level"), level);
+    return record;
+}
+
+QImage iconImage(const QIcon &icon)
+{
+    return icon.pixmap(QSize(16, 16)).toImage();
+}
+
+} // namespace
+
+class TestLogWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void twelveEntriesLeaveTheNewestEleven();
+    void titlesAreCutAfterAHundredCharacters_data();
+    void titlesAreCutAfterAHundredCharacters();
+    void entriesShowTheirLevelIcon_data();
+    void entriesShowTheirLevelIcon();
+    void closeWaitGrowsOnceAnErrorWasShown();
+    void closingByTimerEmptiesTheList();
+    void closesThreeSecondsAfterTheLastEntry();
+    void closeButtonEmptiesTheList();
+    void sitsAtTheBottomRightAboveTheStatusBar_data();
+    void sitsAtTheBottomRightAboveTheStatusBar();
+
+private:
+    void add(const QString &level, const QString &title);
+
+    std::unique_ptr<HostWindow> m_host;
+    LogWindow *m_window = nullptr;
+};
+
+void TestLogWindow::initTestCase()
+{
+    mestra::SettingManager::set(QStringLiteral("language"), QStringLiteral("en"));
+    mestra::ManagerHelper::registQrcAlias(QStringLiteral("plova"));
+}
+
+void TestLogWindow::init()
+{
+    m_host = std::make_unique<HostWindow>();
+    m_host->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_host->window()));
+    m_window = new LogWindow(m_host->wgt());
+    m_window->render();
+    m_window->closeWindow();
+}
+
+void TestLogWindow::cleanup()
+{
+    delete m_window;
+    m_host.reset();
+}
+
+void TestLogWindow::add(const QString &level, const QString &title)
+{
+    m_window->addLog(entry(level, title));
+    m_window->updatePosition();
+    m_window->show();
+}
+
+void TestLogWindow::twelveEntriesLeaveTheNewestEleven()
+{
+    for (int i = 1; i <= 12; ++i)
+        add(QStringLiteral("info"), QString::number(i));
+    QListWidget *list = m_window->list();
+    QCOMPARE(list->count(), 11);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("2"));
+    QCOMPARE(list->item(10)->text(), QStringLiteral("12"));
+}
+
+void TestLogWindow::titlesAreCutAfterAHundredCharacters_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("shown");
+    const QString hundred(100, QLatin1Char('x'));
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("100 characters stay whole") << hundred << hundred;
+    QTest::newRow("101 characters") << hundred + "y" << hundred + "...";
+    QTest::newRow("150 characters")
+        << hundred + QString(50, QLatin1Char('z')) << hundred + "...";
+    QTest::newRow("Chinese characters count one each")
+        << QString(120, QChar(0x9519)) << QString(100, QChar(0x9519)) + "...";
+}
+
+void TestLogWindow::titlesAreCutAfterAHundredCharacters()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, shown);
+    add(QStringLiteral("info"), title);
+    QCOMPARE(m_window->list()->item(0)->text(), shown);
+}
+
+void TestLogWindow::entriesShowTheirLevelIcon_data()
+{
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<bool>("error");
+    QTest::newRow("info") << "info" << "info" << false;
+    QTest::newRow("warning") << "warning" << "warning" << false;
+    QTest::newRow("error") << "error" << "error" << true;
+    QTest::newRow("no level shows info") << QString() << "info" << false;
+}
+
+void TestLogWindow::entriesShowTheirLevelIcon()
+{
+    QFETCH(QString, level);
+    QFETCH(QString, icon);
+    QFETCH(bool, error);
+    QVERIFY(!ThemeManager::iconPath(QStringLiteral("log"), icon).isEmpty());
+    add(level, QStringLiteral("entry"));
+    QCOMPARE(iconImage(m_window->list()->item(0)->icon()),
+             iconImage(QIcon(ThemeManager::getIconPixmap(QStringLiteral("log"), icon))));
+    QCOMPARE(m_window->isErrorShown(), error);
+}
+
+void TestLogWindow::closeWaitGrowsOnceAnErrorWasShown()
+{
+    add(QStringLiteral("info"), QStringLiteral("a"));
+    QCOMPARE(m_window->closeInterval(), 3000);
+    add(QStringLiteral("error"), QStringLiteral("b"));
+    QCOMPARE(m_window->closeInterval(), 30000);
+    // Any later entry waits as long, until the pop-up closes.
+    add(QStringLiteral("info"), QStringLiteral("c"));
+    QCOMPARE(m_window->closeInterval(), 30000);
+    m_window->closeWindow();
+    QCOMPARE(m_window->closeInterval(), 0);
+    add(QStringLiteral("info"), QStringLiteral("d"));
+    QCOMPARE(m_window->closeInterval(), 3000);
+}
+
+void TestLogWindow::closingByTimerEmptiesTheList()
+{
+    m_window->setCloseIntervals(20, 60);
+    add(QStringLiteral("error"), QStringLiteral("failed"));
+    add(QStringLiteral("info"), QStringLiteral("then this"));
+    QVERIFY(m_window->isVisible());
+    QTRY_VERIFY(!m_window->isVisible());
+    QCOMPARE(m_window->list()->count(), 0);
+    QVERIFY(!m_window->isErrorShown());
+    add(QStringLiteral("info"), QStringLiteral("again"));
+    QCOMPARE(m_window->closeInterval(), 20);
+    QTRY_VERIFY(!m_window->isVisible());
+}
+
+void TestLogWindow::closesThreeSecondsAfterTheLastEntry()
+{
+    QElapsedTimer clock;
+    clock.start();
+    add(QStringLiteral("info"), QStringLiteral("Connection with RC established"));
+    QVERIFY(m_window->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->isVisible(), 8000);
+    // A coarse timer may end up to 5 % early.
+    QVERIFY2(clock.elapsed() >= 2850, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestLogWindow::closeButtonEmptiesTheList()
+{
+    add(QStringLiteral("error"), QStringLiteral("one"));
+    add(QStringLiteral("info"), QStringLiteral("two"));
+    QTest::mouseClick(m_window->closeButton(), Qt::LeftButton);
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(m_window->list()->count(), 0);
+    QCOMPARE(m_window->closeInterval(), 0);
+    add(QStringLiteral("info"), QStringLiteral("three"));
+    QCOMPARE(m_window->list()->count(), 1);
+    QCOMPARE(m_window->list()->item(0)->text(), QStringLiteral("three"));
+    QCOMPARE(m_window->closeInterval(), 3000);
+}
+
+void TestLogWindow::sitsAtTheBottomRightAboveTheStatusBar_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1024 x 640") << QSize(1024, 640);
+    QTest::newRow("1600 x 900") << QSize(1600, 900);
+    QTest::newRow("800 x 480") << QSize(800, 480);
+}
+
+void TestLogWindow::sitsAtTheBottomRightAboveTheStatusBar()
+{
+    QFETCH(QSize, size);
+    add(QStringLiteral("info"), QStringLiteral("placed"));
+    m_host->window()->resize(size);
+    QTRY_COMPARE(m_host->statusBar->geometry().bottom(), size.height() - 1);
+    m_window->updatePosition();
+    const int gap = ThemeManager::getSize(2);
+    const QRect placed = m_window->geometry();
+    QCOMPARE(placed.width(), 350);
+    QVERIFY(placed.height() >= 150 && placed.height() <= 200);
+    QCOMPARE(placed.right() + 1, size.width() - gap);
+    QCOMPARE(placed.bottom() + 1, size.height() - m_host->statusBar->height() - gap);
+}
+
+QTEST_MAIN(TestLogWindow)
+#include "tst_logwindow.moc"

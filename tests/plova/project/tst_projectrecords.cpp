@@ -1,0 +1,476 @@
+// The record tree's template against the record shapes the pages rely on, and the record
+// files of a project: where each kind lives, loading (missing, readable, unreadable) and the
+// protection of a file that could not be read from any later write, the build's included.
+
+#include "controllerfixture.h"
+
+#include "language/kngrammar.h"
+#include "language/projectbuilder.h"
+#include "language/recordfiles.h"
+#include "project/guideproject.h"
+#include "project/projectrecords.h"
+
+#include <core/doral.h>
+#include <core/modulemanager.h>
+#include <mestra/settingmanager.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include <unistd.h>
+
+using plova::ProjectRecords;
+
+namespace {
+
+const QString Project = QStringLiteral("plova.project");
+
+doral::ModuleObject *node(const QString &path)
+{
+    return doral::m(doral::mName(Project, path));
+}
+
+QJsonValue json(const QString &path)
+{
+    return node(path)->exportToJson();
+}
+
+QJsonObject frame()
+{
+    return QJsonObject{
+        {"pos", QJsonObject{{"x", 0}, {"y", 0}, {"z", 0}}},
+        {"ori", QJsonObject{{"euler", QJsonObject{{"a", 0}, {"b", 0}, {"c", 0}}},
+                            {"quaternion", QJsonObject{{"q1", 1}, {"q2", 0}, {"q3", 0},
+                                                       {"q4", 0}}}}},
+    };
+}
+
+QJsonArray zeros(int count)
+{
+    QJsonArray array;
+    for (int i = 0; i < count; ++i)
+        array.append(0);
+    return array;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Keeps a folder from having entries renamed or created in it while it lives: the immutable
+// attribute for root (whom permissions do not stop), else no write permission.
+class FrozenFolder
+{
+public:
+    explicit FrozenFolder(const QString &folder) : m_folder(folder)
+    {
+        if (geteuid() == 0)
+            m_frozen = QProcess::execute(QStringLiteral("chattr"), {"+i", folder}) == 0;
+        else
+            m_frozen = QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    ~FrozenFolder() { thaw(); }
+    bool isFrozen() const { return m_frozen; }
+    void thaw()
+    {
+        if (!m_frozen)
+            return;
+        if (geteuid() == 0)
+            QProcess::execute(QStringLiteral("chattr"), {"-i", m_folder});
+        else
+            QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner
+                                                | QFile::ExeOwner);
+        m_frozen = false;
+    }
+
+private:
+    QString m_folder;
+    bool m_frozen = false;
+};
+
+} // namespace
+
+class TestProjectRecords : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void templateDeclaresEveryKindWithItsDefaults_data();
+    void templateDeclaresEveryKindWithItsDefaults();
+    void templateHoldsThePredefinedVariables_data();
+    void templateHoldsThePredefinedVariables();
+    void templateHoldsOneSystemRecordPerFrameKind_data();
+    void templateHoldsOneSystemRecordPerFrameKind();
+
+    void eachKindHasItsFileInTheProjectFolder_data();
+    void eachKindHasItsFileInTheProjectFolder();
+    void loadingTakesTheFileOrAnEmptyList_data();
+    void loadingTakesTheFileOrAnEmptyList();
+    void unreadableFileIsKeptAsideAndReported();
+    void fileThatCannotBeKeptAsideIsNeverWritten();
+
+private:
+    void openProject()
+    {
+        node(QStringLiteral("cur_project"))->set(this, QStringLiteral("RC1/proj"));
+    }
+    QString projectFile(const QString &kind) const
+    {
+        return m_workspace->filePath(QStringLiteral("RC1/proj/") + RecordFiles::fileName(kind));
+    }
+    void setRecords(const QString &kind, const QStringList &names);
+    QStringList recordNames(const QString &kind) const;
+
+    std::unique_ptr<plova::GuideProject> m_project;
+    std::unique_ptr<QTemporaryDir> m_workspace;
+};
+
+void TestProjectRecords::initTestCase()
+{
+    fixture::prepareSettings();
+}
+
+void TestProjectRecords::init()
+{
+    m_workspace.reset(new QTemporaryDir);
+    mestra::SettingManager::set(QStringLiteral("workspace"), m_workspace->path());
+    m_project.reset(new plova::GuideProject);
+}
+
+void TestProjectRecords::cleanup()
+{
+    m_project.reset();
+    doral::m(QStringLiteral("plova"))->remove(this, QStringLiteral("project"));
+    m_workspace.reset();
+}
+
+void TestProjectRecords::setRecords(const QString &kind, const QStringList &names)
+{
+    QJsonArray records;
+    for (const QString &name : names)
+        records.append(QJsonObject{{"id", records.size()}, {"name", name}});
+    ProjectRecords::list(kind)->set(this, records.toVariantList());
+}
+
+QStringList TestProjectRecords::recordNames(const QString &kind) const
+{
+    QStringList names;
+    for (const doral::ModuleObject *record : ProjectRecords::list(kind)->cmobjs())
+        names.append(record->cmobj(QStringLiteral("name"))->getString());
+    return names;
+}
+
+void TestProjectRecords::templateDeclaresEveryKindWithItsDefaults_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QJsonValue>("expected");
+
+    QTest::newRow("no project") << "cur_project" << QJsonValue("");
+    QTest::newRow("loop") << "loop" << QJsonValue(true);
+    QTest::newRow("not loading") << "_loading" << QJsonValue(false);
+    QTest::newRow("running tasks unknown") << "_running" << QJsonValue();
+    for (const QString &kind : RecordFiles::kinds()) {
+        QTest::addRow("%s no records", qPrintable(kind)) << kind + "._list" << QJsonValue();
+        QTest::addRow("%s nothing edited", qPrintable(kind)) << kind + "._edit" << QJsonValue();
+        QTest::addRow("%s not built", qPrintable(kind)) << kind + ".built" << QJsonValue(false);
+    }
+
+    const QJsonObject common{{"id", 0}, {"name", ""}, {"description", ""}};
+    auto record = [&common](QJsonObject fields) {
+        for (auto it = common.begin(); it != common.end(); ++it)
+            fields.insert(it.key(), it.value());
+        return QJsonValue(fields);
+    };
+    QTest::newRow("task") << "task.default"
+                          << record({{"type", "normal"},
+                                     {"auto_start", true},
+                                     {"priority", 0},
+                                     {"trust_level", "nosafety"},
+                                     {"pre_task", ""},
+                                     {"check", true},
+                                     {"files", QJsonArray{QJsonObject{
+                                                   {"name", "main"},
+                                                   {"type", "MOD"},
+                                                   {"description", QString::fromUtf8("主函数")}}}}});
+    QTest::newRow("variable") << "var.default"
+                              << record({{"type", ""}, {"d", zeros(3)}, {"value", QJsonObject()}});
+    QJsonObject conf;
+    for (const char *key : {"cf1", "cf2", "cf3", "cf4", "cf5", "cf6", "cf7", "cfx"})
+        conf.insert(QLatin1String(key), 0);
+    QTest::newRow("point")
+        << "point.default"
+        << record({{"property", "joint"},
+                   {"cartesian", QJsonObject{{"conf", conf},
+                                             {"external_joint", zeros(6)},
+                                             {"pose", QJsonObject{{"elb", 0}, {"frame", frame()}}}}},
+                   {"joint", QJsonObject{{"inner_pos", zeros(7)}, {"extern_pos", zeros(6)}}},
+                   {"coordinate", QJsonObject{{"tool", ""}, {"wobj", ""}}}});
+    QTest::newRow("IO signal") << "io.default"
+                               << record({{"type", 0}, {"board", 0}, {"start", 0}, {"end", 0}});
+    QTest::newRow("user frame")
+        << "user_frame.default"
+        << record({{"uuid", ""}, {"method", 3}, {"calibrated", false}, {"frame", frame()}});
+    QTest::newRow("tool")
+        << "tool.default"
+        << record({{"robhold", true},
+                   {"method", 3},
+                   {"calibrated", false},
+                   {"identified", false},
+                   {"frame", frame()},
+                   {"load", QJsonObject{{"mass", 0}, {"moment", zeros(3)}, {"pose", frame()}}}});
+    QTest::newRow("work object") << "wobj.default"
+                                 << record({{"robhold", false},
+                                            {"movable", true},
+                                            {"related_frame", "-"},
+                                            {"method", 3},
+                                            {"calibrated", false},
+                                            {"frame", frame()}});
+}
+
+void TestProjectRecords::templateDeclaresEveryKindWithItsDefaults()
+{
+    QFETCH(QString, path);
+    QFETCH(QJsonValue, expected);
+    QVERIFY2(doral::exists(node(path)), qPrintable(path));
+    QCOMPARE(json(path), expected);
+}
+
+void TestProjectRecords::templateHoldsThePredefinedVariables_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("value");
+    int id = 0;
+
+    const struct
+    {
+        const char *name, *description, *value;
+    } speeds[] = {
+        {"v5", "5mm/s", "v:{1,5,200,0,0}"},          {"v10", "10mm/s", "v:{3,10,200,0,0}"},
+        {"v25", "25mm/s", "v:{5,25,200,0,0}"},       {"v30", "30mm/s", "v:{5,30,200,0,0}"},
+        {"v40", "40mm/s", "v:{5,40,200,0,0}"},       {"v50", "50mm/s", "v:{8,50,200,0,0}"},
+        {"v60", "60mm/s", "v:{8,60,200,0,0}"},       {"v80", "80mm/s", "v:{8,80,200,0,0}"},
+        {"v100", "100mm/s", "v:{10,100,200,0,0}"},   {"v150", "150mm/s", "v:{15,150,200,0,0}"},
+        {"v200", "200mm/s", "v:{30,200,200,0,0}"},   {"v300", "300mm/s", "v:{30,300,200,0,0}"},
+        {"v400", "400mm/s", "v:{40,400,200,0,0}"},   {"v500", "500mm/s", "v:{50,500,200,0,0}"},
+        {"v600", "600mm/s", "v:{60,600,200,0,0}"},   {"v800", "800mm/s", "v:{80,800,200,0,0}"},
+        {"v1000", "1m/s", "v:{100,1000,200,0,0}"},   {"v1500", "1.5m/s", "v:{100,1500,200,0,0}"},
+        {"v2000", "2m/s", "v:{100,2000,200,0,0}"},   {"v3000", "3m/s", "v:{100,3000,200,0,0}"},
+        {"v4000", "4m/s", "v:{100,4000,200,0,0}"},
+    };
+    for (const auto &row : speeds) {
+        QTest::newRow(row.name) << id++ << row.name << row.description << "speed" << row.value;
+    }
+    QTest::newRow("fine") << id++ << "fine" << "" << "zone" << "s:{0,0}";
+    QTest::newRow("z1") << id++ << "z1" << "1mm" << "zone" << "s:{1,1}";
+    QTest::newRow("z5") << id++ << "z5" << "5mm" << "zone" << "s:{5,3}";
+    QTest::newRow("z10") << id++ << "z10" << "10mm" << "zone" << "s:{10,5}";
+    QTest::newRow("z15") << id++ << "z15" << "15mm" << "zone" << "s:{15,8}";
+    for (int size : {20, 30, 40, 50, 60, 80, 100, 150, 200}) {
+        const QString name = QStringLiteral("z%1").arg(size);
+        QTest::newRow(qPrintable(name)) << id++ << name << QStringLiteral("%1mm").arg(size) << "zone"
+                                        << QStringLiteral("s:{%1,%2}").arg(size).arg(size / 2);
+    }
+}
+
+// In this order, with ids 0 to 34, each a single value.
+void TestProjectRecords::templateHoldsThePredefinedVariables()
+{
+    QFETCH(int, id);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QFETCH(QString, type);
+    QFETCH(QString, value);
+    const QJsonArray variables = json(QStringLiteral("var.system_list")).toArray();
+    QCOMPARE(variables.size(), 35);
+    const QJsonObject expected{{"id", id},
+                               {"name", name},
+                               {"description", description},
+                               {"type", type},
+                               {"d", zeros(3)},
+                               {"value", QJsonObject{{"[0][0][0]", value}}}};
+    QCOMPARE(variables.at(id).toObject(), expected);
+}
+
+void TestProjectRecords::templateHoldsOneSystemRecordPerFrameKind_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QJsonObject>("differences");
+    QTest::newRow("tool0") << "tool"
+                           << QJsonObject{{"name", "tool0"}, {"description", "system"},
+                                          {"calibrated", true}, {"identified", true}};
+    QTest::newRow("wobj0") << "wobj"
+                           << QJsonObject{{"name", "wobj0"}, {"description", "system"},
+                                          {"calibrated", true}};
+    QTest::newRow("userframe0") << "user_frame"
+                                << QJsonObject{{"name", "userframe0"}, {"description", "system"},
+                                               {"uuid", "-"}};
+}
+
+// Each is its kind's default with a few fields changed.
+void TestProjectRecords::templateHoldsOneSystemRecordPerFrameKind()
+{
+    QFETCH(QString, kind);
+    QFETCH(QJsonObject, differences);
+    QJsonObject expected = json(kind + QStringLiteral(".default")).toObject();
+    for (auto it = differences.begin(); it != differences.end(); ++it)
+        expected.insert(it.key(), it.value());
+    QCOMPARE(json(kind + QStringLiteral(".system_list")), QJsonValue(QJsonArray{expected}));
+}
+
+void TestProjectRecords::eachKindHasItsFileInTheProjectFolder_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("task") << "task" << "task.xml";
+    QTest::newRow("var") << "var" << "var.xml";
+    QTest::newRow("point") << "point" << "point.xml";
+    QTest::newRow("io") << "io" << "io_signal.xml";
+    QTest::newRow("user_frame") << "user_frame" << "user_frame.xml";
+    QTest::newRow("tool") << "tool" << "tool.xml";
+    QTest::newRow("wobj") << "wobj" << "wobj.xml";
+    QTest::newRow("no kind") << "body" << "";
+}
+
+void TestProjectRecords::eachKindHasItsFileInTheProjectFolder()
+{
+    openProject();
+    QFETCH(QString, kind);
+    QFETCH(QString, file);
+    QCOMPARE(ProjectRecords::fileName(kind), file);
+    if (file.isEmpty())
+        return;
+    QCOMPARE(ProjectRecords::list(kind), node(kind + QStringLiteral("._list")));
+    QCOMPARE(QDir::cleanPath(ProjectRecords::filePath(kind)),
+             m_workspace->filePath(QStringLiteral("RC1/proj/") + file));
+    // Without a project the scratch project holds the files.
+    node(QStringLiteral("cur_project"))->set(this, QString());
+    QCOMPARE(QDir::cleanPath(ProjectRecords::filePath(kind)),
+             m_workspace->filePath(QStringLiteral("LOCALHOST/_temp/") + file));
+}
+
+void TestProjectRecords::loadingTakesTheFileOrAnEmptyList_data()
+{
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("missing file") << false << QStringList();
+    QTest::newRow("empty list") << true << QStringList();
+    QTest::newRow("records") << true << QStringList{"p1", "p2", "p3"};
+}
+
+// Whatever the list held before, a load replaces it; a missing file is no error.
+void TestProjectRecords::loadingTakesTheFileOrAnEmptyList()
+{
+    openProject();
+    QFETCH(bool, present);
+    QFETCH(QStringList, stored);
+    fixture::LogCapture log;
+    if (present) {
+        setRecords(QStringLiteral("point"), stored);
+        QVERIFY(ProjectRecords::save(this, QStringLiteral("point")));
+    }
+    setRecords(QStringLiteral("point"), {"left", "over"});
+    QVERIFY(ProjectRecords::load(this, QStringLiteral("point")));
+    QCOMPARE(recordNames(QStringLiteral("point")), stored);
+    QCOMPARE(QFileInfo::exists(projectFile(QStringLiteral("point"))), present);
+    QVERIFY(log.titles(QStringLiteral("error")).isEmpty());
+}
+
+void TestProjectRecords::unreadableFileIsKeptAsideAndReported()
+{
+    openProject();
+    const QString path = projectFile(QStringLiteral("var"));
+    const QByteArray corrupt("<?xml version=\"1.0\"?><mobj name=\"_list\" t=\"list\"><mobj");
+    QVERIFY(writeFile(path, corrupt));
+    setRecords(QStringLiteral("var"), {"old"});
+    fixture::LogCapture log;
+
+    QVERIFY(!ProjectRecords::load(this, QStringLiteral("var")));
+    QVERIFY(recordNames(QStringLiteral("var")).isEmpty());
+    QVERIFY(!QFileInfo::exists(path));
+    const QStringList aside = QDir(QFileInfo(path).path())
+                                  .entryList({QStringLiteral("var.xml.unreadable-*")});
+    QCOMPARE(aside.size(), 1);
+    QVERIFY(QRegularExpression(QStringLiteral("^var\\.xml\\.unreadable-\\d{8}-\\d{6}$"))
+                .match(aside.first())
+                .hasMatch());
+    const QString asidePath = QFileInfo(path).dir().filePath(aside.first());
+    QCOMPARE(readFile(asidePath), corrupt);
+    const QStringList errors = log.titles(QStringLiteral("error"));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(errors.first().contains(path));
+    QVERIFY(errors.first().contains(asidePath));
+
+    // The next save starts a fresh file; a second failure keeps both copies.
+    setRecords(QStringLiteral("var"), {"fresh"});
+    QVERIFY(ProjectRecords::save(this, QStringLiteral("var")));
+    QVERIFY(ProjectRecords::load(this, QStringLiteral("var")));
+    QCOMPARE(recordNames(QStringLiteral("var")), QStringList{"fresh"});
+    QVERIFY(writeFile(path, corrupt));
+    QVERIFY(!ProjectRecords::load(this, QStringLiteral("var")));
+    QCOMPARE(QDir(QFileInfo(path).path()).entryList({QStringLiteral("var.xml.unreadable-*")})
+                 .size(),
+             2);
+}
+
+// Neither a page's save nor the build (which rewrites the IO record file) may write over a
+// file that could not be read, until a load gets past it.
+void TestProjectRecords::fileThatCannotBeKeptAsideIsNeverWritten()
+{
+    openProject();
+    const QString path = projectFile(QStringLiteral("io"));
+    const QByteArray corrupt("not a record file");
+    QVERIFY(writeFile(path, corrupt));
+    FrozenFolder frozen(QFileInfo(path).path());
+    if (!frozen.isFrozen())
+        QSKIP("the project folder cannot be made unchangeable here");
+    fixture::LogCapture log;
+    QVERIFY(!ProjectRecords::load(this, QStringLiteral("io")));
+    QCOMPARE(log.titles(QStringLiteral("error")).size(), 1);
+    QVERIFY(log.titles(QStringLiteral("error")).first().contains(path));
+    frozen.thaw();
+
+    setRecords(QStringLiteral("io"), {"di_1"});
+    log.clear();
+    QVERIFY(!ProjectRecords::save(this, QStringLiteral("io")));
+    QCOMPARE(log.titles(QStringLiteral("error")).size(), 1);
+    QCOMPARE(readFile(path), corrupt);
+
+    KNGrammar grammar;
+    ProjectBuilder builder(&grammar);
+    log.clear();
+    builder.buildIO();
+    QCOMPARE(readFile(path), corrupt);
+    QVERIFY(log.titles(QStringLiteral("error")).join('\n').contains(path));
+
+    // The next load sets it aside; from then on the list is saved again.
+    QVERIFY(!ProjectRecords::load(this, QStringLiteral("io")));
+    setRecords(QStringLiteral("io"), {"di_2"});
+    QVERIFY(ProjectRecords::save(this, QStringLiteral("io")));
+    QVERIFY(ProjectRecords::load(this, QStringLiteral("io")));
+    QCOMPARE(recordNames(QStringLiteral("io")), QStringList{"di_2"});
+}
+
+QTEST_MAIN(TestProjectRecords)
+#include "tst_projectrecords.moc"
