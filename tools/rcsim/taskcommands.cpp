@@ -2,9 +2,9 @@
 
 #include "commandtable.h"
 #include "controllermodel.h"
+#include "projectstatecommands.h"
 
 #include <QJsonArray>
-#include <QSharedPointer>
 
 namespace rcsim {
 
@@ -34,10 +34,13 @@ void setRobotState(ControllerModel *model, const QString &state)
 
 void addTaskCommands(CommandTable *table, ControllerModel *model, const Notifier &notify)
 {
-    // The tasks that run; shared by the handlers below.
-    auto running = QSharedPointer<QJsonArray>::create();
-    const auto tell = [notify, running] {
-        notify(kRunningTasks, {{QStringLiteral("task_name"), *running}});
+    // The running tasks live where "get_running_tasks" answers them from.
+    const auto run = [model, notify](const QJsonArray &tasks) {
+        QStringList names;
+        for (const QJsonValue &task : tasks)
+            names.append(task.toString());
+        setRunningTasks(model, names);
+        notify(kRunningTasks, {{QStringLiteral("task_name"), tasks}});
     };
 
     table->add(QStringLiteral("project.kn_task.run"), [=](const QJsonObject &data) {
@@ -50,9 +53,8 @@ void addTaskCommands(CommandTable *table, ControllerModel *model, const Notifier
             return Reply::error(MotorPowerError);
         if (model->robotState() != kIdle)
             return Reply::error(RobotStateError);
-        *running = tasks.toArray();
         setRobotState(model, kRunning);
-        tell();
+        run(tasks.toArray());
         return Reply::ok();
     });
     table->add(QStringLiteral("project.kn_task.stop"), [=](const QJsonObject &data) {
@@ -60,9 +62,8 @@ void addTaskCommands(CommandTable *table, ControllerModel *model, const Notifier
             && !isTaskList(data.value(QLatin1String("tasks"))))
             return Reply::error(PackageParsingError);
         if (model->robotState() == kRunning) {
-            *running = QJsonArray();
             setRobotState(model, kIdle);
-            tell();
+            run(QJsonArray());
         }
         return Reply::ok();
     });
@@ -75,10 +76,6 @@ void addTaskCommands(CommandTable *table, ControllerModel *model, const Notifier
             return Reply::ok();
         });
     }
-    table->add(QStringLiteral("project.kn_task.get_running_tasks"),
-               [running](const QJsonObject &) {
-                   return Reply::ok({{QStringLiteral("task_name"), *running}});
-               });
 }
 
 } // namespace rcsim
