@@ -244,6 +244,11 @@ QJsonObject ControllerManager::lastNotifyData(const QString &name) const
     return m_lastNotify.value(name);
 }
 
+QJsonObject ControllerManager::lastResponseData(const QString &name) const
+{
+    return m_lastResponse.value(name);
+}
+
 doral::ModuleObject *ControllerManager::responseNode(const QString &name)
 {
     return responseMobj(name);
@@ -550,6 +555,7 @@ void ControllerManager::onAnswer(const QJsonObject &message)
         return;
     }
     const QJsonObject checked = checkedData(pending.name, kResponse, data.toObject());
+    m_lastResponse.insert(pending.name, checked);
     refill(responseMobj(pending.name), checked, false);
     m_robot->apply(pending.name, checked);
     finish(pending, Outcome::Answered);

@@ -86,6 +86,10 @@ public:
     // the first. notifyMobj keeps the fields a notification lacks from earlier ones; a
     // reader that gives absent fields a meaning of their own asks here.
     QJsonObject lastNotifyData(const QString &name) const;
+    // The same for answers: the fields the last successful answer of name carried (after
+    // the type check), {} before the first. A command whose answers differ in their fields
+    // ("set" and "read" of one command) is told apart here.
+    QJsonObject lastResponseData(const QString &name) const;
 
     // Sends the request node of name as it is filled. With node: the fields of node that
     // the schema declares for the request are first written into the request node. False
@@ -173,6 +177,7 @@ private:
     ControllerDetector *m_detector;
     QHash<QString, QPointer<doral::ModuleObject>> m_nodes;
     QHash<QString, QJsonObject> m_lastNotify;
+    QHash<QString, QJsonObject> m_lastResponse;
     QHash<qint64, Pending> m_pending;
     QMultiMap<qint64, qint64> m_deadlines;
     QElapsedTimer m_clock;

@@ -55,8 +55,18 @@ public:
     QVector<qint64> verifiedAlarms() const;
     void verifyAlarm(qint64 id);
 
+    // How a clock change ("system.controller.set_params") ends: the notification
+    // "system.controller.result" reports success or failure, or never comes.
+    enum class ClockResult { Succeeds, Fails, Silent };
+    ClockResult clockResult() const { return m_clockResult; }
+    void setClockResult(ClockResult result) { m_clockResult = result; }
+
+    // A notification that a handler raises; the simulator sends it after the answer.
+    void raise(const QString &cmd, const QJsonObject &data) { emit notificationRaised(cmd, data); }
+
 signals:
     void stateChanged();
+    void notificationRaised(const QString &cmd, const QJsonObject &data);
 
 private:
     QJsonObject m_state;
@@ -64,6 +74,7 @@ private:
     double m_cartesian[kJoints] = {};
     QHash<QString, QJsonObject> m_store;
     QVector<qint64> m_verified;
+    ClockResult m_clockResult = ClockResult::Succeeds;
 };
 
 } // namespace rcsim

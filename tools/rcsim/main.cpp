@@ -2,11 +2,15 @@
 //
 //   rcsim [--address 127.0.0.1] [--port 5050] [--detect-port 5053] [--id ID]
 //         [--robot-type TYPE] [--alias ALIAS] [--controller-version TEXT] [--serial TEXT]
+//         [--password-iv HEX]
 //
 // Port 0 takes any free port. Once listening, one line goes to standard output:
 //   rcsim listening address=127.0.0.1 tcp_port=5050 detect_port=5053
 
 #include "rcsim/simulator.h"
+#include "rcsim/useraccounts.h"
+
+#include <os/aescipher.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -48,6 +52,10 @@ int main(int argc, char *argv[])
         {"alias", "Controller alias reported to detection.", "alias", info.alias},
         {"controller-version", "Version text reported to detection.", "text", info.version},
         {"serial", "Disk serial number reported to detection.", "text", info.serial},
+        {"password-iv",
+         "Initialisation vector of the password cipher, 32 hexadecimal digits (the "
+         "station's setting \"password_iv\"; empty or damaged: the default).",
+         "hex", QString::fromLatin1(platform::AesCipher::DefaultIvHex)},
     });
     parser.process(app);
 
@@ -67,6 +75,7 @@ int main(int argc, char *argv[])
     detect.version = parser.value("controller-version");
     detect.serial = parser.value("serial");
     simulator.setDetectInfo(detect);
+    simulator.users()->setPasswordIv(parser.value("password-iv"));
     if (!simulator.listen(options)) {
         QTextStream(stderr) << "rcsim: " << simulator.errorString() << '\n';
         return 1;

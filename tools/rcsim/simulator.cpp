@@ -1,6 +1,7 @@
 #include "simulator.h"
 
 #include "alarmcommands.h"
+#include "controllercommands.h"
 #include "controllermodel.h"
 #include "detectionresponder.h"
 #include "framecommands.h"
@@ -13,6 +14,8 @@
 #include "statecommands.h"
 #include "storecommands.h"
 #include "taskcommands.h"
+#include "useraccounts.h"
+#include "usercommands.h"
 
 #include <mestra/linechannel.h>
 
@@ -45,6 +48,7 @@ Simulator::Simulator(QObject *parent)
     , m_table(&m_catalog)
     , m_model(new ControllerModel(m_catalog, this))
     , m_jog(new JogMotion(m_model, this))
+    , m_users(new UserAccounts)
     , m_server(new QTcpServer(this))
     , m_detection(new DetectionResponder([this] { return detectData(); }, this))
 {
@@ -62,10 +66,13 @@ Simulator::Simulator(QObject *parent)
     addTaskCommands(&m_table, m_model, [this](const QString &cmd, const QJsonObject &data) {
         sendNotification(cmd, data);
     });
+    addControllerCommands(&m_table, m_model);
+    addUserCommands(&m_table, m_model, m_users.get());
 
     connect(m_model, &ControllerModel::stateChanged, this, [this] {
         sendNotification(QStringLiteral("system.state.change"), m_model->state());
     });
+    connect(m_model, &ControllerModel::notificationRaised, this, &Simulator::sendNotification);
     connect(m_jog, &JogMotion::moved, this, [this] {
         sendNotification(QStringLiteral("motion.move.monitor"), m_model->monitorData());
     });
@@ -136,6 +143,11 @@ const CommandCatalog &Simulator::catalog() const
 ControllerModel *Simulator::model() const
 {
     return m_model;
+}
+
+UserAccounts *Simulator::users() const
+{
+    return m_users.get();
 }
 
 bool Simulator::isJogging() const

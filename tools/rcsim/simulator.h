@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <memory>
+
 class QTcpServer;
 
 namespace mestra {
@@ -24,6 +26,7 @@ namespace rcsim {
 class ControllerModel;
 class DetectionResponder;
 class JogMotion;
+class UserAccounts;
 using mestra::LineChannel;
 
 struct ListenOptions
@@ -86,6 +89,8 @@ public:
 
     const CommandCatalog &catalog() const;
     ControllerModel *model() const;
+    // The users, their passwords and the vector shared with the station for passwords.
+    UserAccounts *users() const;
     bool isJogging() const;
 
     // Controller identity and state as the welcome and "system.state.change" carry them.
@@ -168,6 +173,7 @@ private:
     CommandTable m_table;
     ControllerModel *m_model;
     JogMotion *m_jog;
+    std::unique_ptr<UserAccounts> m_users;
     QTcpServer *m_server;
     DetectionResponder *m_detection;
     QSet<LineChannel *> m_links;

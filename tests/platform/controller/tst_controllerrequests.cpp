@@ -64,6 +64,7 @@ private slots:
     void connectionToAResponseFieldSurvivesLaterAnswers();
     void notificationRefillsItsNodeWholeBeforeChanged();
     void lastNotifyDataHoldsOnlyWhatTheLastNotificationCarried();
+    void lastResponseDataHoldsOnlyWhatTheLastAnswerCarried();
     void nestedContentOfAnAnswerIsReplacedExactly();
     void fieldsOfTheWrongTypeAreDropped();
     void answerWithoutDataStillMarksTheNode();
@@ -420,6 +421,26 @@ void TestControllerRequests::lastNotifyDataHoldsOnlyWhatTheLastNotificationCarri
     QCOMPARE(m_manager->notifyMobj(name)->cmobj("level")->getString(), QString("warning"));
     QCOMPARE(m_manager->lastNotifyData(name), QJsonObject({{"id", 4}}));
     QCOMPARE(m_manager->lastNotifyData("system.alarm.verify"), QJsonObject());
+}
+
+void TestControllerRequests::lastResponseDataHoldsOnlyWhatTheLastAnswerCarried()
+{
+    const QString name = "system.alarm.set";
+    QCOMPARE(m_manager->lastResponseData(name), QJsonObject());
+    m_sim->setReply(name, 0, {{"level", QJsonArray{"warning", "error"}}});
+    QVERIFY(!m_manager->execRequest(name, nullptr)->isEmptyMobj());
+    QCOMPARE(m_manager->lastResponseData(name),
+             QJsonObject({{"level", QJsonArray{"warning", "error"}}}));
+    m_sim->setReply(name, 0, {{"result", "true"}, {"level", 3}});
+    QVERIFY(!m_manager->execRequest(name, nullptr)->isEmptyMobj());
+    // The node still holds the level of the first answer; the last answer carried only the
+    // result (its level of the wrong type was dropped).
+    QCOMPARE(m_manager->responseMobj(name)->cmobj("level")->size(), 2);
+    QCOMPARE(m_manager->lastResponseData(name), QJsonObject({{"result", "true"}}));
+    // A refused request leaves the last answer as it was.
+    m_sim->setReply(name, 20000, {});
+    QVERIFY(m_manager->execRequest(name, nullptr)->isEmptyMobj());
+    QCOMPARE(m_manager->lastResponseData(name), QJsonObject({{"result", "true"}}));
 }
 
 void TestControllerRequests::nestedContentOfAnAnswerIsReplacedExactly()

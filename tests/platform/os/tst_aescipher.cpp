@@ -13,6 +13,7 @@ class TestAesCipher : public QObject
     Q_OBJECT
 
 private slots:
+    void matchesTheStandardCbcVector();
     void matchesOpensslReference_data();
     void matchesOpensslReference();
     void longTextMatchesOpensslReference_data();
@@ -29,6 +30,24 @@ private slots:
     void decryptRejectsDamagedInput_data();
     void decryptRejectsDamagedInput();
 };
+
+// NIST SP 800-38A, F.2.5 (CBC-AES256.Encrypt), first block; PKCS7 then adds one block of
+// padding.
+void TestAesCipher::matchesTheStandardCbcVector()
+{
+    const QByteArray key = QByteArray::fromHex(
+        "603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
+    const QByteArray iv = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f");
+    const QByteArray plain = QByteArray::fromHex("6bc1bee22e409f96e93d7e117393172a");
+    const AesCipher cipher(key, iv);
+    QVERIFY(cipher.isValid());
+    const QByteArray encrypted = cipher.encrypt(plain);
+    QCOMPARE(encrypted.size(), 32);
+    QCOMPARE(encrypted.left(16).toHex(), QByteArray("f58c4c04d6e5f1ba779eabfb5f7bfbd6"));
+    bool ok = false;
+    QCOMPARE(cipher.decrypt(encrypted, &ok), plain);
+    QVERIFY(ok);
+}
 
 void TestAesCipher::matchesOpensslReference_data()
 {

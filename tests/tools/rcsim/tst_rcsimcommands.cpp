@@ -111,15 +111,26 @@ void TestRcsimCommands::switchMotorOn()
 // In name order every get comes before its set, so each answer is the untouched sample,
 // except where the controller's own state speaks: the safety stop reads as the state
 // template's "NStop" (the sample says "idle"), the system tool and work object are current,
-// and the jog is refused while the motor is off.
+// the controller's parameters, alarm levels and users are its own, and the jog is refused
+// while the motor is off.
 void TestRcsimCommands::everyCommandIsAnsweredFromTheSchema()
 {
     const QHash<QString, QJsonObject> stateful{
         {"system.state.get_safety_stop", {{"safety_stop", "NStop"}}},
         {"robot.frame.get_current", {{"tool_name", "tool0"}, {"wobj_name", "wobj0"}}},
         {"motion.jog.start", {}},
-        {"motion.move.quick_turn", {}},
-        {"project.kn_task.run", {}},
+        {"system.controller.get_params", m_sim->stored("system.controller.get_params")},
+        {"system.alarm.set", {{"level", QJsonArray{"info", "warning", "error"}}}},
+        {"system.user.query", {{"user_list", QJsonArray{"Operator", "Admin", "God"}}}},
+        {"system.user.login", {{"user_level", 0}}},
+    };
+    // The sample's passwords are not encoded ones.
+    const QHash<QString, int> refused{
+        {"motion.jog.start", 10002},
+        // Motions and program runs need motor power, which is off.
+        {"motion.move.quick_turn", 10002},
+        {"project.kn_task.run", 10002},
+        {"system.user.modify_password", 20000},
     };
     const QStringList names = m_sim->catalog().names();
     QCOMPARE(names.size(), 132);
@@ -130,11 +141,9 @@ void TestRcsimCommands::everyCommandIsAnsweredFromTheSchema()
         const QJsonObject answer = m_station->takeResponse(it.key());
         QVERIFY2(!answer.isEmpty(), qPrintable(it.value()));
         QCOMPARE(answer.value("cmd").toString(), it.value());
-        // Motions and program runs need motor power, which is off.
-        if (it.value() == "motion.jog.start" || it.value() == "motion.move.quick_turn"
-            || it.value() == "project.kn_task.run") {
-            QCOMPARE(errorOf(answer), 10002);
-            QCOMPARE(dataOf(answer), stateful.value(it.value()));
+        if (refused.contains(it.value())) {
+            QCOMPARE(errorOf(answer), refused.value(it.value()));
+            QCOMPARE(dataOf(answer), QJsonObject());
             continue;
         }
         QVERIFY2(errorOf(answer) == 0, qPrintable(it.value()));
