@@ -1,9 +1,12 @@
 #include "modulenode.h"
 
 #include <core/doral.h>
+#include <core/logline.h>
+#include <core/qlog.h>
 #include <mestra/qrcpaths.h>
 #include <senk/bmodule.h>
 
+#include <QFileInfo>
 #include <QJsonObject>
 
 namespace plova {
@@ -36,7 +39,14 @@ void bindModuleNode(senk::BModule *module)
 
 bool importModuleCache(senk::BModule *module)
 {
-    return importIntoNode(module, cachePath(module));
+    const QString file = cachePath(module);
+    // No cache before the first detach: the template's values stand, nothing is wrong.
+    if (!QFileInfo::exists(file)) {
+        doral::QLog(QLatin1String(doral::LogColour::Info), doral::logPrefix(QLatin1Char('I')))
+            << QStringLiteral("no cache file %1 yet: the template applies").arg(file);
+        return false;
+    }
+    return importIntoNode(module, file);
 }
 
 bool exportModuleCache(senk::BModule *module, const QStringList &leaveOut)
