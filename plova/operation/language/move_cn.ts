@@ -172,12 +172,4 @@
         <translation>自动模式下禁止此操作！</translation>
     </message>
 </context>
-<context>
-    <name>plova::SideMove</name>
-    <message>
-        <location filename="../sidemove.cpp" line="27"/>
-        <source>SideMove</source>
-        <translation>移动面板</translation>
-    </message>
-</context>
 </TS>
