@@ -1,5 +1,6 @@
 #include "controllermanager.h"
 
+#include "blockingwait.h"
 #include "controllerconnection.h"
 #include "controllerdetector.h"
 #include "controllerinput.h"
@@ -343,6 +344,10 @@ doral::ModuleObject *ControllerManager::exec(const QString &name, const QJsonObj
     const int timeout = blocking ? positiveSetting(QStringLiteral("rc_timeout"),
                                                    kDefaultExecTimeoutMs)
                                  : requestTimeout();
+    // Announced before the request goes out, so that what ends at the announcement (a
+    // hold-to-move button's stop) leaves before it.
+    if (blocking && m_connection->isConnected())
+        BlockingWait::announce();
     const qint64 id = send(name, payload, timeout);
     if (id == 0)
         return emptyNode();
