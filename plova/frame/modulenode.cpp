@@ -1,6 +1,8 @@
 #include "modulenode.h"
 
 #include <core/doral.h>
+#include <core/moduleobject.h>
+#include <core/modulemanager.h>
 #include <mestra/qrcpaths.h>
 #include <senk/bmodule.h>
 
@@ -34,9 +36,18 @@ void bindModuleNode(senk::BModule *module)
     importIntoNode(module, mestra::getTemplatePath(module->name()));
 }
 
-bool importModuleCache(senk::BModule *module)
+bool importModuleCache(senk::BModule *module, const QStringList &leaveOut)
 {
-    return importIntoNode(module, cachePath(module));
+    if (leaveOut.isEmpty())
+        return importIntoNode(module, cachePath(module));
+    const QJsonValue cached = doral::ModuleManager::readFromJson(cachePath(module));
+    if (!cached.isObject())
+        return false;
+    QJsonObject content = cached.toObject();
+    for (const QString &key : leaveOut)
+        content.remove(key);
+    doral::m(moduleNodePath(module->name()))->importFromJson(module, content);
+    return true;
 }
 
 bool exportModuleCache(senk::BModule *module, const QStringList &leaveOut)

@@ -3,6 +3,7 @@
 #include "alarmcommands.h"
 #include "controllercommands.h"
 #include "controllermodel.h"
+#include "democommands.h"
 #include "detectionresponder.h"
 #include "framecommands.h"
 #include "jogmotion.h"
@@ -62,6 +63,7 @@ Simulator::Simulator(QObject *parent)
     addAlarmCommands(&m_table, m_model);
     addControllerCommands(&m_table, m_model);
     addUserCommands(&m_table, m_model, m_users.get());
+    addDemoCommands(&m_table, m_model);
 
     connect(m_model, &ControllerModel::stateChanged, this, [this] {
         sendNotification(QStringLiteral("system.state.change"), m_model->state());
