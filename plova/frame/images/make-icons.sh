@@ -158,6 +158,104 @@ handle() { # name fill rim
         -draw "roundrectangle 3,2 28,27 8,8" $stable "PNG32:$out/widget/$1.png"
 }
 
+# The program editor's icons (tool bar, search bar, status, pointer markers). They stand on the
+# editor page of either theme, dark or light, so one set in mid tones reads on both.
+editor_icons() {
+    local fg='#6f7d8c' green='#2e9e4a' amber='#d08a1a' red='#d0453a' blue='#2f7fd0'
+    # Save status: a disk, green when saved, amber with a dot when not, muted when nothing is
+    # open, a padlock when the robot locks the editor, a turning wheel of dots while a
+    # program runs.
+    disk() { # group/name colour, then more drawing options
+        local name=$1 colour=$2; shift 2
+        draw "$name" -stroke "$colour" -fill none \
+            -draw "stroke-linejoin round polygon 6,6 36,6 42,12 42,42 6,42" \
+            -draw "rectangle 14,6 32,16" -draw "rectangle 13,26 35,42" "$@"
+    }
+    disk project/saved "$green"
+    disk project/not_saved "$amber" -fill "$amber" -stroke none -draw "circle 24,34 24,30"
+    disk project/uneditable "$fg" -stroke "$red" -draw "line 4,44 44,4"
+    draw project/system -stroke "$amber" -fill none -draw "roundrectangle 8,22 40,44 3,3" \
+        -draw "arc 14,6 34,34 180,360" -draw "line 14,20 14,24" -draw "line 34,20 34,24" \
+        -fill "$amber" -stroke none -draw "circle 24,33 24,30"
+    local frame angle x y dots
+    for frame in 0 1 2 3 4 5 6 7; do
+        dots=()
+        for angle in 0 1 2 3 4 5 6 7; do
+            x=$(awk "BEGIN{printf \"%.1f\", 24 + 16 * sin($angle * 3.14159265 / 4)}")
+            y=$(awk "BEGIN{printf \"%.1f\", 24 - 16 * cos($angle * 3.14159265 / 4)}")
+            if [ "$angle" = "$frame" ]; then
+                dots+=(-fill "$green" -draw "circle $x,$y $x,$(awk "BEGIN{print $y - 6}")")
+            else
+                dots+=(-fill "$fg" -draw "circle $x,$y $x,$(awk "BEGIN{print $y - 3.5}")")
+            fi
+        done
+        draw "project/running_$frame" -stroke none "${dots[@]}"
+    done
+
+    # Editing: undo and redo, cut, copy, paste, lines up and down, comment, delete a line,
+    # search, the statement builder.
+    draw project/undo -stroke "$fg" -fill none -draw "line 12,10 28,10" \
+        -draw "arc 12,10 44,42 270,90" -draw "line 28,42 16,42" -fill "$fg" -stroke none \
+        -draw "polygon 3,10 14,2 14,18"
+    draw project/redo -stroke "$fg" -fill none -draw "line 36,10 20,10" \
+        -draw "arc 4,10 36,42 90,270" -draw "line 20,42 32,42" -fill "$fg" -stroke none \
+        -draw "polygon 45,10 34,2 34,18"
+    draw project/cut -stroke "$fg" -fill none -draw "circle 14,36 14,30" \
+        -draw "circle 34,36 34,30" -draw "line 18,31 34,6" -draw "line 30,31 14,6"
+    draw project/copy -stroke "$fg" -fill none -draw "roundrectangle 6,6 30,32 3,3" \
+        -draw "roundrectangle 18,16 42,42 3,3"
+    draw project/paste -stroke "$fg" -fill none -draw "roundrectangle 8,8 40,44 3,3" \
+        -fill "$fg" -draw "roundrectangle 17,4 31,12 2,2" -stroke none \
+        -draw "rectangle 15,22 33,25" -draw "rectangle 15,31 29,34"
+    draw project/move_up -stroke "$fg" -fill none -draw "line 24,42 24,12" \
+        -draw "line 6,42 16,42" -draw "line 32,42 42,42" -fill "$fg" -stroke none \
+        -draw "polygon 24,4 14,16 34,16"
+    draw project/move_down -stroke "$fg" -fill none -draw "line 24,6 24,36" \
+        -draw "line 6,6 16,6" -draw "line 32,6 42,6" -fill "$fg" -stroke none \
+        -draw "polygon 24,44 14,32 34,32"
+    draw project/comment -stroke "$green" -fill none -draw "line 8,40 20,8" \
+        -draw "line 26,40 38,8"
+    draw project/del_line -stroke "$fg" -fill none -draw "line 4,14 44,14" \
+        -draw "line 4,34 16,34" -stroke "$red" -draw "line 24,26 40,42" -draw "line 40,26 24,42"
+    draw project/search -stroke "$fg" -fill none -draw "circle 20,20 20,8" \
+        -strokewidth 6 -draw "line 29,29 42,42"
+    draw project/empression -stroke "$fg" -fill none -draw "roundrectangle 4,8 44,40 4,4" \
+        -stroke "$blue" -draw "line 24,16 24,32" -draw "line 16,24 32,24"
+
+    # Search bar: backward and forward, replace one and all, open and close the replace row.
+    draw project/back -stroke "$fg" -fill none \
+        -draw "stroke-linejoin round stroke-linecap round polyline 30,8 14,24 30,40"
+    draw project/front -stroke "$fg" -fill none \
+        -draw "stroke-linejoin round stroke-linecap round polyline 18,8 34,24 18,40"
+    draw project/replace -stroke "$fg" -fill none -draw "roundrectangle 4,6 18,20 2,2" \
+        -stroke "$blue" -draw "roundrectangle 30,28 44,42 2,2" -stroke "$fg" \
+        -draw "stroke-linejoin round polyline 11,26 11,35 24,35" -fill "$fg" -stroke none \
+        -draw "polygon 28,35 22,30 22,40"
+    draw project/replace_all -stroke "$fg" -fill none -draw "roundrectangle 4,4 18,14 2,2" \
+        -draw "roundrectangle 4,18 18,28 2,2" -stroke "$blue" \
+        -draw "roundrectangle 30,24 44,34 2,2" -draw "roundrectangle 30,38 44,46 2,2" \
+        -stroke "$fg" -draw "line 20,24 28,32" -fill "$fg" -stroke none \
+        -draw "polygon 30,34 22,33 29,26"
+    draw project/up_arrow -stroke "$fg" -fill none \
+        -draw "stroke-linejoin round stroke-linecap round polyline 8,32 24,16 40,32"
+    draw project/down_arrow -stroke "$fg" -fill none \
+        -draw "stroke-linejoin round stroke-linecap round polyline 8,16 24,32 40,16"
+
+    # Pointer markers in the margin: the execution pointer a filled arrow, the advance
+    # pointer an open one.
+    draw project/pp -stroke none -fill "$amber" -draw "polygon 4,16 24,16 24,6 44,24 24,42 24,32 4,32"
+    draw project/ap -stroke "$blue" -fill none \
+        -draw "stroke-linejoin round polygon 6,17 25,17 25,9 42,24 25,39 25,31 6,31"
+
+    # The edit group's fold button.
+    draw body/fold -stroke "$fg" -fill none \
+        -draw "stroke-linejoin round stroke-linecap round polyline 24,10 10,24 24,38" \
+        -draw "stroke-linejoin round stroke-linecap round polyline 38,10 24,24 38,38"
+    draw body/unfold -stroke "$fg" -fill none \
+        -draw "stroke-linejoin round stroke-linecap round polyline 10,10 24,24 10,38" \
+        -draw "stroke-linejoin round stroke-linecap round polyline 24,10 38,24 24,38"
+}
+
 # The log pop-up's close button: a cross. The pop-up is dark in every theme, so it has one
 # light set only.
 log_icons() {
@@ -197,6 +295,7 @@ draw move/maximize -stroke '#7f7f7f' -fill none \
 light_palette
 demo_icons
 dark_palette
+editor_icons
 # The station log page's search button (a magnifier) stands on a page button: mid grey too.
 draw log/find -stroke '#6f6f6f' -fill none -draw "circle 20,20 20,8" -strokewidth 6 \
     -draw "stroke-linecap round line 29,29 41,41"
