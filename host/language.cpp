@@ -3,6 +3,7 @@
 #include "hostresources.h"
 
 #include <core/translationmanager.h>
+#include <mestra/settingmanager.h>
 
 #include <QSettings>
 
@@ -19,6 +20,8 @@ bool chooseLanguage(QSettings &config)
         installed = doral::translator()->installQMTranslator(
             QStringLiteral(":/doral/language/doral_%1.qm").arg(language));
         if (!installed) {
+            // The write rewrites the file: JSON values written there by hand must survive.
+            mestra::SettingManager::quoteJsonValues(config);
             config.setValue(key, QStringLiteral("cn"));
             // Settings the module libraries open on the same file see it at once.
             config.sync();

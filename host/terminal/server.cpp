@@ -40,7 +40,13 @@ bool Server::start()
     const QHostAddress address =
         listenAddress(doral::productValue(QStringLiteral("server_address")));
     if (port < 0 || port > 0xffff || !m_tcpServer->listen(address, quint16(port))) {
-        errorLine() << "server starts failed at:" << port;
+        // On the console too: whoever started the station in engineering mode looks there
+        // first when the console does not answer (another station holding the port).
+        const QString why = port < 0 || port > 0xffff ? QStringLiteral("no port number")
+                                                      : m_tcpServer->errorString();
+        doral::QFLog(QLatin1String(doral::LogColour::Error), doral::logPrefix(QLatin1Char('E')),
+                     QString(), QString::fromLatin1(HostLog))
+            << "server starts failed at:" << port << QStringLiteral("(%1)").arg(why);
         return false;
     }
     connect(m_tcpServer, &QTcpServer::newConnection, this, &Server::registNewClient,

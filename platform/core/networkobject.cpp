@@ -126,6 +126,9 @@ void NetworkObject::onReadyRead()
     if (!m_socket)
         return;
     if (auto *udp = qobject_cast<QUdpSocket *>(m_socket.data())) {
+        // Only a bound socket can hold datagrams; asking an unbound one is a warning.
+        if (udp->state() != QAbstractSocket::BoundState)
+            return;
         while (udp->hasPendingDatagrams()) {
             QByteArray datagram(int(udp->pendingDatagramSize()), Qt::Uninitialized);
             const qint64 n = udp->readDatagram(datagram.data(), datagram.size());

@@ -67,7 +67,8 @@ bool ControllerDetector::setUp()
         return false;
     connect(channel->handle(), &doral::NetworkHandle::rawObtained, this,
             &ControllerDetector::onDatagram, Qt::UniqueConnection);
-    return bind();
+    // Bound when a search starts: a station that never searches holds no port.
+    return true;
 }
 
 bool ControllerDetector::bind()

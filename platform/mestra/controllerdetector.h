@@ -13,7 +13,7 @@ class QUdpSocket;
 namespace mestra {
 
 // Discovery of controllers and upgrade services over UDP, on the process's channel
-// "rc_udp". The socket binds to the setting "local".ip (absent: loopback; empty: any IPv4
+// "rc_udp". When the first search starts, the socket binds to the setting "local".ip (absent: loopback; empty: any IPv4
 // address) and port "detect_port" (default 5052). start() sends {"t":"detect"} to every
 // target; answers go back to that socket:
 //   {"t":"rc","data":{...}}      -> controllerFound(checked data)
@@ -37,10 +37,11 @@ public:
 
     explicit ControllerDetector(QObject *parent = nullptr);
 
-    // Registers the channel (once per process) and binds its socket; false when the bind
-    // failed (start() tries again).
+    // Registers the channel (once per process); false when there is none. The socket stays
+    // unbound until the first search.
     bool setUp();
-    // Sends the discovery datagram to every target and opens the 1000 ms window.
+    // Binds the socket when it is not yet (a failed bind is logged and sends nothing), sends
+    // the discovery datagram to every target and opens the 1000 ms window.
     void start();
     bool isDetecting() const { return m_window.isActive(); }
     QUdpSocket *socket() const;

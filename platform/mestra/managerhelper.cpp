@@ -1,6 +1,7 @@
 #include "managerhelper.h"
 
 #include "controllermanager.h"
+#include "msgmanager.h"
 #include "qrcpaths.h"
 #include "settingmanager.h"
 #include "sidetree.h"
@@ -15,6 +16,8 @@
 #include <QHash>
 #include <QPointer>
 #include <QTranslator>
+
+#include <memory>
 
 namespace mestra {
 
@@ -31,22 +34,17 @@ QHash<QString, QTranslator *> &catalogues()
     return installed;
 }
 
-struct BoxKind {
-    QMessageBox::Icon icon;
-    const char *title;
-};
-
-BoxKind boxKind(const QString &kind)
+// "q…" question, "w…" warning, "e…" error, anything else information.
+MsgManager::Type boxType(const QString &kind)
 {
-    const QChar first = kind.trimmed().toLower().isEmpty() ? QChar()
-                                                           : kind.trimmed().toLower().at(0);
-    if (first == QLatin1Char('q'))
-        return {QMessageBox::Question, QT_TRANSLATE_NOOP("mestra", "Question")};
-    if (first == QLatin1Char('w'))
-        return {QMessageBox::Warning, QT_TRANSLATE_NOOP("mestra", "Warning")};
-    if (first == QLatin1Char('e'))
-        return {QMessageBox::Critical, QT_TRANSLATE_NOOP("mestra", "Error")};
-    return {QMessageBox::Information, QT_TRANSLATE_NOOP("mestra", "Information")};
+    const QString k = kind.trimmed().toLower();
+    if (k.startsWith(QLatin1Char('q')))
+        return MsgManager::Question;
+    if (k.startsWith(QLatin1Char('w')))
+        return MsgManager::Warning;
+    if (k.startsWith(QLatin1Char('e')))
+        return MsgManager::Error;
+    return MsgManager::Info;
 }
 
 QWidget *hostWindow()
@@ -134,15 +132,16 @@ QMessageBox::StandardButton ManagerHelper::showMsg(const QString &kind, const QS
     if (autoAnswer()) {
         pressed = autoAnswer()(kind, text, buttons, defaultButton);
     } else {
-        const BoxKind box = boxKind(kind);
-        QMessageBox dialog(box.icon, QCoreApplication::translate("mestra", box.title), text,
-                           buttons, hostWindow());
-        // Texts come from the controller too (alarm titles): never read them as markup.
-        dialog.setTextFormat(Qt::PlainText);
+        // Plain text: texts come from the controller too (alarm titles).
+        std::unique_ptr<QMessageBox> dialog(
+            MsgManager::buildMsgBox(hostWindow(), boxType(kind), text));
+        dialog->setStandardButtons(buttons);
         if (defaultButton != QMessageBox::NoButton)
-            dialog.setDefaultButton(defaultButton);
-        dialog.exec();
-        pressed = dialog.standardButton(dialog.clickedButton());
+            dialog->setDefaultButton(defaultButton);
+        dialog->setWindowModality(Qt::ApplicationModal);
+        MsgManager::present(dialog.get());
+        dialog->exec();
+        pressed = dialog->standardButton(dialog->clickedButton());
     }
     return buttons.testFlag(pressed) ? pressed : QMessageBox::NoButton;
 }

@@ -1,7 +1,12 @@
 #include "msgmanager.h"
 
+#include "qrcpaths.h"
+#include "thememanager.h"
+
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 
 namespace mestra {
 
@@ -36,6 +41,26 @@ QMessageBox *MsgManager::buildMsgBox(QWidget *parent, int type, const QString &t
     box->setText(text);
     box->setStandardButtons(QMessageBox::NoButton);
     return box;
+}
+
+void MsgManager::present(QMessageBox *box)
+{
+    box->setStyleSheet(ThemeManager::genStyleSheet(
+        getRenderPath(QStringLiteral("widget"), QStringLiteral("msgbox"))));
+    // A message box takes its final size only while it is shown, after the dialog placed it
+    // by its size before: shown first, it is then centred by the size it really has.
+    box->show();
+    QWidget *parent = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+    QScreen *screen = QGuiApplication::primaryScreen();
+    QPoint centre;
+    if (parent)
+        centre = parent->frameGeometry().center();
+    else if (screen)
+        centre = screen->availableGeometry().center();
+    else
+        return;
+    const QRect frame = box->frameGeometry();
+    box->move(centre.x() - frame.width() / 2, centre.y() - frame.height() / 2);
 }
 
 } // namespace mestra

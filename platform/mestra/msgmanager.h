@@ -18,6 +18,10 @@ public:
     // A new, not yet shown box of that type with text (plain text, also when set later)
     // and no buttons (the caller adds them), owned by parent.
     static QMessageBox *buildMsgBox(QWidget *parent, int type, const QString &text);
+    // Gives the box the theme's look (style description "msgbox" of group "widget") and
+    // shows it centred on its parent's window, or on the screen without a parent. A modal
+    // box gets its modality before, and exec() after this.
+    static void present(QMessageBox *box);
 
 private:
     MsgManager() = delete;

@@ -6,12 +6,16 @@
 #include <QJsonValue>
 #include <QString>
 
+class QSettings;
+
 namespace mestra {
 
 // The station settings: keys of group "common" in an INI file ("config.ini" in the working
 // folder unless setFile says otherwise), the same file and group from which the host reads
 // "language". Texts, numbers and truth values are stored as they are; objects and arrays
-// as compact JSON text. Writes go through QSettings, which replaces the file atomically.
+// as compact JSON text in double quotes. A value written by hand as JSON without quotes
+// (server={"ip":"127.0.0.1","port":5150}) reads as the object too, and the next write
+// quotes it. Writes go through QSettings, which replaces the file atomically.
 class MESTRA_CORE_EXPORT SettingManager
 {
 public:
@@ -29,6 +33,11 @@ public:
     static bool contains(const QString &key);
     // Null or undefined removes the key. False when the file could not be written.
     static bool set(const QString &key, const QJsonValue &value);
+    // Before anything else writes the file through settings (in its current group): JSON
+    // written there by hand without quotes is set again in the quoted form, so that
+    // QSettings, which takes its quotes and splits it at commas, writes it back unchanged.
+    // A text that only looks like JSON keeps its text (and is reported).
+    static void quoteJsonValues(QSettings &settings);
 
     static QString file();
     static void setFile(const QString &path);

@@ -1,6 +1,7 @@
 #include "bodytb.h"
 
 #include "bodystatusbar.h"
+#include "elidingbutton.h"
 #include "homemenu.h"
 #include "modulenode.h"
 #include "navigation.h"
@@ -239,10 +240,11 @@ QPushButton *BodyTB::addLogButton(senk::TopMenu *topMenu)
 QPushButton *BodyTB::addFrameButton(senk::TopMenu *topMenu, const QString &kind)
 {
     doral::ModuleObject *node = doral::m(bodyPath(kind));
-    QPushButton *button =
-        newButton(topMenu, kind == QLatin1String("tool") ? QStringLiteral("btnTool")
-                                                          : QStringLiteral("btnWobj"),
-                  BodyGroup, kind, node->getString());
+    // The button's width is fixed: a long name is cut at its end, beside the icon.
+    auto *button = new ElidingButton(node->getString(), topMenu);
+    button->setObjectName(kind == QLatin1String("tool") ? QStringLiteral("btnTool")
+                                                         : QStringLiteral("btnWobj"));
+    mestra::setThemeIcon(button, BodyGroup, kind);
     connect(button, &QPushButton::clicked, this,
             [this, kind, button] { openFrameMenu(kind, button); });
     connect(node, &doral::ModuleObject::changed, button,
@@ -322,7 +324,7 @@ void BodyTB::showAlarm()
         m_alarmClearTimer->start(AlarmClearMs);
 }
 
-void BodyTB::openFrameMenu(const QString &kind, QPushButton *button)
+void BodyTB::openFrameMenu(const QString &kind, ElidingButton *button)
 {
     if (!m_twMenu)
         return;
@@ -334,14 +336,14 @@ void BodyTB::openFrameMenu(const QString &kind, QPushButton *button)
         for (doral::ModuleObject *record : records->cmobj(list)->cmobjs())
             names.append(record->cmobj(QStringLiteral("name"))->getString());
     }
-    m_twMenu->setNames(names, button->text());
+    m_twMenu->setNames(names, button->fullText());
     m_twMenu->showCentredBelow(button);
     m_menuKind = kind;
 }
 
-void BodyTB::onFrameChanged(QPushButton *button, const QVariant &value, QObject *changer)
+void BodyTB::onFrameChanged(ElidingButton *button, const QVariant &value, QObject *changer)
 {
-    button->setText(value.toString());
+    button->setFullText(value.toString());
     if (changer != this)
         sendCurrentFrame();
 }

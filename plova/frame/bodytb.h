@@ -6,6 +6,7 @@
 
 #include <QPointer>
 
+class ElidingButton;
 class HomeMenu;
 class QPushButton;
 class QTimer;
@@ -79,8 +80,8 @@ private:
     void followControllerFrame();
 
     void showAlarm();
-    void openFrameMenu(const QString &kind, QPushButton *button);
-    void onFrameChanged(QPushButton *button, const QVariant &value, QObject *changer);
+    void openFrameMenu(const QString &kind, ElidingButton *button);
+    void onFrameChanged(ElidingButton *button, const QVariant &value, QObject *changer);
     void sendCurrentFrame();
     void toggleMonitor();
     void togglePanel();

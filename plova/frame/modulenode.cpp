@@ -1,11 +1,14 @@
 #include "modulenode.h"
 
 #include <core/doral.h>
-#include <core/moduleobject.h>
+#include <core/logline.h>
 #include <core/modulemanager.h>
+#include <core/moduleobject.h>
+#include <core/qlog.h>
 #include <mestra/qrcpaths.h>
 #include <senk/bmodule.h>
 
+#include <QFileInfo>
 #include <QJsonObject>
 
 namespace plova {
@@ -38,9 +41,16 @@ void bindModuleNode(senk::BModule *module)
 
 bool importModuleCache(senk::BModule *module, const QStringList &leaveOut)
 {
+    const QString file = cachePath(module);
+    // No cache before the first detach: the template's values stand, nothing is wrong.
+    if (!QFileInfo::exists(file)) {
+        doral::QLog(QLatin1String(doral::LogColour::Info), doral::logPrefix(QLatin1Char('I')))
+            << QStringLiteral("no cache file %1 yet: the template applies").arg(file);
+        return false;
+    }
     if (leaveOut.isEmpty())
-        return importIntoNode(module, cachePath(module));
-    const QJsonValue cached = doral::ModuleManager::readFromJson(cachePath(module));
+        return importIntoNode(module, file);
+    const QJsonValue cached = doral::ModuleManager::readFromJson(file);
     if (!cached.isObject())
         return false;
     QJsonObject content = cached.toObject();

@@ -1,11 +1,12 @@
 #include "twmenu.h"
 
+#include "elidingbutton.h"
+
 #include <mestra/qrcpaths.h>
 #include <mestra/thememanager.h>
 #include <mestra/widgethelpers.h>
 
 #include <QGridLayout>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QScroller>
 #include <QVBoxLayout>
@@ -95,7 +96,10 @@ void TWMenu::clearButtons()
 
 void TWMenu::addButton(const QString &name, int row)
 {
-    auto *button = new QPushButton(name, this);
+    // A long name is cut at its end to the popup's fixed width (its tooltip holds all of it),
+    // so it never widens the column and pushes the other names to the edge.
+    auto *button = new ElidingButton(name, this);
+    button->setSizePolicy(QSizePolicy::Ignored, button->sizePolicy().verticalPolicy());
     m_grid->addWidget(button, row, 0);
     connect(button, &QPushButton::clicked, this, [this, name] {
         if (name != m_current)

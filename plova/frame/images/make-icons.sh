@@ -11,12 +11,15 @@ stable="-define png:exclude-chunk=date,time"
 
 font=DejaVu-Sans-Bold
 
-# Lines, a muted line and the four signal colours, for the background the icons stand on.
+# Lines, a muted line and the four signal colours, for the background the icons stand on;
+# then the badges' fills, each with a word colour of at least 4.5 : 1 against it.
 dark_palette() {
     fg='#f0f0f0' dim='#8c8c8c' green='#3cc45a' red='#e0463c' amber='#f0a030' blue='#3c8ce6'
+    badge_amber='#f0a030' on_amber='#141414' badge_blue='#1f6fc8' badge_red='#d0342c'
 }
 light_palette() {
     fg='#2a2a2a' dim='#7a7a7a' green='#1b8f36' red='#c8281f' amber='#b86a00' blue='#1d64b8'
+    badge_amber='#9a5800' on_amber='#ffffff' badge_blue='#1d64b8' badge_red='#c8281f'
 }
 
 out=.
@@ -31,14 +34,16 @@ power() { # group/name colour
         -draw "line 24,6 24,22"
 }
 
-# A filled badge with its text cut out, so the bar shows through: outlined letters this small
-# blur at the bar's icon size.
-badge() { # group/name colour text pointsize
+# A word on a filled badge (operating mode, emergency stop): the word is what matters for
+# safety, so it is drawn as large as the badge allows, bold, in a colour of high contrast
+# with the badge, and stretched to the badge's inner box so that it still reads at the
+# bars' icon size of 24 px.
+badge() { # group/name badge-colour word-colour word
     mkdir -p "$out/${1%/*}"
-    convert -size 48x48 xc:none -fill "$2" -draw "roundrectangle 1,10 46,37 6,6" \
-        \( -size 48x48 xc:none -fill black -font DejaVu-Sans-Condensed-Bold -pointsize "$4" \
-        -gravity center -annotate +0+0 "$3" \) -compose DstOut -composite $stable \
-        "PNG32:$out/$1.png"
+    convert -size 48x48 xc:none -fill "$2" -draw "roundrectangle 0,7 47,40 7,7" \
+        \( -size 600x200 xc:none -fill "$3" -font DejaVu-Sans-Condensed-Bold -pointsize 160 \
+        -gravity center -annotate +0+0 "$4" -trim +repage -resize '40x22!' \) \
+        -gravity center -compose over -composite $stable "PNG32:$out/$1.png"
 }
 
 # A ring with a mark inside.
@@ -99,13 +104,13 @@ bar_icons() {
         -draw "arc 8,28 40,60 180,360"
     arm body/robot
 
-    badge body/mode_manual "$amber" MAN 18
-    badge body/mode_auto "$blue" AUTO 16
+    badge body/mode_manual "$badge_amber" "$on_amber" MAN
+    badge body/mode_auto "$badge_blue" '#ffffff' AUTO
 
     power body/power_on "$green"
     power body/power_off "$dim"
-    badge body/power_estop "$red" STOP 16
-    badge body/power_gstop "$amber" STOP 16
+    badge body/power_estop "$badge_red" '#ffffff' STOP
+    badge body/power_gstop "$badge_amber" "$on_amber" STOP
 
     # Robot states.
     ring body/state_idle "$green" -fill "$green" -stroke none -draw "rectangle 17,15 21,33" \

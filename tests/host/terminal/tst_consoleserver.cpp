@@ -124,10 +124,17 @@ void TestConsoleServer::initTestCase()
     QTcpServer taken;
     QVERIFY(taken.listen(QHostAddress::LocalHost));
     fixture::writeProduct(QJsonObject{{"server", int(taken.serverPort())}});
+    // A port in use is said on the console as well as in the log, naming the port.
+    static QStringList console;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &text) { console << text; });
     QVERIFY(!Server::instance().start());
+    qInstallMessageHandler(previous);
     QVERIFY(!Server::instance().isListening());
-    QVERIFY(hostLog().contains(
-        QStringLiteral("] server starts failed at: %1").arg(taken.serverPort())));
+    const QString line = QStringLiteral("] server starts failed at: %1").arg(taken.serverPort());
+    QVERIFY(hostLog().contains(line));
+    QCOMPARE(console.size(), 1);
+    QVERIFY2(console.first().contains(line), qPrintable(console.first()));
 
     // Port 0: any free port, so that parallel tests do not collide.
     fixture::writeRootProduct(QJsonObject{{"server", 0}});

@@ -36,7 +36,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void channelsAreRegisteredOnceAndDiscoveryListensOnLoopback();
+    void channelsAreRegisteredOnceAndDiscoveryListensOnLoopbackFromTheFirstSearch();
     void detectionFillsTheDetectNodeForAWhile();
     void detectionReportsTheStationHoldingTheController();
     void eachAnswerReplacesThePreviousOneWhole();
@@ -82,26 +82,41 @@ void TestControllerDetection::sendToStation(const QJsonObject &message)
 {
     QUdpSocket peer;
     QVERIFY(peer.bind(QHostAddress::LocalHost, 0));
+    // The station listens once a search has started.
+    if (doral::net()->get("rc_udp")->socket()->state() != QAbstractSocket::BoundState)
+        m_manager->startDetecting();
     const quint16 port = doral::net()->get("rc_udp")->socket()->localPort();
     peer.writeDatagram(QJsonDocument(message).toJson(QJsonDocument::Compact),
                        QHostAddress::LocalHost, port);
 }
 
-void TestControllerDetection::channelsAreRegisteredOnceAndDiscoveryListensOnLoopback()
+void TestControllerDetection::channelsAreRegisteredOnceAndDiscoveryListensOnLoopbackFromTheFirstSearch()
 {
     doral::NetworkObject *udp = doral::net()->get("rc_udp");
     doral::NetworkObject *upgrade = doral::net()->get("upgrade_tcp");
     QVERIFY(udp);
     QVERIFY(upgrade);
     QVERIFY(qobject_cast<QUdpSocket *>(udp->socket()));
-    QCOMPARE(udp->socket()->state(), QAbstractSocket::BoundState);
-    // Without the setting "local" nothing listens beyond this host.
-    QCOMPARE(udp->socket()->localAddress(), QHostAddress(QHostAddress::LocalHost));
-    QVERIFY(udp->socket()->localPort() != 0);
+    // Before the first search the socket holds no port, and nothing asks it for datagrams.
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type != QtDebugMsg && type != QtInfoMsg)
+                warnings.append(text);
+        });
+    QCoreApplication::processEvents();
+    qInstallMessageHandler(previous);
+    QCOMPARE(warnings, QStringList());
+    QCOMPARE(udp->socket()->state(), QAbstractSocket::UnconnectedState);
     QAbstractSocket *udpSocket = udp->socket();
     QAbstractSocket *upgradeSocket = upgrade->socket();
     QCOMPARE(ControllerManager::instance(), m_manager);
     m_manager->startDetecting();
+    QCOMPARE(udp->socket()->state(), QAbstractSocket::BoundState);
+    // Without the setting "local" nothing listens beyond this host.
+    QCOMPARE(udp->socket()->localAddress(), QHostAddress(QHostAddress::LocalHost));
+    QVERIFY(udp->socket()->localPort() != 0);
     QCOMPARE(doral::net()->get("rc_udp")->socket(), udpSocket);
     QCOMPARE(doral::net()->get("upgrade_tcp")->socket(), upgradeSocket);
 }

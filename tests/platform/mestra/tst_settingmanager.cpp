@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -20,6 +22,8 @@ private slots:
     void unreadableObjectTextGivesTheDefault();
     void nullRemovesTheKey();
     void defaultFileIsConfigIniInTheWorkingFolder();
+    void handWrittenValuesSurviveWrites_data();
+    void handWrittenValuesSurviveWrites();
 
 private:
     QTemporaryDir m_dir;
@@ -105,6 +109,83 @@ void TestSettingManager::defaultFileIsConfigIniInTheWorkingFolder()
     QVERIFY(SettingManager::set(QStringLiteral("workspace"), QStringLiteral("./workspace")));
     QVERIFY(QFile::exists(QStringLiteral("config.ini")));
     QVERIFY(QFile::remove(QStringLiteral("config.ini")));
+}
+
+void TestSettingManager::handWrittenValuesSurviveWrites_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<bool>("warns");
+    const QJsonObject server{{"ip", "127.0.0.1"}, {"port", 5150}};
+    QTest::newRow("quoted JSON")
+        << QByteArray(R"(server="{\"ip\":\"127.0.0.1\",\"port\":5150}")")
+        << QJsonValue(server) << false;
+    QTest::newRow("unquoted with commas")
+        << QByteArray(R"(server={"ip":"127.0.0.1","port":5150})") << QJsonValue(server) << false;
+    QTest::newRow("unquoted with blanks")
+        << QByteArray(R"(server = { "ip": "127.0.0.1", "port": 5150 })") << QJsonValue(server)
+        << false;
+    QTest::newRow("nested object")
+        << QByteArray(R"(server={"a":{"b":[1,"x, y",{"c":null}]},"d":true})")
+        << QJsonValue(QJsonObject{
+               {"a", QJsonObject{{"b", QJsonArray{1, "x, y", QJsonObject{{"c", QJsonValue()}}}}}},
+               {"d", true}})
+        << false;
+    QTest::newRow("array") << QByteArray(R"(server=[{"ip":"127.0.0.1"},2])")
+                           << QJsonValue(QJsonArray{QJsonObject{{"ip", "127.0.0.1"}}, 2})
+                           << false;
+    QTest::newRow("plain string") << QByteArray("server=./workspace")
+                                  << QJsonValue("./workspace") << false;
+    QTest::newRow("invalid JSON")
+        << QByteArray(R"(server={"ip":"127.0.0.1","port":})")
+        << QJsonValue(R"({"ip":"127.0.0.1","port":})") << true;
+}
+
+// A value written into config.ini by hand reads as what it says, and neither another
+// setting's write nor the host's language write changes it: read, written, read again.
+void TestSettingManager::handWrittenValuesSurviveWrites()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QJsonValue, value);
+    QFETCH(bool, warns);
+    {
+        QFile file(SettingManager::file());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[common]\nlanguage=en\n" + line + "\nworkspace=./ws\n");
+    }
+    if (warns) {
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("setting \"server\" in .* is not valid JSON"));
+    }
+    QCOMPARE(SettingManager::get(QStringLiteral("server")), value);
+    if (value.isObject())
+        QCOMPARE(SettingManager::getObj(QStringLiteral("server")), value.toObject());
+
+    QVERIFY(SettingManager::set(QStringLiteral("workspace"), QStringLiteral("./other")));
+    QCOMPARE(SettingManager::get(QStringLiteral("server")), value);
+    // Written back in the form QSettings reads back unchanged: the text of the value.
+    QSettings raw(SettingManager::file(), QSettings::IniFormat);
+    const QString expected = value.isString()
+                                 ? value.toString()
+                                 : QString::fromUtf8(
+                                       value.isObject()
+                                           ? QJsonDocument(value.toObject()).toJson(
+                                                 QJsonDocument::Compact)
+                                           : QJsonDocument(value.toArray()).toJson(
+                                                 QJsonDocument::Compact));
+    QCOMPARE(raw.value(QStringLiteral("common/server")).toString(), expected);
+
+    // A write through another QSettings (the host writing "language") keeps it as well.
+    {
+        QSettings host(SettingManager::file(), QSettings::IniFormat);
+        host.beginGroup(SettingManager::group());
+        SettingManager::quoteJsonValues(host);
+        host.setValue(QStringLiteral("language"), QStringLiteral("cn"));
+    }
+    QCOMPARE(SettingManager::get(QStringLiteral("server")), value);
+    QVERIFY(SettingManager::set(QStringLiteral("workspace"), QStringLiteral("./ws")));
+    QCOMPARE(SettingManager::get(QStringLiteral("server")), value);
+    QCOMPARE(SettingManager::getStr(QStringLiteral("language")), QStringLiteral("cn"));
 }
 
 QTEST_GUILESS_MAIN(TestSettingManager)

@@ -11,6 +11,7 @@
 
 #include <core/doral.h>
 #include <mestra/managerhelper.h>
+#include <mestra/msgmanager.h>
 #include <mestra/settingmanager.h>
 #include <mestra/thememanager.h>
 #include <senk/centerwidget.h>
@@ -21,10 +22,13 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -108,6 +112,31 @@ double inkLuminance(const QString &file)
     return count ? sum / count : -1;
 }
 
+// A badge is a filled shape with a word on it: it stands out by its fill, the colour most of
+// its opaque pixels have.
+const QStringList Badges{"mode_manual", "mode_auto", "power_estop", "power_gstop"};
+
+QColor badgeFill(const QImage &image)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) == 255)
+                ++counts[pixel];
+        }
+    }
+    QRgb fill = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            fill = it.key();
+        }
+    }
+    return QColor::fromRgba(fill);
+}
+
 // Every icon name the body can show on its bars, whatever the controller reports.
 QStringList barIcons()
 {
@@ -144,8 +173,12 @@ private slots:
     void everyThemeImageIsShipped();
     void everyIconIsADrawingThatStandsOut_data();
     void everyIconIsADrawingThatStandsOut();
+    void badgeWordsReadAtTheBarIconSize_data();
+    void badgeWordsReadAtTheBarIconSize();
     void barTextsReadOnTheirBars_data();
     void barTextsReadOnTheirBars();
+    void messageBoxTakesTheThemeAndSitsCentred_data();
+    void messageBoxTakesTheThemeAndSitsCentred();
     void themeChangeRestylesAndRedraws();
     void clearedLogButtonStaysClearedAcrossThemes();
     void grabsOfEachTheme_data();
@@ -221,11 +254,70 @@ void TestBodyLook::everyIconIsADrawingThatStandsOut()
     const QColor behind = background.isEmpty() ? QColor(0x2c, 0x2c, 0x2c)
                                                : ThemeManager::getColor(background);
     QVERIFY(behind.isValid());
-    const double ink = inkLuminance(file);
+    const double ink = Badges.contains(name)
+                           ? luminance(badgeFill(QImage(file).convertToFormat(
+                                 QImage::Format_ARGB32)))
+                           : inkLuminance(file);
     QVERIFY(ink >= 0);
     // Graphics need a contrast of at least 3 : 1 to be made out.
     const double ratio = contrast(ink, luminance(behind));
     QVERIFY2(ratio >= 3.0, qPrintable(QString::number(ratio)));
+}
+
+void TestBodyLook::badgeWordsReadAtTheBarIconSize_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QString>("name");
+    for (const char *theme : {"default", "win7"}) {
+        for (const QString &name : Badges)
+            QTest::newRow(qPrintable(QString("%1 %2").arg(theme, name))) << theme << name;
+    }
+}
+
+// The operating mode matters for safety: its word must read where the bar shows it, at
+// the bars' icon size of 24 px, not only in the 48 px drawing.
+void TestBodyLook::badgeWordsReadAtTheBarIconSize()
+{
+    QFETCH(QString, theme);
+    QFETCH(QString, name);
+    QVERIFY(ThemeManager::setCurrentTheme(theme));
+    const int size = ThemeManager::getSize(24);
+    const QImage icon = ThemeManager::getIcon(QStringLiteral("body"), name)
+                            .pixmap(QSize(size, size))
+                            .toImage()
+                            .convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(icon.size(), QSize(size, size));
+    icon.save(QStringLiteral("badge-%1-%2.png").arg(theme, name));
+    const QColor fill = badgeFill(icon);
+    const double fillLuminance = luminance(fill);
+    // The word: opaque pixels of a clearly other brightness than the fill.
+    int top = size, bottom = -1, left = size, right = -1;
+    QVector<double> wordContrasts;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const QColor pixel = icon.pixelColor(x, y);
+            if (pixel.alpha() < 255 || contrast(luminance(pixel), fillLuminance) < 2.0)
+                continue;
+            top = qMin(top, y);
+            bottom = qMax(bottom, y);
+            left = qMin(left, x);
+            right = qMax(right, x);
+            wordContrasts.append(contrast(luminance(pixel), fillLuminance));
+        }
+    }
+    const int wordPixels = wordContrasts.size();
+    QVERIFY2(wordPixels > 0, "no word on the badge");
+    const int height = bottom - top + 1;
+    const int width = right - left + 1;
+    // Letters of 9 px and more read at arm's length; the old cut-out badge had 6.
+    QVERIFY2(height >= 9, qPrintable(QString("word is %1 px high").arg(height)));
+    QVERIFY2(width >= size * 3 / 4, qPrintable(QString("word is %1 px wide").arg(width)));
+    // Bold enough to carry its colour, and text contrast for the strokes' cores (a stroke
+    // of the 24 px word is about two pixels wide: most of its pixels are smoothed edges).
+    QVERIFY(wordPixels >= height * 3);
+    std::sort(wordContrasts.begin(), wordContrasts.end());
+    const double ratio = wordContrasts.at(wordPixels * 3 / 4);
+    QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
 }
 
 void TestBodyLook::barTextsReadOnTheirBars_data()
@@ -249,6 +341,48 @@ void TestBodyLook::barTextsReadOnTheirBars()
     // Body text wants 4.5 : 1, also under the mouse.
     QVERIFY(contrast(text, bar) >= 4.5);
     QVERIFY(contrast(text, hover) >= 4.5);
+}
+
+void TestBodyLook::messageBoxTakesTheThemeAndSitsCentred_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("default") << "default";
+    QTest::newRow("win7") << "win7";
+}
+
+// The exit and mode questions and every other box stand over the station in its theme,
+// in the middle of the main window; the grab is left as "msgbox-<theme>.png".
+void TestBodyLook::messageBoxTakesTheThemeAndSitsCentred()
+{
+    QFETCH(QString, theme);
+    QVERIFY(ThemeManager::setCurrentTheme(theme));
+    QWidget window;
+    window.setGeometry(120, 80, 1024, 640);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    std::unique_ptr<QMessageBox> box(mestra::MsgManager::buildMsgBox(
+        &window, mestra::MsgManager::Question,
+        QStringLiteral("Are you sure to exit? Please make sure all the necessary data is "
+                       "saved and synchronized with the robot controller.")));
+    box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    box->setDefaultButton(QMessageBox::Ok);
+    mestra::MsgManager::present(box.get());
+    QVERIFY(box->isVisible());
+    const QPoint offset = box->frameGeometry().center() - window.frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2,
+             qPrintable(QString("%1, %2 off the middle").arg(offset.x()).arg(offset.y())));
+
+    const QImage grab = box->grab().toImage();
+    QVERIFY(grab.save(QStringLiteral("msgbox-%1.png").arg(theme)));
+    // The box's ground is the bars' colour of the theme, its text the bars' text colour.
+    const QColor ground = ThemeManager::getColor(QStringLiteral("statusbar_bkg"));
+    QCOMPARE(grab.pixelColor(2, grab.height() / 2).name(), ground.name());
+    auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(label);
+    QCOMPARE(label->palette().color(QPalette::WindowText).name(),
+             ThemeManager::getColor(QStringLiteral("statusbar_text")).name());
+    QVERIFY(contrast(luminance(ground), luminance(label->palette().color(QPalette::WindowText)))
+            >= 4.5);
 }
 
 void TestBodyLook::themeChangeRestylesAndRedraws()

@@ -29,6 +29,7 @@
 #include <QJsonDocument>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QScroller>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -167,6 +168,8 @@ private slots:
 
     void frameMenuRowsAndScrolling_data();
     void frameMenuRowsAndScrolling();
+    void longNamesAreCutAtTheirEnd_data();
+    void longNamesAreCutAtTheirEnd();
     void frameMenuShowsOnlyTheLatestNames();
     void frameMenuIsCentredBelowItsAnchor();
     void homeMenuShowsSixModules();
@@ -657,6 +660,78 @@ void TestBodyTB::frameMenuRowsAndScrolling()
     // Dragging scrolls: a gesture is grabbed on the viewport.
     QVERIFY(QScroller::grabbedGesture(area->viewport()) != Qt::GestureType(0));
     QVERIFY(menu.styleSheet().contains("QPushButton"));
+    // Names beyond the ninth row lie below the popup until it scrolls to them (once the
+    // popup has laid its column out to its width).
+    auto *grid = qobject_cast<QGridLayout *>(area->widget()->layout());
+    if (count == 0)
+        return;
+    QWidget *last = grid->itemAtPosition(count - 1, 0)->widget();
+    QTRY_COMPARE(last->width(), area->viewport()->width());
+    QTRY_COMPARE(area->widget()->height(), qMax(36 * count, area->viewport()->height()));
+    QCOMPARE(area->verticalScrollBar()->maximum() > 0, count > TWMenu::MaxVisibleRows);
+    const auto seen = [area, last] {
+        return area->viewport()->rect().contains(
+            QRect(last->mapTo(area->viewport(), QPoint(0, 0)), last->size()));
+    };
+    QCOMPARE(seen(), count <= TWMenu::MaxVisibleRows);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QVERIFY(seen());
+}
+
+void TestBodyTB::longNamesAreCutAtTheirEnd_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("4 characters") << "tcp1" << false;
+    QTest::newRow("30 characters") << "vacuum_gripper_with_long_cups2" << true;
+}
+
+void TestBodyTB::longNamesAreCutAtTheirEnd()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, cut);
+    QCOMPARE(name.size(), cut ? 30 : 4);
+    const auto checkText = [&](QPushButton *button, int room) {
+        QCOMPARE(button->toolTip(), name);
+        QVERIFY(button->fontMetrics().horizontalAdvance(button->text()) <= room);
+        if (!cut) {
+            QCOMPARE(button->text(), name);
+            return;
+        }
+        // Cut at the end: the name's start, then an ellipsis.
+        QVERIFY(button->text().endsWith(QChar(0x2026)));
+        QVERIFY(button->text().size() > 1);
+        QVERIFY(name.startsWith(button->text().chopped(1)));
+    };
+
+    // Every entry of the menu stays within the popup; the short name keeps its place.
+    TWMenu menu;
+    QWidget anchor;
+    anchor.show();
+    menu.setNames({"tool0", name}, "tool0");
+    menu.showCentredBelow(&anchor);
+    QWidget *content = menu.findChild<QWidget *>("wgtContent");
+    QTRY_COMPARE(content->width(), menu.width());
+    auto *grid = qobject_cast<QGridLayout *>(content->layout());
+    for (int row = 0; row < 2; ++row) {
+        auto *entry = qobject_cast<QPushButton *>(grid->itemAtPosition(row, 0)->widget());
+        QTRY_COMPARE(entry->width(), menu.width());
+        QVERIFY(menu.rect().contains(QRect(entry->mapTo(&menu, QPoint(0, 0)), entry->size())));
+        if (row == 0)
+            QCOMPARE(entry->text(), QString("tool0"));
+        else
+            checkText(entry, entry->width());
+    }
+
+    // On the top bar the name shares the fixed width with the icon, which stays: the
+    // style's 88 px are the contents' width (the padding of 12 lies outside them).
+    QPushButton *tool = m_station->button("btnTool");
+    QTRY_COMPARE(tool->width(), 88 + 2 * 12);
+    setNode("plova.body.tool", name);
+    QCOMPARE(tool->width(), 88 + 2 * 12);
+    QVERIFY(!tool->icon().isNull());
+    // The icon of 18 with its spacing of 4 beside the text.
+    checkText(tool, 88 - 18 - 4);
 }
 
 void TestBodyTB::frameMenuShowsOnlyTheLatestNames()
