@@ -2,6 +2,7 @@
 
 #include "controllerrobotpage.h"
 #include "frame/modulenode.h"
+#include "safety/softlimitrobotpage.h"
 #include "usergroup.h"
 
 #include <core/doral.h>
@@ -44,6 +45,7 @@ const QVector<Robot::PageRow> &Robot::pageTable()
     static const QVector<PageRow> rows{
         {"basic", &create<UserGroup>},
         {"basic", &create<ControllerRobotPage>},
+        {"safe", &create<SoftLimitRobotPage>},
     };
     return rows;
 }

@@ -19,6 +19,11 @@ bool CommandTable::hasHandler(const QString &name) const
     return m_handlers.contains(name);
 }
 
+CommandTable::Handler CommandTable::handler(const QString &name) const
+{
+    return m_handlers.value(name);
+}
+
 Reply CommandTable::answer(const QString &name, const QJsonObject &data) const
 {
     const auto handler = m_handlers.constFind(name);

@@ -42,6 +42,8 @@ public:
 
     void add(const QString &name, Handler handler);
     bool hasHandler(const QString &name) const;
+    // The handler of name, empty when it has none (so that another can wrap it).
+    Handler handler(const QString &name) const;
     Reply answer(const QString &name, const QJsonObject &data) const;
 
 private:

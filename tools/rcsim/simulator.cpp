@@ -11,6 +11,7 @@
 #include "projectcommands.h"
 #include "projectstatecommands.h"
 #include "rcsimlog.h"
+#include "safetycommands.h"
 #include "statecommands.h"
 #include "storecommands.h"
 #include "useraccounts.h"
@@ -64,6 +65,7 @@ Simulator::Simulator(QObject *parent)
     addControllerCommands(&m_table, m_model);
     addUserCommands(&m_table, m_model, m_users.get());
     addDemoCommands(&m_table, m_model);
+    addSafetyCommands(&m_table, m_model);
 
     connect(m_model, &ControllerModel::stateChanged, this, [this] {
         sendNotification(QStringLiteral("system.state.change"), m_model->state());

@@ -54,200 +54,200 @@
         <translation>重启</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="122"/>
+        <location filename="../controllerrobotpage.cpp" line="125"/>
         <source>Control cycle</source>
         <translation>控制周期</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="134"/>
+        <location filename="../controllerrobotpage.cpp" line="137"/>
         <source>Alias</source>
         <translation>别名</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="138"/>
-        <location filename="../controllerrobotpage.cpp" line="182"/>
-        <location filename="../controllerrobotpage.cpp" line="260"/>
+        <location filename="../controllerrobotpage.cpp" line="141"/>
+        <location filename="../controllerrobotpage.cpp" line="185"/>
+        <location filename="../controllerrobotpage.cpp" line="264"/>
         <source>Ok</source>
         <translation>确定</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="147"/>
-        <location filename="../controllerrobotpage.cpp" line="322"/>
-        <location filename="../controllerrobotpage.cpp" line="388"/>
+        <location filename="../controllerrobotpage.cpp" line="150"/>
+        <location filename="../controllerrobotpage.cpp" line="326"/>
+        <location filename="../controllerrobotpage.cpp" line="392"/>
         <source>System Time</source>
         <translation>系统时间</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="156"/>
+        <location filename="../controllerrobotpage.cpp" line="159"/>
         <source>Year</source>
         <translation>年</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="157"/>
+        <location filename="../controllerrobotpage.cpp" line="160"/>
         <source>Month</source>
         <translation>月</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="158"/>
+        <location filename="../controllerrobotpage.cpp" line="161"/>
         <source>Day</source>
         <translation>日</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="159"/>
+        <location filename="../controllerrobotpage.cpp" line="162"/>
         <source>Hour</source>
         <translation>时</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="160"/>
+        <location filename="../controllerrobotpage.cpp" line="163"/>
         <source>Minute</source>
         <translation>分</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="161"/>
+        <location filename="../controllerrobotpage.cpp" line="164"/>
         <source>Second</source>
         <translation>秒</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="181"/>
+        <location filename="../controllerrobotpage.cpp" line="184"/>
         <source>Change to local time</source>
         <translation>同步为本机时间</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="183"/>
+        <location filename="../controllerrobotpage.cpp" line="186"/>
         <source>Setting system time...</source>
         <translation>正在设置系统时间...</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="195"/>
+        <location filename="../controllerrobotpage.cpp" line="198"/>
         <source>Multi-loop encoder</source>
         <translation>多圈编码器</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="197"/>
+        <location filename="../controllerrobotpage.cpp" line="200"/>
         <source>Clear Alarm</source>
         <translation>清除报警</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="206"/>
+        <location filename="../controllerrobotpage.cpp" line="209"/>
         <source>IP Properties</source>
         <translation>IP 属性</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="213"/>
+        <location filename="../controllerrobotpage.cpp" line="216"/>
         <source>Configure</source>
         <translation>配置</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="215"/>
+        <location filename="../controllerrobotpage.cpp" line="218"/>
         <source>Mode</source>
         <translation>模式</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="227"/>
+        <location filename="../controllerrobotpage.cpp" line="230"/>
         <source>Ip</source>
         <translation>IP</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="228"/>
+        <location filename="../controllerrobotpage.cpp" line="231"/>
         <source>Mask</source>
         <translation>子网掩码</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="229"/>
+        <location filename="../controllerrobotpage.cpp" line="232"/>
         <source>Gateway</source>
         <translation>网关</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="230"/>
+        <location filename="../controllerrobotpage.cpp" line="233"/>
         <source>DNS Server</source>
         <translation>DNS 服务器</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="254"/>
+        <location filename="../controllerrobotpage.cpp" line="258"/>
         <source>Log Save Levels</source>
         <translation>日志保存级别</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="262"/>
+        <location filename="../controllerrobotpage.cpp" line="266"/>
         <source>Levels</source>
         <translation>级别</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="354"/>
+        <location filename="../controllerrobotpage.cpp" line="358"/>
         <source>Make sure the configuration information is saved, Are you sure to reboot the controller now?</source>
         <translation>请确认配置信息已保存。确定现在重启控制器吗？</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="376"/>
-        <location filename="../controllerrobotpage.cpp" line="379"/>
+        <location filename="../controllerrobotpage.cpp" line="380"/>
+        <location filename="../controllerrobotpage.cpp" line="383"/>
         <source>Set alias %1!</source>
         <translation>设置别名%1！</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="376"/>
-        <location filename="../controllerrobotpage.cpp" line="415"/>
+        <location filename="../controllerrobotpage.cpp" line="380"/>
+        <location filename="../controllerrobotpage.cpp" line="419"/>
         <source>succeed</source>
         <translation>成功</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="379"/>
-        <location filename="../controllerrobotpage.cpp" line="418"/>
+        <location filename="../controllerrobotpage.cpp" line="383"/>
+        <location filename="../controllerrobotpage.cpp" line="422"/>
         <source>failed</source>
         <translation>失败</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="415"/>
-        <location filename="../controllerrobotpage.cpp" line="418"/>
+        <location filename="../controllerrobotpage.cpp" line="419"/>
+        <location filename="../controllerrobotpage.cpp" line="422"/>
         <source>Setting system time %1!</source>
         <translation>设置系统时间%1！</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="435"/>
+        <location filename="../controllerrobotpage.cpp" line="439"/>
         <source>ip</source>
         <translation>IP</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="436"/>
+        <location filename="../controllerrobotpage.cpp" line="440"/>
         <source>mask</source>
         <translation>子网掩码</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="437"/>
+        <location filename="../controllerrobotpage.cpp" line="441"/>
         <source>gateway</source>
         <translation>网关</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="438"/>
+        <location filename="../controllerrobotpage.cpp" line="442"/>
         <source>DNS</source>
         <translation>DNS</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="448"/>
+        <location filename="../controllerrobotpage.cpp" line="452"/>
         <source>pattern is invalid!</source>
         <translation>格式无效！</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="477"/>
+        <location filename="../controllerrobotpage.cpp" line="481"/>
         <source>Config success, need to restart RC.</source>
         <translation>配置成功，需要重启控制器。</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="480"/>
+        <location filename="../controllerrobotpage.cpp" line="484"/>
         <source>Network configuration failed!</source>
         <translation>网络配置失败！</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="515"/>
+        <location filename="../controllerrobotpage.cpp" line="519"/>
         <source>Log save levels was set successfully!</source>
         <translation>日志保存级别设置成功！</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="518"/>
+        <location filename="../controllerrobotpage.cpp" line="522"/>
         <source>Log save levels was set failed!</source>
         <translation>日志保存级别设置失败！</translation>
     </message>
     <message>
-        <location filename="../controllerrobotpage.cpp" line="530"/>
+        <location filename="../controllerrobotpage.cpp" line="534"/>
         <source>Log save level return invalid string.</source>
         <translation>控制器返回的日志保存级别无效。</translation>
     </message>
@@ -255,22 +255,22 @@
 <context>
     <name>plova::Robot</name>
     <message>
-        <location filename="../robot.cpp" line="25"/>
+        <location filename="../robot.cpp" line="26"/>
         <source>Basic Settings</source>
         <translation>基本设置</translation>
     </message>
     <message>
-        <location filename="../robot.cpp" line="26"/>
+        <location filename="../robot.cpp" line="27"/>
         <source>Safety</source>
         <translation>安全</translation>
     </message>
     <message>
-        <location filename="../robot.cpp" line="27"/>
+        <location filename="../robot.cpp" line="28"/>
         <source>Communication</source>
         <translation>通讯</translation>
     </message>
     <message>
-        <location filename="../robot.cpp" line="52"/>
+        <location filename="../robot.cpp" line="54"/>
         <source>Robot</source>
         <translation>机器人</translation>
     </message>

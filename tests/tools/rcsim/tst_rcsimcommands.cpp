@@ -123,6 +123,7 @@ void TestRcsimCommands::everyCommandIsAnsweredFromTheSchema()
         {"system.alarm.set", {{"level", QJsonArray{"info", "warning", "error"}}}},
         {"system.user.query", {{"user_list", QJsonArray{"Operator", "Admin", "God"}}}},
         {"system.user.login", {{"user_level", 0}}},
+        {"motion.move.get_pos", m_sim->model()->monitorData()},
     };
     // The sample's passwords are not encoded ones.
     const QHash<QString, int> refused{

@@ -1,6 +1,7 @@
 // The controller's users and own settings as the simulator keeps them: logins compared in
 // their encoded form, password changes, the alarm levels it logs, its clock with the
-// notification that follows a change, and its alias.
+// notification that follows a change, its alias, and the safety functions (store, switch
+// reports, the arm position).
 
 #include "stationclient.h"
 
@@ -60,6 +61,11 @@ private slots:
     void clockChangeIsNotifiedAfterItsAnswer_data();
     void clockChangeIsNotifiedAfterItsAnswer();
     void aliasIsStoredInTheParameters();
+    void safetyStoreKeepsWhatWasSet_data();
+    void safetyStoreKeepsWhatWasSet();
+    void switchingASafetyFunctionIsReportedAfterTheAnswer_data();
+    void switchingASafetyFunctionIsReportedAfterTheAnswer();
+    void positionFollowsTheArm();
 
 private:
     QJsonObject login(const QString &user, const QString &password);
@@ -232,6 +238,112 @@ void TestRcsimSettings::aliasIsStoredInTheParameters()
     QCOMPARE(dataOf(m_station->exec("system.controller.get_params")).value("alias").toString(),
              QString("cell 4"));
     QCOMPARE(errorOf(m_station->exec("system.controller.set_alias", {{"alias", 4}})), 20000);
+}
+
+void TestRcsimSettings::safetyStoreKeepsWhatWasSet_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QJsonObject>("data");
+    QTest::addColumn<int>("error");
+
+    QTest::newRow("soft limit") << "soft_limit"
+                                << QJsonObject{{"enable", true},
+                                               {"lower", QJsonArray{-1, -2, -3, -4, -5, -6, -7}}}
+                                << 0;
+    QTest::newRow("virtual wall") << "virtual_wall"
+                                  << QJsonObject{{"type", "cuboid"},
+                                                 {"cuboid", QJsonObject{{"center", QJsonObject{
+                                                     {"x", 1}, {"y", 2}, {"z", 3}}}}}}
+                                  << 0;
+    QTest::newRow("collision") << "collision" << QJsonObject{{"coeff_level", 3}} << 0;
+    QTest::newRow("area") << "area" << QJsonObject{{"action", 2}, {"plane", QJsonArray{}}} << 0;
+    QTest::newRow("collaboration") << "collaboration" << QJsonObject{{"override", 250}} << 0;
+    QTest::newRow("monitor") << "monitor" << QJsonObject{{"total_power", 80}} << 0;
+    QTest::newRow("soft limit, enable as text") << "soft_limit"
+                                                << QJsonObject{{"enable", "on"}} << 20000;
+    QTest::newRow("collision, level as text") << "collision"
+                                              << QJsonObject{{"coeff_level", "3"}} << 20000;
+}
+
+void TestRcsimSettings::safetyStoreKeepsWhatWasSet()
+{
+    QFETCH(QString, item);
+    QFETCH(QJsonObject, data);
+    QFETCH(int, error);
+    const QString get = "safety." + item + ".get_params";
+    const QJsonObject before = dataOf(m_station->exec(get));
+    QCOMPARE(errorOf(m_station->exec("safety." + item + ".set_params", data)), error);
+    QJsonObject expected = before;
+    if (error == 0) {
+        for (auto it = data.begin(); it != data.end(); ++it)
+            expected.insert(it.key(), it.value());
+    }
+    QCOMPARE(dataOf(m_station->exec(get)), expected);
+}
+
+void TestRcsimSettings::switchingASafetyFunctionIsReportedAfterTheAnswer_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QJsonObject>("data");
+    QTest::addColumn<QString>("notification"); // empty: none
+    QTest::addColumn<QJsonObject>("reported");
+
+    QTest::newRow("collision on") << "collision" << QJsonObject{{"enable", true}}
+                                  << "safety.collision.set_state"
+                                  << QJsonObject{{"collision_state", true}};
+    QTest::newRow("wall on") << "virtual_wall" << QJsonObject{{"enable", true}}
+                             << "safety.virtual_wall.state_change"
+                             << QJsonObject{{"wall_state", true}};
+    QTest::newRow("collision unchanged") << "collision"
+                                         << QJsonObject{{"enable", false}, {"coeff_level", 2}}
+                                         << "" << QJsonObject();
+    QTest::newRow("refused") << "virtual_wall" << QJsonObject{{"enable", 1}} << ""
+                             << QJsonObject();
+    QTest::newRow("soft limit has no report") << "soft_limit" << QJsonObject{{"enable", true}}
+                                              << "" << QJsonObject();
+}
+
+void TestRcsimSettings::switchingASafetyFunctionIsReportedAfterTheAnswer()
+{
+    QFETCH(QString, item);
+    QFETCH(QJsonObject, data);
+    QFETCH(QString, notification);
+    QFETCH(QJsonObject, reported);
+    const qint64 id = m_station->request("safety." + item + ".set_params", data);
+    m_station->takeResponse(id);
+    QVERIFY(m_station->roundTrip());
+    const auto isReport = [](const QJsonObject &message) {
+        return message.value("t").toString() == "ntf"
+               && message.value("cmd").toString().startsWith("safety.");
+    };
+    if (notification.isEmpty()) {
+        QCOMPARE(m_station->count(isReport), 0);
+        return;
+    }
+    QCOMPARE(m_station->count(isReport), 1);
+    QVERIFY(m_station->position(isReport)
+            > m_station->position(StationClient::isResponse(id)));
+    QCOMPARE(dataOf(m_station->takeNotification(notification)), reported);
+    // Switching off is reported too.
+    data.insert("enable", false);
+    m_station->exec("safety." + item + ".set_params", data);
+    const QString field = reported.keys().first();
+    QCOMPARE(dataOf(m_station->takeNotification(notification)),
+             QJsonObject({{field, false}}));
+}
+
+void TestRcsimSettings::positionFollowsTheArm()
+{
+    m_sim->model()->setJoints({10, 20, 30, 40, 50, 60, 70});
+    m_sim->model()->setCartesian(0, 400.5);
+    m_sim->model()->setCartesian(2, -12);
+    const QJsonObject pos = dataOf(m_station->exec("motion.move.get_pos"));
+    QCOMPARE(pos.value("position").toArray(), QJsonArray({400.5, 0, -12}));
+    QCOMPARE(pos.value("joint").toArray().size(), 7);
+    QCOMPARE(pos.value("joint").toArray().at(6).toDouble(), 70.0);
+    m_sim->model()->setCartesian(1, 7);
+    QCOMPARE(dataOf(m_station->exec("motion.move.get_pos")).value("position").toArray(),
+             QJsonArray({400.5, 7, -12}));
 }
 
 QTEST_GUILESS_MAIN(TestRcsimSettings)
