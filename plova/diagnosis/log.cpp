@@ -3,6 +3,7 @@
 #include "hmilogpage.h"
 #include "internallogpage.h"
 #include "logwindow.h"
+#include "rclogpage.h"
 
 #include <core/doral.h>
 #include <core/resourcemanager.h>
@@ -29,6 +30,7 @@ using PageFactory = mestra::BasePage *(*)(QWidget *, QObject *);
 // The log pages in the order of the side tree.
 const PageFactory Pages[] = {
     &create<HmiLogPage>,      // "hmi_log": the station log
+    &create<RCLogPage>,       // "rc_log": the controller's alarm log
     &create<InternalLogPage>, // "internal_log": the station's own log files
 };
 

@@ -14,6 +14,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QTextStream>
 
 namespace {
@@ -56,6 +57,8 @@ int main(int argc, char *argv[])
          "Initialisation vector of the password cipher, 32 hexadecimal digits (the "
          "station's setting \"password_iv\"; empty or damaged: the default).",
          "hex", QString::fromLatin1(platform::AesCipher::DefaultIvHex)},
+        {"alarm-history", "Alarms in the controller's log, spread over the last 30 days.",
+         "count", QStringLiteral("0")},
     });
     parser.process(app);
 
@@ -76,6 +79,8 @@ int main(int argc, char *argv[])
     detect.serial = parser.value("serial");
     simulator.setDetectInfo(detect);
     simulator.users()->setPasswordIv(parser.value("password-iv"));
+    simulator.alarmHistory()->seed(parser.value("alarm-history").toInt(), 30,
+                                   QDateTime::currentDateTime());
     if (!simulator.listen(options)) {
         QTextStream(stderr) << "rcsim: " << simulator.errorString() << '\n';
         return 1;

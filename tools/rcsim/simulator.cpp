@@ -7,6 +7,7 @@
 #include "detectionresponder.h"
 #include "framecommands.h"
 #include "jogmotion.h"
+#include "logcommands.h"
 #include "motioncommands.h"
 #include "projectcommands.h"
 #include "projectstatecommands.h"
@@ -66,6 +67,7 @@ Simulator::Simulator(QObject *parent)
     addUserCommands(&m_table, m_model, m_users.get());
     addDemoCommands(&m_table, m_model);
     addSafetyCommands(&m_table, m_model);
+    addLogCommands(&m_table, &m_alarmHistory);
 
     connect(m_model, &ControllerModel::stateChanged, this, [this] {
         sendNotification(QStringLiteral("system.state.change"), m_model->state());
@@ -240,6 +242,10 @@ bool Simulator::reportAlarm(const QJsonObject &alarm)
     for (auto it = alarm.begin(); it != alarm.end(); ++it)
         data.insert(it.key(), it.value());
     m_alarms.append(data);
+    QJsonObject entry = data;
+    if (data.contains(QStringLiteral("id")) && !alarm.contains(QStringLiteral("err_code")))
+        entry.insert(QStringLiteral("err_code"), data.value(QStringLiteral("id")));
+    m_alarmHistory.append(entry);
     return notify(name, data);
 }
 

@@ -1,6 +1,7 @@
 #ifndef RCSIM_SIMULATOR_H
 #define RCSIM_SIMULATOR_H
 
+#include "alarmhistory.h"
 #include "commandcatalog.h"
 #include "commandtable.h"
 
@@ -114,6 +115,8 @@ public:
     // "system.alarm.report" over the sample; a missing "id" gets the next alarm number.
     bool reportAlarm(const QJsonObject &alarm);
     QVector<QJsonObject> alarms() const;
+    // The alarm log that "system.alarm.query" reads; every reported alarm is added to it.
+    AlarmHistory *alarmHistory() { return &m_alarmHistory; }
     void dropLink();
     // Writes bytes to the station as they are (malformed or oversized lines); false when
     // none is connected.
@@ -186,6 +189,7 @@ private:
     QHash<QString, Override> m_overrides;
     QVector<ReceivedRequest> m_log;
     QVector<QJsonObject> m_alarms;
+    AlarmHistory m_alarmHistory;
     // Notifications raised while a request is being answered go out after its answer.
     bool m_answering = false;
     QVector<QPair<QString, QJsonObject>> m_deferred;

@@ -123,76 +123,41 @@
 <context>
     <name>plova::HmiLogPage</name>
     <message>
-        <location filename="../hmilogpage.cpp" line="45"/>
+        <location filename="../hmilogpage.cpp" line="36"/>
         <source>HMI Log</source>
         <translation>示教器日志</translation>
     </message>
     <message>
-        <location filename="../hmilogpage.cpp" line="86"/>
+        <location filename="../hmilogpage.cpp" line="41"/>
         <source>Current Rc</source>
         <translation>当前控制器</translation>
     </message>
     <message>
-        <location filename="../hmilogpage.cpp" line="88"/>
-        <source>Info</source>
-        <translation>信息</translation>
-    </message>
-    <message>
-        <location filename="../hmilogpage.cpp" line="89"/>
-        <source>Warning</source>
-        <translation>警告</translation>
-    </message>
-    <message>
-        <location filename="../hmilogpage.cpp" line="90"/>
-        <source>Error</source>
-        <translation>错误</translation>
-    </message>
-    <message>
-        <location filename="../hmilogpage.cpp" line="94"/>
-        <source>Search</source>
-        <translation>搜索</translation>
-    </message>
-    <message>
-        <location filename="../hmilogpage.cpp" line="101"/>
-        <location filename="../hmilogpage.cpp" line="306"/>
-        <location filename="../hmilogpage.cpp" line="309"/>
+        <location filename="../hmilogpage.cpp" line="37"/>
+        <location filename="../hmilogpage.cpp" line="151"/>
+        <location filename="../hmilogpage.cpp" line="154"/>
         <source>Title</source>
         <translation>标题</translation>
     </message>
     <message>
-        <location filename="../hmilogpage.cpp" line="101"/>
-        <location filename="../hmilogpage.cpp" line="306"/>
-        <location filename="../hmilogpage.cpp" line="309"/>
+        <location filename="../hmilogpage.cpp" line="37"/>
+        <location filename="../hmilogpage.cpp" line="151"/>
+        <location filename="../hmilogpage.cpp" line="154"/>
         <source>Date/Time</source>
         <translation>日期/时间</translation>
     </message>
     <message>
-        <location filename="../hmilogpage.cpp" line="122"/>
-        <source>PrePage</source>
-        <translation>上一页</translation>
-    </message>
-    <message>
-        <location filename="../hmilogpage.cpp" line="139"/>
-        <source>NextPage</source>
-        <translation>下一页</translation>
-    </message>
-    <message>
-        <location filename="../hmilogpage.cpp" line="150"/>
-        <source>Details</source>
-        <translation>详情</translation>
-    </message>
-    <message>
-        <location filename="../hmilogpage.cpp" line="163"/>
+        <location filename="../hmilogpage.cpp" line="37"/>
         <source>return</source>
         <translation>返回</translation>
     </message>
     <message>
-        <location filename="../hmilogpage.cpp" line="309"/>
+        <location filename="../hmilogpage.cpp" line="154"/>
         <source>Rc</source>
         <translation>控制器</translation>
     </message>
     <message>
-        <location filename="../hmilogpage.cpp" line="342"/>
+        <location filename="../hmilogpage.cpp" line="185"/>
         <source>reason: %1; repair_method: %2;</source>
         <translation>原因：%1；处理方法：%2；</translation>
     </message>
@@ -256,19 +221,101 @@
 <context>
     <name>plova::Log</name>
     <message>
-        <location filename="../log.cpp" line="38"/>
+        <location filename="../log.cpp" line="40"/>
         <source>Diagnosis</source>
         <translation>诊断</translation>
     </message>
     <message>
-        <location filename="../log.cpp" line="94"/>
+        <location filename="../log.cpp" line="96"/>
         <source>Connection with RC established</source>
         <translation>已与控制器建立连接</translation>
     </message>
     <message>
-        <location filename="../log.cpp" line="98"/>
+        <location filename="../log.cpp" line="100"/>
         <source>Disconnected with RC</source>
         <translation>已与控制器断开连接</translation>
+    </message>
+</context>
+<context>
+    <name>plova::LogListPage</name>
+    <message>
+        <location filename="../loglistpage.cpp" line="55"/>
+        <source>Info</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <location filename="../loglistpage.cpp" line="56"/>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <location filename="../loglistpage.cpp" line="57"/>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <location filename="../loglistpage.cpp" line="59"/>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <location filename="../loglistpage.cpp" line="80"/>
+        <source>PrePage</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <location filename="../loglistpage.cpp" line="94"/>
+        <source>NextPage</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <location filename="../loglistpage.cpp" line="102"/>
+        <source>Details</source>
+        <translation>详情</translation>
+    </message>
+</context>
+<context>
+    <name>plova::RCLogPage</name>
+    <message>
+        <location filename="../rclogpage.cpp" line="28"/>
+        <source>Controller Log</source>
+        <translation>控制器日志</translation>
+    </message>
+    <message>
+        <location filename="../rclogpage.cpp" line="29"/>
+        <source>Id</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <location filename="../rclogpage.cpp" line="29"/>
+        <source>Title</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <location filename="../rclogpage.cpp" line="29"/>
+        <source>Date/Time</source>
+        <translation>日期/时间</translation>
+    </message>
+    <message>
+        <location filename="../rclogpage.cpp" line="29"/>
+        <source>Content</source>
+        <translation>内容</translation>
+    </message>
+    <message>
+        <location filename="../rclogpage.cpp" line="30"/>
+        <source>Return</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <location filename="../rclogpage.cpp" line="96"/>
+        <source>content: %1;
+ reason: %2;
+ repair: %3;
+</source>
+        <translation>内容：%1；
+ 原因：%2；
+ 处理：%3；
+</translation>
     </message>
 </context>
 </TS>

@@ -2,8 +2,10 @@
 // and in English and Chinese: the pop-up is the dark panel with readable entries and shipped
 // icons, the station log page shows its texts in the chosen language. Each run leaves grabs
 // in the test's working folder ("look-log-<language>-<theme>.png" with the station log page
-// and the pop-up, "look-internal-<language>-<theme>.png") for a person to look at.
+// and the pop-up, "look-rclog-..." with the controller log of rcsim, "look-internal-...") for
+// a person to look at.
 
+#include "controllerfixture.h"
 #include "hostwindow.h"
 
 #include "diagnosis/demo.h"
@@ -12,6 +14,7 @@
 #include "diagnosis/log.h"
 #include "diagnosis/logwindow.h"
 #include "frame/bodytb.h"
+#include "rcsim/simulator.h"
 #include "robot/robot.h"
 
 #include <core/doral.h>
@@ -78,6 +81,7 @@ private slots:
 
 void TestLogLook::initTestCase()
 {
+    fixture::prepareSettings();
     QDir(QStringLiteral("DataBases")).removeRecursively();
     QDir().mkpath(QStringLiteral("log"));
     QFile file(QStringLiteral("log/plova.log"));
@@ -120,7 +124,11 @@ void TestLogLook::grabsOfEachThemeAndLanguage()
     setNode(QStringLiteral("mestra.r.id"), QStringLiteral("RC1"));
     setNode(QStringLiteral("mestra.r.level"), 3);
 
+    std::unique_ptr<rcsim::Simulator> sim(fixture::startSimulator(nullptr));
+    QVERIFY(sim);
+    sim->alarmHistory()->seed(45, 3, QDateTime(QDate(2025, 6, 1), QTime(12, 0)));
     Station station;
+    QVERIFY(fixture::connectTo(sim.get()));
     auto *page = qobject_cast<plova::HmiLogPage *>(station.log->submodules().value(0));
     QVERIFY(page);
     QCOMPARE(page->label(), label);
@@ -152,11 +160,20 @@ void TestLogLook::grabsOfEachThemeAndLanguage()
     const QString name = QStringLiteral("look-log-%1-%2.png").arg(language, theme);
     QVERIFY(station.host.window()->grab().save(name));
 
-    setNode(QStringLiteral("mestra.sidetree.cur_log"), QStringLiteral("log.internal_log"));
     popUp->closeWindow();
+    setNode(QStringLiteral("mestra.sidetree.cur_log"), QStringLiteral("log.rc_log"));
+    auto *rcTable = station.log->submodules().value(1)->wgt()->findChild<QTableWidget *>(
+        QStringLiteral("tblRcLogs"));
+    QTRY_VERIFY(rcTable->item(19, 1));
+    QTest::qWait(50);
+    QVERIFY(station.host.window()->grab().save(
+        QStringLiteral("look-rclog-%1-%2.png").arg(language, theme)));
+
+    setNode(QStringLiteral("mestra.sidetree.cur_log"), QStringLiteral("log.internal_log"));
     QTest::qWait(50);
     QVERIFY(station.host.window()->grab().save(
         QStringLiteral("look-internal-%1-%2.png").arg(language, theme)));
+    fixture::disconnect();
 }
 
 QTEST_MAIN(TestLogLook)

@@ -179,11 +179,11 @@ void TestLogModule::sideTreeListsTheLogPages()
 {
     Station station;
     QCOMPARE(mestra::SideTree::instance()->pageKeys(QStringLiteral("log")),
-             QStringList({"log.hmi_log", "log.internal_log"}));
+             QStringList({"log.hmi_log", "log.rc_log", "log.internal_log"}));
     QStringList pages;
     for (senk::BModule *page : station.log->submodules())
         pages << page->name();
-    QCOMPARE(pages, QStringList({"hmi_log", "internal_log"}));
+    QCOMPARE(pages, QStringList({"hmi_log", "rc_log", "internal_log"}));
 }
 
 void TestLogModule::connectingAndDisconnectingGiveOneEntryEach()

@@ -1,0 +1,14 @@
+#ifndef RCSIM_LOGCOMMANDS_H
+#define RCSIM_LOGCOMMANDS_H
+
+namespace rcsim {
+
+class AlarmHistory;
+class CommandTable;
+
+// "system.alarm.query": pages of the controller's alarm log (see AlarmHistory::query).
+void addLogCommands(CommandTable *table, const AlarmHistory *history);
+
+} // namespace rcsim
+
+#endif // RCSIM_LOGCOMMANDS_H
