@@ -16,8 +16,10 @@ struct DemoChoice
 
 CommandTable::Handler robotState(ControllerModel *model, const QString &state)
 {
+    // Only in demonstration mode: elsewhere there is no demonstration to run or stop.
     return [model, state](const QJsonObject &) {
-        model->setState({{QStringLiteral("robot_state"), state}});
+        if (model->robotState().startsWith(QLatin1String("demo")))
+            model->setState({{QStringLiteral("robot_state"), state}});
         return Reply::ok();
     };
 }
