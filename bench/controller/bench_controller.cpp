@@ -1,8 +1,11 @@
 // The station's controller connection over loopback, with rcsim on its own thread:
-// round-trip latency of a request and its answer (execRequest), and how many joint
+// round-trip latency of a request and its answer (execRequest), how many joint
 // notifications per second the station absorbs into "mestra.r" with 10 watchers while its
-// event loop stays responsive. Prints figures; asserts nothing.
+// event loop stays responsive, the cost of a monitor message before and after one with a
+// 100 000-element list, and the peak memory of bursts of 100 000 and 300 000 messages from
+// a raw peer. Prints figures; asserts nothing.
 
+#include "rawcontroller.h"
 #include "rcsim/simulator.h"
 
 #include <core/doral.h>
@@ -126,6 +129,96 @@ void notificationFlood(mestra::ControllerManager *manager, rcsim::Simulator *sim
     Q_UNUSED(sum)
 }
 
+// Microseconds per message to absorb count monitor notifications that carry only "elb":
+// the fields they lack stay as the node holds them.
+double elbowOnly(mestra::ControllerManager *manager, rcsim::Simulator *sim, int count)
+{
+    int absorbed = 0;
+    QObject context;
+    QObject::connect(manager->notifyMobj(QStringLiteral("motion.move.monitor")),
+                     &doral::ModuleObject::changed, &context, [&absorbed] { ++absorbed; });
+    QElapsedTimer clock;
+    clock.start();
+    QMetaObject::invokeMethod(sim, [sim, count] {
+        for (int i = 0; i < count; ++i)
+            sim->notify(QStringLiteral("motion.move.monitor"), {{QStringLiteral("elb"), i}});
+    });
+    runUntil([&] { return absorbed >= count; }, 600000);
+    return double(clock.nsecsElapsed()) / 1000.0 / qMax(1, absorbed);
+}
+
+void monitorAfterALongList(mestra::ControllerManager *manager, rcsim::Simulator *sim)
+{
+    constexpr int kMessages = 2000;
+    constexpr int kLong = 100000;
+    const double clean = elbowOnly(manager, sim, kMessages);
+    QJsonArray torque;
+    for (int i = 0; i < kLong; ++i)
+        torque.append(0.5);
+    int absorbed = 0;
+    QObject context;
+    QObject::connect(manager->notifyMobj(QStringLiteral("motion.move.monitor")),
+                     &doral::ModuleObject::changed, &context, [&absorbed] { ++absorbed; });
+    QMetaObject::invokeMethod(sim, [sim, torque] {
+        sim->notify(QStringLiteral("motion.move.monitor"), {{QStringLiteral("torque"), torque},
+                                                            {QStringLiteral("elb"), 1.0}});
+    });
+    runUntil([&] { return absorbed >= 1; }, 600000);
+    const double after = elbowOnly(manager, sim, kMessages);
+    out() << "monitor message (elb only), " << kMessages << " each:\n"
+          << "  clean " << clean << " us; after one with a " << kLong << "-element torque list "
+          << after << " us (" << QString::number(after / clean, 'f', 2) << "x)\n";
+}
+
+// A raw peer on the controller thread floods the station with small notifications; the
+// peer writes only as fast as the station reads, so the growth is the station's.
+void burstMemory(mestra::ControllerManager *manager, QObject *anchor)
+{
+    RawController *peer = nullptr;
+    QMetaObject::invokeMethod(
+        anchor,
+        [&peer] {
+            peer = new RawController;
+            if (!peer->listen()) {
+                delete peer;
+                peer = nullptr;
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    if (!peer) {
+        out() << "the raw peer could not listen\n";
+        return;
+    }
+    mestra::SettingManager::set(QStringLiteral("server"),
+                                QJsonObject{{QStringLiteral("ip"), QStringLiteral("127.0.0.1")},
+                                            {QStringLiteral("port"), peer->port()}});
+    manager->connectToRC(QStringLiteral("127.0.0.1"), QString());
+    if (!runUntil([manager] { return manager->isConnected(); }, 5000)) {
+        out() << "no connection to the raw peer\n";
+        return;
+    }
+    const QByteArray line = R"({"t":"ntf","cmd":"motion.block_state","data":{"block_state":true}})";
+    int absorbed = 0;
+    QObject context;
+    QObject::connect(manager->notifyMobj(QStringLiteral("motion.block_state")),
+                     &doral::ModuleObject::changed, &context, [&absorbed] { ++absorbed; });
+    const qint64 base = RawController::memoryKb("VmRSS:");
+    out() << "bursts of small notifications from a raw peer (" << line.size() + 1
+          << " bytes each), resident memory before " << base / 1024 << " MB:\n";
+    for (int burst : {100000, 300000}) {
+        absorbed = 0;
+        QElapsedTimer clock;
+        clock.start();
+        QMetaObject::invokeMethod(peer, [peer, line, burst] { peer->flood(line, burst); });
+        runUntil([&] { return absorbed >= burst; }, 600000);
+        out() << "  " << burst << " messages: " << absorbed << " taken in " << clock.elapsed()
+              << " ms, peak growth " << (RawController::memoryKb("VmHWM:") - base) / 1024
+              << " MB, link " << (manager->isConnected() ? "kept" : "lost") << '\n';
+    }
+    manager->disconnectFromRC();
+    QMetaObject::invokeMethod(anchor, [peer] { delete peer; }, Qt::BlockingQueuedConnection);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -168,9 +261,12 @@ int main(int argc, char **argv)
     }
     roundTrips(manager);
     notificationFlood(manager, sim);
+    monitorAfterALongList(manager, sim);
+    out().flush();
+    manager->disconnectFromRC();
+    burstMemory(manager, &anchor);
     out().flush();
 
-    manager->disconnectFromRC();
     QMetaObject::invokeMethod(&anchor, [sim] { delete sim; }, Qt::BlockingQueuedConnection);
     controllerThread.quit();
     controllerThread.wait();

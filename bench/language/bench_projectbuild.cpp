@@ -176,13 +176,22 @@ int main(int argc, char *argv[])
     const double full = fastest(makeBuilder, all);
     fastest(same, all); // the builder that follows has composed every record once
     const double point = fastest(same, changePoint);
-    const double task = fastest(same, markStale({"task"}));
+    const auto saveModule = [builder] {
+        QFile file(builder->workspacePath(QStringLiteral("mod1.mod"), QStringLiteral("task3")));
+        if (file.open(QIODevice::Append))
+            file.write("    WaitTime 1;\n");
+        builder->moduleChanged(QStringLiteral("task3"), QStringLiteral("mod1"));
+    };
+    const double task = fastest(same, saveModule);
+    const double tasks = fastest(same, markStale({"task"}));
     const double none = fastest(same, [] {});
     out << "fastest of 5 runs in " << QDir::tempPath() << "\n";
     out << "full build:                     " << full << " ms\n";
     out << "after one changed point:        " << point << " ms (" << qRound(100 * point / full)
         << " % of the full build)\n";
     out << "after one saved program module: " << task << " ms (" << qRound(100 * task / full)
+        << " %)\n";
+    out << "after a change of the tasks:    " << tasks << " ms (" << qRound(100 * tasks / full)
         << " %)\n";
     out << "nothing stale:                  " << none << " ms\n";
     return 0;

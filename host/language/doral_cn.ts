@@ -63,7 +63,26 @@
     </message>
 </context>
 <context>
+    <name>Server</name>
+    <message>
+        <source>console line longer than %1 bytes dropped</source>
+        <translation>控制台行超过 %1 字节，已丢弃</translation>
+    </message>
+</context>
+<context>
     <name>Terminal</name>
+    <message>
+        <source>sh runs regular files only: %1</source>
+        <translation>sh 只运行普通文件：%1</translation>
+    </message>
+    <message>
+        <source>sh line %1 longer than %2 bytes, file stopped: %3</source>
+        <translation>sh 第 %1 行超过 %2 字节，文件已停止：%3</translation>
+    </message>
+    <message>
+        <source>su refused: next try in %1 s</source>
+        <translation>su 被拒绝：%1 秒后可再试</translation>
+    </message>
     <message>
         <source>Doral Terminal</source>
         <translation>Doral 终端</translation>

@@ -9,6 +9,8 @@
 #include <core/networkobject.h>
 
 #include <QCoreApplication>
+#include <QSet>
+#include <QTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -32,7 +34,14 @@ Server &Server::instance()
     return *server;
 }
 
-Server::Server() : QObject(QCoreApplication::instance()), m_tcpServer(new QTcpServer(this)) {}
+Server::Server()
+    : QObject(QCoreApplication::instance())
+    , m_tcpServer(new QTcpServer(this))
+    , m_holdTimer(new QTimer(this))
+{
+    m_holdTimer->setSingleShot(true);
+    connect(m_holdTimer, &QTimer::timeout, this, &Server::runPending);
+}
 
 bool Server::start()
 {
@@ -110,25 +119,91 @@ void Server::handleCommand(QByteArray bytes)
         errorLine() << "no socket for:" << who.trimmed();
         return;
     }
-    m_pending.enqueue(Batch{client, bytes});
+    const QStringList lines = frame(client, bytes);
+    if (lines.isEmpty())
+        return;
+    m_pending.append(Batch{client, lines});
+    runPending();
+}
+
+QStringList Server::frame(const QString &client, const QByteArray &bytes)
+{
+    Client &state = m_clients[client];
+    QStringList lines;
+    int start = 0;
+    for (;;) {
+        const int end = bytes.indexOf('\r', start);
+        const int size = (end < 0 ? bytes.size() : end) - start;
+        if (!state.skipping && state.partial.size() + size > MaxLineBytes) {
+            state.skipping = true;
+            state.partial.clear();
+            state.partial.squeeze();
+            sendToClient(client, tr("console line longer than %1 bytes dropped")
+                                         .arg(MaxLineBytes).toUtf8() + "\r");
+        }
+        if (!state.skipping)
+            state.partial.append(bytes.constData() + start, size);
+        if (end < 0)
+            break;
+        // Decoded whole, so that a character cut between two blocks stays one.
+        if (!state.skipping)
+            lines.append(QString::fromUtf8(state.partial));
+        state.partial.clear();
+        state.skipping = false;
+        start = end + 1;
+    }
+    return lines;
+}
+
+void Server::runPending()
+{
+    // A batch can open the modal login dialog, whose event loop delivers further blocks:
+    // they wait in the queue instead of running inside the batch.
     if (m_running)
         return;
     m_running = true;
-    while (!m_pending.isEmpty()) {
-        const Batch batch = m_pending.dequeue();
-        runBatch(batch.client, batch.bytes);
+    QSet<QString> held;
+    int waitMs = 0;
+    for (int i = 0; i < m_pending.size();) {
+        const QString client = m_pending.at(i).client;
+        // A client's batches stay in order: one held holds the ones behind it.
+        if (!held.contains(client)) {
+            Batch batch = m_pending.takeAt(i);
+            if (runBatch(batch))
+                continue;
+            m_pending.insert(i, batch);
+            held.insert(client);
+        }
+        const int wait = Terminal::instance()->loginWaitMs(client);
+        waitMs = waitMs == 0 ? wait : qMin(waitMs, wait);
+        ++i;
     }
     m_running = false;
+    if (!m_pending.isEmpty())
+        m_holdTimer->start(qMax(1, waitMs));
 }
 
-void Server::runBatch(const QString &client, const QByteArray &bytes)
+bool Server::runBatch(Batch &batch)
 {
     Terminal *terminal = Terminal::instance();
-    terminal->setCurrentClient(client);
-    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\r'));
-    for (const QString &line : lines)
-        terminal->execute(line);
+    if (terminal->loginWaitMs(batch.client) > 0)
+        return false;
+    terminal->setCurrentClient(batch.client);
+    while (!batch.lines.isEmpty()) {
+        terminal->execute(batch.lines.takeFirst());
+        // A failed login: the rest waits for the delay.
+        if (!batch.lines.isEmpty() && terminal->loginWaitMs(batch.client) > 0)
+            break;
+    }
     terminal->setCurrentClient(QString());
+    if (!batch.lines.isEmpty())
+        return false;
+    sendToClient(batch.client, QByteArray(EndOfBatch));
+    return true;
+}
+
+void Server::sendToClient(const QString &client, const QByteArray &bytes)
+{
     if (doral::NetworkObject *channel = doral::net()->get(client))
-        channel->sendRaw(QByteArray(EndOfBatch), false);
+        channel->sendRaw(bytes, false);
 }

@@ -5,18 +5,25 @@
 #include <QHostAddress>
 #include <QJsonValue>
 #include <QObject>
-#include <QQueue>
+#include <QList>
+#include <QStringList>
 
 class QTcpServer;
+class QTimer;
 
 namespace doral {
 class NetworkHandle;
 }
 
-// The console server: every block of text a client sends is one batch of terminal lines,
-// split at "\r"; the terminal's output for those lines goes back to that client, each line
-// ended by "\r", and "######" follows every batch. Clients are channels of the network
-// manager named "socket0", "socket1", ... in the order they connect.
+// The console server: what a client sends is framed into lines at "\r"; the complete lines
+// of each block are one batch, a piece without its "\r" waits for the rest (a command cut
+// across TCP segments runs once, whole). The terminal's output for a batch goes back to
+// that client, each line ended by "\r", and "######" follows every batch. A line longer than
+// MaxLineBytes is dropped up to its end, with a message. Clients are channels of the
+// network manager named "socket0", "socket1", ... in the order they connect.
+//
+// After a failed root login (su), the rest of that client's input waits as long as the
+// terminal refuses the next login (Terminal::loginWaitMs).
 //
 // It listens on the loopback address unless the product description's "server_address"
 // names another one ("any" for every address), and on the port of "server" (5059).
@@ -26,6 +33,7 @@ class Server : public QObject
 
 public:
     static constexpr int DefaultPort = 5059;
+    static constexpr int MaxLineBytes = 4 * 1024 * 1024;
 
     static Server &instance();
 
@@ -34,7 +42,7 @@ public:
     bool isListening() const;
     QHostAddress serverAddress() const;
     quint16 serverPort() const;
-    // Blocks that arrived while a batch was running and wait for their turn.
+    // Batches that wait for their turn (a batch running, or a login delay).
     int pendingBatches() const { return m_pending.size(); }
 
     // The address to listen on for a "server_address" value: loopback when absent,
@@ -51,11 +59,21 @@ private:
     struct Batch
     {
         QString client;
-        QByteArray bytes;
+        QStringList lines;
+    };
+    // What the server keeps per client.
+    struct Client
+    {
+        QByteArray partial;    // a line without its "\r" yet
+        bool skipping = false; // within a line too long, up to its end
     };
 
     Server();
-    void runBatch(const QString &client, const QByteArray &bytes);
+    QStringList frame(const QString &client, const QByteArray &bytes);
+    void runPending();
+    // Runs the batch's lines until it is done (true) or a failed login holds it.
+    bool runBatch(Batch &batch);
+    void sendToClient(const QString &client, const QByteArray &bytes);
 
     QTcpServer *m_tcpServer;
     int m_clientCount = 0;
@@ -63,7 +81,9 @@ private:
     // A batch can open the modal login dialog, whose event loop delivers further blocks:
     // they wait here instead of running inside the batch.
     bool m_running = false;
-    QQueue<Batch> m_pending;
+    QList<Batch> m_pending;
+    QHash<QString, Client> m_clients;
+    QTimer *m_holdTimer;
 };
 
 #endif

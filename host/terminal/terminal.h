@@ -1,6 +1,7 @@
 #ifndef DORAL_TERMINAL_TERMINAL_H
 #define DORAL_TERMINAL_TERMINAL_H
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QMutex>
 #include <QStringList>
@@ -9,6 +10,7 @@
 #include <functional>
 
 class Highlighter;
+class QFile;
 class QLabel;
 class QTextBrowser;
 class QTextEdit;
@@ -38,6 +40,10 @@ public:
     // Deepest nesting of sh files running each other.
     static constexpr int MaxShDepth = 16;
     static constexpr int MaxHistory = 128;
+    static constexpr int FirstLoginDelayMs = 1000;
+    static constexpr int MaxLoginDelayMs = 30000;
+    // Longest line of an sh file; a longer one stops the file.
+    static constexpr int MaxShLineBytes = 1024 * 1024;
 
     static Terminal *instance();
 
@@ -62,6 +68,11 @@ public:
     void addHistory(const QString &line);
 
     void setLoginPrompt(const LoginPrompt &prompt) { m_loginPrompt = prompt; }
+    // After a failed su from a console client, that client's next login is refused for
+    // loginDelayMs(failures in a row): 1 s, doubling up to 30 s, until a login succeeds.
+    // The remaining time for a client, 0 when it may try.
+    int loginWaitMs(const QString &client) const;
+    static int loginDelayMs(int failures);
     // The digest that the product description's "root" list holds for a user and password.
     static QString rootDigest(const QString &user, const QString &password);
 
@@ -131,6 +142,9 @@ private:
     void enterNode(const doral::ModuleObject *node);
     bool askLogin(QString *user, QString *password);
 
+    enum class ShFile { Opened, NotRegular, CannotOpen };
+    static ShFile openShFile(const QString &path, QFile *file);
+
     QTextBrowser *m_output = nullptr;
     QTextEdit *m_input = nullptr;
     QLabel *m_prompt = nullptr;
@@ -157,6 +171,12 @@ private:
     // A modal login runs its own event loop: the wait queue must not run lines inside it.
     bool m_loginOpen = false;
     LoginPrompt m_loginPrompt;
+    struct LoginFailures
+    {
+        int count = 0;
+        QDeadlineTimer retry;
+    };
+    QHash<QString, LoginFailures> m_loginFailures;
 };
 
 #endif

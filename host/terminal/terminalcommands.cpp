@@ -17,6 +17,10 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const char *const TerminalVersion = "4.7.20.37";
@@ -405,14 +409,29 @@ void Terminal::execSh(const QString &args)
         out(tr("sh nested deeper than %1 levels: %2").arg(QString::number(MaxShDepth), path));
         return;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QFile file;
+    switch (openShFile(path, &file)) {
+    case ShFile::Opened:
+        break;
+    case ShFile::NotRegular:
+        out(tr("sh runs regular files only: %1").arg(path));
+        return;
+    case ShFile::CannotOpen:
         out(tr("cannot open sh file: %1").arg(args));
         return;
     }
     ++m_shDepth;
+    int number = 0;
     while (!m_shAborted && !file.atEnd()) {
-        QString line = QString::fromUtf8(file.readLine());
+        // One byte more than a line may hold tells a line that is too long.
+        QByteArray bytes = file.readLine(MaxShLineBytes + 2);
+        ++number;
+        if (bytes.size() > MaxShLineBytes && !bytes.endsWith('\n')) {
+            out(tr("sh line %1 longer than %2 bytes, file stopped: %3")
+                    .arg(number).arg(MaxShLineBytes).arg(path));
+            break;
+        }
+        QString line = QString::fromUtf8(bytes);
         while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         if (line.isEmpty())
@@ -425,6 +444,26 @@ void Terminal::execSh(const QString &args)
     }
     if (--m_shDepth == 0)
         m_shAborted = false;
+}
+
+Terminal::ShFile Terminal::openShFile(const QString &path, QFile *file)
+{
+    // Opened without waiting and looked at before anything is read: a FIFO or a device
+    // would hold the GUI thread (screen and controller link) until someone writes to it.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return ShFile::CannotOpen;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return ShFile::NotRegular;
+    }
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return ShFile::CannotOpen;
+    }
+    return ShFile::Opened;
 }
 
 void Terminal::execLog(const QString &args)
@@ -469,17 +508,42 @@ void Terminal::execSu(const QString &args)
         out(tr("empty user or password"));
         return;
     }
+    // A console client guessing passwords gets one try per delay (also from sh files).
+    if (const int wait = loginWaitMs(m_currentClient)) {
+        out(tr("su refused: next try in %1 s").arg((wait + 999) / 1000));
+        return;
+    }
     const QString digest = rootDigest(user, password);
     const QJsonArray digests = doral::productValue(QStringLiteral("root")).toArray();
     for (const QJsonValue &allowed : digests) {
         if (allowed.toString() == digest) {
+            m_loginFailures.remove(m_currentClient);
             m_rootMode = true;
             m_prompt->setText(QStringLiteral("#"));
             out(tr("login to root user"));
             return;
         }
     }
+    if (!m_currentClient.isEmpty()) {
+        LoginFailures &failures = m_loginFailures[m_currentClient];
+        failures.retry.setRemainingTime(loginDelayMs(++failures.count));
+    }
     out(tr("incorrect password attempts"));
+}
+
+int Terminal::loginWaitMs(const QString &client) const
+{
+    const auto it = m_loginFailures.constFind(client);
+    return it == m_loginFailures.constEnd() ? 0 : int(qMax<qint64>(0, it->retry.remainingTime()));
+}
+
+int Terminal::loginDelayMs(int failures)
+{
+    if (failures <= 0)
+        return 0;
+    // 1 s, 2 s, 4 s, ... capped; the shift stays small whatever the count.
+    return int(qMin<qint64>(MaxLoginDelayMs,
+                            qint64(FirstLoginDelayMs) << qMin(failures - 1, 16)));
 }
 
 bool Terminal::askLogin(QString *user, QString *password)

@@ -299,6 +299,17 @@ void ModuleObject::clear(QObject *changer, bool removeChildren, bool resetValue)
 void ModuleObject::copyFrom(QObject *changer, const ModuleObject *source, bool addMissing,
                             bool removeExtra)
 {
+    mergeFrom(changer, source, MergeRule{addMissing, removeExtra, false});
+}
+
+void ModuleObject::refillFrom(QObject *changer, const ModuleObject *source)
+{
+    mergeFrom(changer, source, MergeRule{true, false, false, true});
+}
+
+void ModuleObject::mergeFrom(QObject *changer, const ModuleObject *source,
+                             const MergeRule &rule)
+{
     if (m_empty || !source || source->m_empty || source == this)
         return;
     // A source inside this node, or this node inside the source, would change while it
@@ -315,7 +326,7 @@ void ModuleObject::copyFrom(QObject *changer, const ModuleObject *source, bool a
         source = &snapshot;
     }
     TreeEditor editor(changer);
-    editor.mergeNode(this, source, MergeRule{addMissing, removeExtra, false});
+    editor.mergeNode(this, source, rule);
     editor.finish(this);
 }
 

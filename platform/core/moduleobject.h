@@ -14,6 +14,8 @@
 
 namespace doral {
 
+struct MergeRule;
+
 class TreeEditor;
 
 // A node of the module-object tree: a name, a value and ordered children.
@@ -94,6 +96,10 @@ public:
     // source lacks. Copying from the empty node changes nothing.
     void copyFrom(QObject *changer, const ModuleObject *source, bool addMissing = true,
                   bool removeExtra = false);
+    // Each child that source names becomes an exact copy of source's child (created when
+    // missing); the children source does not name stay as they are. Costs what source
+    // holds, whatever this node holds.
+    void refillFrom(QObject *changer, const ModuleObject *source);
     // Emits activated(item, kind, changer) on this node and on each of its ancestors.
     void activate(QObject *changer, ModuleObject *item = nullptr, int kind = ContentChanged);
     // Accepted for callers that ask for notifications: nodes always notify.
@@ -137,6 +143,7 @@ private:
     struct EmptyTag {};
     explicit ModuleObject(EmptyTag);
 
+    void mergeFrom(QObject *changer, const ModuleObject *source, const MergeRule &rule);
     ModuleObject *child(QStringView name) const;
     ModuleObject *resolve(QStringView path) const;
     bool isListLike() const;

@@ -188,7 +188,10 @@ void TreeEditor::mergeMembers(ModuleObject *node, const Source &source, const Me
         } else if (!before.isEmpty()) {
             kept.insert(child);
         }
-        merge(child, member, rule);
+        if (rule.exactBelow)
+            merge(child, member, MergeRule{true, true, rule.listsReplace, false});
+        else
+            merge(child, member, rule);
     });
     for (int i = before.size() - 1; i >= 0; --i) {
         if (!kept.contains(before.at(i)) && before.at(i)->m_parent == node)

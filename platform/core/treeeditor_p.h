@@ -16,6 +16,7 @@ struct MergeRule
     bool addMissing = true;   // create children the source has and the node lacks
     bool removeExtra = false; // remove children the source lacks
     bool listsReplace = true; // a source list leaves exactly its elements
+    bool exactBelow = false;  // below the written node: addMissing and removeExtra
 };
 
 // Structural edits of the tree and compound writes (import, copy, list values).

@@ -44,7 +44,9 @@ void ControllerConnection::open(const QHostAddress &address, quint16 port, int p
     connect(m_channel, &LineChannel::received, this, &ControllerConnection::onReceived);
     connect(m_channel, &LineChannel::rejected, this, &ControllerConnection::rejected);
     connect(m_channel, &LineChannel::closed, this, &ControllerConnection::onClosed);
-    // Whatever arrives shows the controller alive: a pong may wait behind a long answer.
+    // Whatever arrives shows the controller alive, counted when it is read: a pong may
+    // wait behind a long answer or a backlog of notifications.
+    connect(m_channel, &LineChannel::bytesRead, this, [this] { m_missedPongs = 0; });
     connect(socket, &QTcpSocket::readyRead, this, [this] { m_missedPongs = 0; });
     connect(socket, &QTcpSocket::connected, this, [this, socket] {
         m_state = Greeting;
@@ -124,6 +126,10 @@ void ControllerConnection::ping()
 {
     if (m_state != Connected)
         return;
+    // The controller sent more than the station has taken yet: it is alive, the station
+    // is behind (a flood, slow handlers, a loaded machine).
+    if (m_channel && m_channel->isBacklogged())
+        m_missedPongs = 0;
     if (m_missedPongs >= kMaxMissedPongs) {
         teardown();
         emit lost(QStringLiteral("the controller stopped answering"));

@@ -19,8 +19,9 @@ class LineChannel;
 // Keep-alive counts pings, not time: a ping goes out every pingInterval while no more than
 // kMaxMissedPongs are unanswered; one more turn without a pong drops the link. A GUI
 // thread held up in a blocking wait sends no pings meanwhile, so it does not lose the
-// robot by being slow. Any bytes from the controller count as an answer too, since a pong
-// may be queued behind a long message.
+// robot by being slow. Any bytes from the controller count as an answer too, when they
+// are read, since a pong may be queued behind a long message; and while the station has
+// not yet read all the controller sent (a backlog), no ping counts as missed.
 class MESTRA_CORE_EXPORT ControllerConnection : public QObject
 {
     Q_OBJECT

@@ -144,6 +144,11 @@ void ControllerDetector::start()
 
 void ControllerDetector::onDatagram(const QByteArray &datagram)
 {
+    // Answers come to a search; anything else is someone talking unasked.
+    if (!isDetecting()) {
+        emit rejected(QStringLiteral("discovery datagram outside a search dropped"));
+        return;
+    }
     const QJsonObject message = QJsonDocument::fromJson(datagram).object();
     const QString type = message.value(QLatin1String("t")).toString();
     const QJsonValue data = message.value(QLatin1String("data"));

@@ -15,7 +15,8 @@ namespace mestra {
 // Discovery of controllers and upgrade services over UDP, on the process's channel
 // "rc_udp". When the first search starts, the socket binds to the setting "local".ip (absent: loopback; empty: any IPv4
 // address) and port "detect_port" (default 5052). start() sends {"t":"detect"} to every
-// target; answers go back to that socket:
+// target and opens a window of kWindowMs; answers to that socket count only while it is
+// open (anything else is dropped):
 //   {"t":"rc","data":{...}}      -> controllerFound(checked data)
 //   {"t":"upgrade","data":{...}} -> upgradeServerFound(checked announcement)
 // Targets: the setting "detect_targets" ([{"ip", "port"}], port default 5053) when present;

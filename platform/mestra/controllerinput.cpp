@@ -26,6 +26,74 @@ bool isIdCharacter(QChar c)
            || c == QLatin1Char('-') || c == QLatin1Char('.');
 }
 
+// Lists whose sample holds numbers are vectors of the arm (joints, torques, frames, the DH
+// table of seven axes: 28 entries); the samples are placeholders that may be shorter than
+// what the controller sends, so the bound is generous but far below a flood.
+int listBound(const QJsonArray &sample)
+{
+    if (!sample.isEmpty() && sample.first().isDouble())
+        return qMax(kMaxVectorLength, sample.size());
+    return kMaxListLength;
+}
+
+// Anything goes where the schema says nothing, within the bounds: no list longer than
+// kMaxListLength, no object with more members, and budget values in all.
+bool withinBounds(const QJsonValue &value, qint64 *budget)
+{
+    if (--*budget < 0)
+        return false;
+    if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        if (array.size() > kMaxListLength)
+            return false;
+        for (const QJsonValue &v : array) {
+            if (!withinBounds(v, budget))
+                return false;
+        }
+    } else if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        if (object.size() > kMaxListLength)
+            return false;
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (!withinBounds(it.value(), budget))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool conforms(const QJsonValue &value, const QJsonValue &sample, qint64 *budget)
+{
+    if (sample.isNull() || sample.isUndefined())
+        return withinBounds(value, budget);
+    if (value.type() != sample.type() || --*budget < 0)
+        return false;
+    if (sample.isObject()) {
+        const QJsonObject shape = sample.toObject();
+        const QJsonObject object = value.toObject();
+        if (object.size() > kMaxListLength)
+            return false;
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            // Members the sample does not name are taken, within the bounds.
+            if (!conforms(it.value(), shape.value(it.key()), budget))
+                return false;
+        }
+        return true;
+    }
+    if (sample.isArray()) {
+        const QJsonArray shape = sample.toArray();
+        const QJsonArray array = value.toArray();
+        if (array.size() > listBound(shape))
+            return false;
+        const QJsonValue element = shape.isEmpty() ? QJsonValue() : shape.first();
+        for (const QJsonValue &v : array) {
+            if (!conforms(v, element, budget))
+                return false;
+        }
+    }
+    return true;
+}
+
 QJsonArray addresses(const QJsonValue &value)
 {
     QJsonArray out;
@@ -98,40 +166,28 @@ QJsonObject checkedWelcome(const QJsonObject &welcome)
 
 bool conformsTo(const QJsonValue &value, const QJsonValue &sample)
 {
-    if (sample.isNull() || sample.isUndefined())
-        return true;
-    if (value.type() != sample.type())
-        return false;
-    if (sample.isObject()) {
-        const QJsonObject shape = sample.toObject();
-        const QJsonObject object = value.toObject();
-        for (auto it = shape.begin(); it != shape.end(); ++it) {
-            const QJsonValue member = object.value(it.key());
-            if (!member.isUndefined() && !conformsTo(member, it.value()))
-                return false;
-        }
-        return true;
-    }
-    if (sample.isArray() && !sample.toArray().isEmpty()) {
-        const QJsonValue element = sample.toArray().first();
-        const QJsonArray array = value.toArray();
-        for (const QJsonValue &v : array) {
-            if (!conformsTo(v, element))
-                return false;
-        }
-    }
-    return true;
+    qint64 budget = kMaxMessageValues;
+    return conforms(value, sample, &budget);
 }
 
 QJsonObject conformingMembers(const QJsonObject &data, const QJsonObject &sample,
                               QStringList *dropped)
 {
     QJsonObject out;
+    qint64 budget = kMaxMessageValues;
+    int extra = 0;
     for (auto it = data.begin(); it != data.end(); ++it) {
-        if (conformsTo(it.value(), sample.value(it.key())))
+        const QJsonValue shape = sample.value(it.key());
+        qint64 left = budget;
+        // Names the schema does not know may come, but not without end.
+        const bool room = !shape.isUndefined() || extra < kMaxExtraMembers;
+        if (room && conforms(it.value(), shape, &left)) {
+            budget = left;
+            extra += shape.isUndefined() ? 1 : 0;
             out.insert(it.key(), it.value());
-        else if (dropped)
+        } else if (dropped) {
             dropped->append(it.key());
+        }
     }
     return out;
 }

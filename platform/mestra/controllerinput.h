@@ -29,14 +29,26 @@ MESTRA_CORE_EXPORT QString safeControllerId(const QJsonValue &value);
 // that are texts.
 MESTRA_CORE_EXPORT QJsonObject checkedWelcome(const QJsonObject &welcome);
 
-// True when value has the JSON type of sample. A null sample takes anything; a non-empty
-// object sample checks the members it names (members it does not name are taken); a
-// non-empty array sample checks every element against its first element.
+// Bounds on what one controller message may bring into the station's nodes.
+// A list whose sample holds numbers (a vector of the arm) has at most kMaxVectorLength
+// elements (or the sample's length when that is more); any other list, and any object,
+// at most kMaxListLength; one message at most kMaxMessageValues values in all, and at most
+// kMaxExtraMembers top-level members that the schema does not name.
+constexpr int kMaxVectorLength = 64;
+constexpr int kMaxListLength = 10000;
+constexpr int kMaxMessageValues = 50000;
+constexpr int kMaxExtraMembers = 64;
+
+// True when value has the JSON type of sample and stays within the bounds above. A null
+// sample takes anything within the bounds; an object sample checks the members it names
+// (members it does not name are taken within the bounds); an array sample checks every
+// element against its first element.
 MESTRA_CORE_EXPORT bool conformsTo(const QJsonValue &value, const QJsonValue &sample);
 
 // The members of data that conform to the members of sample of the same name (see
-// conformsTo); members the sample does not name are kept. The names of the dropped
-// members go to dropped.
+// conformsTo), sharing one budget of kMaxMessageValues values; members the sample does
+// not name are kept, up to kMaxExtraMembers. The names of the dropped members go to
+// dropped.
 MESTRA_CORE_EXPORT QJsonObject conformingMembers(const QJsonObject &data,
                                                  const QJsonObject &sample,
                                                  QStringList *dropped = nullptr);

@@ -1,5 +1,6 @@
 #include "controllermanager.h"
 
+#include "blockingwait.h"
 #include "controllerconnection.h"
 #include "controllerdetector.h"
 #include "controllerinput.h"
@@ -296,11 +297,16 @@ bool ControllerManager::givenPayload(const QString &name, const QJsonValue &data
     return true;
 }
 
+int ControllerManager::requestTimeout()
+{
+    return positiveSetting(QStringLiteral("rc_request_timeout"), kDefaultRequestTimeoutMs);
+}
+
 bool ControllerManager::request(const QString &name, doral::ModuleObject *node)
 {
     if (!knownOrReported(name))
         return false;
-    return send(name, nodePayload(name, node), m_requestTimeoutMs) != 0;
+    return send(name, nodePayload(name, node), requestTimeout()) != 0;
 }
 
 bool ControllerManager::request(const QString &group, const QString &command,
@@ -310,7 +316,7 @@ bool ControllerManager::request(const QString &group, const QString &command,
     QJsonObject payload;
     if (!knownOrReported(name) || !givenPayload(name, data, &payload))
         return false;
-    return send(name, payload, m_requestTimeoutMs) != 0;
+    return send(name, payload, requestTimeout()) != 0;
 }
 
 doral::ModuleObject *ControllerManager::execRequest(const QString &group, const QString &command,
@@ -337,7 +343,11 @@ doral::ModuleObject *ControllerManager::exec(const QString &name, const QJsonObj
     const bool blocking = wait && !m_quitting;
     const int timeout = blocking ? positiveSetting(QStringLiteral("rc_timeout"),
                                                    kDefaultExecTimeoutMs)
-                                 : m_requestTimeoutMs;
+                                 : requestTimeout();
+    // Announced before the request goes out, so that what ends at the announcement (a
+    // hold-to-move button's stop) leaves before it.
+    if (blocking && m_connection->isConnected())
+        BlockingWait::announce();
     const qint64 id = send(name, payload, timeout);
     if (id == 0)
         return emptyNode();
@@ -414,8 +424,6 @@ void ControllerManager::connectToRC(const QString &rcAddr, const QString &upgrad
                                             {QStringLiteral("port"), port}});
             if (m_connection->state() != ControllerConnection::Closed)
                 endLink(false);
-            m_requestTimeoutMs = positiveSetting(QStringLiteral("rc_request_timeout"),
-                                                 kDefaultRequestTimeoutMs);
             m_connection->open(address, port,
                                positiveSetting(QStringLiteral("rc_ping_interval"),
                                                kDefaultPingIntervalMs),
@@ -543,7 +551,8 @@ void ControllerManager::onAnswer(const QJsonObject &message)
     // Taken out first: handlers of the refill may wait themselves, and this request must
     // not time out meanwhile.
     const Pending pending = take(requestId);
-    const int errorCode = int(code.toDouble());
+    // Whole numbers up to 2^53 arrive exactly; the code is logged as it came.
+    const qint64 errorCode = qint64(code.toDouble());
     if (errorCode != 0) {
         warn(errorMessage(pending.name, errorCode));
         finish(pending, Outcome::Refused);
@@ -588,8 +597,9 @@ QJsonObject ControllerManager::checkedData(const QString &name, const QString &p
     QStringList dropped;
     const QJsonObject checked = conformingMembers(data, m_schema.data(name, part), &dropped);
     if (!dropped.isEmpty())
-        qCWarning(lcController).noquote() << "fields of the wrong type dropped from" << name
-                                          << part << dropped.join(QLatin1Char(','));
+        qCWarning(lcController).noquote()
+            << "malformed fields (wrong type or too large) dropped from" << name << part
+            << dropped.join(QLatin1Char(',')).left(512);
     return checked;
 }
 
@@ -597,20 +607,16 @@ void ControllerManager::refill(doral::ModuleObject *node, const QJsonObject &dat
 {
     if (!doral::exists(node))
         return;
-    QJsonObject content = data;
-    if (!exact) {
-        // Fields the data lacks keep their nodes and values.
-        const auto children = node->cmobjs();
-        for (const doral::ModuleObject *child : children) {
-            if (!content.contains(child->name()))
-                content.insert(child->name(), child->exportToJson());
-        }
-    }
     // Built aside and copied in one write: every field is in place before the first
     // changed(), nested content is replaced exactly and the existing nodes are reused.
+    // Fields the data lacks keep their nodes and values, untouched: a refill costs what
+    // the message holds, not what the node held before.
     doral::ModuleObject source;
-    source.importFromJson(nullptr, content);
-    node->copyFrom(this, &source, true, true);
+    source.importFromJson(nullptr, data);
+    if (exact)
+        node->copyFrom(this, &source, true, true);
+    else
+        node->refillFrom(this, &source);
 }
 
 ControllerManager::Pending ControllerManager::take(qint64 id)
@@ -659,7 +665,7 @@ void ControllerManager::expireRequests()
     }
 }
 
-QString ControllerManager::errorMessage(const QString &name, int code) const
+QString ControllerManager::errorMessage(const QString &name, qint64 code) const
 {
     const QString lang = languageSetting();
     QString reason = m_schema.errorText(name, code, lang);

@@ -145,6 +145,8 @@ private:
     QJsonObject nodePayload(const QString &name, doral::ModuleObject *node);
     bool givenPayload(const QString &name, const QJsonValue &data, QJsonObject *payload);
     doral::ModuleObject *exec(const QString &name, const QJsonObject &payload, bool wait);
+    // "rc_request_timeout", read for every request.
+    static int requestTimeout();
     qint64 send(const QString &name, const QJsonObject &data, int timeoutMs);
     doral::ModuleObject *waitFor(qint64 id, const QString &name);
     void failLater(const QString &name);
@@ -166,7 +168,7 @@ private:
     void armTimeouts();
     void expireRequests();
 
-    QString errorMessage(const QString &name, int code) const;
+    QString errorMessage(const QString &name, qint64 code) const;
     void warn(const QString &text);
     void connectUpgrade(const QString &ip);
 
@@ -183,7 +185,6 @@ private:
     QElapsedTimer m_clock;
     QTimer m_timeoutTimer;
     qint64 m_nextId = 1;
-    int m_requestTimeoutMs = kDefaultRequestTimeoutMs;
     bool m_announced = false;
     bool m_quitting = false;
     bool m_upgradeConnecting = false;

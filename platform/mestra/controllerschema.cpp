@@ -13,7 +13,7 @@ bool isCommand(const QJsonObject &member)
            || member.contains(QLatin1String("notify"));
 }
 
-QString textIn(const QJsonObject &codes, int code, const QString &language)
+QString textIn(const QJsonObject &codes, qint64 code, const QString &language)
 {
     const QJsonObject entry = codes.value(QString::number(code)).toObject();
     const QString key = language == QLatin1String("en") ? QStringLiteral("en")
@@ -80,7 +80,8 @@ QJsonObject ControllerSchema::data(const QString &name, const QString &part) con
     return command(name).value(part).toObject().value(QLatin1String("data")).toObject();
 }
 
-QString ControllerSchema::errorText(const QString &name, int code, const QString &language) const
+QString ControllerSchema::errorText(const QString &name, qint64 code,
+                                    const QString &language) const
 {
     const QJsonObject own = command(name).value(QLatin1String("response")).toObject()
                                 .value(QLatin1String("error_code")).toObject();

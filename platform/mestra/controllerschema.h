@@ -29,7 +29,7 @@ public:
     QJsonObject data(const QString &name, const QString &part) const;
     // The command's own text for code, else the global one; "en" or "cn" (anything but
     // "en" reads "cn"). Empty when the code is known nowhere.
-    QString errorText(const QString &name, int code, const QString &language) const;
+    QString errorText(const QString &name, qint64 code, const QString &language) const;
     QJsonObject globalErrors() const { return m_globalErrors; }
 
     // A JSON file's top-level object; empty (with the reason in error) when unreadable.

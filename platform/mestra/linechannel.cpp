@@ -20,6 +20,8 @@ LineChannel::LineChannel(QTcpSocket *socket, QObject *parent)
     , m_socket(socket)
 {
     m_socket->setParent(this);
+    // Unread bytes stay with the peer (TCP flow control) instead of piling up here.
+    m_socket->setReadBufferSize(kReadBufferBytes);
     connect(m_socket, &QTcpSocket::readyRead, this, &LineChannel::readAvailable);
     connect(m_socket, &QTcpSocket::disconnected, this, &LineChannel::onSocketGone);
     connect(m_socket, &QTcpSocket::errorOccurred, this, [this] {
@@ -53,6 +55,7 @@ void LineChannel::abort()
 {
     m_closing = true;
     m_inbox.clear();
+    m_inboxBytes = 0;
     m_socket->abort();
     emitClosed();
 }
@@ -79,13 +82,20 @@ void LineChannel::readAvailable()
 {
     QElapsedTimer slice;
     slice.start();
+    bool read = false;
     while (!m_closed && m_socket->bytesAvailable() > 0) {
+        if (!hasRoom()) {
+            // Delivery resumes reading once it has made room.
+            m_readPaused = true;
+            break;
+        }
         if (slice.elapsed() >= kDeliverySliceMs) {
             // The rest on a later turn; no new readyRead would come for bytes already here.
             QMetaObject::invokeMethod(this, &LineChannel::readAvailable, Qt::QueuedConnection);
             break;
         }
         const QByteArray chunk = m_socket->read(kReadChunk);
+        read = read || !chunk.isEmpty();
         int start = 0;
         for (;;) {
             const int end = chunk.indexOf('\n', start);
@@ -98,7 +108,31 @@ void LineChannel::readAvailable()
             finishLine();
         }
     }
-    scheduleDelivery();
+    QPointer<LineChannel> alive(this);
+    if (read)
+        emit bytesRead();
+    if (alive)
+        scheduleDelivery();
+}
+
+bool LineChannel::isBacklogged() const
+{
+    return m_readPaused || m_socket->bytesAvailable() > 0;
+}
+
+bool LineChannel::hasRoom() const
+{
+    return m_inbox.size() < kMaxInboxMessages && m_inboxBytes < kMaxInboxBytes;
+}
+
+void LineChannel::resumeReading()
+{
+    // Half empty first, so that a full inbox is not refilled one message at a time.
+    if (!m_readPaused || m_inbox.size() > kMaxInboxMessages / 2
+        || m_inboxBytes > kMaxInboxBytes / 2)
+        return;
+    m_readPaused = false;
+    QMetaObject::invokeMethod(this, &LineChannel::readAvailable, Qt::QueuedConnection);
 }
 
 void LineChannel::append(const char *data, int size)
@@ -134,7 +168,8 @@ void LineChannel::finishLine()
         emit rejected(QStringLiteral("malformed line dropped: %1").arg(why));
         return;
     }
-    m_inbox.enqueue(document.object());
+    m_inbox.enqueue({document.object(), line.size()});
+    m_inboxBytes += line.size();
 }
 
 void LineChannel::scheduleDelivery()
@@ -154,13 +189,17 @@ void LineChannel::deliver()
     QElapsedTimer slice;
     slice.start();
     while (alive && !m_closed && !m_inbox.isEmpty()) {
-        const QJsonObject message = m_inbox.dequeue();
+        const Received next = m_inbox.dequeue();
+        m_inboxBytes -= next.bytes;
+        const QJsonObject &message = next.message;
+        resumeReading();
         scheduleDelivery();
         emit received(message);
         if (slice.elapsed() >= kDeliverySliceMs)
             return; // the rest in the delivery already queued
     }
-    if (alive && m_socketGone && m_inbox.isEmpty() && m_socket->bytesAvailable() == 0)
+    if (alive && m_socketGone && m_inbox.isEmpty() && !m_readPaused
+        && m_socket->bytesAvailable() == 0)
         emitClosed();
 }
 

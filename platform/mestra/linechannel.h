@@ -18,6 +18,12 @@ namespace mestra {
 // line may not grow beyond maxLineLength bytes (the rest of such a line is skipped up to its
 // end), so a peer cannot exhaust memory.
 //
+// Nor can a peer that sends faster than the handlers take: reading stops while the inbox
+// holds kMaxInboxMessages messages (or kMaxInboxBytes of lines) and goes on once delivery
+// has taken half of them, and the socket buffers at most kReadBufferBytes meanwhile, so
+// TCP holds the sender back. bytesRead() tells at the moment of reading that the peer sent
+// something, however long the inbox makes it wait.
+//
 // Messages are handed out from the event loop, not from inside the socket's readyRead: a
 // handler of received() may run a nested event loop (a blocking request, a modal box) and
 // the messages that arrive meanwhile are still delivered, in order. closed() comes after
@@ -28,6 +34,9 @@ class MESTRA_CORE_EXPORT LineChannel : public QObject
 
 public:
     static constexpr int kDefaultMaxLineLength = 16 * 1024 * 1024;
+    static constexpr int kMaxInboxMessages = 2000;
+    static constexpr qint64 kMaxInboxBytes = 32 * 1024 * 1024;
+    static constexpr qint64 kReadBufferBytes = 1024 * 1024;
 
     // Takes ownership of the socket, which may still be connecting.
     explicit LineChannel(QTcpSocket *socket, QObject *parent = nullptr);
@@ -43,10 +52,17 @@ public:
     bool isClosing() const;
     QString peerAddress() const;
     void setMaxLineLength(int bytes);
+    // Messages read and not yet handed out.
+    int inboxSize() const { return m_inbox.size(); }
+    // The peer has sent more than this side has read: reading waits for room in the inbox,
+    // or bytes wait in the socket.
+    bool isBacklogged() const;
 
 signals:
     void received(const QJsonObject &message);
     void rejected(const QString &reason);
+    // Bytes came from the peer (emitted as they are read, before their messages).
+    void bytesRead();
     // Emitted once, when the connection is gone.
     void closed();
 
@@ -54,6 +70,8 @@ private:
     void readAvailable();
     void append(const char *data, int size);
     void finishLine();
+    bool hasRoom() const;
+    void resumeReading();
     void scheduleDelivery();
     void deliver();
     void onSocketGone();
@@ -61,13 +79,20 @@ private:
 
     QTcpSocket *m_socket;
     QByteArray m_line;
-    QQueue<QJsonObject> m_inbox;
+    struct Received {
+        QJsonObject message;
+        qint64 bytes;
+    };
+    QQueue<Received> m_inbox;
+    qint64 m_inboxBytes = 0;
     int m_maxLineLength = kDefaultMaxLineLength;
     bool m_skipping = false;
     bool m_closing = false;
     bool m_closed = false;
     bool m_socketGone = false;
     bool m_deliveryQueued = false;
+    // Reading waits for room in the inbox.
+    bool m_readPaused = false;
 };
 
 } // namespace mestra

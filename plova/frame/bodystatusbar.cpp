@@ -379,18 +379,19 @@ void BodyStatusBar::closeBusy()
 
 bool BodyStatusBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_busy) {
-        const bool escape = event->type() == QEvent::KeyPress
-                            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
-        if (escape || event->type() == QEvent::Close) {
-            event->ignore();
-            return true;
-        }
-    } else if (watched == m_tbtnSpeed && event->type() == QEvent::MouseButtonRelease) {
-        sendOverride();
-    } else if (watched == m_unit && event->type() == QEvent::Resize) {
-        centreMiddleGroup(static_cast<QResizeEvent *>(event)->size().width());
+    // The event type first: comparing with a QPointer casts to its type, which is wrong
+    // while the watched widget is in its destructor (and sends events).
+    const QEvent::Type type = event->type();
+    const bool escape = type == QEvent::KeyPress
+                        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+    if ((escape || type == QEvent::Close) && watched == m_busy) {
+        event->ignore();
+        return true;
     }
+    if (type == QEvent::MouseButtonRelease && watched == m_tbtnSpeed)
+        sendOverride();
+    else if (type == QEvent::Resize && watched == m_unit)
+        centreMiddleGroup(static_cast<QResizeEvent *>(event)->size().width());
     return QObject::eventFilter(watched, event);
 }
 

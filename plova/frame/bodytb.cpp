@@ -388,7 +388,9 @@ void BodyTB::togglePanel()
 
 bool BodyTB::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_btnLog && event->type() == QEvent::MouseButtonDblClick) {
+    // The event type first: comparing with a QPointer casts to its type, which is wrong
+    // while the watched widget is in its destructor (and sends events).
+    if (event->type() == QEvent::MouseButtonDblClick && watched == m_btnLog) {
         clearLogAlarm();
         m_singleClickTimer->stop();
         return true;

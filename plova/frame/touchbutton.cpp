@@ -1,5 +1,7 @@
 #include "touchbutton.h"
 
+#include <mestra/blockingwait.h>
+
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTouchEvent>
@@ -91,6 +93,8 @@ TouchButton::TouchButton(QWidget *parent)
 {
     setAttribute(Qt::WA_AcceptTouchEvents);
     installEventFilter(this);
+    connect(mestra::BlockingWait::instance(), &mestra::BlockingWait::started, this,
+            &TouchButton::endHold);
 }
 
 TouchButton::~TouchButton()
@@ -199,6 +203,11 @@ void TouchButton::press()
     for (QWidget *w = parentWidget(); w; w = w->parentWidget())
         m_ancestors.append({w, &typeid(*w)});
     emit touchBegun();
+}
+
+void TouchButton::endHold()
+{
+    end();
 }
 
 void TouchButton::end()

@@ -19,8 +19,9 @@ class QTouchEvent;
 // signal. It ends with the release, a touch end or cancel, and with everything after which
 // the release may never reach the button: the button disabled, hidden or destroyed, its
 // window deactivated, blocked by a modal dialog, hidden or closed, a popup or another
-// widget's grab taking the mouse, the button losing the keyboard focus it had, or being
-// moved to another parent. The button's own handling of every event is unchanged, so
+// widget's grab taking the mouse, the button losing the keyboard focus it had, being
+// moved to another parent, or a wait that holds user input back beginning (see
+// mestra::BlockingWait: the release would reach the button only when the wait ends). The button's own handling of every event is unchanged, so
 // clicked() and the other push button signals work as usual.
 //
 // The button keeps every touch that begins on it while it is enabled: otherwise a parent that
@@ -39,6 +40,10 @@ public:
 
     // True from the press that began a hold until the event that ends it.
     bool isHeld() const { return m_state != Idle; }
+    // Ends a hold now, as its release would (touchEnded() when one had begun); the release
+    // that comes later changes nothing. For what the button cannot see: the controller link
+    // dropping under a held jog.
+    void endHold();
 
 signals:
     void touchBegun();

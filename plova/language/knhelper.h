@@ -126,6 +126,9 @@ public:
     bool buildTools();
     bool buildWobjs();
     bool buildTasks();
+    // The program editor saved a module of a task: the next build copies only what was
+    // saved (see ProjectBuilder::moduleChanged).
+    void moduleChanged(const QString &task, const QString &module);
     ProjectBuilder *projectBuilder() const;
 
 public slots:

@@ -93,3 +93,8 @@ bool KNHelper::buildTasks()
 {
     return projectBuilder()->buildTasks();
 }
+
+void KNHelper::moduleChanged(const QString &task, const QString &module)
+{
+    projectBuilder()->moduleChanged(task, module);
+}

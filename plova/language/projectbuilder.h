@@ -6,7 +6,9 @@
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -94,6 +96,12 @@ public:
     bool buildUserFrames();
     bool buildTasks();
 
+    // A program module of a task was saved: the task kind becomes stale ("task.built"
+    // false, as after any change of the tasks), and the next task build rewrites only the
+    // copies of the modules saved since the last complete one, as long as nothing else was
+    // written to the tasks meanwhile (their records or their flag); otherwise every task.
+    void moduleChanged(const QString &task, const QString &module);
+
     // A program module copy as the controller loads it: "MODULE MOD_<NAME>\n", the source
     // bytes unchanged, "\nENDMODULE".
     static QByteArray wrapModule(const QString &moduleName, const QByteArray &source);
@@ -139,6 +147,20 @@ private:
     int frameNumber(const doral::ModuleObject *wobj, const QStringList &uuids,
                     int systemCount) const;
 
+    // What the last complete task build saw, so that saved modules alone rebuild little.
+    struct TaskBuild
+    {
+        bool valid = false;
+        quint64 listRevision = 0; // "task._list"
+        QString folder;           // the build folder
+        QString project;          // the project name
+        quint64 flagRevision = 0; // "task.built" as moduleChanged() left it
+        QSet<QPair<QString, QString>> modules; // (task, module) saved since
+    };
+    enum class Partial { NotApplicable, Done, Failed };
+    Partial buildSavedModules();
+    void rememberTaskBuild();
+
     bool writeTask(const doral::ModuleObject *task, const QString &folder);
     bool copyModule(const QString &task, const QString &taskFolder, const QString &name);
     void removeTaskFolders(const QString &folder) const;
@@ -151,6 +173,7 @@ private:
     Push m_push;
     bool m_running = false;
     ComposedLines m_composed[KindCount]; // kept for the variables and the points
+    TaskBuild m_taskBuild;
 };
 
 #endif

@@ -41,6 +41,15 @@ QJsonObject loadPath(const char *file)
 
 bool ProjectBuilder::buildTasks()
 {
+    switch (buildSavedModules()) {
+    case Partial::Done:
+        setBuilt(Tasks);
+        return true;
+    case Partial::Failed:
+        return false;
+    case Partial::NotApplicable:
+        break;
+    }
     const QString folder = buildFolder();
     QDir().mkpath(folder);
     // Every run starts the task folders afresh, so a removed or renamed task leaves nothing.
@@ -71,9 +80,62 @@ bool ProjectBuilder::buildTasks()
         complete = false;
     }
 
-    if (complete)
+    if (complete) {
         setBuilt(Tasks);
+        rememberTaskBuild();
+    }
     return complete;
+}
+
+void ProjectBuilder::moduleChanged(const QString &task, const QString &module)
+{
+    doral::ModuleObject *kind = kindNode(kindName(Tasks));
+    kind->set(changer(), QStringLiteral("built"), false);
+    m_taskBuild.modules.insert({task, module});
+    m_taskBuild.flagRevision = kind->cmobj(QStringLiteral("built"))->revision();
+}
+
+void ProjectBuilder::rememberTaskBuild()
+{
+    m_taskBuild.valid = true;
+    m_taskBuild.listRevision = kindNode(kindName(Tasks))->cmobj(QStringLiteral("_list"))
+                                   ->revision();
+    m_taskBuild.folder = buildFolder();
+    m_taskBuild.project = projectName();
+    m_taskBuild.modules.clear();
+}
+
+ProjectBuilder::Partial ProjectBuilder::buildSavedModules()
+{
+    // Any other write to the tasks since (a record, the flag set by someone else), another
+    // project or folder: the whole kind is rebuilt.
+    const doral::ModuleObject *kind = kindNode(kindName(Tasks));
+    TaskBuild &last = m_taskBuild;
+    if (!last.valid || last.modules.isEmpty()
+        || kind->cmobj(QStringLiteral("built"))->revision() != last.flagRevision
+        || kind->cmobj(QStringLiteral("_list"))->revision() != last.listRevision
+        || buildFolder() != last.folder || projectName() != last.project)
+        return Partial::NotApplicable;
+    QHash<QString, QStringList> listed;
+    for (const doral::ModuleObject *task : records(kindName(Tasks), false)) {
+        QStringList &modules = listed[task->cmobj(QStringLiteral("name"))->getString()];
+        for (const doral::ModuleObject *file : task->cmobj(QStringLiteral("files"))->cmobjs())
+            modules.append(file->cmobj(QStringLiteral("name"))->getString());
+    }
+    const QString folder = buildFolder();
+    for (const auto &saved : qAsConst(last.modules)) {
+        if (!listed.value(saved.first).contains(saved.second)
+            || !QFileInfo(folder + saved.first).isDir())
+            return Partial::NotApplicable;
+    }
+    bool complete = true;
+    for (const auto &saved : qAsConst(last.modules))
+        complete = copyModule(saved.first, folder + saved.first + QLatin1Char('/'), saved.second)
+                   && complete;
+    if (!complete)
+        return Partial::Failed;
+    last.modules.clear();
+    return Partial::Done;
 }
 
 void ProjectBuilder::removeTaskFolders(const QString &folder) const

@@ -1,5 +1,7 @@
 #include "language/workspacesync.h"
 
+#include <mestra/blockingwait.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -224,6 +226,7 @@ bool WorkspaceSync::start(Mode mode, const Target &target)
 bool WorkspaceSync::waitForFinished()
 {
     if (m_running) {
+        mestra::BlockingWait::announce();
         QEventLoop loop;
         connect(this, &WorkspaceSync::finished, &loop, &QEventLoop::quit);
         loop.exec(QEventLoop::ExcludeUserInputEvents);

@@ -1,11 +1,27 @@
 #include "sidemove.h"
 
+#include "adjustmentsidepage.h"
 #include "frame/modulenode.h"
+#include "movesettingsidepage.h"
+#include "operationsidepage.h"
 
+#include <core/doral.h>
+#include <mestra/controllermanager.h>
+#include <mestra/nodebinder.h>
+#include <mestra/qrcpaths.h>
+#include <mestra/thememanager.h>
+#include <senk/sidebar.h>
+
+#include <QJsonValue>
 #include <QVBoxLayout>
 #include <QWidget>
 
 namespace plova {
+
+namespace {
+const QString JwdPath = QStringLiteral("plova.robot.jwd");
+const QString JwdEnablePath = QStringLiteral("plova.robot.jwd.enable");
+} // namespace
 
 SideMove::SideMove(QObject *parent)
     : mestra::BasePage(QStringLiteral("sidemove"), tr("SideMove"), parent)
@@ -27,6 +43,81 @@ SideMove::~SideMove()
 QWidget *SideMove::wgt()
 {
     return m_form;
+}
+
+void SideMove::setup()
+{
+    addSubmodule(new MoveSettingSidePage(m_form, this));
+    addSubmodule(new OperationSidePage(m_form, this));
+    addSubmodule(new AdjustmentSidePage(m_form, this));
+}
+
+void SideMove::init()
+{
+    if (senk::SideBar *bar = senk::instantiatedSideBar(this, false))
+        bar->addItem(this, name(), m_form, true, -1);
+
+    auto *layout = static_cast<QVBoxLayout *>(m_form->layout());
+    for (senk::BModule *page : submodules()) {
+        if (QWidget *form = page->wgt())
+            layout->addWidget(form);
+    }
+    // The operation page takes the spare height.
+    layout->setStretch(1, 1);
+
+    mestra::autoBindGet(this, mobj());
+    mestra::autoBindSet(this, mobj());
+    connect(mestra::ControllerManager::instance(), &mestra::ControllerManager::rcConnected, this,
+            &SideMove::readParameters);
+    // The robot settings module owns the node; without it (a panel on its own) the panel
+    // still follows a later switch.
+    if (!doral::exists(doral::m(JwdEnablePath)))
+        doral::ModuleManager::rootMobj()->set(this, JwdEnablePath, false, false);
+    connect(doral::m(JwdPath), &doral::ModuleObject::activated, this,
+            [this](doral::ModuleObject *item, int type, QObject *) { onJwdActivated(item, type); });
+}
+
+void SideMove::afterInit()
+{
+    importModuleCache(this);
+}
+
+void SideMove::render()
+{
+    m_form->setFixedWidth(mestra::ThemeManager::getSize(200));
+    m_form->setStyleSheet(mestra::ThemeManager::genStyleSheet(
+        mestra::getRenderPath(QStringLiteral("move"), QStringLiteral("sidemove"))));
+}
+
+void SideMove::idle()
+{
+    followJwd();
+}
+
+void SideMove::beforeDetach()
+{
+    exportModuleCache(this);
+}
+
+// Every newly connected controller tells its own jog and drag parameters.
+void SideMove::readParameters()
+{
+    auto *controller = mestra::ControllerManager::instance();
+    controller->request(QStringLiteral("motion"), QStringLiteral("jog.get_params"), QJsonValue());
+    controller->request(QStringLiteral("dynamic"), QStringLiteral("drag.get_params"),
+                        QJsonValue());
+}
+
+void SideMove::onJwdActivated(doral::ModuleObject *item, int type)
+{
+    if (item == doral::m(JwdPath) && type == 0)
+        followJwd();
+}
+
+// While the external control interface drives the robot the panel must not move it.
+void SideMove::followJwd()
+{
+    m_form->setEnabled(!doral::m(JwdEnablePath)->getBool(false));
 }
 
 } // namespace plova

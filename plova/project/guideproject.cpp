@@ -1,6 +1,7 @@
 #include "guideproject.h"
 
 #include "frame/modulenode.h"
+#include "ioguidepage.h"
 #include "language/knhelper.h"
 #include "language/workspacesync.h"
 
@@ -59,7 +60,7 @@ const PageFactory Pages[] = {
     // PointGuidePage: points
     nullptr,
     // IoGuidePage: IO signals
-    nullptr,
+    &createPage<IoGuidePage>,
     // UserFrameGuidePage: user frames
     nullptr,
     // ToolGuidePage: tools

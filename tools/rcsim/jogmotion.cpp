@@ -31,6 +31,19 @@ void JogMotion::start(int index, bool positive, double override, int space)
     const bool linear = space != kJointSpace && index < 3;
     const double speed = (linear ? kLinearSpeed : kAngularSpeed) * qBound(0.0, override, 1.0);
     m_stepSize = (positive ? 1 : -1) * speed * kIntervalMs / 1000.0;
+    m_target.clear();
+    begin();
+}
+
+void JogMotion::turnTo(const QVector<double> &target, double override)
+{
+    m_stepSize = kAngularSpeed * qBound(0.0, override, 1.0) * kIntervalMs / 1000.0;
+    m_target = target;
+    begin();
+}
+
+void JogMotion::begin()
+{
     if (!m_timer.isActive())
         m_timer.start();
     m_model->setState({{QStringLiteral("robot_state"), kJogging}});
@@ -53,6 +66,13 @@ bool JogMotion::isRunning() const
 
 void JogMotion::step()
 {
+    if (!m_target.isEmpty()) {
+        const bool reached = turnStep();
+        emit moved();
+        if (reached)
+            stop();
+        return;
+    }
     if (m_space == kJointSpace) {
         QVector<double> joints = m_model->joints();
         joints[m_index] = qBound(-kJointLimit, joints.at(m_index) + m_stepSize, kJointLimit);
@@ -61,6 +81,19 @@ void JogMotion::step()
         m_model->setCartesian(m_index, m_model->cartesian(m_index) + m_stepSize);
     }
     emit moved();
+}
+
+bool JogMotion::turnStep()
+{
+    QVector<double> joints = m_model->joints();
+    bool reached = true;
+    for (int i = 0; i < joints.size() && i < m_target.size(); ++i) {
+        const double rest = m_target.at(i) - joints.at(i);
+        joints[i] += qBound(-m_stepSize, rest, m_stepSize);
+        reached = reached && qAbs(rest) <= m_stepSize;
+    }
+    m_model->setJoints(joints);
+    return reached;
 }
 
 void JogMotion::onStateChanged()

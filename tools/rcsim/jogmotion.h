@@ -3,14 +3,17 @@
 
 #include <QObject>
 #include <QTimer>
+#include <QVector>
 
 namespace rcsim {
 
 class ControllerModel;
 
 // A continuous jog of one axis: joint space moves a joint, the Cartesian spaces move a
-// position, an angle or the elbow. It runs until stop(), and stops by itself as soon as the
-// robot leaves the state "jogging" (motor power off, a state forced by a test).
+// position, an angle or the elbow. Or a turn of every joint towards a posture (a quick
+// turn), which ends by itself when the posture is reached. Either runs until stop(), and
+// stops by itself as soon as the robot leaves the state "jogging" (motor power off, a state
+// forced by a test).
 class JogMotion : public QObject
 {
     Q_OBJECT
@@ -23,6 +26,8 @@ public:
 
     // override: the jog speed as a fraction of full speed.
     void start(int index, bool positive, double override, int space);
+    // Turns the joints towards target at the joint jog speed times override.
+    void turnTo(const QVector<double> &target, double override);
     void stop();
     bool isRunning() const;
 
@@ -31,7 +36,10 @@ signals:
     void moved();
 
 private:
+    void begin();
     void step();
+    // True when the posture is reached.
+    bool turnStep();
     void onStateChanged();
 
     ControllerModel *m_model;
@@ -39,6 +47,8 @@ private:
     int m_index = 0;
     int m_space = kJointSpace;
     double m_stepSize = 0.0;
+    // The posture of a quick turn; empty while jogging.
+    QVector<double> m_target;
 };
 
 } // namespace rcsim

@@ -6,15 +6,18 @@
 #include "democommands.h"
 #include "detectionresponder.h"
 #include "framecommands.h"
+#include "iocommands.h"
 #include "jogmotion.h"
 #include "logcommands.h"
 #include "motioncommands.h"
+#include "posturecommands.h"
 #include "projectcommands.h"
 #include "projectstatecommands.h"
 #include "rcsimlog.h"
 #include "safetycommands.h"
 #include "statecommands.h"
 #include "storecommands.h"
+#include "taskcommands.h"
 #include "useraccounts.h"
 #include "usercommands.h"
 
@@ -61,8 +64,13 @@ Simulator::Simulator(QObject *parent)
     addMotionCommands(&m_table, m_model, m_jog);
     addProjectCommands(&m_table, m_model);
     addProjectStateCommands(&m_table, m_model);
+    addIoCommands(&m_table, m_model);
     addFrameCommands(m_model);
     addAlarmCommands(&m_table, m_model);
+    addPostureCommands(&m_table, m_model, m_jog);
+    addTaskCommands(&m_table, m_model, [this](const QString &cmd, const QJsonObject &data) {
+        sendNotification(cmd, data);
+    });
     addControllerCommands(&m_table, m_model);
     addUserCommands(&m_table, m_model, m_users.get());
     addDemoCommands(&m_table, m_model);

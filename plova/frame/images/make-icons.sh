@@ -283,6 +283,103 @@ demo_icons() {
         -fill '#ffffff' -draw "polygon 19,15 34,24 19,33"
 }
 
+# The move side panel and its choosers: pictures on the panel's white pages and light menus
+# in every theme, so one set in dark lines. A held button shows its picture in white on a
+# tile of the accent colour.
+held_tile() { # group/name: draws the tile, the drawing follows in white
+    tile=(-fill "$blue" -stroke none -draw "roundrectangle 0,0 47,47 10,10" -fill none)
+}
+jog_sign() { # group/name colour plus|minus, then the tile options
+    local name=$1 colour=$2 sign=$3; shift 3
+    local bar=(-draw "line 14,24 34,24")
+    [ "$sign" = plus ] && bar+=(-draw "line 24,14 24,34")
+    draw "$name" "$@" -stroke "$colour" -fill none -draw "roundrectangle 5,5 43,43 9,9" \
+        -strokewidth 5 "${bar[@]}"
+}
+posture_home() { # group/name colour, then the tile options
+    local name=$1 colour=$2; shift 2
+    draw "$name" "$@" -stroke "$colour" -fill none \
+        -draw "stroke-linejoin round stroke-linecap round polyline 6,24 24,8 42,24" \
+        -draw "stroke-linejoin round polyline 12,20 12,40 36,40 36,20" \
+        -draw "line 24,40 24,28" -draw "circle 24,26 24,23"
+}
+posture_drag() { # a hand that pulls: palm and fingers
+    local name=$1 colour=$2; shift 2
+    draw "$name" "$@" -stroke "$colour" -fill none -strokewidth 3 \
+        -draw "stroke-linejoin round polyline 14,40 10,28 10,22 14,22 17,30" \
+        -draw "line 17,30 17,10" -draw "line 23,28 23,7" -draw "line 29,28 29,9" \
+        -draw "line 35,29 35,14" \
+        -draw "stroke-linejoin round polyline 35,29 35,36 30,42 18,42 14,40"
+}
+posture_transport() { # an arm folded onto its base
+    local name=$1 colour=$2; shift 2
+    draw "$name" "$@" -stroke "$colour" -fill none -draw "line 8,42 40,42" \
+        -draw "line 14,42 14,30" -draw "line 14,30 36,30" -draw "line 36,30 22,20" \
+        -draw "circle 14,30 14,27" -draw "circle 36,30 36,27"
+}
+move_icons() {
+    for sign in plus minus; do
+        jog_sign move/jog_$sign "$fg" $sign
+        held_tile
+        jog_sign move/jog_${sign}_pressed '#ffffff' $sign "${tile[@]}"
+    done
+    for posture in home drag transport; do
+        posture_$posture move/posture_$posture "$fg"
+        held_tile
+        posture_$posture move/posture_${posture}_pressed '#ffffff' "${tile[@]}"
+    done
+
+    # Spaces: a joint turning, the world, the flange, the base frame's axes, a tool, a work
+    # object.
+    draw move/space_joint -stroke "$fg" -fill none -draw "circle 24,24 24,16" \
+        -draw "line 24,24 24,42" -stroke "$blue" -draw "arc 6,6 42,42 200,340" \
+        -fill "$blue" -stroke none -draw "polygon 40,19 34,13 43,11"
+    draw move/space_world -stroke "$fg" -fill none -draw "circle 24,24 24,5" \
+        -draw "ellipse 24,24 8,19 0,360" -draw "line 5,24 43,24" -strokewidth 3 \
+        -draw "line 9,14 39,14" -draw "line 9,34 39,34"
+    draw move/space_flange -stroke "$fg" -fill none -draw "circle 24,24 24,5" \
+        -draw "circle 24,24 24,15" -fill "$fg" -stroke none -draw "circle 24,9 24,7" \
+        -draw "circle 24,39 24,37" -draw "circle 9,24 11,24" -draw "circle 39,24 37,24"
+    draw move/space_cartesian -stroke "$fg" -fill none -draw "line 12,36 12,8" \
+        -draw "line 12,36 42,36" -draw "line 12,36 28,20" -fill "$fg" -stroke none \
+        -draw "polygon 12,4 7,12 17,12" -draw "polygon 46,36 38,31 38,41" \
+        -draw "polygon 31,17 22,20 28,26"
+    draw move/space_tool -stroke "$fg" -fill none -draw "line 24,4 24,16" \
+        -draw "line 8,16 40,16" -draw "stroke-linejoin round polyline 10,16 10,32 17,41" \
+        -draw "stroke-linejoin round polyline 38,16 38,32 31,41"
+    draw move/space_wobj -stroke "$fg" -fill none \
+        -draw "stroke-linejoin round polygon 24,5 42,14 42,34 24,43 6,34 6,14" \
+        -draw "stroke-linejoin round polyline 6,14 24,23 42,14" -draw "line 24,23 24,43"
+
+    # Drag types: translation (arrows to four sides), rotation (a turning arrow), free (both).
+    cross_arrows "$fg"
+    draw move/drag_translation "${arrows[@]}"
+    draw move/drag_rotation -stroke "$fg" -fill none -draw "arc 8,8 40,40 -30,250" \
+        -fill "$fg" -stroke none -draw "polygon 38,12 30,20 42,24"
+    draw move/drag_free "${arrows[@]}" -stroke "$blue" -fill none -strokewidth 3 \
+        -draw "circle 24,24 24,15"
+
+    # Steps: continuous motion (a long arrow) and the step sizes as figures.
+    draw move/step_continuous -stroke "$fg" -fill none -draw "line 4,24 38,24" \
+        -fill "$fg" -stroke none -draw "polygon 46,24 36,17 36,31" \
+        -draw "polygon 30,24 22,17 22,31"
+    for step in 10:10 1:1 01:.1 001:.01; do
+        draw move/step_${step%%:*} -stroke "$fg" -fill none \
+            -draw "roundrectangle 3,9 45,39 6,6" -stroke none -fill "$fg" -font "$font" \
+            -pointsize 19 -gravity center -annotate +0+1 "${step#*:}"
+    done
+}
+
+# The operation page's program buttons: back, run, stop, forward.
+program_icons() {
+    draw project/exec_previous -stroke none -fill "$fg" -draw "rectangle 8,10 13,38" \
+        -draw "polygon 40,10 40,38 16,24"
+    draw project/exec_start -stroke none -fill "$green" -draw "polygon 12,6 42,24 12,42"
+    draw project/exec_pause -stroke none -fill "$red" -draw "roundrectangle 9,9 39,39 4,4"
+    draw project/exec_next -stroke none -fill "$fg" -draw "rectangle 35,10 40,38" \
+        -draw "polygon 8,10 8,38 32,24"
+}
+
 dark_palette
 out=.
 bar_icons
@@ -305,9 +402,32 @@ editor_icons
 draw log/find -stroke '#6f6f6f' -fill none -draw "circle 20,20 20,8" -strokewidth 6 \
     -draw "stroke-linecap round line 29,29 41,41"
 
+# The project pages' operation buttons stand on the page of either theme: a mid grey reads on
+# both.
+grey='#7f7f7f'
+draw project/import -stroke "$grey" -fill none \
+    -draw "stroke-linejoin round polyline 8,28 8,40 40,40 40,28" -draw "line 24,6 24,30" \
+    -draw "stroke-linejoin round polyline 15,21 24,30 33,21"
+draw project/export -stroke "$grey" -fill none \
+    -draw "stroke-linejoin round polyline 8,28 8,40 40,40 40,28" -draw "line 24,30 24,6" \
+    -draw "stroke-linejoin round polyline 15,15 24,6 33,15"
+draw project/add -stroke "$grey" -fill none -draw "line 24,8 24,40" -draw "line 8,24 40,24"
+draw project/edit -stroke "$grey" -fill none \
+    -draw "stroke-linejoin round polygon 32,6 42,16 18,40 8,40 8,30" -draw "line 27,11 37,21"
+draw project/remove -stroke "$grey" -fill none -draw "line 8,12 40,12" \
+    -draw "stroke-linejoin round polyline 19,12 19,6 29,6 29,12" \
+    -draw "stroke-linejoin round polyline 12,12 14,42 34,42 36,12" -draw "line 21,20 21,34" \
+    -draw "line 27,20 27,34"
+
 light_palette
 out=light
 bar_icons
 handle handle '#fbfbfb' '#8a8a8a'
 handle handle_hover '#e5f1fb' '#3c7fb1'
 handle handle_pressed '#cce4f7' '#2c628b'
+
+# The move side panel and the program buttons, in dark lines for the white pages.
+light_palette
+out=.
+move_icons
+program_icons

@@ -14,6 +14,7 @@
 #include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -105,7 +106,12 @@ private slots:
     void listenPortFallsBackToTheDefault();
     void blockIsOneBatch_data();
     void blockIsOneBatch();
-    void commandSplitOverTwoBlocksRunsAsTwoLines();
+    void commandSplitAcrossSegmentsRunsOnceWhole();
+    void lineTooLongIsDroppedUpToItsEnd();
+    void loginDelayDoublesUpToItsBound_data();
+    void loginDelayDoublesUpToItsBound();
+    void failedLoginHoldsTheClientsNextLines();
+    void loginsFromAFileWaitTheirTurnToo();
     void emptyOutputLinesAreNotSent();
     void twoClientsGetOnlyTheirOwnOutput();
     void helloFromAClientClearsTheWindowAndSendsTheBanner();
@@ -264,9 +270,8 @@ void TestConsoleServer::blockIsOneBatch_data()
     QTest::newRow("two lines each ended by \\r")
         << QByteArray("m t.value\rget\r")
         << QByteArray("\nt.value>\rtype: [double], value: [5]\r######");
-    QTest::newRow("last line without \\r")
-        << QByteArray("m t.text\rget")
-        << QByteArray("\nt.text>\rtype: [QString], value: [hi]\r######");
+    QTest::newRow("last line without \\r waits for the rest")
+        << QByteArray("m t.text\rget") << QByteArray("\nt.text>\r######");
     QTest::newRow("no output") << QByteArray("cp t.none\r") << Marker;
     QTest::newRow("only line ends") << QByteArray("\r\r") << Marker;
     QTest::newRow("line feeds stay in the line") << QByteArray("get\n\r")
@@ -296,16 +301,89 @@ void TestConsoleServer::blockIsOneBatch()
     QCOMPARE(Terminal::instance()->history(), history);
 }
 
-void TestConsoleServer::commandSplitOverTwoBlocksRunsAsTwoLines()
+void TestConsoleServer::commandSplitAcrossSegmentsRunsOnceWhole()
 {
     const std::unique_ptr<Client> client = connectedClient();
-    client->send("m t.val");
+    client->socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    // One byte per segment, the last character cut between two of them too.
+    const QByteArray block("m t\rinsert gr\xc3\xbcn\r");
+    for (char byte : block) {
+        client->send(QByteArray(1, byte));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    QTRY_COMPARE(client->received.count(Marker), 2);
+    QCOMPARE(client->received, QByteArray("\nt>\r######gr\xc3\xbcn inserted\r######"));
+}
+
+void TestConsoleServer::lineTooLongIsDroppedUpToItsEnd()
+{
+    const std::unique_ptr<Client> client = connectedClient();
+    client->send("m t\r");
     QTRY_VERIFY(client->received.endsWith(Marker));
-    QCOMPARE(client->received, QByteArray("module not exists\r######"));
     client->received.clear();
-    client->send("ue\r");
+    client->send("set " + QByteArray(Server::MaxLineBytes, 'x'));
+    client->send("yyy\rget\r");
     QTRY_VERIFY(client->received.endsWith(Marker));
-    QCOMPARE(client->received, QByteArray("unknown command: ue\r######"));
+    QCOMPARE(client->received,
+             QByteArray("console line longer than ")
+                 + QByteArray::number(Server::MaxLineBytes)
+                 + " bytes dropped\rtype: [], value: []\r######");
+}
+
+void TestConsoleServer::loginDelayDoublesUpToItsBound_data()
+{
+    QTest::addColumn<int>("failures");
+    QTest::addColumn<int>("delay");
+    QTest::newRow("none") << 0 << 0;
+    QTest::newRow("first") << 1 << 1000;
+    QTest::newRow("second") << 2 << 2000;
+    QTest::newRow("fifth") << 5 << 16000;
+    QTest::newRow("sixth, bounded") << 6 << 30000;
+    QTest::newRow("thousandth") << 1000 << 30000;
+}
+
+void TestConsoleServer::loginDelayDoublesUpToItsBound()
+{
+    QFETCH(int, failures);
+    QFETCH(int, delay);
+    QCOMPARE(Terminal::loginDelayMs(failures), delay);
+}
+
+void TestConsoleServer::failedLoginHoldsTheClientsNextLines()
+{
+    const std::unique_ptr<Client> client = connectedClient();
+    const std::unique_ptr<Client> other = connectedClient();
+    client->send("su -user=admin -passwd=guess\rsu -user=admin -passwd=secret\rget\r");
+    QTRY_COMPARE(client->received, QByteArray("incorrect password attempts\r"));
+    QCOMPARE(Server::instance().pendingBatches(), 1);
+    QVERIFY(!Terminal::instance()->isRootMode());
+    // Another connection is not held.
+    other->send("m t.value\rget\r");
+    QTRY_VERIFY(other->received.endsWith(Marker));
+    QCOMPARE(Server::instance().pendingBatches(), 1);
+    // Once the delay is over, the rest runs.
+    QTRY_VERIFY_WITH_TIMEOUT(client->received.endsWith(Marker), 10000);
+    // The other client moved the terminal meanwhile.
+    QCOMPARE(client->received, QByteArray("incorrect password attempts\rlogin to root user\r"
+                                          "type: [double], value: [5]\r######"));
+    QVERIFY(Terminal::instance()->isRootMode());
+}
+
+void TestConsoleServer::loginsFromAFileWaitTheirTurnToo()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("guess.sh"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("su -user=admin -passwd=a\nsu -user=admin -passwd=secret\n");
+    file.close();
+    const std::unique_ptr<Client> client = connectedClient();
+    client->send("sh " + path.toUtf8() + "\r");
+    QTRY_VERIFY(client->received.endsWith(Marker));
+    QCOMPARE(client->received, QByteArray("incorrect password attempts\r"
+                                          "su refused: next try in 1 s\r######"));
+    QVERIFY(!Terminal::instance()->isRootMode());
 }
 
 void TestConsoleServer::emptyOutputLinesAreNotSent()

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using fixture::run;
 
 // The built-in commands, run as a console client's lines are: without echo or history.
@@ -52,6 +54,9 @@ private slots:
     void shThatRunsItselfEndsWithOneMessage_data();
     void shThatRunsItselfEndsWithOneMessage();
     void shHoldsItsLinesAfterAWait();
+    void shRunsRegularFilesOnly_data();
+    void shRunsRegularFilesOnly();
+    void shStopsAtALineTooLong();
 
 private:
     QString writeFile(const QString &name, const QString &text);
@@ -622,6 +627,55 @@ void TestTerminalCommands::shHoldsItsLinesAfterAWait()
                  (QStringList{"", "t.value>", "type: [double], value: [5]"}));
     QCOMPARE(run(QStringLiteral("sh -v missing.sh")),
              QStringList{"cannot open sh file: -v missing.sh"});
+}
+
+void TestTerminalCommands::shRunsRegularFilesOnly_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("link to a FIFO") << "link";
+    QTest::newRow("character device") << "device";
+    QTest::newRow("folder") << "folder";
+}
+
+void TestTerminalCommands::shRunsRegularFilesOnly()
+{
+    // Reading a FIFO that nobody writes would hold the GUI thread for good.
+    QFETCH(QString, kind);
+    const QString fifo = m_dir.filePath(QStringLiteral("console.fifo"));
+    if (!QFile::exists(fifo))
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QString path = fifo;
+    if (kind == QLatin1String("link")) {
+        path = m_dir.filePath(QStringLiteral("commands.sh"));
+        QFile::remove(path);
+        QVERIFY(QFile::link(fifo, path));
+    } else if (kind == QLatin1String("device")) {
+        path = QStringLiteral("/dev/zero");
+    } else if (kind == QLatin1String("folder")) {
+        path = m_dir.path();
+    }
+    QCOMPARE(run(QStringLiteral("sh ") + path),
+             QStringList{QStringLiteral("sh runs regular files only: ") + path});
+    QCOMPARE(run(QStringLiteral("nope")), QStringList{QStringLiteral("unknown command: nope")});
+}
+
+void TestTerminalCommands::shStopsAtALineTooLong()
+{
+    const QString path = writeFile(QStringLiteral("long.sh"),
+                                   QStringLiteral("insert a\nset %1\ninsert b\n")
+                                       .arg(QString(Terminal::MaxShLineBytes, 'x')));
+    fixture::goTo(QStringLiteral("t"));
+    QCOMPARE(run(QStringLiteral("sh ") + path),
+             (QStringList{"a inserted",
+                          QStringLiteral("sh line 2 longer than %1 bytes, file stopped: %2")
+                              .arg(Terminal::MaxShLineBytes).arg(path)}));
+    QVERIFY(doral::m(QStringLiteral("t.b"))->isEmptyMobj());
+    // A line of the longest length still runs.
+    writeFile(QStringLiteral("long.sh"),
+              QStringLiteral("set %1\n").arg(QString(Terminal::MaxShLineBytes - 4, 'y')));
+    run(QStringLiteral("sh ") + path);
+    QCOMPARE(doral::m(QStringLiteral("t"))->getString().size(), Terminal::MaxShLineBytes - 4);
 }
 
 QTEST_MAIN(TestTerminalCommands)

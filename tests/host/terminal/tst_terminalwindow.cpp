@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QtTest>
@@ -544,12 +543,13 @@ void TestTerminalWindow::heldLinesWaitForTheLoginDialog()
     Terminal *terminal = Terminal::instance();
     terminal->show();
     QStringList seenInDialog;
-    terminal->setLoginPrompt([&seenInDialog](QString *user, QString *password) {
-        // The dialog's own event loop: the wait timer fires in here.
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 100)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QTimer *waitTimer = terminal->findChild<QTimer *>(QStringLiteral("waitTimer"));
+    QVERIFY(waitTimer);
+    bool timerFired = false;
+    terminal->setLoginPrompt([&](QString *user, QString *password) {
+        // The dialog's own event loop: the wait timer fires in here, and what it would
+        // run must wait.
+        timerFired = QTest::qWaitFor([waitTimer] { return !waitTimer->isActive(); });
         seenInDialog = outputLines();
         *user = QStringLiteral("admin");
         *password = QStringLiteral("secret");
@@ -561,6 +561,7 @@ void TestTerminalWindow::heldLinesWaitForTheLoginDialog()
     terminal->execute(QStringLiteral("m t.value"));
     terminal->execute(QStringLiteral("get"));
     QTRY_VERIFY(!terminal->isWaiting());
+    QVERIFY(timerFired);
     QCOMPARE(seenInDialog, QStringList());
     QCOMPARE(outputLines(), (QStringList{"login to root user", "", "t.value>",
                                           "type: [double], value: [5]"}));

@@ -41,6 +41,7 @@ private slots:
     void detectionReportsTheStationHoldingTheController();
     void eachAnswerReplacesThePreviousOneWhole();
     void answerFieldsAreCheckedBeforeUse();
+    void answersOutsideASearchAreDropped();
     void upgradeServiceIsAnnounced_data();
     void upgradeServiceIsAnnounced();
     void targetsFollowTheSettings_data();
@@ -49,10 +50,11 @@ private slots:
     void discoverySocketAddressFollowsTheSetting();
 
 private:
-    void sendToStation(const QJsonObject &message);
+    void sendToStation(const QJsonObject &message, bool search = true);
 
     ControllerManager *m_manager = nullptr;
     rcsim::Simulator *m_sim = nullptr;
+    QUdpSocket m_peer;
 };
 
 void TestControllerDetection::initTestCase()
@@ -75,19 +77,23 @@ void TestControllerDetection::cleanup()
     fixture::disconnect();
     delete m_sim;
     m_sim = nullptr;
+    m_peer.close();
     QTRY_VERIFY(!m_manager->isDetecting());
 }
 
-void TestControllerDetection::sendToStation(const QJsonObject &message)
+void TestControllerDetection::sendToStation(const QJsonObject &message, bool search)
 {
-    QUdpSocket peer;
-    QVERIFY(peer.bind(QHostAddress::LocalHost, 0));
-    // The station listens once a search has started.
-    if (doral::net()->get("rc_udp")->socket()->state() != QAbstractSocket::BoundState)
+    if (search) {
+        // A search of its own, without rcsim's answers.
+        SettingManager::set("detect_targets", QJsonArray());
         m_manager->startDetecting();
+    }
+    // One peer socket for a whole test: its datagrams arrive in the order sent.
+    if (m_peer.state() != QAbstractSocket::BoundState)
+        QVERIFY(m_peer.bind(QHostAddress::LocalHost, 0));
     const quint16 port = doral::net()->get("rc_udp")->socket()->localPort();
-    peer.writeDatagram(QJsonDocument(message).toJson(QJsonDocument::Compact),
-                       QHostAddress::LocalHost, port);
+    m_peer.writeDatagram(QJsonDocument(message).toJson(QJsonDocument::Compact),
+                         QHostAddress::LocalHost, port);
 }
 
 void TestControllerDetection::channelsAreRegisteredOnceAndDiscoveryListensOnLoopbackFromTheFirstSearch()
@@ -193,10 +199,38 @@ void TestControllerDetection::answerFieldsAreCheckedBeforeUse()
              QJsonArray{"127.0.0.9"});
     QCOMPARE(node->cmobj("occupied_addr")->getString(), QString());
 
-    // Datagrams that are not answers change nothing.
+    // Datagrams that are not answers change nothing: the answer behind them is the next
+    // change.
     sendToStation({{"t", "detect"}});
     sendToStation({{"t", "rc"}, {"data", "text"}});
-    QVERIFY(!changed.wait(300));
+    sendToStation({{"t", "rc"}, {"data", QJsonObject{{"alias", "next"}}}});
+    QVERIFY(changed.wait());
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(node->cmobj("alias")->getString(), QString("next"));
+}
+
+void TestControllerDetection::answersOutsideASearchAreDropped()
+{
+    doral::ModuleObject *node = m_manager->notifyMobj(kDetect);
+    QSignalSpy changed(node, &doral::ModuleObject::changed);
+    QSignalSpy upgrade(m_manager, &ControllerManager::upgradeServerDetected);
+    // The station listens from its first search on; this one has ended.
+    SettingManager::set("detect_targets", QJsonArray());
+    m_manager->startDetecting();
+    QTRY_VERIFY(!m_manager->isDetecting());
+    const QJsonObject announcement{{"disk_serial_number", "SN-9"},
+                                   {"eth", QJsonArray{QJsonObject{{"ip", "127.0.0.1"}}}}};
+    sendToStation({{"t", "rc"}, {"data", QJsonObject{{"alias", "forged"}}}}, false);
+    sendToStation({{"t", "upgrade"}, {"data", announcement}}, false);
+    // Read (and dropped) before the search opens.
+    auto *udp = qobject_cast<QUdpSocket *>(doral::net()->get("rc_udp")->socket());
+    QTRY_VERIFY(!udp->hasPendingDatagrams());
+    QVERIFY(!m_manager->isDetecting());
+    sendToStation({{"t", "rc"}, {"data", QJsonObject{{"alias", "asked"}}}});
+    QVERIFY(changed.wait());
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(node->cmobj("alias")->getString(), QString("asked"));
+    QCOMPARE(upgrade.count(), 0);
 }
 
 void TestControllerDetection::upgradeServiceIsAnnounced_data()
@@ -221,12 +255,13 @@ void TestControllerDetection::upgradeServiceIsAnnounced()
     QFETCH(QJsonObject, announced);
     QSignalSpy spy(m_manager, &ControllerManager::upgradeServerDetected);
     sendToStation({{"t", "upgrade"}, {"data", data}});
-    if (announced.isEmpty()) {
-        QVERIFY(!spy.wait(300));
-        return;
-    }
-    QVERIFY(spy.wait());
-    QCOMPARE(spy.first().first().toJsonObject(), announced);
+    // An announcement behind it shows that the first one has been handled.
+    const QJsonObject marker{{"disk_serial_number", "SN-END"}, {"eth", QJsonArray()}};
+    sendToStation({{"t", "upgrade"}, {"data", marker}});
+    QTRY_VERIFY(!spy.isEmpty() && spy.last().first().toJsonObject() == marker);
+    QCOMPARE(spy.count(), announced.isEmpty() ? 1 : 2);
+    if (!announced.isEmpty())
+        QCOMPARE(spy.first().first().toJsonObject(), announced);
 }
 
 void TestControllerDetection::targetsFollowTheSettings_data()

@@ -175,8 +175,11 @@ void TestControllerRequests::unansweredRequestTimesOutFalseAndItsLateAnswerIsDro
     QVERIFY(cmdChanged.wait());
     QCOMPARE(cmdChanged.first().first().toBool(), false);
     QCOMPARE(log.titles(), QStringList{"motion.jog.get_params: no answer from the controller"});
-    // The answer comes after all: nothing changes any more.
-    QTest::qWait(1200);
+    // The answer comes after all: nothing changes any more. A request answered after it
+    // (the same delay, sent later) proves that it has arrived.
+    m_sim->setDelay("system.controller.heart", 1200);
+    QVERIFY(!m_manager->execRequest("system", "controller.heart", QJsonObject())
+                 ->isEmptyMobj());
     QCOMPARE(cmdChanged.count(), 1);
     QCOMPARE(responseChanged.count(), 0);
     QVERIFY(m_manager->responseMobj(name)->cmobj("step")->getInt() != 77);

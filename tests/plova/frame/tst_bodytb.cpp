@@ -23,6 +23,7 @@
 #include <senk/sidebar.h>
 #include <senk/topmenu.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
@@ -398,9 +399,22 @@ void TestBodyTB::secondReportRestartsTheClearing()
     reportAndWait(log, {{"level", "info"}, {"title", "first"}}, "first");
     const int half = plova::BodyTB::AlarmClearMs / 2;
     QTRY_VERIFY_WITH_TIMEOUT(clear->remainingTime() < half, 2 * plova::BodyTB::AlarmClearMs);
+    const QDeadlineTimer firstDue(clear->remainingTime(), Qt::PreciseTimer);
     reportAndWait(log, {{"level", "warning"}, {"title", "second"}}, "second");
     QVERIFY(clear->isActive());
-    QVERIFY(clear->remainingTime() > half);
+    // At the moment the first clearing was due the log still shows the second report. The
+    // event loop fires due timers in the order of their deadlines, so this check comes
+    // before a restarted clearing however late the loop comes round.
+    bool checked = false;
+    bool clearedWhenFirstDue = true;
+    QObject context;
+    QTimer::singleShot(int(firstDue.remainingTime()), Qt::PreciseTimer, &context, [&] {
+        checked = true;
+        clearedWhenFirstDue = isCleared(log);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(checked, 2 * plova::BodyTB::AlarmClearMs);
+    QVERIFY(!clearedWhenFirstDue);
+    QVERIFY(clear->isActive());
 }
 
 void TestBodyTB::errorStaysUntilDealtWith_data()

@@ -97,6 +97,8 @@ private slots:
     void undeclarableVariablesAreLeftOut();
 
     void taskBuildRemovesLeftoverFoldersOnly();
+    void savedModuleRewritesOnlyItsCopy_data();
+    void savedModuleRewritesOnlyItsCopy();
     void moduleEndingInLineFeedKeepsIt();
     void taskWithoutFilesHoldsOnlyItsDescription();
     void missingModuleIsWrappedAndReported();
@@ -769,6 +771,63 @@ void TestProjectBuilder::taskBuildRemovesLeftoverFoldersOnly()
     const QJsonObject program =
         readJson(buildFolder() + QStringLiteral("demo.prj")).value("program").toObject();
     QCOMPARE(program.keys(), QStringList({"t1", "t3"}));
+}
+
+void TestProjectBuilder::savedModuleRewritesOnlyItsCopy_data()
+{
+    QTest::addColumn<QString>("between"); // what else happens before the build
+    QTest::addColumn<QStringList>("rewritten");
+
+    const QStringList allTasks{"_build/demo.prj", "_build/t1/.knprog", "_build/t1/main.mod",
+                               "_build/t1/util.mod", "_build/t2/.knprog", "_build/t2/main.mod"};
+    QTest::newRow("nothing") << "" << QStringList{"_build/t1/util.mod"};
+    QTest::newRow("a second module saved")
+        << "save t2" << QStringList{"_build/t1/util.mod", "_build/t2/main.mod"};
+    QTest::newRow("a task record changed") << "record" << allTasks;
+    QTest::newRow("the flag written by a page") << "flag" << allTasks;
+    QTest::newRow("a module the task does not list") << "unlisted" << allTasks;
+}
+
+// The editor tells which module it saved: a build then copies that module only, unless the
+// tasks changed in any other way meanwhile.
+void TestProjectBuilder::savedModuleRewritesOnlyItsCopy()
+{
+    QFETCH(QString, between);
+    QFETCH(QStringList, rewritten);
+
+    buildAll();
+    const auto save = [this](const QString &task, const QString &module) {
+        QFile source(projectFolder() + task + QLatin1Char('/') + module + ".mod");
+        QVERIFY(source.open(QIODevice::Append));
+        source.write("! saved\n");
+        source.close();
+        m_builder->moduleChanged(task, module);
+    };
+    save("t1", "util");
+    if (between == "save t2")
+        save("t2", "main");
+    else if (between == "record")
+        set(QStringLiteral("task._list.#0.priority"), 3);
+    else if (between == "flag")
+        set(QStringLiteral("task.built"), false);
+    else if (between == "unlisted")
+        m_builder->moduleChanged("t2", "util");
+    QVERIFY(!m_builder->isBuilt());
+    QDirIterator it(projectFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile written(it.next());
+        QVERIFY(written.open(QIODevice::ReadWrite));
+        QVERIFY(written.setFileTime(OldTime, QFileDevice::FileModificationTime));
+    }
+
+    QVERIFY(m_builder->precompile(false));
+    QVERIFY(m_builder->isBuilt());
+    QCOMPARE(rewrittenSince(OldTime), rewritten);
+    QVERIFY(readFile(buildFolder() + "t1/util.mod").endsWith("! saved\n\nENDMODULE"));
+    // The next save after a partial build is partial again.
+    save("t1", "main");
+    QVERIFY(m_builder->precompile(false));
+    QVERIFY(readFile(buildFolder() + "t1/main.mod").endsWith("! saved\n\nENDMODULE"));
 }
 
 void TestProjectBuilder::moduleEndingInLineFeedKeepsIt()

@@ -207,7 +207,11 @@ void TestGuideProject::eachConnectionAsksRunParamsAndPulls()
 
     // Disconnecting resets the id, which pulls nothing: there is no controller.
     fixture::disconnect();
-    QTest::qWait(50);
+    // The pull runs from a zero timer started by the id change; one started later fires
+    // after it.
+    bool pulled = false;
+    QTimer::singleShot(0, this, [&pulled] { pulled = true; });
+    QTRY_VERIFY(pulled);
     QCOMPARE(log.titles(QStringLiteral("info")).size(), 1);
     QVERIFY(log.titles(QStringLiteral("error")).isEmpty());
 

@@ -168,7 +168,7 @@ void TestProjectRecords::setRecords(const QString &kind, const QStringList &name
     QJsonArray records;
     for (const QString &name : names)
         records.append(QJsonObject{{"id", records.size()}, {"name", name}});
-    ProjectRecords::list(kind)->set(this, records.toVariantList());
+    ProjectRecords::list(kind)->importFromJson(this, records);
 }
 
 QStringList TestProjectRecords::recordNames(const QString &kind) const

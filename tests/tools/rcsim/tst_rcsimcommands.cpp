@@ -128,6 +128,9 @@ void TestRcsimCommands::everyCommandIsAnsweredFromTheSchema()
     // The sample's passwords are not encoded ones.
     const QHash<QString, int> refused{
         {"motion.jog.start", 10002},
+        // Motions and program runs need motor power, which is off.
+        {"motion.move.quick_turn", 10002},
+        {"project.kn_task.run", 10002},
         {"system.user.modify_password", 20000},
     };
     const QStringList names = m_sim->catalog().names();

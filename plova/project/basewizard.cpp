@@ -1,0 +1,59 @@
+#include "basewizard.h"
+
+#include "baseguidepage.h"
+
+#include <core/statemanager.h>
+#include <core/stateobject.h>
+
+namespace plova {
+
+namespace {
+
+doral::StateManager *states()
+{
+    return doral::StateManager::instance();
+}
+
+} // namespace
+
+BaseWizard::BaseWizard(BaseGuidePage *owner, QWidget *parent)
+    : QWidget(parent)
+    , m_owner(owner)
+{
+}
+
+void BaseWizard::render()
+{
+}
+
+bool BaseWizard::next()
+{
+    return true;
+}
+
+bool BaseWizard::previous()
+{
+    return true;
+}
+
+bool BaseWizard::cancel()
+{
+    return true;
+}
+
+void BaseWizard::setNextStep(const QString &name)
+{
+    states()->current(m_owner)->setNextState(states()->get(m_owner, name));
+}
+
+void BaseWizard::setPreviousStep(const QString &name)
+{
+    states()->current(m_owner)->setPreviousState(states()->get(m_owner, name));
+}
+
+bool BaseWizard::hasPreviousStep() const
+{
+    return !states()->current(m_owner)->previousState()->isEmptyState();
+}
+
+} // namespace plova

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "frame/plovaglobal.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace plova {
+
+class BaseGuidePage;
+
+// One step of an operation on a guide page, shown in the page's step area. The page asks
+// next() when Next is pressed, previous() on Previous and cancel() on Cancel; a step that
+// returns false stays. Before next() returns true the step chooses what follows by linking a
+// state of the page after the current one (setNextStep, normally "finish"); previous() may
+// link "idle" before it (setPreviousStep).
+//
+// A step may disable the page's buttons with the three signals; the page enables them all
+// again when the step leaves, so a step never has to undo that itself.
+class PLOVA_EXPORT BaseWizard : public QWidget
+{
+    Q_OBJECT
+public:
+    BaseWizard(BaseGuidePage *owner, QWidget *parent);
+
+    // The page, which is also the owner of the states the step links.
+    BaseGuidePage *owner() const { return m_owner; }
+
+signals:
+    void enableNext(bool is_enabled);
+    void enablePrevois(bool is_enabled);
+    void enableCancel(bool is_enabled);
+
+public slots:
+    virtual void render();
+    virtual bool next();
+    virtual bool previous();
+    virtual bool cancel();
+
+protected:
+    // Links the owner's state name after (before) its current state.
+    void setNextStep(const QString &name);
+    void setPreviousStep(const QString &name);
+    // Whether the owner's current state has a following (preceding) state.
+    bool hasPreviousStep() const;
+
+private:
+    QPointer<BaseGuidePage> m_owner;
+};
+
+} // namespace plova

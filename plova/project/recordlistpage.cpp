@@ -1,0 +1,343 @@
+#include "recordlistpage.h"
+
+#include "basewizard.h"
+#include "frame/modulenode.h"
+#include "language/knhelper.h"
+#include "projectrecords.h"
+
+#include <core/doral.h>
+#include <core/logger.h>
+#include <core/moduleobject.h>
+#include <core/statemanager.h>
+#include <core/stateobject.h>
+#include <core/statewatcher.h>
+#include <mestra/controllermanager.h>
+#include <mestra/managerhelper.h>
+#include <mestra/thememanager.h>
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace plova {
+
+namespace {
+
+// A record file written by the page itself waits this long after the last change of the
+// list, so that a burst of changes (an import) writes once.
+constexpr int SaveDelayMs = 100;
+// A name longer than this widens the name column to its contents.
+constexpr int ShortName = 8;
+
+QString kindPath(const QString &kind, const QString &child = QString())
+{
+    const QString node = doral::mName(moduleNodePath(QStringLiteral("project")), kind);
+    return child.isEmpty() ? node : doral::mName(node, child);
+}
+
+} // namespace
+
+RecordListPage::RecordListPage(const RecordListSpec &spec, const QString &label,
+                               QWidget *parentWidget, QObject *parent)
+    : BaseGuidePage(QLatin1String(spec.kind), label, parentWidget, parent)
+    , m_spec(spec)
+{
+    useMobj(doral::m(kindPath(QLatin1String(spec.kind))));
+    buildTable();
+    connect(this, &mestra::BaseSettingPage::shown, m_table, &QTableWidget::resizeRowsToContents);
+    connect(doral::StateManager::instance()->watcher(this), &doral::StateWatcher::changed, this,
+            &RecordListPage::logState);
+}
+
+doral::ModuleObject *RecordListPage::listNode() const
+{
+    return doral::m(kindPath(QLatin1String(m_spec.kind), QStringLiteral("_list")));
+}
+
+doral::ModuleObject *RecordListPage::editNode() const
+{
+    return doral::m(kindPath(QLatin1String(m_spec.kind), QStringLiteral("_edit")));
+}
+
+QString RecordListPage::text(const char *source) const
+{
+    return QCoreApplication::translate(metaObject()->className(), source);
+}
+
+void RecordListPage::reportError(const QString &message)
+{
+    mestra::ManagerHelper::throwLog(this, QStringLiteral("error"), message);
+}
+
+void RecordListPage::buildTable()
+{
+    auto *layout = new QVBoxLayout(listArea());
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_table = new QTableWidget(0, m_spec.columns.size(), listArea());
+    m_table->setObjectName(QLatin1String(m_spec.listName));
+    QStringList headers;
+    for (const QString &column : m_spec.columns)
+        headers.append(text(column.toUtf8().constData()));
+    m_table->setHorizontalHeaderLabels(headers);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setAlternatingRowColors(true);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setShowGrid(false);
+    m_table->setCornerButtonEnabled(false);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    layout->addWidget(m_table);
+}
+
+void RecordListPage::init()
+{
+    autoUpdate(true, true, true, false);
+    // Every handler reaches the table: the connections go with it (the page's widgets belong
+    // to the centre unit, which may go first).
+    mestra::ControllerManager *rc = mestra::ControllerManager::instance();
+    const auto toIdle = [this] { changeState(QStringLiteral("idle")); };
+    connect(rc, &mestra::ControllerManager::rcConnected, m_table, toIdle);
+    connect(rc, &mestra::ControllerManager::rcDisconnected, m_table, toIdle);
+    doral::ModuleObject *list = listNode();
+    m_list = list;
+    connect(list, &doral::ModuleObject::added, m_table,
+            [this](const QString &name) { addRow(name); });
+    connect(list, &doral::ModuleObject::removed, m_table,
+            [this](const QString &name) { removeRow(name); });
+    connect(list, &doral::ModuleObject::activated, m_table,
+            [this](doral::ModuleObject *item, int kind) { onListActivated(item, kind); });
+    connect(doral::m(kindPath(QStringLiteral("cur_project"))), &doral::ModuleObject::changed,
+            m_table, [this] {
+                changeState(QStringLiteral("idle"));
+                loadNow();
+            });
+}
+
+void RecordListPage::idle()
+{
+    BaseGuidePage::idle();
+    m_idle = true;
+}
+
+void RecordListPage::render()
+{
+    BaseGuidePage::render();
+    m_table->resizeRowsToContents();
+    QHeaderView *header = m_table->horizontalHeader();
+    for (int column = 0; column < m_table->columnCount(); ++column) {
+        if (header->sectionResizeMode(column) != QHeaderView::Stretch
+            && !(header->stretchLastSection() && column == m_table->columnCount() - 1)) {
+            m_table->setColumnWidth(column, mestra::ThemeManager::getSize(88));
+        }
+    }
+    m_table->verticalHeader()->setMinimumWidth(mestra::ThemeManager::getSize(28));
+}
+
+void RecordListPage::loadFromRC()
+{
+    ProjectRecords::load(this, QLatin1String(m_spec.kind));
+}
+
+void RecordListPage::saveToRC()
+{
+    if (m_spec.storing == RecordListSpec::SaveRecordFile)
+        ProjectRecords::save(this, QLatin1String(m_spec.kind));
+}
+
+void RecordListPage::onListActivated(doral::ModuleObject *item, int kind)
+{
+    if (kind == doral::ModuleObject::ContentChanged && item->pmobj() == m_list)
+        changeRow(doral::ModuleObject::indexOfRname(item->name()));
+    // A page that writes its own file saves after the list has settled; loading is no change.
+    if (m_idle && m_spec.storing == RecordListSpec::SaveRecordFile)
+        restartSaveTimer(SaveDelayMs);
+}
+
+void RecordListPage::addRow(const QString &elementName)
+{
+    const int index = doral::ModuleObject::indexOfRname(elementName);
+    const int rows = m_table->rowCount();
+    if (index != rows) {
+        doral::QFLog(doral::logColour(QLatin1Char('E')), doral::logPrefix(QLatin1Char('E')),
+                     QString(), QStringLiteral("./log/plova"))
+            << QLatin1String(m_spec.addError) << elementName << "with table row count:" << rows;
+    }
+    m_table->insertRow(rows);
+    for (int column = 0; column < m_table->columnCount(); ++column) {
+        auto *item = new QTableWidgetItem;
+        item->setTextAlignment(Qt::AlignCenter);
+        m_table->setItem(rows, column, item);
+    }
+}
+
+void RecordListPage::removeRow(const QString &elementName)
+{
+    const int index = doral::ModuleObject::indexOfRname(elementName);
+    if (index < 0 || index >= m_table->rowCount()) {
+        reportError(text(m_spec.removeError).arg(index));
+        return;
+    }
+    m_table->removeRow(index);
+}
+
+void RecordListPage::changeRow(int index)
+{
+    const doral::ModuleObject *record = listNode()->cmobj(index);
+    if (index < 0 || index >= m_table->rowCount() || !doral::exists(record)) {
+        reportError(text(m_spec.changeError).arg(index));
+        return;
+    }
+    const QStringList texts = cellTexts(record);
+    for (int column = 0; column < m_table->columnCount(); ++column)
+        m_table->item(index, column)->setText(texts.value(column));
+    scheduleResize(texts.value(0).size() > ShortName);
+}
+
+// Rows (and a name column that a long name widens) are resized once per turn of the event
+// loop: loading thousands of records refreshes every row, and resizing after each would take
+// the square of the time.
+void RecordListPage::scheduleResize(bool nameColumn)
+{
+    m_widenName = m_widenName || nameColumn;
+    if (m_resizeQueued)
+        return;
+    m_resizeQueued = true;
+    QTimer::singleShot(0, m_table, [this] {
+        m_resizeQueued = false;
+        if (std::exchange(m_widenName, false))
+            m_table->resizeColumnToContents(0);
+        m_table->resizeRowsToContents();
+    });
+}
+
+int RecordListPage::selectedRow() const
+{
+    const QList<QTableWidgetItem *> selected = m_table->selectedItems();
+    return selected.isEmpty() ? -1 : selected.first()->row();
+}
+
+bool RecordListPage::showRecordStep(const QString &title)
+{
+    BaseWizard *wizard = createEditWizard();
+    if (!wizard)
+        return false;
+    setTitle(title);
+    showWizard(wizard);
+    return true;
+}
+
+bool RecordListPage::doAdd()
+{
+    doral::ModuleObject *edit = editNode();
+    edit->copyFrom(this, doral::m(kindPath(QLatin1String(m_spec.kind), QStringLiteral("default"))));
+    edit->set(this, QStringLiteral("id"), -1);
+    QString name;
+    KNHelper *helper = KNHelper::instance();
+    if (m_spec.namePrefix && helper)
+        name = helper->newItemName(QLatin1String(m_spec.kind), QLatin1String(m_spec.namePrefix));
+    edit->set(this, QStringLiteral("name"), name);
+    return showRecordStep(text(m_spec.newTitle));
+}
+
+bool RecordListPage::doEdit()
+{
+    const int row = selectedRow();
+    if (row < 0) {
+        reportError(text(m_spec.noSelection));
+        return false;
+    }
+    doral::ModuleObject *edit = editNode();
+    edit->copyFrom(this, listNode()->cmobj(row));
+    edit->set(this, QStringLiteral("id"), row);
+    return showRecordStep(
+        text(m_spec.editTitle).arg(edit->cmobj(QStringLiteral("name"))->getString()));
+}
+
+bool RecordListPage::doRemove()
+{
+    const int row = selectedRow();
+    if (row < 0) {
+        reportError(text(m_spec.noSelection));
+        return false;
+    }
+    const QString name = m_table->item(row, 0)->text();
+    const auto answer = mestra::ManagerHelper::showMsg(
+        QStringLiteral("q"), text(m_spec.removeQuestion).arg(name),
+        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+    if (answer != QMessageBox::Ok)
+        return false;
+    listNode()->remove(this, doral::mIndex(row));
+    storeChange();
+    return true;
+}
+
+bool RecordListPage::doFinish()
+{
+    doral::ModuleObject *edit = editNode();
+    int id = edit->cmobj(QStringLiteral("id"))->getInt(0);
+    if (id < 0) {
+        id = m_table->rowCount();
+        edit->set(this, QStringLiteral("id"), id);
+    }
+    doral::ModuleObject *list = listNode();
+    const QString element = doral::mIndex(id);
+    list->insert(this, element, false);
+    list->cmobj(element)->copyFrom(this, edit, true, true);
+    storeChange();
+    return true;
+}
+
+void RecordListPage::storeChange()
+{
+    if (m_spec.storing == RecordListSpec::SaveRecordFile) {
+        mobj()->set(this, QStringLiteral("built"), false);
+        return;
+    }
+    KNHelper *helper = KNHelper::instance();
+    if (!helper)
+        return;
+    for (RecordListSpec::Build build : m_spec.builds)
+        build();
+    helper->pushWorkspace(true);
+}
+
+BaseWizard *RecordListPage::createExchangeWizard(bool)
+{
+    return nullptr;
+}
+
+bool RecordListPage::doImport()
+{
+    BaseWizard *wizard = createExchangeWizard(true);
+    if (!wizard)
+        return false;
+    setTitle(text(m_spec.importTitle));
+    showWizard(wizard);
+    return true;
+}
+
+bool RecordListPage::doExport()
+{
+    BaseWizard *wizard = createExchangeWizard(false);
+    if (!wizard)
+        return false;
+    setTitle(text(m_spec.exportTitle));
+    showWizard(wizard);
+    return true;
+}
+
+void RecordListPage::logState(doral::StateObject *left, doral::StateObject *entered)
+{
+    doral::QLog(doral::logColour(QLatin1Char('I')), doral::logPrefix(QLatin1Char('I')))
+            .nospace()
+        << QLatin1String(m_spec.logWord) << " state: " << left->name() << " -> "
+        << entered->name();
+}
+
+} // namespace plova

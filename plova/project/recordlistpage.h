@@ -1,0 +1,122 @@
+#pragma once
+
+#include "baseguidepage.h"
+
+#include <QStringList>
+
+class QTableWidget;
+
+namespace doral {
+class ModuleObject;
+class StateObject;
+}
+
+namespace plova {
+
+// What one record list page declares: its kind, list widget, columns, texts and how a change
+// reaches the controller. The texts are untranslated; they translate in the context of the
+// page's class, where the page marks them with QT_TRANSLATE_NOOP.
+struct RecordListSpec
+{
+    // How a commit or a removal is stored.
+    enum Storing {
+        // The language engine rebuilds the kind at once (writing the record file too) and the
+        // workspace is pushed with a project reload; "built" is left to the build.
+        BuildAndPush,
+        // The page writes the record file itself, 100 ms after the list last changed, and
+        // marks the kind for the next build ("built" := false).
+        SaveRecordFile,
+    };
+    using Build = bool (*)();
+
+    const char *kind;       // "io": node "plova.project.io", its record file
+    const char *logWord;    // "io": the state log line's word
+    const char *listName;   // object name of the table, "tblWgtIos"
+    const char *namePrefix; // new record's name: engine name for kind with this prefix
+                            // ("" = the kind); null = the name is left empty
+    Storing storing;
+    QList<Build> builds;    // BuildAndPush: the engine builds to run, in order
+    QStringList columns;    // header texts
+    const char *newTitle;
+    const char *editTitle;  // %1: the record's name
+    const char *exportTitle;
+    const char *importTitle;
+    const char *noSelection;
+    const char *removeQuestion; // %1: the record's name
+    const char *addError;       // log words before the name of an out-of-step record
+    const char *changeError;    // %1: the index
+    const char *removeError;    // %1: the index
+};
+
+// The family of record list pages (IO signals, points, variables, user frames, tools, work
+// objects; tasks in a tree): each shows the "_list" of its kind of "plova.project" in a
+// table with one row per record, edits through "_edit" with its edit step, and keeps the
+// record file of the current project. The cycle is written here once; a page declares its
+// RecordListSpec, fills the cells of a row (cellTexts) and makes its edit step.
+//
+// Rows follow the list's signals: an added element appends a row, a removed one removes
+// its row, a changed element refills its row. A change of the current project, and the
+// controller's connection and disconnection, abandon any open operation ("idle") and, for the
+// project change, reload the list from the record file.
+class PLOVA_EXPORT RecordListPage : public BaseGuidePage
+{
+    Q_OBJECT
+public:
+    RecordListPage(const RecordListSpec &spec, const QString &label, QWidget *parentWidget,
+                   QObject *parent);
+
+    const RecordListSpec &spec() const { return m_spec; }
+    QTableWidget *table() const { return m_table; }
+    doral::ModuleObject *listNode() const;
+    doral::ModuleObject *editNode() const;
+
+public slots:
+    void init() override;
+    void idle() override;
+    void render() override;
+    void loadFromRC() override;
+    void saveToRC() override;
+
+    bool doImport() override;
+    bool doExport() override;
+    bool doAdd() override;
+    bool doEdit() override;
+    bool doRemove() override;
+    bool doFinish() override;
+
+    void addRow(const QString &elementName);
+    void removeRow(const QString &elementName);
+    void changeRow(int index);
+
+protected:
+    // The texts of row cells for one record, one per column.
+    virtual QStringList cellTexts(const doral::ModuleObject *record) const = 0;
+    // The edit step for "_edit" (the page as owner, the step area as parent).
+    virtual BaseWizard *createEditWizard() = 0;
+    // The record exchange step (import or export of "_list"); none yet: the operation shows
+    // nothing and the list stays.
+    virtual BaseWizard *createExchangeWizard(bool import);
+
+    // A text of the spec in the page's language.
+    QString text(const char *source) const;
+    void reportError(const QString &message);
+    // Stores a commit or a removal (see RecordListSpec::Storing).
+    void storeChange();
+
+private:
+    void buildTable();
+    void logState(doral::StateObject *left, doral::StateObject *entered);
+    void onListActivated(doral::ModuleObject *item, int kind);
+    void scheduleResize(bool nameColumn);
+    int selectedRow() const;
+    bool showRecordStep(const QString &title);
+
+    RecordListSpec m_spec;
+    QTableWidget *m_table = nullptr;
+    bool m_resizeQueued = false;
+    bool m_widenName = false;
+    doral::ModuleObject *m_list = nullptr; // "_list", from init on
+    bool m_idle = false;
+};
+
+} // namespace plova
