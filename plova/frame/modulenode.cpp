@@ -2,6 +2,8 @@
 
 #include <core/doral.h>
 #include <core/logline.h>
+#include <core/modulemanager.h>
+#include <core/moduleobject.h>
 #include <core/qlog.h>
 #include <mestra/qrcpaths.h>
 #include <senk/bmodule.h>
@@ -37,7 +39,7 @@ void bindModuleNode(senk::BModule *module)
     importIntoNode(module, mestra::getTemplatePath(module->name()));
 }
 
-bool importModuleCache(senk::BModule *module)
+bool importModuleCache(senk::BModule *module, const QStringList &leaveOut)
 {
     const QString file = cachePath(module);
     // No cache before the first detach: the template's values stand, nothing is wrong.
@@ -46,7 +48,16 @@ bool importModuleCache(senk::BModule *module)
             << QStringLiteral("no cache file %1 yet: the template applies").arg(file);
         return false;
     }
-    return importIntoNode(module, file);
+    if (leaveOut.isEmpty())
+        return importIntoNode(module, file);
+    const QJsonValue cached = doral::ModuleManager::readFromJson(file);
+    if (!cached.isObject())
+        return false;
+    QJsonObject content = cached.toObject();
+    for (const QString &key : leaveOut)
+        content.remove(key);
+    doral::m(moduleNodePath(module->name()))->importFromJson(module, content);
+    return true;
 }
 
 bool exportModuleCache(senk::BModule *module, const QStringList &leaveOut)

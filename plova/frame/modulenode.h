@@ -21,8 +21,10 @@ PLOVA_EXPORT QString moduleNodePath(const QString &name);
 // Binds the module to "plova.<name()>" and imports the template of that name into the node.
 // Call it from the module's constructor, where name() already answers the module's own name.
 PLOVA_EXPORT void bindModuleNode(senk::BModule *module);
-// Overlays the module's node with its cached copy; false when there is none to read.
-PLOVA_EXPORT bool importModuleCache(senk::BModule *module);
+// Overlays the module's node with its cached copy, without the children named in leaveOut
+// (state of the last run that must not come back); false when there is none to read.
+PLOVA_EXPORT bool importModuleCache(senk::BModule *module,
+                                    const QStringList &leaveOut = QStringList());
 // Writes the module's node to its cache file, without the children named in leaveOut (state
 // that belongs to this run only); false when it could not be written.
 PLOVA_EXPORT bool exportModuleCache(senk::BModule *module,

@@ -14,14 +14,14 @@ const char *const TypeNames[] = {"DI", "DO", "GI", "GO", "AI", "AO"};
 
 RecordListSpec ioSpec()
 {
-    RecordListSpec spec;
-    spec.kind = "io";
-    spec.logWord = "io";
-    spec.listName = "tblWgtIos";
-    spec.namePrefix = "signal";
-    spec.storing = RecordListSpec::BuildAndPush;
-    spec.builds = {[] { return KNHelper::instance()->buildIO(); }};
-    spec.columns = QStringList{
+    RecordListSpec listDef;
+    listDef.kind = "io";
+    listDef.logWord = "io";
+    listDef.listName = "tblWgtIos";
+    listDef.namePrefix = "signal";
+    listDef.storing = RecordListSpec::BuildAndPush;
+    listDef.builds = {[] { return KNHelper::instance()->buildIO(); }};
+    listDef.columns = QStringList{
         QT_TRANSLATE_NOOP("plova::IoGuidePage", "Name"),
         QT_TRANSLATE_NOOP("plova::IoGuidePage", "Type"),
         QT_TRANSLATE_NOOP("plova::IoGuidePage", "IO Board"),
@@ -29,17 +29,17 @@ RecordListSpec ioSpec()
         QT_TRANSLATE_NOOP("plova::IoGuidePage", "End Port"),
         QT_TRANSLATE_NOOP("plova::IoGuidePage", "Description"),
     };
-    spec.newTitle = QT_TRANSLATE_NOOP("plova::IoGuidePage", "New IO Signal");
-    spec.editTitle = QT_TRANSLATE_NOOP("plova::IoGuidePage", "Edit IO Signal: %1");
-    spec.exportTitle = QT_TRANSLATE_NOOP("plova::IoGuidePage", "Export IO Signal");
-    spec.importTitle = QT_TRANSLATE_NOOP("plova::IoGuidePage", "Import IO Signal");
-    spec.noSelection = QT_TRANSLATE_NOOP("plova::IoGuidePage", "Please select an IO signal!");
-    spec.removeQuestion =
+    listDef.newTitle = QT_TRANSLATE_NOOP("plova::IoGuidePage", "New IO Signal");
+    listDef.editTitle = QT_TRANSLATE_NOOP("plova::IoGuidePage", "Edit IO Signal: %1");
+    listDef.exportTitle = QT_TRANSLATE_NOOP("plova::IoGuidePage", "Export IO Signal");
+    listDef.importTitle = QT_TRANSLATE_NOOP("plova::IoGuidePage", "Import IO Signal");
+    listDef.noSelection = QT_TRANSLATE_NOOP("plova::IoGuidePage", "Please select an IO signal!");
+    listDef.removeQuestion =
         QT_TRANSLATE_NOOP("plova::IoGuidePage", "Are you sure to remove IO signal %1 ?");
-    spec.addError = "add wrong io:";
-    spec.changeError = QT_TRANSLATE_NOOP("plova::IoGuidePage", "Change invalid io index: %1");
-    spec.removeError = QT_TRANSLATE_NOOP("plova::IoGuidePage", "Remove invalid io index: %1");
-    return spec;
+    listDef.addError = "add wrong io:";
+    listDef.changeError = QT_TRANSLATE_NOOP("plova::IoGuidePage", "Change invalid io index: %1");
+    listDef.removeError = QT_TRANSLATE_NOOP("plova::IoGuidePage", "Remove invalid io index: %1");
+    return listDef;
 }
 
 } // namespace

@@ -41,12 +41,12 @@ QString kindPath(const QString &kind, const QString &child = QString())
 
 } // namespace
 
-RecordListPage::RecordListPage(const RecordListSpec &spec, const QString &label,
+RecordListPage::RecordListPage(const RecordListSpec &listDef, const QString &label,
                                QWidget *parentWidget, QObject *parent)
-    : BaseGuidePage(QLatin1String(spec.kind), label, parentWidget, parent)
-    , m_spec(spec)
+    : BaseGuidePage(QLatin1String(listDef.kind), label, parentWidget, parent)
+    , m_spec(listDef)
 {
-    useMobj(doral::m(kindPath(QLatin1String(spec.kind))));
+    useMobj(doral::m(kindPath(QLatin1String(listDef.kind))));
     buildTable();
     connect(this, &mestra::BaseSettingPage::shown, m_table, &QTableWidget::resizeRowsToContents);
     connect(doral::StateManager::instance()->watcher(this), &doral::StateWatcher::changed, this,

@@ -62,10 +62,10 @@ class PLOVA_EXPORT RecordListPage : public BaseGuidePage
 {
     Q_OBJECT
 public:
-    RecordListPage(const RecordListSpec &spec, const QString &label, QWidget *parentWidget,
+    RecordListPage(const RecordListSpec &listDef, const QString &label, QWidget *parentWidget,
                    QObject *parent);
 
-    const RecordListSpec &spec() const { return m_spec; }
+    const RecordListSpec &listDef() const { return m_spec; }
     QTableWidget *table() const { return m_table; }
     doral::ModuleObject *listNode() const;
     doral::ModuleObject *editNode() const;
@@ -97,7 +97,7 @@ protected:
     // nothing and the list stays.
     virtual BaseWizard *createExchangeWizard(bool import);
 
-    // A text of the spec in the page's language.
+    // A text of the list definition in the page's language.
     QString text(const char *source) const;
     void reportError(const QString &message);
     // Stores a commit or a removal (see RecordListSpec::Storing).

@@ -3,6 +3,7 @@
 #include "alarmcommands.h"
 #include "controllercommands.h"
 #include "controllermodel.h"
+#include "democommands.h"
 #include "detectionresponder.h"
 #include "framecommands.h"
 #include "iocommands.h"
@@ -74,6 +75,7 @@ Simulator::Simulator(QObject *parent)
     });
     addControllerCommands(&m_table, m_model);
     addUserCommands(&m_table, m_model, m_users.get());
+    addDemoCommands(&m_table, m_model);
     addSafetyCommands(&m_table, m_model);
     addLogCommands(&m_table, &m_alarmHistory);
 

@@ -4,44 +4,112 @@
 <context>
     <name>plova::Demo</name>
     <message>
-        <location filename="../demo.cpp" line="10"/>
+        <location filename="../demo.cpp" line="33"/>
         <source>Multiple Solution Demo</source>
         <translation>多解演示</translation>
     </message>
     <message>
-        <location filename="../demo.cpp" line="11"/>
+        <location filename="../demo.cpp" line="34"/>
         <source>Obstacle Avoidance 1</source>
         <translation>避障演示 1</translation>
     </message>
     <message>
-        <location filename="../demo.cpp" line="12"/>
+        <location filename="../demo.cpp" line="35"/>
         <source>Obstacle Avoidance 2</source>
         <translation>避障演示 2</translation>
     </message>
     <message>
-        <location filename="../demo.cpp" line="13"/>
+        <location filename="../demo.cpp" line="36"/>
         <source>Ordinary Redundant Motion</source>
         <translation>普通冗余运动</translation>
     </message>
     <message>
-        <location filename="../demo.cpp" line="14"/>
+        <location filename="../demo.cpp" line="37"/>
         <source>Collision Detection Demo</source>
         <translation>碰撞检测演示</translation>
     </message>
     <message>
-        <location filename="../demo.cpp" line="15"/>
+        <location filename="../demo.cpp" line="38"/>
         <source>High Impedance</source>
         <translation>高阻抗</translation>
     </message>
     <message>
-        <location filename="../demo.cpp" line="16"/>
+        <location filename="../demo.cpp" line="39"/>
         <source>Low Impedance</source>
         <translation>低阻抗</translation>
     </message>
     <message>
-        <location filename="../demo.cpp" line="21"/>
+        <location filename="../demo.cpp" line="58"/>
         <source>Demo</source>
         <translation>演示</translation>
+    </message>
+    <message>
+        <location filename="../demo.cpp" line="172"/>
+        <source>&lt;h1&gt;Plova Functional Demonstration&lt;/h1&gt;</source>
+        <translation>&lt;h1&gt;Plova 功能演示&lt;/h1&gt;</translation>
+    </message>
+    <message>
+        <location filename="../demo.cpp" line="173"/>
+        <location filename="../demo.cpp" line="352"/>
+        <source>Run Demo</source>
+        <translation>运行演示</translation>
+    </message>
+    <message>
+        <location filename="../demo.cpp" line="174"/>
+        <source>Stop Demo</source>
+        <translation>停止演示</translation>
+    </message>
+    <message>
+        <location filename="../demo.cpp" line="175"/>
+        <location filename="../demo.cpp" line="432"/>
+        <source>Loop</source>
+        <translation>循环</translation>
+    </message>
+    <message>
+        <location filename="../demo.cpp" line="176"/>
+        <source>&lt;h3&gt;Introduction&lt;/h3&gt;</source>
+        <translation>&lt;h3&gt;简介&lt;/h3&gt;</translation>
+    </message>
+    <message>
+        <location filename="../demo.cpp" line="177"/>
+        <source>Invalid</source>
+        <translation>无效</translation>
+    </message>
+    <message>
+        <location filename="../demo.cpp" line="178"/>
+        <source>&lt;h3&gt;Features Illustration&lt;/h3&gt;</source>
+        <translation>&lt;h3&gt;功能图示&lt;/h3&gt;</translation>
+    </message>
+    <message>
+        <location filename="../demo.cpp" line="299"/>
+        <location filename="../demo.cpp" line="421"/>
+        <source>Please stop current demo before changing</source>
+        <translation>请先停止当前演示再更换</translation>
+    </message>
+    <message>
+        <location filename="../demo.cpp" line="325"/>
+        <source>No introduction</source>
+        <translation>暂无简介</translation>
+    </message>
+    <message>
+        <location filename="../demo.cpp" line="348"/>
+        <source>Pause Demo</source>
+        <translation>暂停演示</translation>
+    </message>
+    <message>
+        <location filename="../demo.cpp" line="351"/>
+        <source>Continue Demo</source>
+        <translation>继续演示</translation>
+    </message>
+    <message>
+        <location filename="../demo.cpp" line="375"/>
+        <source>Start failed, please turn on the soft limit!</source>
+        <translation>启动失败，请打开软限位！</translation>
+    </message>
+    <message>
+        <location filename="../demo.cpp" line="432"/>
+        <source>One time</source>
+        <translation>单次</translation>
     </message>
 </context>
 <context>
@@ -92,6 +160,39 @@
         <location filename="../hmilogpage.cpp" line="185"/>
         <source>reason: %1; repair_method: %2;</source>
         <translation>原因：%1；处理方法：%2；</translation>
+    </message>
+</context>
+<context>
+    <name>plova::ImpedanceDemo</name>
+    <message>
+        <location filename="../impedancedemo.cpp" line="59"/>
+        <source>This is the demo of impedance.</source>
+        <translation>这是阻抗演示。</translation>
+    </message>
+    <message>
+        <location filename="../impedancedemo.cpp" line="60"/>
+        <source>Flange end force(N)</source>
+        <translation>法兰末端力(N)</translation>
+    </message>
+    <message>
+        <location filename="../impedancedemo.cpp" line="61"/>
+        <source>Flange end torque(Nm)</source>
+        <translation>法兰末端力矩(Nm)</translation>
+    </message>
+    <message>
+        <location filename="../impedancedemo.cpp" line="196"/>
+        <source>Low impedance demo, please push the end of the robot by hand. Low impedance stiffness control is suitable for grinding, polishing and deburring processes with less grinding force, and for non-assembly degrees of freedom in assembly process.</source>
+        <translation>低阻抗演示，请用手推动机器人末端。低阻抗刚度控制适用于磨削力较小的打磨、抛光和去毛刺工艺，以及装配工艺中的非装配自由度。</translation>
+    </message>
+    <message>
+        <location filename="../impedancedemo.cpp" line="201"/>
+        <source>High impedance demo, please push the end of the robot by hand. High impedance stiffness control is suitable for grinding, polishing and deburring processes with high grinding force, and for assembly freedom in assembly process.</source>
+        <translation>高阻抗演示，请用手推动机器人末端。高阻抗刚度控制适用于磨削力较大的打磨、抛光和去毛刺工艺，以及装配工艺中的装配自由度。</translation>
+    </message>
+    <message>
+        <location filename="../impedancedemo.cpp" line="206"/>
+        <source>Search movement demo, applicable to search for installation location in force-controlled assembly process. Plova has a extraordinarily higher dynamic force control performance than traditional industrial robots. The rapidly response for process condition changes provides more efficient and excellent process effects.</source>
+        <translation>搜索运动演示，适用于力控装配工艺中搜索安装位置。Plova 的动态力控性能远高于传统工业机器人，对工艺条件变化的快速响应带来更高效、更出色的工艺效果。</translation>
     </message>
 </context>
 <context>

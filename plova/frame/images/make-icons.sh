@@ -297,6 +297,21 @@ log_icons() {
         -draw "stroke-linecap round line 34,14 14,34"
 }
 
+# The demonstration buttons stand on light page buttons in every theme: dark lines; the
+# demonstrations' list entries stand on a coloured button with white text: white lines.
+demo_icons() {
+    draw demo/start -stroke none -fill "$green" -draw "polygon 14,8 40,24 14,40"
+    draw demo/pause -stroke none -fill "$amber" -draw "rectangle 12,9 20,39" \
+        -draw "rectangle 28,9 36,39"
+    draw demo/stop -stroke none -fill "$red" -draw "roundrectangle 10,10 38,38 3,3"
+    draw demo/loop -stroke "$dim" -fill none -draw "arc 8,8 40,40 30,330" -stroke none \
+        -fill "$dim" -draw "polygon 41,16 41,30 31,23"
+    draw demo/loop_enabled -stroke "$blue" -fill none -draw "arc 8,8 40,40 30,330" \
+        -stroke none -fill "$blue" -draw "polygon 41,16 41,30 31,23"
+    draw demo/item -stroke '#ffffff' -fill none -draw "circle 24,24 24,6" -stroke none \
+        -fill '#ffffff' -draw "polygon 19,15 34,24 19,33"
+}
+
 # The move side panel and its choosers: pictures on the panel's white pages and light menus
 # in every theme, so one set in dark lines. A held button shows its picture in white on a
 # tile of the accent colour.
@@ -408,6 +423,9 @@ draw move/maximize -stroke '#7f7f7f' -fill none \
     -draw "stroke-linejoin round polyline 30,6 42,6 42,18" \
     -draw "stroke-linejoin round polyline 42,30 42,42 30,42" \
     -draw "stroke-linejoin round polyline 18,42 6,42 6,30"
+light_palette
+demo_icons
+dark_palette
 editor_icons
 # The station log page's search button (a magnifier) stands on a page button: mid grey too.
 draw log/find -stroke '#6f6f6f' -fill none -draw "circle 20,20 20,8" -strokewidth 6 \
