@@ -1,5 +1,6 @@
 #include "guideproject.h"
 
+#include "editor/coderprojectpage.h"
 #include "frame/modulenode.h"
 #include "ioguidepage.h"
 #include "language/knhelper.h"
@@ -50,7 +51,7 @@ senk::BModule *createPage(QWidget *parentWidget, QObject *parent)
 
 const PageFactory Pages[] = {
     // CoderProjectPage: the program editor
-    nullptr,
+    &createPage<CoderProjectPage>,
     // ProjectGuidePage: project configuration
     nullptr,
     // TaskGuidePage: tasks and their modules

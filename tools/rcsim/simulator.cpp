@@ -10,6 +10,7 @@
 #include "jogmotion.h"
 #include "logcommands.h"
 #include "motioncommands.h"
+#include "pointercommands.h"
 #include "posturecommands.h"
 #include "projectcommands.h"
 #include "projectstatecommands.h"
@@ -66,6 +67,7 @@ Simulator::Simulator(QObject *parent)
     addMotionCommands(&m_table, m_model, m_jog);
     addProjectCommands(&m_table, m_model);
     addProjectStateCommands(&m_table, m_model);
+    addPointerCommands(&m_table, m_model);
     addIoCommands(&m_table, m_model);
     addFrameCommands(m_model);
     addAlarmCommands(&m_table, m_model);

@@ -461,3 +461,32 @@ light_palette
 out=.
 move_icons
 program_icons
+
+# The program editor page's bar: the task-module splitter, the program pointer to main and to
+# the cursor, the routine chooser, check, loop (cycle and once) and the output panel. Like the
+# editor's own icons they stand on a page of either theme, so one set in mid tones.
+coder_icons() {
+    local fg='#6f7d8c' green='#2e9e4a' amber='#d08a1a' blue='#2f7fd0'
+    draw project/splitter -stroke "$fg" -fill none \
+        -draw "stroke-linejoin round stroke-linecap round polyline 16,6 32,24 16,42"
+    draw project/pp_main -stroke none -fill "$amber" \
+        -draw "polygon 4,16 20,16 20,6 38,24 20,42 20,32 4,32" -stroke "$fg" -fill none \
+        -draw "line 42,6 42,42"
+    draw project/pp_cursor -stroke none -fill "$amber" \
+        -draw "polygon 4,16 20,16 20,6 36,24 20,42 20,32 4,32" -stroke "$blue" -fill none \
+        -draw "line 42,8 42,40" -draw "line 38,8 46,8" -draw "line 38,40 46,40"
+    draw project/func -stroke "$fg" -fill none \
+        -draw "stroke-linejoin round stroke-linecap round polyline 16,6 10,6 10,42 16,42" \
+        -draw "stroke-linejoin round stroke-linecap round polyline 32,6 38,6 38,42 32,42" \
+        -stroke "$blue" -draw "line 18,18 30,18" -draw "line 18,30 30,30"
+    draw project/check -stroke "$green" -fill none \
+        -draw "stroke-linejoin round stroke-linecap round polyline 8,26 19,37 40,12"
+    draw project/loop_cycle -stroke "$fg" -fill none -draw "arc 6,6 42,42 20,300" \
+        -fill "$fg" -stroke none -draw "polygon 44,4 44,20 30,12"
+    draw project/loop_once -stroke "$fg" -fill none -draw "line 4,24 34,24" \
+        -draw "line 42,8 42,40" -fill "$fg" -stroke none -draw "polygon 38,24 26,14 26,34"
+    draw project/print -stroke "$fg" -fill none -draw "roundrectangle 4,6 44,42 3,3" \
+        -draw "line 4,14 44,14" -stroke "$blue" -draw "line 11,23 23,23" \
+        -draw "line 11,31 31,31"
+}
+coder_icons
