@@ -482,6 +482,8 @@ void CoderProjectPage::showPPMenu()
 {
     QStringList routines = routineNames();
     routines.removeOne(Main);
+    // A routine that several modules define is one target: the first module's.
+    routines.removeDuplicates();
     m_ppMenu->setItems(QStringList{Main, tr("Cursor")} + routines, PPMenuWidth, PPMenuRow,
                        PPMenuRows);
     m_ppMenu->showAt(m_btnPPMain, AlignLeft, PPMenuGap);
