@@ -43,6 +43,8 @@ void NameButtonMenu::showEvent(QShowEvent *event)
             close();
         });
         m_grid->addWidget(button, row, m_column);
+        // The menu shows its children before this event: new ones show themselves.
+        button->show();
     }
     setFixedSize(ThemeManager::getSize(WidthUnits), ThemeManager::getSize(RowUnits) * list.size());
     QMenu::showEvent(event);

@@ -208,6 +208,7 @@ void TestEditorMenus::programMenuReadsTheTasksWhenShown()
     setTasks({"task0", "task1"});
     showMenuBelow(&tasks, m_anchor);
     QVERIFY(buttonOf(&tasks, "task1"));
+    QVERIFY(buttonOf(&tasks, "task1")->isVisible());
     QCOMPARE(tasks.findChildren<QPushButton *>().size(), 2);
     QCOMPARE(tasks.height(), ThemeManager::getSize(36) * 2);
 }
