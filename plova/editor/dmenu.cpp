@@ -3,7 +3,6 @@
 #include <mestra/thememanager.h>
 
 #include <QListWidget>
-#include <QVBoxLayout>
 
 using mestra::ThemeManager;
 
@@ -14,20 +13,9 @@ constexpr int MaxRows = 9;
 } // namespace
 
 DMenu::DMenu(QWidget *parent)
-    : QMenu(parent)
+    : ListMenu(QStringLiteral("DMenu"), parent)
 {
-    if (objectName().isEmpty())
-        setObjectName(QStringLiteral("DMenu"));
     setWindowTitle(tr("Form"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setObjectName(QStringLiteral("verticalLayout"));
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_lstWgt = new QListWidget(this);
-    m_lstWgt->setObjectName(QStringLiteral("lstWgt"));
-    m_lstWgt->setFrameShape(QFrame::NoFrame);
-    m_lstWgt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    layout->addWidget(m_lstWgt);
-    connect(m_lstWgt, &QListWidget::currentRowChanged, this, &DMenu::onRowChanged);
 }
 
 void DMenu::setRange(int count, int current, QPushButton *context)
@@ -39,23 +27,21 @@ void DMenu::setRange(int count, int current, QPushButton *context)
 
 void DMenu::showEvent(QShowEvent *event)
 {
-    m_updating = true;
-    m_lstWgt->clear();
+    beginUpdate();
+    list()->clear();
     for (int i = 1; i <= m_count; ++i) {
-        auto *item = new QListWidgetItem(QStringLiteral("[%1]").arg(i), m_lstWgt);
+        auto *item = new QListWidgetItem(QStringLiteral("[%1]").arg(i), list());
         item->setTextAlignment(Qt::AlignCenter);
     }
-    m_lstWgt->setCurrentRow(m_current - 1);
+    list()->setCurrentRow(m_current - 1);
     setFixedSize(ThemeManager::getSize(WidthUnits),
                  ThemeManager::getSize(RowUnits) * qMin(qMax(m_count, 0), MaxRows));
-    m_updating = false;
-    QMenu::showEvent(event);
+    endUpdate();
+    ListMenu::showEvent(event);
 }
 
-void DMenu::onRowChanged(int row)
+void DMenu::rowChosen(int row)
 {
-    if (m_updating || row < 0)
-        return;
     if (row + 1 != m_current)
         emit selected(row + 1, m_context);
     close();

@@ -2,14 +2,13 @@
 
 #include "frame/plovaglobal.h"
 
-#include <QMenu>
+#include "editor/listmenu.h"
 
-class QListWidget;
 class QPushButton;
 
 // Picks an array index or dimension "[1]".."[n]" for the button it was opened for. The list
 // is rebuilt each time the menu is shown; at most nine rows are visible, more scroll.
-class PLOVA_EXPORT DMenu : public QMenu
+class PLOVA_EXPORT DMenu : public ListMenu
 {
     Q_OBJECT
 public:
@@ -28,12 +27,10 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
 
-private:
-    void onRowChanged(int row);
+    void rowChosen(int row) override;
 
-    QListWidget *m_lstWgt = nullptr;
+private:
     int m_count = 0;
     int m_current = 0;
     QPushButton *m_context = nullptr;
-    bool m_updating = false;
 };

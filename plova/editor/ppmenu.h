@@ -2,13 +2,11 @@
 
 #include "frame/plovaglobal.h"
 
-#include <QMenu>
-
-class QListWidget;
+#include "editor/listmenu.h"
 
 // Picks a program-pointer target ("main", the cursor or a routine). It shows the list last
 // given to it, with no entry chosen, so any click chooses, the last choice too.
-class PLOVA_EXPORT PPMenu : public QMenu
+class PLOVA_EXPORT PPMenu : public ListMenu
 {
     Q_OBJECT
 public:
@@ -24,9 +22,6 @@ public:
 signals:
     void selected(QString str);
 
-private:
-    void onRowChanged(int row);
-
-    QListWidget *m_lstWgt = nullptr;
-    bool m_updating = false;
+protected:
+    void rowChosen(int row) override;
 };
