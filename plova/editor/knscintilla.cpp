@@ -249,6 +249,9 @@ void KNScintilla::setupUi()
 void KNScintilla::connectUi()
 {
     connect(m_btnEmpression, &QPushButton::clicked, this, &KNScintilla::toggleEmpression);
+    connect(m_empression, &KNEmpression::empressionBuilded, this, &KNScintilla::insertEmpression);
+    connect(m_empression, &KNEmpression::statementAdded, this,
+            [this](const QString &statement, int line) { insertStatement(statement, line); });
     connect(m_sci, &QsciScintilla::cursorPositionChanged, this,
             [this](int line, int) { analyseLine(line); });
     connect(m_sci, &QsciScintilla::textChanged, this, &KNScintilla::saveLater);
