@@ -5,6 +5,7 @@
 
 #include "editorfixture.h"
 
+#include "editor/knempression.h"
 #include "editor/knscintilla.h"
 #include "editor/scintilla.h"
 #include "language/kndefines.h"
@@ -255,7 +256,8 @@ void TestStatementInsertion::directInsertGoesIntoTheLineAtTheCursor()
 {
     open("PROC r1()\n\tMoveJ ,v100\nENDPROC\n", QString());
     m_editor->textControl()->setCursorPosition(1, 7);
-    QVERIFY(!m_editor->insertStatement("p1", -1));
+    // As the builder's group editors hand it over.
+    emit m_editor->empression()->statementAdded("p1", -1);
     QCOMPARE(m_editor->textControl()->text(1), QString("\tMoveJ p1,v100\n"));
     QVERIFY(m_editor->lastInsertPlaced());
 }
@@ -264,7 +266,8 @@ void TestStatementInsertion::insertionIsWrittenAtOnce()
 {
     open("PROC r1()\n\tx\nENDPROC\n", QString());
     m_editor->textControl()->setCursorPosition(1, 0);
-    m_editor->insertEmpression("y", false, KN::Ins);
+    emit m_editor->empression()->empressionBuilded("y", false, KN::Ins);
+    QCOMPARE(m_editor->textControl()->text(2), QString("\ty\n"));
     QCOMPARE(m_editor->editStatus(), KN::Saved);
     QVERIFY(!m_editor->isModifiedSinceSave());
 }
