@@ -131,7 +131,13 @@ CoderProjectPage::CoderProjectPage(QWidget *parentWidget, QObject *parent)
     m_btnPPCursor->hide();
 }
 
-CoderProjectPage::~CoderProjectPage() = default;
+// The page's widget belongs to the centre unit, which may outlive the page: it goes with the
+// page, and every handler that reaches it with it. The centre unit may also go first; the
+// page then has no widget and its slots do nothing.
+CoderProjectPage::~CoderProjectPage()
+{
+    delete m_wgt.data();
+}
 
 void CoderProjectPage::setupUi(QWidget *parentWidget)
 {
@@ -311,6 +317,8 @@ QStringList CoderProjectPage::routineNames() const
 
 void CoderProjectPage::reloadProgram(QString name)
 {
+    if (!m_wgt)
+        return;
     const QString previous = m_program;
     m_program = name;
     m_btnProgram->setText(name.isEmpty() ? tr("No Task") : name);
@@ -341,6 +349,8 @@ void CoderProjectPage::reloadProgram(QString name)
 
 void CoderProjectPage::reloadFile(QString name)
 {
+    if (!m_wgt)
+        return;
     const QString path = name.isEmpty() || m_program.isEmpty()
                              ? QString()
                              : KNHelper::workspacePath(name + ModuleSuffix, m_program);
@@ -361,6 +371,8 @@ void CoderProjectPage::refreshPP()
 
 void CoderProjectPage::updatePP(doral::ModuleObject *pointer_mobj)
 {
+    if (!m_wgt)
+        return;
     if (!pointer_mobj)
         return;
     const QString exeTask = pointer_mobj->rmobj(QStringLiteral("exe_pointer.task_name"))->getString();
@@ -401,6 +413,8 @@ void CoderProjectPage::removeProgram(QString program_name)
 
 void CoderProjectPage::handleAnalysedFile(QObject *context, QString file_name)
 {
+    if (!m_wgt)
+        return;
     debugLine({QStringLiteral("file"), file_name, QStringLiteral("analysed by"),
                contextText(context)});
     m_editor->empression()->setModule(m_file);
@@ -408,13 +422,15 @@ void CoderProjectPage::handleAnalysedFile(QObject *context, QString file_name)
 
 void CoderProjectPage::handleAnalysedProgram(QObject *context)
 {
+    if (!m_wgt)
+        return;
     debugLine({QStringLiteral("program analysed by"), contextText(context)});
     m_editor->empression()->setModule(m_file);
 }
 
 void CoderProjectPage::reloadEmpression(doral::ModuleObject *changed_mobj)
 {
-    if (changed_mobj && changed_mobj->pmobj()->name() == QLatin1String("_list"))
+    if (m_wgt && changed_mobj && changed_mobj->pmobj()->name() == QLatin1String("_list"))
         m_editor->empression()->setModule(m_file);
 }
 
@@ -422,7 +438,7 @@ void CoderProjectPage::reloadEmpression(doral::ModuleObject *changed_mobj)
 // reads.
 void CoderProjectPage::updateAvailability()
 {
-    if (!m_editor || m_editor->editStatus() == KN::Uneditable)
+    if (!m_wgt || m_editor->editStatus() == KN::Uneditable)
         return;
     const bool editable = rState(QStringLiteral("mode")) == QLatin1String("manual")
                           && rState(QStringLiteral("power")) == QLatin1String("off")
