@@ -1,6 +1,7 @@
 #include "calibratemanualinputwizard.h"
 
 #include "orientationconversion.h"
+#include "project/baseguidepage.h"
 #include "spinrow.h"
 
 #include <core/moduleobject.h>

@@ -71,7 +71,6 @@ LoadWizard::LoadWizard(BaseGuidePage *owner, QWidget *parent)
     connect(mestra::ControllerManager::instance()->notifyMobj(Result),
             &doral::ModuleObject::changed, this, &LoadWizard::takeResult);
     fill(record()->cmobj(QStringLiteral("load"))->exportToJson().toObject());
-    // A step opened while an identification runs is locked from the start.
     followState(state->getString());
 }
 
@@ -181,6 +180,9 @@ QString LoadWizard::pageState() const
 void LoadWizard::showEvent(QShowEvent *event)
 {
     BaseWizard::showEvent(event);
+    // The page ties the step to its buttons only after construction: a step opened while
+    // an identification runs locks them now.
+    followState(doral::m(RobotState)->getString());
     const QString state = pageState();
     if (state == QLatin1String("load"))
         m_btnStart->setEnabled(true);

@@ -107,9 +107,16 @@ Reply toEuler(const QJsonObject &data)
         return Reply::error(PackageParsingError);
     const double w = q[0] / norm, x = q[1] / norm, y = q[2] / norm, z = q[3] / norm;
     const double sinB = qBound(-1.0, 2 * (w * y - z * x), 1.0);
-    const double c = std::atan2(2 * (w * x + y * z), 1 - 2 * (x * x + y * y));
     const double b = std::asin(sinB);
-    const double a = std::atan2(2 * (w * z + x * y), 1 - 2 * (y * y + z * z));
+    double a = 0;
+    double c = 0;
+    if (std::abs(sinB) > 1 - 1e-9) {
+        // b = ±90°: only a - c (or a + c) is defined; c is taken as 0.
+        a = std::atan2(-2 * (x * y - w * z), 1 - 2 * (x * x + z * z));
+    } else {
+        c = std::atan2(2 * (w * x + y * z), 1 - 2 * (x * x + y * y));
+        a = std::atan2(2 * (w * z + x * y), 1 - 2 * (y * y + z * z));
+    }
     return Reply::ok({{QStringLiteral("a"), qRadiansToDegrees(a)},
                       {QStringLiteral("b"), qRadiansToDegrees(b)},
                       {QStringLiteral("c"), qRadiansToDegrees(c)}});
