@@ -7,14 +7,18 @@
 #include "rcsim/calibrationcommands.h"
 #include "rcsim/controllermodel.h"
 #include "rcsim/simulator.h"
+#include "wizards/calibratemanualinputwizard.h"
 #include "wizards/calibratewizard.h"
+#include "wizards/loadwizard.h"
 
 #include <mestra/controllermanager.h>
 #include <mestra/settingmanager.h>
+#include <mestra/thememanager.h>
 
 #include <QJsonArray>
 #include <QLabel>
 #include <QPixmap>
+#include <QTranslator>
 #include <QtTest>
 
 using plova::CalibrateWizard;
@@ -68,6 +72,8 @@ private slots:
     void answerWithoutFrameStoresNothing();
     void errorEstimateFollowsTheQuestion();
     void previousWalksBackThenAsks();
+    void grabsForReview_data();
+    void grabsForReview();
 
 private:
     CalibrateWizard *open(const QString &kind, const QJsonObject &record);
@@ -419,6 +425,55 @@ void TestCalibrateWizard::previousWalksBackThenAsks()
     m_page->button("btnPrevious")->click();
     QCOMPARE(m_questions->asked, QStringList{"Are you sure to cancel calibration?"});
     QCOMPARE(m_page->page->currentState(), QStringLiteral("calibrate"));
+}
+
+void TestCalibrateWizard::grabsForReview_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<bool>("chinese");
+    QTest::newRow("default") << "default" << false;
+    QTest::newRow("win7 cn") << "win7" << true;
+}
+
+// Leaves "frames-<theme>-<step>.png" in the working folder for a person to look at: the
+// point calibration of a six-point tool, the typed frame and the load step.
+void TestCalibrateWizard::grabsForReview()
+{
+    QFETCH(QString, theme);
+    QFETCH(bool, chinese);
+    QTranslator translator;
+    if (chinese) {
+        QVERIFY(translator.load(QStringLiteral(":/plova/language/plova_cn.qm")));
+        qApp->installTranslator(&translator);
+    }
+    QVERIFY(mestra::ThemeManager::setCurrentTheme(theme));
+    editRecord("tool", {{"name", "gripper"}, {"method", 6}, {"robhold", true},
+                        {"frame", frame(1, 2, 3, 10, 20, 30)},
+                        {"load", QJsonObject{{"mass", 2.5}, {"moment", QJsonArray{0.1, 0.2, 0.3}}}}});
+    const struct
+    {
+        const char *step;
+        const char *state;
+    } steps[] = {{"calibrate", "calibrate"}, {"input", "input_calibration"}, {"load", "load"}};
+    for (const auto &step : steps) {
+        Page page(QLatin1String(step.state));
+        QWidget *area = page.page->stepArea();
+        plova::BaseWizard *wizard = nullptr;
+        doral::ModuleObject *record = node("plova.project.tool._edit");
+        if (QLatin1String(step.step) == QLatin1String("calibrate"))
+            wizard = new CalibrateWizard(record, page.page, area);
+        else if (QLatin1String(step.step) == QLatin1String("input"))
+            wizard = new plova::CalibrateManualInputWizard(record, page.page, area);
+        else
+            wizard = new plova::LoadWizard(page.page, area);
+        page.page->showWizard(wizard);
+        QWidget *w = page.page->wgt();
+        w->resize(1000, 620);
+        QVERIFY(QTest::qWaitForWindowExposed(page.window.get()));
+        QVERIFY(w->grab().save(QStringLiteral("frames-%1-%2.png").arg(theme, step.step)));
+    }
+    qApp->removeTranslator(&translator);
+    mestra::ThemeManager::setCurrentTheme(QStringLiteral("default"));
 }
 
 QTEST_MAIN(TestCalibrateWizard)
