@@ -51,7 +51,8 @@ void CalibrateManualInputWizard::buildForm()
     auto *positionLayout = new QVBoxLayout(position);
     static const char *const posLabels[] = {"X", "Y", "Z"};
     static const char *const posNames[] = {"dspnPosX", "dspnPosY", "dspnPosZ"};
-    positionLayout->addWidget(spinRow(position, "wgtPos", posLabels, posNames, m_pos, Decimals, Limit));
+    positionLayout->addWidget(
+        spinRow(position, "wgtPos", posLabels, posNames, m_pos, Decimals, Limit));
     layout->addWidget(position);
 
     auto *orientation = new QGroupBox(tr("Orientation"), this);
@@ -69,14 +70,15 @@ void CalibrateManualInputWizard::buildForm()
     orientationLayout->addLayout(choice);
     static const char *const eulerLabels[] = {"a", "b", "c"};
     static const char *const eulerNames[] = {"dspnEulerA", "dspnEulerB", "dspnEulerC"};
-    m_wgtEuler = spinRow(orientation, "wgtEuler", eulerLabels, eulerNames, m_euler, Decimals, Limit);
+    m_wgtEuler =
+        spinRow(orientation, "wgtEuler", eulerLabels, eulerNames, m_euler, Decimals, Limit);
     orientationLayout->addWidget(m_wgtEuler);
     static const char *const quaternionLabels[] = {"q1", "q2", "q3", "q4"};
     static const char *const quaternionNames[] = {"dspnQuaternionQ1", "dspnQuaternionQ2",
                                                   "dspnQuaternionQ3", "dspnQuaternionQ4"};
     m_wgtQuaternion =
         spinRow(orientation, "wgtQuaternion", quaternionLabels, quaternionNames, m_quaternion,
-                                           Decimals, Limit);
+                Decimals, Limit);
     orientationLayout->addWidget(m_wgtQuaternion);
     layout->addWidget(orientation);
     layout->addStretch(1);

@@ -70,36 +70,33 @@ private:
     }
 
     std::unique_ptr<Page> m_page;
-    std::unique_ptr<Questions> m_questions;
+    std::unique_ptr<Session> m_session;
+    Questions *m_questions = nullptr;
     CalibrateManualInputWizard *m_wizard = nullptr;
     rcsim::Simulator *m_sim = nullptr;
 };
 
 void TestCalibrateManualInputWizard::initTestCase()
 {
-    fixture::prepareSettings();
-    mestra::ManagerHelper::registQrcAlias(QStringLiteral("plova"));
+    prepare();
 }
 
 void TestCalibrateManualInputWizard::init()
 {
-    loadProjectTree();
-    m_questions.reset(new Questions);
+    m_session.reset(new Session);
+    m_questions = &m_session->questions;
+    m_sim = m_session->sim;
     m_page.reset(new Page(QStringLiteral("input_calibration")));
-    m_sim = fixture::startSimulator(this);
-    QVERIFY(m_sim);
-    QVERIFY(fixture::connectTo(m_sim));
+    QVERIFY(m_session->connect());
 }
 
 void TestCalibrateManualInputWizard::cleanup()
 {
-    fixture::disconnect();
     m_wizard = nullptr;
     m_page.reset();
-    m_questions.reset();
-    delete m_sim;
+    m_session.reset();
+    m_questions = nullptr;
     m_sim = nullptr;
-    dropProjectTree();
 }
 
 void TestCalibrateManualInputWizard::open(const QJsonObject &record)

@@ -87,40 +87,37 @@ private:
     QJsonObject lastCalibration() const;
 
     std::unique_ptr<Page> m_page;
-    std::unique_ptr<Questions> m_questions;
+    std::unique_ptr<Session> m_session;
+    Questions *m_questions = nullptr;
     CalibrateWizard *m_wizard = nullptr;
     rcsim::Simulator *m_sim = nullptr;
 };
 
 void TestCalibrateWizard::initTestCase()
 {
-    fixture::prepareSettings();
-    mestra::ManagerHelper::registQrcAlias(QStringLiteral("plova"));
+    prepare();
 }
 
 void TestCalibrateWizard::init()
 {
-    loadProjectTree();
-    m_questions.reset(new Questions);
+    m_session.reset(new Session);
+    m_questions = &m_session->questions;
+    m_sim = m_session->sim;
     m_page.reset(new Page(QStringLiteral("calibrate")));
     node("plova.project.user_frame._list")
         ->importFromJson(this, QJsonArray{QJsonObject{{"name", "bench"}, {"uuid", "u-1"}},
                                           QJsonObject{{"name", "table"}, {"uuid", "u-2"}}});
-    m_sim = fixture::startSimulator(this);
-    QVERIFY(m_sim);
-    QVERIFY(fixture::connectTo(m_sim));
+    QVERIFY(m_session->connect());
 }
 
 void TestCalibrateWizard::cleanup()
 {
-    fixture::disconnect();
     m_wizard = nullptr;
     m_page.reset();
-    m_questions.reset();
-    delete m_sim;
+    m_session.reset();
+    m_questions = nullptr;
     m_sim = nullptr;
     mestra::SettingManager::set(QStringLiteral("rc_request_timeout"), 5000);
-    dropProjectTree();
 }
 
 CalibrateWizard *TestCalibrateWizard::open(const QString &kind, const QJsonObject &record)
@@ -449,7 +446,8 @@ void TestCalibrateWizard::grabsForReview()
     QVERIFY(mestra::ThemeManager::setCurrentTheme(theme));
     editRecord("tool", {{"name", "gripper"}, {"method", 6}, {"robhold", true},
                         {"frame", frame(1, 2, 3, 10, 20, 30)},
-                        {"load", QJsonObject{{"mass", 2.5}, {"moment", QJsonArray{0.1, 0.2, 0.3}}}}});
+                        {"load", QJsonObject{{"mass", 2.5},
+                                             {"moment", QJsonArray{0.1, 0.2, 0.3}}}}});
     const struct
     {
         const char *step;

@@ -76,27 +76,27 @@ private:
     QString robotState() const { return node("mestra.r.state")->getString(); }
 
     std::unique_ptr<Page> m_page;
-    std::unique_ptr<Questions> m_questions;
+    std::unique_ptr<Session> m_session;
+    Questions *m_questions = nullptr;
     LoadWizard *m_wizard = nullptr;
     rcsim::Simulator *m_sim = nullptr;
 };
 
 void TestLoadWizard::initTestCase()
 {
-    fixture::prepareSettings();
-    mestra::ManagerHelper::registQrcAlias(QStringLiteral("plova"));
+    prepare();
 }
 
 void TestLoadWizard::init()
 {
-    loadProjectTree();
-    m_questions.reset(new Questions);
-    m_sim = fixture::startSimulator(this);
+    m_session.reset(new Session);
+    m_questions = &m_session->questions;
+    m_sim = m_session->sim;
     QVERIFY(m_sim);
     m_sim->setState({{"operate", "auto"}, {"power", "on"}, {"robot_state", "idle"}});
     rcsim::setLoadIdentification(m_sim->model(), 200,
                                  load(2.5, 10, 0, 35, QJsonArray{0.1, 0.2, 0.3}));
-    QVERIFY(fixture::connectTo(m_sim));
+    QVERIFY(m_session->connect());
     editRecord("tool", {{"name", "gripper"},
                         {"identified", false},
                         {"load", load(1, 2, 3, 4, QJsonArray{7, 8, 9, 10, 11})}});
@@ -104,13 +104,11 @@ void TestLoadWizard::init()
 
 void TestLoadWizard::cleanup()
 {
-    fixture::disconnect();
     m_wizard = nullptr;
     m_page.reset();
-    m_questions.reset();
-    delete m_sim;
+    m_session.reset();
+    m_questions = nullptr;
     m_sim = nullptr;
-    dropProjectTree();
 }
 
 void TestLoadWizard::open(const QString &state)

@@ -7,6 +7,7 @@
 #include "controllerfixture.h"
 
 #include "project/baseguidepage.h"
+#include "rcsim/simulator.h"
 
 #include <core/doral.h>
 #include <core/modulemanager.h>
@@ -102,5 +103,34 @@ inline QJsonObject frame(double x, double y, double z, double a, double b, doubl
                                                            {"q3", q.at(2)},
                                                            {"q4", q.at(3)}}}}}};
 }
+
+// Once per test program: settings for the tests and the station's resources.
+inline void prepare()
+{
+    fixture::prepareSettings();
+    mestra::ManagerHelper::registQrcAlias(QStringLiteral("plova"));
+}
+
+// One test's world: the project tree, a simulator (connected by connect()) and the
+// questions the steps ask; all undone at its end.
+class Session
+{
+public:
+    Session()
+        : sim(fixture::startSimulator(nullptr))
+    {
+        loadProjectTree();
+    }
+    ~Session()
+    {
+        fixture::disconnect();
+        delete sim;
+        dropProjectTree();
+    }
+    bool connect() { return sim && fixture::connectTo(sim); }
+
+    Questions questions;
+    rcsim::Simulator *sim;
+};
 
 } // namespace wizardfixture
