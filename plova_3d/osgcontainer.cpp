@@ -106,6 +106,9 @@ void OsgContainer::construct()
     QSurfaceFormat surface = format();
     surface.setSamples(4);
     setFormat(surface);
+    // The picture is opaque: the scene's alpha (clear colour 0, floor tiles 0.8 and 0.1) must
+    // not show the widget behind it when the view is grabbed or composed.
+    setTextureFormat(GL_RGB8);
     connect(m_converter, &ConverRotationAngle::jointChanged, this,
             &OsgContainer::changeJointAngle);
     m_panAxis = osg::Vec3d(1, 0, 0);

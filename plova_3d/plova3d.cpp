@@ -2,10 +2,12 @@
 
 #include "plova3d.h"
 
+#include "obstacleavoidancedemo.h"
+#include "osgmonitor.h"
+#include "pointlistexhibitor.h"
+
 #include <core/resourcemanager.h>
 #include <mestra/managerhelper.h>
-
-#include <vector>
 
 namespace plova_3d {
 
@@ -15,14 +17,20 @@ const char *const ModuleName = "plova_3d";
 
 using Factory = QObject *(*)();
 
-// The pages made at setup, in this order. Each is parentless and registers itself under its
-// name; the main library's modules adopt them in their init, and the module keeps no
-// pointer to them.
-const std::vector<Factory> &pages()
+template <typename Page>
+QObject *create()
 {
-    static const std::vector<Factory> factories;
-    return factories;
+    return new Page;
 }
+
+// The pages made at setup, in this order. Each is parentless and registers itself under its
+// name; the monitor and demo modules adopt theirs in their init, the point-list view lives
+// until the process ends. The module keeps no pointer to them.
+const Factory Pages[] = {
+    &create<PointListExhibitor>,    // "point_list_exhibitor"
+    &create<OsgMonitor>,            // "osgmonitor"
+    &create<ObstacleAvoidanceDemo>, // "demo_obstacle_avoidance"
+};
 
 } // namespace
 
@@ -44,7 +52,7 @@ QString Plova3D::name() const
 
 void Plova3D::setup()
 {
-    for (Factory factory : pages())
+    for (Factory factory : Pages)
         factory();
 }
 

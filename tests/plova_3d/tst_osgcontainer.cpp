@@ -5,6 +5,7 @@
 #include "converrotationangle.h"
 #include "hudaxis.h"
 #include "osgcontainer.h"
+#include "viewprobe.h"
 
 #include <core/doral.h>
 #include <core/modulemanager.h>
@@ -39,19 +40,12 @@ bool generateModels(const QString &folder)
 
 osg::MatrixTransform *sceneOf(OsgContainer &view)
 {
-    return view.root()->getChild(0)->asTransform()->asMatrixTransform();
+    return viewprobe::scene(view);
 }
 
-// Link i of the chain: child 1 of the scene, then child 1 of each link.
 osg::MatrixTransform *link(OsgContainer &view, int i)
 {
-    osg::Group *parent = sceneOf(view);
-    osg::MatrixTransform *current = nullptr;
-    for (int n = 1; n <= i; ++n) {
-        current = parent->getChild(1)->asTransform()->asMatrixTransform();
-        parent = current;
-    }
-    return current;
+    return viewprobe::link(view, i);
 }
 
 osg::Node *namedChild(osg::Group *group, const std::string &name)
@@ -99,16 +93,7 @@ double degreesBetween(osg::Vec3d a, osg::Vec3d b)
     return osg::RadiansToDegrees(std::acos(std::clamp(a * b, -1.0, 1.0)));
 }
 
-bool sameMatrix(const osg::Matrixd &a, const osg::Matrixd &b)
-{
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            if (std::abs(a(r, c) - b(r, c)) > 1e-4)
-                return false;
-        }
-    }
-    return true;
-}
+using viewprobe::sameMatrix;
 
 QString describe(const osg::Matrixd &m)
 {

@@ -39,6 +39,7 @@ private slots:
     void initTestCase();
     void newModuleRegistersTheModuleAndItsAlias();
     void destroyingTheModuleCancelsBoth();
+    void setupMakesThePagesThatOutliveTheModule();
     // The pictures the library embeds: the demonstration's two animations and the view
     // tool icons.
     void animationsLoopAtTheirSize_data();
@@ -76,6 +77,36 @@ void TestPlova3DModule::destroyingTheModuleCancelsBoth()
     delete module;
     QCOMPARE(registered(QStringLiteral("plova_3d")), nullptr);
     QVERIFY(!mestra::QrcAliases::names().contains(QStringLiteral("plova_3d")));
+}
+
+void TestPlova3DModule::setupMakesThePagesThatOutliveTheModule()
+{
+    senk::BModule *module = entry()(nullptr);
+    QVERIFY(module);
+    module->startSetup();
+    // Parentless, each under its own name, no submodules of the module.
+    const QList<QPair<QString, QByteArray>> pages = {
+        {QStringLiteral("point_list_exhibitor"), "plova_3d::PointListExhibitor"},
+        {QStringLiteral("osgmonitor"), "plova_3d::OsgMonitor"},
+        {QStringLiteral("demo_obstacle_avoidance"), "plova_3d::ObstacleAvoidanceDemo"}};
+    QList<QPointer<QObject>> made;
+    for (const auto &[name, className] : pages) {
+        QObject *page = registered(name);
+        QVERIFY2(page, qPrintable(name));
+        QCOMPARE(QByteArray(page->metaObject()->className()), className);
+        QCOMPARE(page->parent(), nullptr);
+        made << page;
+    }
+    QVERIFY(module->submodules().isEmpty());
+    QCOMPARE(registered(QStringLiteral("point_list_exhibitor"))->property("size").toSize(),
+             QSize(400, 300));
+    delete module;
+    for (int i = 0; i < pages.size(); ++i) {
+        QVERIFY(made[i]);
+        QCOMPARE(registered(pages[i].first), made[i].data());
+    }
+    for (const QPointer<QObject> &page : made)
+        delete page.data();
 }
 
 void TestPlova3DModule::animationsLoopAtTheirSize_data()
