@@ -2,6 +2,8 @@
 
 #include "controllerrobotpage.h"
 #include "frame/modulenode.h"
+#include "safety/arearobotpage.h"
+#include "safety/collaborationrobotpage.h"
 #include "safety/softlimitrobotpage.h"
 #include "usergroup.h"
 
@@ -46,6 +48,8 @@ const QVector<Robot::PageRow> &Robot::pageTable()
         {"basic", &create<UserGroup>},
         {"basic", &create<ControllerRobotPage>},
         {"safe", &create<SoftLimitRobotPage>},
+        {"safe", &create<AreaRobotPage>},
+        {"safe", &create<CollaborationRobotPage>},
     };
     return rows;
 }

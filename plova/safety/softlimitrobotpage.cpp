@@ -33,21 +33,9 @@ const double Ranges[7][4] = {
 senk::DoubleSpin *limitField(const QString &name, double minimum, double maximum,
                              QWidget *parent)
 {
-    auto *field = new senk::DoubleSpin(parent);
-    field->setObjectName(name);
-    field->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    field->setDecimals(6);
+    senk::DoubleSpin *field = SafetyRobotPage::numberField(name, minimum, maximum, parent);
     field->setSingleStep(1);
-    field->setRange(minimum, maximum);
-    field->setValue(0);
     return field;
-}
-
-QLabel *namedLabel(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
 }
 
 } // namespace
