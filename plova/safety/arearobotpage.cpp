@@ -29,11 +29,6 @@ namespace {
 
 const char *const Form = "AreaRobotPage";
 
-QString formText(const char *text)
-{
-    return QCoreApplication::translate(Form, text);
-}
-
 const char *const Limits[6] = {"x_min", "x_max", "y_min", "y_max", "z_min", "z_max"};
 const char *const Axes[3] = {"x", "y", "z"};
 
@@ -84,14 +79,14 @@ void AreaRobotPage::buildForm()
 {
     auto *form = new QWidget(contentWgt());
     form->setObjectName(QLatin1String(Form));
-    form->setWindowTitle(formText("Form"));
+    form->setWindowTitle(QCoreApplication::translate("AreaRobotPage", "Form"));
     auto *outer = new QVBoxLayout(contentWgt());
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(form);
 
-    auto *enableBox = new QGroupBox(formText("Enable"), form);
+    auto *enableBox = new QGroupBox(QCoreApplication::translate("AreaRobotPage", "Enable"), form);
     enableBox->setObjectName(QStringLiteral("groupBox"));
-    m_btnEnable = switchRow(enableBox, formText("Open"));
+    m_btnEnable = switchRow(enableBox, QCoreApplication::translate("AreaRobotPage", "Open"));
 
     auto *column = new QVBoxLayout(form);
     column->addWidget(enableBox);
@@ -104,18 +99,25 @@ void AreaRobotPage::buildForm()
 
 QGroupBox *AreaRobotPage::buildAreaSettings(QWidget *form)
 {
-    m_settings = new QGroupBox(formText("Area Settings"), form);
+    m_settings =
+        new QGroupBox(QCoreApplication::translate("AreaRobotPage", "Area Settings"), form);
     m_settings->setObjectName(QStringLiteral("groupBox_2"));
     m_type = new QComboBox(m_settings);
     m_type->setObjectName(QStringLiteral("cmbType"));
-    m_type->addItems({formText("Box Area"), formText("Plane Point Vector Area")});
+    m_type->addItems({QCoreApplication::translate("AreaRobotPage", "Box Area"),
+                      QCoreApplication::translate("AreaRobotPage", "Plane Point Vector Area")});
     m_action = new QComboBox(m_settings);
     m_action->setObjectName(QStringLiteral("cmbAction"));
-    m_action->addItems({formText("Collaboration Action"), formText("Stop 1 Action")});
+    m_action->addItems({QCoreApplication::translate("AreaRobotPage", "Collaboration Action"),
+                        QCoreApplication::translate("AreaRobotPage", "Stop 1 Action")});
     auto *grid = new QGridLayout(m_settings);
-    grid->addWidget(namedLabel(QStringLiteral("label_2"), formText("Type"), m_settings), 0, 0);
+    grid->addWidget(namedLabel(QStringLiteral("label_2"),
+                               QCoreApplication::translate("AreaRobotPage", "Type"), m_settings),
+                    0, 0);
     grid->addWidget(m_type, 0, 1);
-    grid->addWidget(namedLabel(QStringLiteral("label_3"), formText("Action"), m_settings), 1, 0);
+    grid->addWidget(namedLabel(QStringLiteral("label_3"),
+                               QCoreApplication::translate("AreaRobotPage", "Action"), m_settings),
+                    1, 0);
     grid->addWidget(m_action, 1, 1);
     grid->setColumnStretch(1, 1);
     return m_settings;
@@ -123,39 +125,47 @@ QGroupBox *AreaRobotPage::buildAreaSettings(QWidget *form)
 
 QGroupBox *AreaRobotPage::buildBox(QWidget *form)
 {
-    m_box = new QGroupBox(formText("Box Parameters"), form);
+    m_box = new QGroupBox(QCoreApplication::translate("AreaRobotPage", "Box Parameters"), form);
     m_box->setObjectName(QStringLiteral("grbBox"));
     auto *grid = new QGridLayout(m_box);
     auto *slide = new QWidget(m_box);
     auto *slideRow = new QHBoxLayout(slide);
     slideRow->setContentsMargins(0, 0, 0, 0);
-    m_inside = new QRadioButton(formText("Inside"), slide);
+    m_inside = new QRadioButton(QCoreApplication::translate("AreaRobotPage", "Inside"), slide);
     m_inside->setObjectName(QStringLiteral("rdbBPlus"));
     m_inside->setChecked(true);
-    m_outside = new QRadioButton(formText("Outside"), slide);
+    m_outside = new QRadioButton(QCoreApplication::translate("AreaRobotPage", "Outside"), slide);
     m_outside->setObjectName(QStringLiteral("rdbBMinus"));
     slideRow->addWidget(m_inside);
     slideRow->addWidget(m_outside);
     slideRow->addStretch(1);
-    grid->addWidget(namedLabel(QStringLiteral("label_4"), formText("Slide"), m_box), 0, 0);
+    grid->addWidget(namedLabel(QStringLiteral("label_4"),
+                               QCoreApplication::translate("AreaRobotPage", "Slide"), m_box),
+                    0, 0);
     grid->addWidget(slide, 0, 1, 1, 5);
 
     const char *const rowLabels[3] = {"label_6", "label_9", "label_10"};
     const char *const dashes[3] = {"label_5", "label_7", "label_8"};
-    const QString axisTexts[3] = {formText("X"), formText("Y"), formText("Z")};
+    const QString axisTexts[3] = {QCoreApplication::translate("AreaRobotPage", "X"),
+                                  QCoreApplication::translate("AreaRobotPage", "Y"),
+                                  QCoreApplication::translate("AreaRobotPage", "Z")};
     int unit = 14;
     for (int axis = 0; axis < 3; ++axis) {
         const int row = axis + 1;
-        grid->addWidget(namedLabel(QLatin1String(rowLabels[axis]), axisTexts[axis], m_box), row, 0);
+        grid->addWidget(namedLabel(QLatin1String(rowLabels[axis]), axisTexts[axis], m_box), row,
+                        0);
         m_limits << numberField(QStringLiteral("dspnB%1Min").arg(Axes[axis]), -10000, 10000, m_box)
-                 << numberField(QStringLiteral("dspnB%1Max").arg(Axes[axis]), -10000, 10000, m_box);
+                 << numberField(QStringLiteral("dspnB%1Max").arg(Axes[axis]), -10000, 10000,
+                                m_box);
         grid->addWidget(m_limits.at(2 * axis), row, 1);
-        grid->addWidget(namedLabel(QStringLiteral("label_%1").arg(unit++), formText("mm"), m_box),
+        grid->addWidget(namedLabel(QStringLiteral("label_%1").arg(unit++),
+                                   QCoreApplication::translate("AreaRobotPage", "mm"), m_box),
                         row, 2);
         grid->addWidget(namedLabel(QLatin1String(dashes[axis]), QStringLiteral("-"), m_box), row,
                         3);
         grid->addWidget(m_limits.at(2 * axis + 1), row, 4);
-        grid->addWidget(namedLabel(QStringLiteral("label_%1").arg(unit++), formText("mm"), m_box),
+        grid->addWidget(namedLabel(QStringLiteral("label_%1").arg(unit++),
+                                   QCoreApplication::translate("AreaRobotPage", "mm"), m_box),
                         row, 5);
     }
     grid->setColumnStretch(1, 1);
@@ -165,22 +175,25 @@ QGroupBox *AreaRobotPage::buildBox(QWidget *form)
 
 QGroupBox *AreaRobotPage::buildPlanes(QWidget *form)
 {
-    m_planes = new QGroupBox(formText("Plane Parameters"), form);
+    m_planes =
+        new QGroupBox(QCoreApplication::translate("AreaRobotPage", "Plane Parameters"), form);
     m_planes->setObjectName(QStringLiteral("grbPlane"));
     m_table = new QTableWidget(0, Columns, m_planes);
     m_table->setObjectName(QStringLiteral("tblWgt"));
-    m_table->setHorizontalHeaderLabels({formText("Slide"), formText("Point.X"),
-                                        formText("Point.Y"), formText("Point.Z"),
-                                        formText("Vector.X"), formText("Vector.Y"),
-                                        formText("Vector.Z")});
+    m_table->setHorizontalHeaderLabels({QCoreApplication::translate("AreaRobotPage", "Slide"),
+                                        QCoreApplication::translate("AreaRobotPage", "Point.X"),
+                                        QCoreApplication::translate("AreaRobotPage", "Point.Y"),
+                                        QCoreApplication::translate("AreaRobotPage", "Point.Z"),
+                                        QCoreApplication::translate("AreaRobotPage", "Vector.X"),
+                                        QCoreApplication::translate("AreaRobotPage", "Vector.Y"),
+                                        QCoreApplication::translate("AreaRobotPage", "Vector.Z")});
     m_table->setAlternatingRowColors(true);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_table->horizontalHeader()->setSectionResizeMode(SlideColumn,
-                                                      QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setSectionResizeMode(SlideColumn, QHeaderView::ResizeToContents);
 
-    auto *add = new QPushButton(QIcon(QStringLiteral(":/plova/images/project/add.png")),
-                                QString(), m_planes);
+    auto *add = new QPushButton(QIcon(QStringLiteral(":/plova/images/project/add.png")), QString(),
+                                m_planes);
     add->setObjectName(QStringLiteral("btnAddPlane"));
     auto *remove = new QPushButton(QIcon(QStringLiteral(":/plova/images/project/remove.png")),
                                    QString(), m_planes);
@@ -204,30 +217,40 @@ QGroupBox *AreaRobotPage::buildPlanes(QWidget *form)
 
 QGroupBox *AreaRobotPage::buildCurrentPlane(QWidget *form)
 {
-    m_current = new QGroupBox(formText("Three Point Method"), form);
+    m_current =
+        new QGroupBox(QCoreApplication::translate("AreaRobotPage", "Three Point Method"), form);
     m_current->setObjectName(QStringLiteral("grbCurPlane"));
     auto *grid = new QGridLayout(m_current);
-    m_currentName = namedLabel(QStringLiteral("lblCurPlane"), formText("No Plane"), m_current);
-    grid->addWidget(namedLabel(QStringLiteral("label_11"), formText("Selected Plane"), m_current),
+    m_currentName =
+        namedLabel(QStringLiteral("lblCurPlane"),
+                   QCoreApplication::translate("AreaRobotPage", "No Plane"), m_current);
+    grid->addWidget(namedLabel(QStringLiteral("label_11"),
+                               QCoreApplication::translate("AreaRobotPage", "Selected Plane"),
+                               m_current),
                     0, 0);
     grid->addWidget(m_currentName, 0, 1);
 
     auto *slide = new QWidget(m_current);
     auto *slideRow = new QHBoxLayout(slide);
     slideRow->setContentsMargins(0, 0, 0, 0);
-    m_currentPlus = new QRadioButton(formText("Plus"), slide);
+    m_currentPlus = new QRadioButton(QCoreApplication::translate("AreaRobotPage", "Plus"), slide);
     m_currentPlus->setObjectName(QStringLiteral("rdbCurPlus"));
     m_currentPlus->setChecked(true);
-    m_currentMinus = new QRadioButton(formText("Minus"), slide);
+    m_currentMinus =
+        new QRadioButton(QCoreApplication::translate("AreaRobotPage", "Minus"), slide);
     m_currentMinus->setObjectName(QStringLiteral("rdbCurMinus"));
     slideRow->addWidget(m_currentPlus);
     slideRow->addWidget(m_currentMinus);
     slideRow->addStretch(1);
-    grid->addWidget(namedLabel(QStringLiteral("label_13"), formText("Slide"), m_current), 1, 0);
+    grid->addWidget(namedLabel(QStringLiteral("label_13"),
+                               QCoreApplication::translate("AreaRobotPage", "Slide"), m_current),
+                    1, 0);
     grid->addWidget(slide, 1, 1);
 
-    const QString pointTexts[3] = {formText("Point 1: No Point"), formText("Point 2: No Point"),
-                                   formText("Point 3: No Point")};
+    const QString pointTexts[3] = {
+        QCoreApplication::translate("AreaRobotPage", "Point 1: No Point"),
+        QCoreApplication::translate("AreaRobotPage", "Point 2: No Point"),
+        QCoreApplication::translate("AreaRobotPage", "Point 3: No Point")};
     auto *points = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
         auto *button = new QPushButton(pointTexts[i], m_current);
@@ -239,7 +262,8 @@ QGroupBox *AreaRobotPage::buildCurrentPlane(QWidget *form)
         m_points << button;
     }
     grid->addLayout(points, 2, 0, 1, 2);
-    auto *calc = new QPushButton(formText("Save To Current Plane"), m_current);
+    auto *calc = new QPushButton(
+        QCoreApplication::translate("AreaRobotPage", "Save To Current Plane"), m_current);
     calc->setObjectName(QStringLiteral("btnCalc"));
     connect(calc, &QPushButton::clicked, this, &AreaRobotPage::calcPlane);
     auto *calcRow = new QHBoxLayout;
@@ -416,10 +440,10 @@ void AreaRobotPage::getPoint()
     button->setProperty(PointX, position[0]);
     button->setProperty(PointY, position[1]);
     button->setProperty(PointZ, position[2]);
-    button->setText(tr("Point %1: (x: %2, y: %3, z: %4)")
-                        .arg(button->property("_btn_id").toInt())
-                        .arg(fixedNumber(position[0]), fixedNumber(position[1]),
-                             fixedNumber(position[2])));
+    button->setText(
+        tr("Point %1: (x: %2, y: %3, z: %4)")
+            .arg(button->property("_btn_id").toInt())
+            .arg(fixedNumber(position[0]), fixedNumber(position[1]), fixedNumber(position[2])));
 }
 
 void AreaRobotPage::calcPlane()

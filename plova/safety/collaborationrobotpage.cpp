@@ -21,11 +21,6 @@ namespace {
 
 const char *const Form = "CollaborationRobotPage";
 
-QString formText(const char *text)
-{
-    return QCoreApplication::translate(Form, text);
-}
-
 const double SpeedMaxima[7] = {15, 15, 15, 15, 15, 15, 15};
 const double TorqueMaxima[7] = {10000, 10000, 10000, 10000, 10000, 10000, 10000};
 const double TcpMaximum[1] = {250};
@@ -81,11 +76,14 @@ void CollaborationRobotPage::buildForm()
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(form);
 
-    auto *enableBox = new QGroupBox(formText("Enable"), form);
+    auto *enableBox =
+        new QGroupBox(QCoreApplication::translate("CollaborationRobotPage", "Enable"), form);
     enableBox->setObjectName(QStringLiteral("groupBox"));
-    m_btnEnable = switchRow(enableBox, formText("Open"));
+    m_btnEnable =
+        switchRow(enableBox, QCoreApplication::translate("CollaborationRobotPage", "Open"));
 
-    m_override = new QGroupBox(formText("Override(mm/s)"), form);
+    m_override = new QGroupBox(
+        QCoreApplication::translate("CollaborationRobotPage", "Override(mm/s)"), form);
     m_override->setObjectName(QStringLiteral("groupBox_2"));
     m_overrideField = numberField(QStringLiteral("dspnOverride"), 0, 10000, m_override);
     auto *overrideRow = new QHBoxLayout(m_override);
@@ -93,7 +91,9 @@ void CollaborationRobotPage::buildForm()
     overrideRow->addStretch(1);
 
     auto *title = namedLabel(QStringLiteral("lblTitle"),
-                             formText("The safty monitor in the collaboration"), form);
+                             QCoreApplication::translate("CollaborationRobotPage",
+                                                         "The safty monitor in the collaboration"),
+                             form);
     title->setTextFormat(Qt::RichText);
     QFont font = title->font();
     font.setPointSize(18);
@@ -104,7 +104,9 @@ void CollaborationRobotPage::buildForm()
     left->addWidget(m_override);
     left->addWidget(title);
     for (const LimitGroup::Spec &spec : Limits)
-        m_limits.emplace_back(new LimitGroup(spec, Form, form));
+        m_limits.emplace_back(new LimitGroup(
+            spec, Form, QCoreApplication::translate("CollaborationRobotPage", "Open"),
+            QCoreApplication::translate("CollaborationRobotPage", "Params"), form));
     for (int index : FormOrder)
         left->addWidget(m_limits.at(index)->box());
     left->addStretch(1);
@@ -112,15 +114,21 @@ void CollaborationRobotPage::buildForm()
     twoColumns(form, left,
                QStringLiteral("<p><b>%1</b></p><p>%2</p><p></p><p><b>%3</b></p><p>%4</p><p></p>"
                               "<p><b>%5</b></p><p>%6</p>")
-                   .arg(formText("Collaboration"),
-                        formText("Collaboration is a working mode when people and robots share "
-                                 "the same working area."),
-                        formText("Override"), formText("It used to the safety area."),
-                        formText("Safety Monitor"),
-                        formText("The joint max torque, the tcp max speed, the total power, the "
-                                 "total momentum, the dual encoder deviation threshold and the "
-                                 "torque sensor dual deviation threshold are set in the "
-                                 "collaboration. ")));
+                   .arg(QCoreApplication::translate("CollaborationRobotPage", "Collaboration"),
+                        QCoreApplication::translate(
+                            "CollaborationRobotPage",
+                            "Collaboration is a working mode when people and robots share "
+                            "the same working area."),
+                        QCoreApplication::translate("CollaborationRobotPage", "Override"),
+                        QCoreApplication::translate("CollaborationRobotPage",
+                                                    "It used to the safety area."),
+                        QCoreApplication::translate("CollaborationRobotPage", "Safety Monitor"),
+                        QCoreApplication::translate(
+                            "CollaborationRobotPage",
+                            "The joint max torque, the tcp max speed, the total power, the "
+                            "total momentum, the dual encoder deviation threshold and the "
+                            "torque sensor dual deviation threshold are set in the "
+                            "collaboration. ")));
 }
 
 void CollaborationRobotPage::init()

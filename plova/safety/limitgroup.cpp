@@ -16,7 +16,8 @@
 
 namespace plova {
 
-LimitGroup::LimitGroup(const Spec &spec, const char *context, QWidget *parent)
+LimitGroup::LimitGroup(const Spec &spec, const char *context, const QString &open,
+                       const QString &params, QWidget *parent)
     : m_spec(spec)
 {
     const QString suffix = QLatin1String(spec.suffix);
@@ -24,10 +25,10 @@ LimitGroup::LimitGroup(const Spec &spec, const char *context, QWidget *parent)
     m_box->setObjectName(QStringLiteral("grb") + suffix);
     auto *column = new QVBoxLayout(m_box);
     if (spec.note) {
-        auto *note = new QLabel(
-            QStringLiteral("<i>%1</i>")
-                .arg(QCoreApplication::translate(context, spec.note).toHtmlEscaped()),
-            m_box);
+        auto *note =
+            new QLabel(QStringLiteral("<i>%1</i>")
+                           .arg(QCoreApplication::translate(context, spec.note).toHtmlEscaped()),
+                       m_box);
         note->setWordWrap(true);
         column->addWidget(note);
     }
@@ -35,22 +36,22 @@ LimitGroup::LimitGroup(const Spec &spec, const char *context, QWidget *parent)
     m_button = new senk::EnableButton(m_box);
     m_button->setObjectName(QStringLiteral("btnEnable") + suffix);
     row->addWidget(m_button);
-    row->addWidget(new QLabel(QCoreApplication::translate(context, "Open"), m_box));
+    row->addWidget(new QLabel(open, m_box));
     row->addStretch(1);
     column->addLayout(row);
     m_frame = new QFrame(m_box);
     m_frame->setObjectName(QStringLiteral("frame") + suffix);
     m_frame->setFrameShape(QFrame::NoFrame);
     column->addWidget(m_frame);
-    buildFields(context);
+    buildFields(params);
 }
 
-void LimitGroup::buildFields(const char *context)
+void LimitGroup::buildFields(const QString &params)
 {
     const QString suffix = QLatin1String(m_spec.suffix);
     auto *grid = new QGridLayout(m_frame);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(new QLabel(QCoreApplication::translate(context, "Params"), m_frame), 0, 0);
+    grid->addWidget(new QLabel(params, m_frame), 0, 0);
     for (int i = 0; i < m_spec.count; ++i) {
         auto *field = SafetyRobotPage::numberField(
             QStringLiteral("dspnJ%1%2").arg(i + 1).arg(suffix), 0, m_spec.maxima[i], m_frame);

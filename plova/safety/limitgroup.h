@@ -40,7 +40,9 @@ public:
         bool locked;
     };
 
-    LimitGroup(const Spec &spec, const char *context, QWidget *parent);
+    // open and params: the form's "Open" beside the switch and "Params" before the fields.
+    LimitGroup(const Spec &spec, const char *context, const QString &open, const QString &params,
+               QWidget *parent);
 
     QGroupBox *box() const { return m_box; }
     senk::EnableButton *button() const { return m_button; }
@@ -52,7 +54,7 @@ public:
 private:
     QString switchKey(const QString &prefix) const;
     QString valueKey(const QString &prefix) const;
-    void buildFields(const char *context);
+    void buildFields(const QString &params);
 
     Spec m_spec;
     QGroupBox *m_box = nullptr;

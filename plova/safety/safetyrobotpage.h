@@ -14,7 +14,7 @@ class QLayout;
 namespace senk {
 class DoubleSpin;
 class EnableButton;
-}
+} // namespace senk
 
 namespace plova {
 

@@ -76,8 +76,8 @@ public:
     // Everything sent before has been answered once this returns.
     void roundTrip()
     {
-        QVERIFY(!fixture::manager()->execRequest("system.state.get_operate", nullptr)
-                     ->isEmptyMobj());
+        QVERIFY(
+            !fixture::manager()->execRequest("system.state.get_operate", nullptr)->isEmptyMobj());
     }
 
     // The controller's values (seeded first when given) shown on the page.

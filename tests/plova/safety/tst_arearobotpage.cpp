@@ -32,7 +32,9 @@ QJsonObject plane(bool slide, QList<double> point, QList<double> vector)
 // An area that is off, with the plane type and one plane, as the tests start from.
 QJsonObject areaOff()
 {
-    return {{"enable", false}, {"type", 1}, {"action", 1},
+    return {{"enable", false},
+            {"type", 1},
+            {"action", 1},
             {"plane", QJsonArray{plane(true, {0, 0, 0}, {0, 0, 1})}}};
 }
 
@@ -131,8 +133,7 @@ void TestAreaRobotPage::interlock()
         QVERIFY(!f.widget<QGroupBox>("groupBox_2")->isEnabled());
     }
     f.save();
-    QCOMPARE(f.log->titles(),
-             saved ? QStringList() : QStringList{"Please enable collaboration!"});
+    QCOMPARE(f.log->titles(), saved ? QStringList() : QStringList{"Please enable collaboration!"});
     QCOMPARE(f.sim->requestCount(f.set), saved ? 1 : 0);
     QCOMPARE(f.field("enable")->getBool(), saved && areaOn);
     QCOMPARE(f.field("action")->getInt(), saved ? action : 1);
@@ -145,9 +146,9 @@ void TestAreaRobotPage::interlock()
 
 void TestAreaRobotPage::loadShowsSixDigitsAndNeverDoublesRows()
 {
-    const QJsonObject stored{{"plane", QJsonArray{plane(false, {1234.5678, -0.5, 1e-7},
-                                                        {0, 1234567, 3}),
-                                                  QJsonObject{{"point", QJsonObject{}}}}}};
+    const QJsonObject stored{
+        {"plane", QJsonArray{plane(false, {1234.5678, -0.5, 1e-7}, {0, 1234567, 3}),
+                             QJsonObject{{"point", QJsonObject{}}}}}};
     f.load(stored);
     f.load(stored);
     QCOMPARE(table()->rowCount(), 2);
@@ -275,8 +276,7 @@ void TestAreaRobotPage::threePointsNeedARowAndThreePoints()
     QTest::mouseClick(pushButton("btnCalc"), Qt::LeftButton);
     table()->setCurrentCell(0, 0);
     QTest::mouseClick(pushButton("btnCalc"), Qt::LeftButton);
-    QCOMPARE(f.log->titles(),
-             (QStringList{"Please select one plane.", "Point value is empty!"}));
+    QCOMPARE(f.log->titles(), (QStringList{"Please select one plane.", "Point value is empty!"}));
     QCOMPARE(row(0), before);
 }
 

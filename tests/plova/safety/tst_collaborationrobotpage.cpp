@@ -64,18 +64,17 @@ private:
 void TestCollaborationRobotPage::initTestCase()
 {
     Fixture::prepare();
-    mestra::ManagerHelper::setAutoAnswer(
-        [this](const QString &kind, const QString &text, QMessageBox::StandardButtons buttons,
-               QMessageBox::StandardButton defaultButton) {
-            m_questions << kind + ": " + text;
-            m_onDuringQuestion = button()->getIsEnabled();
-            f.roundTrip();
-            m_setsDuringQuestion = f.sim->requestCount(f.set);
-            if (buttons != (QMessageBox::Ok | QMessageBox::Cancel)
-                || defaultButton != QMessageBox::Ok)
-                return QMessageBox::NoButton;
-            return m_answer;
-        });
+    mestra::ManagerHelper::setAutoAnswer([this](const QString &kind, const QString &text,
+                                                QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton) {
+        m_questions << kind + ": " + text;
+        m_onDuringQuestion = button()->getIsEnabled();
+        f.roundTrip();
+        m_setsDuringQuestion = f.sim->requestCount(f.set);
+        if (buttons != (QMessageBox::Ok | QMessageBox::Cancel) || defaultButton != QMessageBox::Ok)
+            return QMessageBox::NoButton;
+        return m_answer;
+    });
 }
 
 bool TestCollaborationRobotPage::groupsLocked() const
@@ -99,7 +98,8 @@ void TestCollaborationRobotPage::setArea(bool enable, int action)
 
 void TestCollaborationRobotPage::formRangesAndTheLockedMomentum()
 {
-    const struct {
+    const struct
+    {
         const char *field;
         double maximum;
     } ranges[] = {{"dspnOverride", 10000}, {"dspnJ1Jms", 15},  {"dspnJ7Jms", 15},
@@ -129,8 +129,8 @@ void TestCollaborationRobotPage::switchOff_data()
 
     QTest::newRow("area off") << false << 0 << int(QMessageBox::Cancel) << false << true;
     QTest::newRow("area with stop 1") << true << 1 << int(QMessageBox::Cancel) << false << true;
-    QTest::newRow("area by collaboration, Ok") << true << 0 << int(QMessageBox::Ok) << true
-                                               << true;
+    QTest::newRow("area by collaboration, Ok")
+        << true << 0 << int(QMessageBox::Ok) << true << true;
     QTest::newRow("area by collaboration, Cancel")
         << true << 0 << int(QMessageBox::Cancel) << true << false;
     QTest::newRow("area by collaboration, box closed")
@@ -188,11 +188,10 @@ void TestCollaborationRobotPage::fieldsShowWhatTheyCanHold()
 {
     f.load({{"enable", false},
             {"override", 20000},
-            {"limit",
-             QJsonObject{{"jnt_max_speed", QJsonArray{20, 1.5, 3}},
-                         {"jnt_max_torque", QJsonArray{-4, 5, 6, 7, 8, 9, 10, 11}},
-                         {"enable_tcp_max_speed", true},
-                         {"tcp_max_speed", 300.1234567}}}});
+            {"limit", QJsonObject{{"jnt_max_speed", QJsonArray{20, 1.5, 3}},
+                                  {"jnt_max_torque", QJsonArray{-4, 5, 6, 7, 8, 9, 10, 11}},
+                                  {"enable_tcp_max_speed", true},
+                                  {"tcp_max_speed", 300.1234567}}}});
     QCOMPARE(spin("dspnOverride")->value(), 10000.0);
     QCOMPARE(spin("dspnJ1Jms")->value(), 15.0);
     QCOMPARE(spin("dspnJ2Jms")->value(), 1.5);
