@@ -77,12 +77,8 @@ AreaRobotPage::~AreaRobotPage() = default;
 
 void AreaRobotPage::buildForm()
 {
-    auto *form = new QWidget(contentWgt());
-    form->setObjectName(QLatin1String(Form));
+    QWidget *form = newForm(QLatin1String(Form));
     form->setWindowTitle(QCoreApplication::translate("AreaRobotPage", "Form"));
-    auto *outer = new QVBoxLayout(contentWgt());
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(form);
 
     auto *enableBox = new QGroupBox(QCoreApplication::translate("AreaRobotPage", "Enable"), form);
     enableBox->setObjectName(QStringLiteral("groupBox"));

@@ -70,11 +70,7 @@ CollaborationRobotPage::~CollaborationRobotPage() = default;
 
 void CollaborationRobotPage::buildForm()
 {
-    auto *form = new QWidget(contentWgt());
-    form->setObjectName(QLatin1String(Form));
-    auto *outer = new QVBoxLayout(contentWgt());
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(form);
+    QWidget *form = newForm(QLatin1String(Form));
 
     auto *enableBox =
         new QGroupBox(QCoreApplication::translate("CollaborationRobotPage", "Enable"), form);

@@ -98,6 +98,16 @@ QLabel *SafetyRobotPage::twoColumns(QWidget *form, QLayout *left, const QString 
     return note;
 }
 
+QWidget *SafetyRobotPage::newForm(const QString &name)
+{
+    auto *form = new QWidget(contentWgt());
+    form->setObjectName(name);
+    auto *outer = new QVBoxLayout(contentWgt());
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(form);
+    return form;
+}
+
 bool SafetyRobotPage::readRobotPosition(double xyz[3])
 {
     const QString name = QStringLiteral("motion.move.get_pos");

@@ -58,6 +58,9 @@ public:
     static QLabel *twoColumns(QWidget *form, QLayout *left, const QString &noteHtml);
 
 protected:
+    // The form's widget, named after its description, filling contentWgt().
+    QWidget *newForm(const QString &name);
+
     // The arm's position (x, y, z in mm) from "motion.move.get_pos". No answer, an error, a
     // time-out or an answer without three numbers in "position" is warned about and gives
     // false: a position never made up of zeros.

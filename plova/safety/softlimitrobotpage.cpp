@@ -53,32 +53,20 @@ SoftLimitRobotPage::~SoftLimitRobotPage() = default;
 
 void SoftLimitRobotPage::buildForm()
 {
-    auto *form = new QWidget(contentWgt());
-    form->setObjectName(QStringLiteral("SoftLimitRobotPage"));
-    auto *outer = new QVBoxLayout(contentWgt());
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(form);
-
+    QWidget *form = newForm(QStringLiteral("SoftLimitRobotPage"));
     auto *enableBox =
         new QGroupBox(QCoreApplication::translate("SoftLimitRobotPage", "Enable"), form);
     enableBox->setObjectName(QStringLiteral("groupBox_2"));
-    m_btnEnable = new senk::EnableButton(enableBox);
-    m_btnEnable->setObjectName(QStringLiteral("btnEnable"));
-    auto *enableRow = new QHBoxLayout(enableBox);
-    enableRow->addWidget(m_btnEnable);
-    enableRow->addWidget(
-        new QLabel(QCoreApplication::translate("SoftLimitRobotPage", "Open"), enableBox));
-    enableRow->addStretch(1);
+    m_btnEnable =
+        switchRow(enableBox, QCoreApplication::translate("SoftLimitRobotPage", "Open"));
 
     auto *left = new QVBoxLayout;
     left->addWidget(enableBox);
     left->addWidget(buildLimits());
     left->addStretch(1);
 
-    auto *note = namedLabel(QStringLiteral("lblNote"), QString(), form);
-    note->setWordWrap(true);
-    note->setTextFormat(Qt::RichText);
-    note->setText(
+    twoColumns(
+        form, left,
         QStringLiteral("<p><b>%1</b></p><p>%2</p><p>%3</p><p><span style=\"color:#ef2929;\">"
                        "<i>%4</i>%5</span></p>")
             .arg(QCoreApplication::translate("SoftLimitRobotPage", "Joint Coefficients"),
@@ -96,13 +84,6 @@ void SoftLimitRobotPage::buildForm()
                      "SoftLimitRobotPage",
                      "The soft limit range cannot exceed the mechanical hard limitrange "
                      "allowed by the robot body.")));
-    auto *right = new QVBoxLayout;
-    right->addWidget(note);
-    right->addStretch(1);
-
-    auto *columns = new QHBoxLayout(form);
-    columns->addLayout(left, 7);
-    columns->addLayout(right, 3);
 }
 
 QWidget *SoftLimitRobotPage::buildLimits()
