@@ -4,7 +4,10 @@
 #include "frame/modulenode.h"
 #include "safety/arearobotpage.h"
 #include "safety/collaborationrobotpage.h"
+#include "safety/collisionrobotpage.h"
+#include "safety/safetymonitorrobotpage.h"
 #include "safety/softlimitrobotpage.h"
+#include "safety/virtualwallrobotpage.h"
 #include "usergroup.h"
 
 #include <core/doral.h>
@@ -48,8 +51,11 @@ const QVector<Robot::PageRow> &Robot::pageTable()
         {"basic", &create<UserGroup>},
         {"basic", &create<ControllerRobotPage>},
         {"safe", &create<SoftLimitRobotPage>},
+        {"safe", &create<VirtualWallRobotPage>},
+        {"safe", &create<CollisionRobotPage>},
         {"safe", &create<AreaRobotPage>},
         {"safe", &create<CollaborationRobotPage>},
+        {"safe", &create<SafetyMonitorRobotPage>},
     };
     return rows;
 }

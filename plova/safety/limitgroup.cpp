@@ -59,7 +59,9 @@ void LimitGroup::buildFields(const QString &params)
         m_fields << field;
         if (m_spec.count == 1) {
             grid->addWidget(field, 0, 1);
-            grid->setColumnStretch(2, 1);
+            // The field as wide as one of a joint row's, spacers after it.
+            grid->setColumnStretch(1, 1);
+            grid->setColumnStretch(2, 3);
             break;
         }
         // Four joints on the first row, three on the second: "J1" field ", J2" field …

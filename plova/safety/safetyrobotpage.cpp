@@ -53,8 +53,8 @@ void SafetyRobotPage::showSwitch(senk::EnableButton *button, bool on)
     button->setIsEnabled(on, false);
 }
 
-senk::DoubleSpin *SafetyRobotPage::numberField(const QString &name, double minimum,
-                                               double maximum, QWidget *parent)
+senk::DoubleSpin *SafetyRobotPage::numberField(const QString &name, double minimum, double maximum,
+                                               QWidget *parent)
 {
     auto *field = new senk::DoubleSpin(parent);
     field->setObjectName(name);
@@ -72,13 +72,14 @@ QLabel *SafetyRobotPage::namedLabel(const QString &name, const QString &text, QW
     return label;
 }
 
-senk::EnableButton *SafetyRobotPage::switchRow(QWidget *box, const QString &openText)
+senk::EnableButton *SafetyRobotPage::switchRow(QWidget *box, const QString &openText,
+                                               const QString &labelName)
 {
     auto *button = new senk::EnableButton(box);
     button->setObjectName(QStringLiteral("btnEnable"));
     auto *row = new QHBoxLayout(box);
     row->addWidget(button);
-    row->addWidget(namedLabel(QStringLiteral("label"), openText, box));
+    row->addWidget(namedLabel(labelName, openText, box));
     row->addStretch(1);
     return button;
 }

@@ -52,7 +52,8 @@ public:
                                          QWidget *parent);
     static QLabel *namedLabel(const QString &name, const QString &text, QWidget *parent);
     // A main switch named "btnEnable" with the label beside it, in a row of box.
-    static senk::EnableButton *switchRow(QWidget *box, const QString &openText);
+    static senk::EnableButton *switchRow(QWidget *box, const QString &openText,
+                                         const QString &labelName = QStringLiteral("label"));
     // Two columns, 7 to 3: left on the left and a word-wrapped rich-text note named
     // "lblNote" on the right, each ending in a stretch. Returns the note.
     static QLabel *twoColumns(QWidget *form, QLayout *left, const QString &noteHtml);

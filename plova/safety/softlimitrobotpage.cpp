@@ -21,17 +21,13 @@ namespace {
 // The range of each joint's fields: lower minimum, lower maximum, upper minimum, upper
 // maximum (joint 4's lower field reaches 999999; a save refuses that against any upper).
 const double Ranges[7][4] = {
-    {-100000, 100000, -100000, 100000},
-    {-100000, 100000, -100000, 100000},
-    {-999999, 100000, -999999, 100000},
-    {-999999, 999999, -999999, 100000},
-    {-999999, 100000, -999999, 100000},
-    {-999999, 100000, -999999, 100000},
+    {-100000, 100000, -100000, 100000}, {-100000, 100000, -100000, 100000},
+    {-999999, 100000, -999999, 100000}, {-999999, 999999, -999999, 100000},
+    {-999999, 100000, -999999, 100000}, {-999999, 100000, -999999, 100000},
     {-999999, 100000, -999999, 100000},
 };
 
-senk::DoubleSpin *limitField(const QString &name, double minimum, double maximum,
-                             QWidget *parent)
+senk::DoubleSpin *limitField(const QString &name, double minimum, double maximum, QWidget *parent)
 {
     senk::DoubleSpin *field = SafetyRobotPage::numberField(name, minimum, maximum, parent);
     field->setSingleStep(1);
@@ -41,8 +37,8 @@ senk::DoubleSpin *limitField(const QString &name, double minimum, double maximum
 } // namespace
 
 SoftLimitRobotPage::SoftLimitRobotPage(QWidget *centre, QObject *module)
-    : SafetyRobotPage(QStringLiteral("soft_limit"), tr("Soft Limit"),
-                      QStringLiteral("soft_limit"), centre, module)
+    : SafetyRobotPage(QStringLiteral("soft_limit"), tr("Soft Limit"), QStringLiteral("soft_limit"),
+                      centre, module)
 {
     buildForm();
     setTitle(label());
@@ -57,8 +53,7 @@ void SoftLimitRobotPage::buildForm()
     auto *enableBox =
         new QGroupBox(QCoreApplication::translate("SoftLimitRobotPage", "Enable"), form);
     enableBox->setObjectName(QStringLiteral("groupBox_2"));
-    m_btnEnable =
-        switchRow(enableBox, QCoreApplication::translate("SoftLimitRobotPage", "Open"));
+    m_btnEnable = switchRow(enableBox, QCoreApplication::translate("SoftLimitRobotPage", "Open"));
 
     auto *left = new QVBoxLayout;
     left->addWidget(enableBox);
