@@ -14,9 +14,21 @@
 #include <mestra/controllermanager.h>
 #include <mestra/managerhelper.h>
 
+#include <QJsonArray>
 #include <QtTest>
 
 #include <memory>
+
+// A number or a list of numbers as it came in an answer or a store.
+inline QList<double> jsonNumbers(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return {value.toDouble()};
+    QList<double> values;
+    for (const QJsonValue &entry : value.toArray())
+        values << entry.toDouble();
+    return values;
+}
 
 template <typename Page>
 class SafetyPageFixture

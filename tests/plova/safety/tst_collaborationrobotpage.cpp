@@ -18,14 +18,6 @@ const char *const kQuestion =
     "The security zone is open and the collaboration mode is triggered, whether to continue "
     "execution?";
 
-QList<double> numbers(const QJsonValue &list)
-{
-    QList<double> values;
-    for (const QJsonValue &value : list.toArray())
-        values << value.toDouble();
-    return values;
-}
-
 } // namespace
 
 class TestCollaborationRobotPage : public QObject
@@ -202,8 +194,8 @@ void TestCollaborationRobotPage::fieldsShowWhatTheyCanHold()
 
     f.save();
     const QJsonObject limit = f.stored().value("limit").toObject();
-    QCOMPARE(numbers(limit.value("jnt_max_speed")), (QList<double>{15, 1.5, 3, 0, 0, 0, 0}));
-    QCOMPARE(numbers(limit.value("jnt_max_torque")), (QList<double>{0, 5, 6, 7, 8, 9, 10}));
+    QCOMPARE(jsonNumbers(limit.value("jnt_max_speed")), (QList<double>{15, 1.5, 3, 0, 0, 0, 0}));
+    QCOMPARE(jsonNumbers(limit.value("jnt_max_torque")), (QList<double>{0, 5, 6, 7, 8, 9, 10}));
     QCOMPARE(limit.value("tcp_max_speed").toDouble(), 250.0);
     QCOMPARE(limit.value("enable_tcp_max_speed").toBool(), true);
     QCOMPARE(f.stored().value("override").toDouble(), 10000.0);

@@ -17,16 +17,6 @@ namespace {
 
 using Values = QList<double>;
 
-Values numbers(const QJsonValue &value)
-{
-    if (value.isDouble())
-        return {value.toDouble()};
-    Values values;
-    for (const QJsonValue &entry : value.toArray())
-        values << entry.toDouble();
-    return values;
-}
-
 } // namespace
 
 class TestSafetyMonitorRobotPage : public QObject
@@ -95,11 +85,11 @@ void TestSafetyMonitorRobotPage::lockedGroupsGoBackAsTheControllerSentThem()
     const QJsonObject now = f.stored();
     for (const char *key : {"total_momentum", "dual_encoder_deviation_threshold",
                             "torque_sensor_dual_deviation_threshold"}) {
-        QCOMPARE(numbers(now.value(key)), numbers(sent.value(key)));
+        QCOMPARE(jsonNumbers(now.value(key)), jsonNumbers(sent.value(key)));
         QCOMPARE(now.value(QString("enable_") + key), sent.value(QString("enable_") + key));
     }
     // The editable thresholds are written as the fields show them.
-    QCOMPARE(numbers(now.value("jnt_max_speed")), (Values{180, 150, 180, 180, 225, 225, 225}));
+    QCOMPARE(jsonNumbers(now.value("jnt_max_speed")), (Values{180, 150, 180, 180, 225, 225, 225}));
     QCOMPARE(now.value("total_power").toDouble(), 4476.0);
 }
 
@@ -114,8 +104,8 @@ void TestSafetyMonitorRobotPage::shortListsAndNegativeValues()
     QCOMPARE(shown("Tms"), Values{0});
     QVERIFY(frameEnabled("Jms"));
     f.save();
-    QCOMPARE(numbers(f.stored().value("jnt_max_speed")), (Values{10, 0, 0, 0, 0, 0, 0}));
-    QCOMPARE(numbers(f.stored().value("jnt_max_torque")), (Values{1, 2, 3, 0, 0, 0, 0}));
+    QCOMPARE(jsonNumbers(f.stored().value("jnt_max_speed")), (Values{10, 0, 0, 0, 0, 0, 0}));
+    QCOMPARE(jsonNumbers(f.stored().value("jnt_max_torque")), (Values{1, 2, 3, 0, 0, 0, 0}));
     QCOMPARE(f.stored().value("tcp_max_speed").toDouble(), 0.0);
     QCOMPARE(f.stored().value("enable_jnt_max_speed").toBool(), false);
 }
