@@ -1,6 +1,11 @@
 #include "robot.h"
 
+#include "baseframecalibrationrobotpage.h"
+#include "bodyparamsrobotpage.h"
+#include "calibrationrobotpage.h"
 #include "controllerrobotpage.h"
+#include "endtool.h"
+#include "identifyrobotpage.h"
 #include "frame/modulenode.h"
 #include "safety/softlimitrobotpage.h"
 #include "usergroup.h"
@@ -45,7 +50,12 @@ const QVector<Robot::PageRow> &Robot::pageTable()
     static const QVector<PageRow> rows{
         {"basic", &create<UserGroup>},
         {"basic", &create<ControllerRobotPage>},
+        {"basic", &create<CalibrationRobotPage>},
+        {"basic", &create<BaseFrameCalibrationRobotPage>},
+        {"basic", &create<IdentifyRobotPage>},
+        {"basic", &create<BodyParamsRobotPage>},
         {"safe", &create<SoftLimitRobotPage>},
+        {"comm", &create<EndTool>},
     };
     return rows;
 }

@@ -1,11 +1,13 @@
 #include "simulator.h"
 
 #include "alarmcommands.h"
+#include "calibrationcommands.h"
 #include "controllercommands.h"
 #include "controllermodel.h"
 #include "democommands.h"
 #include "detectionresponder.h"
 #include "framecommands.h"
+#include "identifycommands.h"
 #include "iocommands.h"
 #include "jogmotion.h"
 #include "logcommands.h"
@@ -78,6 +80,8 @@ Simulator::Simulator(QObject *parent)
     addDemoCommands(&m_table, m_model);
     addSafetyCommands(&m_table, m_model);
     addLogCommands(&m_table, &m_alarmHistory);
+    addCalibrationCommands(&m_table, m_catalog, m_model);
+    addIdentifyCommands(&m_table, m_model);
 
     connect(m_model, &ControllerModel::stateChanged, this, [this] {
         sendNotification(QStringLiteral("system.state.change"), m_model->state());
