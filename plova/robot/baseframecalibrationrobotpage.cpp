@@ -177,14 +177,17 @@ QWidget *BaseFrameCalibrationRobotPage::buildPoints()
     pictureRow->addWidget(m_lblPixmap);
     pictureRow->addStretch(1);
     layout->addLayout(pictureRow);
+    // Two rows of three: six buttons in one row do not fit a narrow window in every
+    // language.
     auto *grid = new QGridLayout;
+    constexpr int PerRow = Points / 2;
     for (int k = 1; k <= Points; ++k) {
         QPushButton *button = operationButton(QStringLiteral("btnP%1").arg(k),
                                               tr("Confirm Point %1").arg(k), box);
-        grid->addWidget(button, 0, k - 1);
+        grid->addWidget(button, (k - 1) / PerRow, (k - 1) % PerRow);
         m_pointButtons << button;
     }
-    grid->setColumnStretch(Points, 1);
+    grid->setColumnStretch(PerRow, 1);
     layout->addLayout(grid);
     m_btnConfirm = new QPushButton(tr("Confirm"), box);
     m_btnConfirm->setObjectName(QStringLiteral("btnConfirm"));

@@ -157,6 +157,11 @@ void TestBaseFrameCalibrationRobotPage::stepFollowsTakenPoints()
     for (int k = 1; k <= 6; ++k)
         QCOMPARE(child<QPushButton>(QStringLiteral("btnP%1").arg(k))->isEnabled(), k <= step);
     QCOMPARE(child<QPushButton>("btnConfirm")->isEnabled(), step == 7);
+    // The picture of the point to take; at step 7 the last one stays.
+    const QString picture =
+        QStringLiteral(":/plova/images/calibration/base_point6_%1.jpg").arg(qMin(step, 6));
+    QVERIFY(QFile::exists(picture));
+    QCOMPARE(child<QLabel>("lblPixmap")->pixmap(Qt::ReturnByValue).toImage(), QImage(picture));
 }
 
 void TestBaseFrameCalibrationRobotPage::calibrationSendsTheLatestPointsInOrder()
