@@ -138,11 +138,7 @@ QWidget *BaseFrameCalibrationRobotPage::buildDynamics()
                               box));
     m_btnEnable = new senk::EnableButton(box);
     m_btnEnable->setObjectName(QStringLiteral("btnEnable"));
-    auto *row = new QHBoxLayout;
-    row->addWidget(m_btnEnable);
-    row->addWidget(new QLabel(tr("Open"), box));
-    row->addStretch(1);
-    layout->addLayout(row);
+    layout->addLayout(leadingRow({m_btnEnable, new QLabel(tr("Open"), box)}));
     return box;
 }
 
@@ -173,10 +169,7 @@ QWidget *BaseFrameCalibrationRobotPage::buildPoints()
     m_lblPixmap->setObjectName(QStringLiteral("lblPixmap"));
     m_lblPixmap->setScaledContents(true);
     m_lblPixmap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto *pictureRow = new QHBoxLayout;
-    pictureRow->addWidget(m_lblPixmap);
-    pictureRow->addStretch(1);
-    layout->addLayout(pictureRow);
+    layout->addLayout(leadingRow({m_lblPixmap}));
     // Two rows of three: six buttons in one row do not fit a narrow window in every
     // language.
     auto *grid = new QGridLayout;
@@ -191,10 +184,7 @@ QWidget *BaseFrameCalibrationRobotPage::buildPoints()
     layout->addLayout(grid);
     m_btnConfirm = new QPushButton(tr("Confirm"), box);
     m_btnConfirm->setObjectName(QStringLiteral("btnConfirm"));
-    auto *confirmRow = new QHBoxLayout;
-    confirmRow->addWidget(m_btnConfirm);
-    confirmRow->addStretch(1);
-    layout->addLayout(confirmRow);
+    layout->addLayout(leadingRow({m_btnConfirm}));
     return box;
 }
 
@@ -217,12 +207,8 @@ QWidget *BaseFrameCalibrationRobotPage::buildManual()
     m_rdbEuler->setChecked(true);
     m_rdbQuaternion = new QRadioButton(tr("Quaternion"), box);
     m_rdbQuaternion->setObjectName(QStringLiteral("rdbQuaternion"));
-    auto *orientationRow = new QHBoxLayout;
-    orientationRow->addWidget(new QLabel(tr("Orientation"), box));
-    orientationRow->addWidget(m_rdbEuler);
-    orientationRow->addWidget(m_rdbQuaternion);
-    orientationRow->addStretch(1);
-    layout->addLayout(orientationRow);
+    layout->addLayout(
+        leadingRow({new QLabel(tr("Orientation"), box), m_rdbEuler, m_rdbQuaternion}));
 
     m_wgtEuler = new QWidget(box);
     m_wgtEuler->setObjectName(QStringLiteral("wgtEuler"));
@@ -247,10 +233,7 @@ QWidget *BaseFrameCalibrationRobotPage::buildManual()
 
     m_btnManualConfirm = new QPushButton(tr("Confirm"), box);
     m_btnManualConfirm->setObjectName(QStringLiteral("btnManualConfirm"));
-    auto *confirmRow = new QHBoxLayout;
-    confirmRow->addWidget(m_btnManualConfirm);
-    confirmRow->addStretch(1);
-    layout->addLayout(confirmRow);
+    layout->addLayout(leadingRow({m_btnManualConfirm}));
     return box;
 }
 

@@ -116,12 +116,9 @@ void BodyParamsRobotPage::buildForm()
     }
     m_btnImport = new QPushButton(tr("Import"), box);
     m_btnImport->setObjectName(QStringLiteral("btnImport"));
-    auto *importRow = new QHBoxLayout;
-    importRow->addWidget(m_btnImport);
-    importRow->addStretch(1);
     auto *layout = new QVBoxLayout(box);
     layout->addLayout(grid);
-    layout->addLayout(importRow);
+    layout->addLayout(leadingRow({m_btnImport}));
     columns.left->addWidget(box);
     columns.left->addStretch(1);
 }

@@ -87,12 +87,9 @@ QWidget *CalibrationRobotPage::buildOneKey(const QString &name, const QString &t
     italic.setItalic(true);
     text->setFont(italic);
     *button = new QPushButton(tr("One-Key Calibrate"), box);
-    auto *row = new QHBoxLayout;
-    row->addWidget(*button);
-    row->addStretch(1);
     auto *layout = new QVBoxLayout(box);
     layout->addWidget(text);
-    layout->addLayout(row);
+    layout->addLayout(leadingRow({*button}));
     return box;
 }
 

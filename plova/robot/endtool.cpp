@@ -83,9 +83,7 @@ QWidget *EndTool::buildInterface()
     m_cmbInterface->setObjectName(QStringLiteral("cmbInterface"));
     // The texts are the protocol names the controller speaks, in upper case.
     m_cmbInterface->addItems({QStringLiteral("IO"), QStringLiteral("RS485")});
-    auto *row = new QHBoxLayout(box);
-    row->addWidget(m_cmbInterface);
-    row->addStretch(1);
+    leadingRow({m_cmbInterface}, box);
     return box;
 }
 
@@ -140,9 +138,7 @@ QWidget *EndTool::buildIoTrip()
 {
     m_grpbIO = settingGroup(QStringLiteral("grpbIO"), tr("Trip"), contentWgt());
     m_cmbIOTrip = tripCombo(QStringLiteral("cmbIOTrip"), m_grpbIO);
-    auto *row = new QHBoxLayout(m_grpbIO);
-    row->addWidget(m_cmbIOTrip);
-    row->addStretch(1);
+    leadingRow({m_cmbIOTrip}, m_grpbIO);
     return m_grpbIO;
 }
 
@@ -156,10 +152,7 @@ QWidget *EndTool::buildTesting()
     m_btnClose = new TouchButton(box);
     m_btnClose->setText(tr("Close"));
     m_btnClose->setObjectName(QStringLiteral("btnClose"));
-    auto *row = new QHBoxLayout(box);
-    row->addWidget(m_btnOpen);
-    row->addWidget(m_btnClose);
-    row->addStretch(1);
+    leadingRow({m_btnOpen, m_btnClose}, box);
     return box;
 }
 

@@ -43,6 +43,15 @@ SettingColumns settingColumns(QWidget *content, const QString &noteHtml)
     return columns;
 }
 
+QHBoxLayout *leadingRow(std::initializer_list<QWidget *> widgets, QWidget *parent)
+{
+    auto *row = new QHBoxLayout(parent);
+    for (QWidget *widget : widgets)
+        row->addWidget(widget);
+    row->addStretch(1);
+    return row;
+}
+
 senk::DoubleSpin *numberField(const QString &objectName, double minimum, double maximum,
                               int decimals, QWidget *parent)
 {

@@ -4,7 +4,10 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -33,6 +36,10 @@ struct PLOVA_EXPORT SettingColumns {
     QLabel *note = nullptr;
 };
 PLOVA_EXPORT SettingColumns settingColumns(QWidget *content, const QString &noteHtml);
+
+// A row of widgets at the left, a stretch after them.
+PLOVA_EXPORT QHBoxLayout *leadingRow(std::initializer_list<QWidget *> widgets,
+                                     QWidget *parent = nullptr);
 
 // A number field without step buttons.
 PLOVA_EXPORT senk::DoubleSpin *numberField(const QString &objectName, double minimum,

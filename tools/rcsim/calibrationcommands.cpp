@@ -20,20 +20,16 @@ QJsonArray numbers(const QVector<double> &values)
     return array;
 }
 
-// Euler angles in degrees, a about z, b about y, c about x (R = Rz(a) Ry(b) Rx(c)).
 QJsonObject quaternionOf(double a, double b, double c)
 {
-    const double ha = qDegreesToRadians(a) / 2;
-    const double hb = qDegreesToRadians(b) / 2;
-    const double hc = qDegreesToRadians(c) / 2;
-    const double ca = qCos(ha), sa = qSin(ha), cb = qCos(hb), sb = qSin(hb);
-    const double cc = qCos(hc), sc = qSin(hc);
-    return {{QStringLiteral("q1"), ca * cb * cc + sa * sb * sc},
-            {QStringLiteral("q2"), ca * cb * sc - sa * sb * cc},
-            {QStringLiteral("q3"), ca * sb * cc + sa * cb * sc},
-            {QStringLiteral("q4"), sa * cb * cc - ca * sb * sc}};
+    const QJsonArray q = ControllerModel::quaternionOf(a, b, c);
+    return {{QStringLiteral("q1"), q.at(0)},
+            {QStringLiteral("q2"), q.at(1)},
+            {QStringLiteral("q3"), q.at(2)},
+            {QStringLiteral("q4"), q.at(3)}};
 }
 
+// The inverse of ControllerModel::quaternionOf.
 QJsonObject eulerOf(const QJsonObject &q)
 {
     double w = q.value(QLatin1String("q1")).toDouble();

@@ -24,19 +24,6 @@ QJsonArray toArray(const double *values, int count)
     return array;
 }
 
-// Euler angles a, b, c in degrees (rotation about z, then y, then x) as a unit quaternion
-// q1 (scalar), q2, q3, q4.
-QJsonArray quaternionOf(double a, double b, double c)
-{
-    const double ha = qDegreesToRadians(a) / 2;
-    const double hb = qDegreesToRadians(b) / 2;
-    const double hc = qDegreesToRadians(c) / 2;
-    const double ca = qCos(ha), sa = qSin(ha), cb = qCos(hb), sb = qSin(hb);
-    const double cc = qCos(hc), sc = qSin(hc);
-    return {ca * cb * cc + sa * sb * sc, ca * cb * sc - sa * sb * cc,
-            ca * sb * cc + sa * cb * sc, sa * cb * cc - ca * sb * sc};
-}
-
 } // namespace
 
 ControllerModel::ControllerModel(const CommandCatalog &catalog, QObject *parent)
@@ -132,6 +119,17 @@ void ControllerModel::setCartesian(int index, double value)
 {
     if (index >= 0 && index < kJoints)
         m_cartesian[index] = value;
+}
+
+QJsonArray ControllerModel::quaternionOf(double a, double b, double c)
+{
+    const double ha = qDegreesToRadians(a) / 2;
+    const double hb = qDegreesToRadians(b) / 2;
+    const double hc = qDegreesToRadians(c) / 2;
+    const double ca = qCos(ha), sa = qSin(ha), cb = qCos(hb), sb = qSin(hb);
+    const double cc = qCos(hc), sc = qSin(hc);
+    return {ca * cb * cc + sa * sb * sc, ca * cb * sc - sa * sb * cc,
+            ca * sb * cc + sa * cb * sc, sa * cb * cc - ca * sb * sc};
 }
 
 QJsonArray ControllerModel::quaternion() const
