@@ -111,8 +111,8 @@ void TestRcsimCommands::switchMotorOn()
 // In name order every get comes before its set, so each answer is the untouched sample,
 // except where the controller's own state speaks: the safety stop reads as the state
 // template's "NStop" (the sample says "idle"), the system tool and work object are current,
-// the controller's parameters, alarm levels and users are its own, and the jog is refused
-// while the motor is off.
+// the controller's parameters, alarm levels and users are its own, the arm has all 28 body
+// parameters, and the jog is refused while the motor is off.
 void TestRcsimCommands::everyCommandIsAnsweredFromTheSchema()
 {
     const QHash<QString, QJsonObject> stateful{
@@ -124,6 +124,7 @@ void TestRcsimCommands::everyCommandIsAnsweredFromTheSchema()
         {"system.user.query", {{"user_list", QJsonArray{"Operator", "Admin", "God"}}}},
         {"system.user.login", {{"user_level", 0}}},
         {"motion.move.get_pos", m_sim->model()->monitorData()},
+        {"robot.body.get_DH_params", m_sim->stored("robot.body.get_DH_params")},
     };
     // The sample's passwords are not encoded ones.
     const QHash<QString, int> refused{
