@@ -159,9 +159,10 @@ bool BodyParamsRobotPage::answered()
 void BodyParamsRobotPage::updateAvailability()
 {
     const int level = doral::m("mestra.r.level")->getInt();
-    const bool open = level == 0
-                      || (level >= 3 && doral::m("mestra.r.mode")->getString() == QLatin1String("manual")
-                          && doral::m("mestra.r.state")->getString() == QLatin1String("idle"));
+    const bool open =
+        level == 0
+        || (level >= 3 && doral::m("mestra.r.mode")->getString() == QLatin1String("manual")
+            && doral::m("mestra.r.state")->getString() == QLatin1String("idle"));
     wgt()->setEnabled(open);
 }
 

@@ -6,6 +6,10 @@
 #include "controllerrobotpage.h"
 #include "endtool.h"
 #include "identifyrobotpage.h"
+#include "jwdrobotpage.h"
+#include "modbusrobotpage.h"
+#include "socketrobotpage.h"
+#include "systemiorobotpage.h"
 #include "frame/modulenode.h"
 #include "safety/softlimitrobotpage.h"
 #include "usergroup.h"
@@ -55,7 +59,11 @@ const QVector<Robot::PageRow> &Robot::pageTable()
         {"basic", &create<IdentifyRobotPage>},
         {"basic", &create<BodyParamsRobotPage>},
         {"safe", &create<SoftLimitRobotPage>},
+        {"comm", &create<SystemIoRobotPage>},
+        {"comm", &create<SocketRobotPage>},
+        {"comm", &create<ModbusRobotPage>},
         {"comm", &create<EndTool>},
+        {"comm", &create<JwdRobotPage>},
     };
     return rows;
 }

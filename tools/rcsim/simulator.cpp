@@ -12,6 +12,7 @@
 #include "jogmotion.h"
 #include "logcommands.h"
 #include "motioncommands.h"
+#include "networkcommands.h"
 #include "posturecommands.h"
 #include "projectcommands.h"
 #include "projectstatecommands.h"
@@ -82,6 +83,7 @@ Simulator::Simulator(QObject *parent)
     addLogCommands(&m_table, &m_alarmHistory);
     addCalibrationCommands(&m_table, m_catalog, m_model);
     addIdentifyCommands(&m_table, m_model);
+    addNetworkCommands(&m_table, m_catalog, m_model);
 
     connect(m_model, &ControllerModel::stateChanged, this, [this] {
         sendNotification(QStringLiteral("system.state.change"), m_model->state());

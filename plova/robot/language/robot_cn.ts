@@ -24,106 +24,106 @@
         <translation>用六点法标定基坐标系前须关闭动力学，标定后再打开。</translation>
     </message>
     <message>
-        <location filename="../baseframecalibrationrobotpage.cpp" line="143"/>
+        <location filename="../baseframecalibrationrobotpage.cpp" line="141"/>
         <source>Open</source>
         <translation>打开</translation>
     </message>
     <message>
-        <location filename="../baseframecalibrationrobotpage.cpp" line="151"/>
+        <location filename="../baseframecalibrationrobotpage.cpp" line="147"/>
         <source>Auxiliary</source>
         <translation>辅助点</translation>
     </message>
     <message>
-        <location filename="../baseframecalibrationrobotpage.cpp" line="155"/>
-        <location filename="../baseframecalibrationrobotpage.cpp" line="209"/>
+        <location filename="../baseframecalibrationrobotpage.cpp" line="151"/>
+        <location filename="../baseframecalibrationrobotpage.cpp" line="202"/>
         <source>mm, Y</source>
         <translation>mm，Y</translation>
     </message>
     <message>
-        <location filename="../baseframecalibrationrobotpage.cpp" line="155"/>
-        <location filename="../baseframecalibrationrobotpage.cpp" line="209"/>
+        <location filename="../baseframecalibrationrobotpage.cpp" line="151"/>
+        <location filename="../baseframecalibrationrobotpage.cpp" line="202"/>
         <source>mm, Z</source>
         <translation>mm，Z</translation>
     </message>
     <message>
-        <location filename="../baseframecalibrationrobotpage.cpp" line="155"/>
-        <location filename="../baseframecalibrationrobotpage.cpp" line="209"/>
+        <location filename="../baseframecalibrationrobotpage.cpp" line="151"/>
+        <location filename="../baseframecalibrationrobotpage.cpp" line="202"/>
         <source>mm</source>
         <translation>mm</translation>
     </message>
     <message>
-        <location filename="../baseframecalibrationrobotpage.cpp" line="164"/>
+        <location filename="../baseframecalibrationrobotpage.cpp" line="160"/>
         <source>6 Points Method</source>
         <translation>六点法</translation>
     </message>
     <message>
-        <location filename="../baseframecalibrationrobotpage.cpp" line="167"/>
+        <location filename="../baseframecalibrationrobotpage.cpp" line="163"/>
         <source>Please refer to the calibration process shown as below. The larger the pose difference is, the more accurate the calibration result is. Please move tool to the next point and confirm.</source>
         <translation>请参照下图所示的标定过程。各点姿态差异越大，标定结果越准确。请将工具移动到下一个点并确认。</translation>
     </message>
     <message>
-        <location filename="../baseframecalibrationrobotpage.cpp" line="183"/>
+        <location filename="../baseframecalibrationrobotpage.cpp" line="179"/>
         <source>Confirm Point %1</source>
         <translation>确认点 %1</translation>
     </message>
     <message>
-        <location filename="../baseframecalibrationrobotpage.cpp" line="189"/>
-        <location filename="../baseframecalibrationrobotpage.cpp" line="245"/>
+        <location filename="../baseframecalibrationrobotpage.cpp" line="185"/>
+        <location filename="../baseframecalibrationrobotpage.cpp" line="234"/>
         <source>Confirm</source>
         <translation>确认</translation>
     </message>
     <message>
-        <location filename="../baseframecalibrationrobotpage.cpp" line="200"/>
+        <location filename="../baseframecalibrationrobotpage.cpp" line="193"/>
         <source>Manual Input</source>
         <translation>手动输入</translation>
     </message>
     <message>
-        <location filename="../baseframecalibrationrobotpage.cpp" line="202"/>
+        <location filename="../baseframecalibrationrobotpage.cpp" line="195"/>
         <source>Incorrect input may cause unexcepted collisions, please confirm whether the data is correct!</source>
         <translation>错误的输入可能导致意外碰撞，请确认数据是否正确！</translation>
     </message>
     <message>
-        <location filename="../baseframecalibrationrobotpage.cpp" line="205"/>
+        <location filename="../baseframecalibrationrobotpage.cpp" line="198"/>
         <source>Position</source>
         <translation>位置</translation>
     </message>
     <message>
-        <location filename="../baseframecalibrationrobotpage.cpp" line="212"/>
+        <location filename="../baseframecalibrationrobotpage.cpp" line="205"/>
         <source>Euler</source>
         <translation>欧拉角</translation>
     </message>
     <message>
-        <location filename="../baseframecalibrationrobotpage.cpp" line="215"/>
+        <location filename="../baseframecalibrationrobotpage.cpp" line="208"/>
         <source>Quaternion</source>
         <translation>四元数</translation>
     </message>
     <message>
-        <location filename="../baseframecalibrationrobotpage.cpp" line="218"/>
+        <location filename="../baseframecalibrationrobotpage.cpp" line="211"/>
         <source>Orientation</source>
         <translation>姿态</translation>
     </message>
     <message>
-        <location filename="../baseframecalibrationrobotpage.cpp" line="299"/>
+        <location filename="../baseframecalibrationrobotpage.cpp" line="285"/>
         <source>Base frame calibrated successfully! Please close dynamic and reboot rc.</source>
         <translation>基坐标系标定成功！请关闭动力学并重启控制器。</translation>
     </message>
     <message>
-        <location filename="../baseframecalibrationrobotpage.cpp" line="417"/>
+        <location filename="../baseframecalibrationrobotpage.cpp" line="403"/>
         <source>Base frame calibrated successfully!</source>
         <translation>基坐标系标定成功！</translation>
     </message>
     <message>
-        <location filename="../baseframecalibrationrobotpage.cpp" line="428"/>
+        <location filename="../baseframecalibrationrobotpage.cpp" line="414"/>
         <source>Calibrate error: (x: %1, y: %2, z: %3).</source>
         <translation>标定误差：(x: %1, y: %2, z: %3)。</translation>
     </message>
     <message>
-        <location filename="../baseframecalibrationrobotpage.cpp" line="481"/>
+        <location filename="../baseframecalibrationrobotpage.cpp" line="467"/>
         <source>Base frame conversion failed, nothing was sent.</source>
         <translation>基坐标系姿态转换失败，未发送任何数据。</translation>
     </message>
     <message>
-        <location filename="../baseframecalibrationrobotpage.cpp" line="502"/>
+        <location filename="../baseframecalibrationrobotpage.cpp" line="488"/>
         <source>Base frame is being calibrated! Please turn on dynamics after calibration.</source>
         <translation>正在标定基坐标系！请在标定完成后再打开动力学。</translation>
     </message>
@@ -201,22 +201,22 @@
         <translation>导入</translation>
     </message>
     <message>
-        <location filename="../bodyparamsrobotpage.cpp" line="156"/>
+        <location filename="../bodyparamsrobotpage.cpp" line="153"/>
         <source>The body parameters have not been read from the controller yet: nothing was changed.</source>
         <translation>尚未从控制器读取本体参数：未做任何修改。</translation>
     </message>
     <message>
-        <location filename="../bodyparamsrobotpage.cpp" line="207"/>
+        <location filename="../bodyparamsrobotpage.cpp" line="205"/>
         <source>Import File</source>
         <translation>导入文件</translation>
     </message>
     <message>
-        <location filename="../bodyparamsrobotpage.cpp" line="245"/>
+        <location filename="../bodyparamsrobotpage.cpp" line="243"/>
         <source>Entry %1 of the file is not a number: nothing was imported.</source>
         <translation>文件的第 %1 项不是数字：未导入任何参数。</translation>
     </message>
     <message>
-        <location filename="../bodyparamsrobotpage.cpp" line="251"/>
+        <location filename="../bodyparamsrobotpage.cpp" line="249"/>
         <source>Entry %1 of the file is out of its range (%2 to %3): nothing was imported.</source>
         <translation>文件的第 %1 项超出范围（%2 至 %3）：未导入任何参数。</translation>
     </message>
@@ -266,28 +266,28 @@
         <translation>一键标定</translation>
     </message>
     <message>
-        <location filename="../calibrationrobotpage.cpp" line="101"/>
+        <location filename="../calibrationrobotpage.cpp" line="98"/>
         <source>Single Joint Calibration</source>
         <translation>单关节标定</translation>
     </message>
     <message>
-        <location filename="../calibrationrobotpage.cpp" line="104"/>
+        <location filename="../calibrationrobotpage.cpp" line="101"/>
         <source>Position</source>
         <translation>位置</translation>
     </message>
     <message>
-        <location filename="../calibrationrobotpage.cpp" line="105"/>
+        <location filename="../calibrationrobotpage.cpp" line="102"/>
         <source>Torque</source>
         <translation>力矩</translation>
     </message>
     <message>
+        <location filename="../calibrationrobotpage.cpp" line="110"/>
         <location filename="../calibrationrobotpage.cpp" line="113"/>
-        <location filename="../calibrationrobotpage.cpp" line="116"/>
         <source>Calibrate</source>
         <translation>标定</translation>
     </message>
     <message>
-        <location filename="../calibrationrobotpage.cpp" line="155"/>
+        <location filename="../calibrationrobotpage.cpp" line="152"/>
         <source>Please confirm if it is at mechanical zero and calibration is about to start!</source>
         <translation>请确认机器人处于机械零点，即将开始标定！</translation>
     </message>
@@ -563,7 +563,7 @@
     </message>
     <message>
         <location filename="../endtool.cpp" line="68"/>
-        <location filename="../endtool.cpp" line="151"/>
+        <location filename="../endtool.cpp" line="147"/>
         <source>Functional Testing</source>
         <translation>功能测试</translation>
     </message>
@@ -573,73 +573,73 @@
         <translation>测试机器人的功能，包括机器人的运行时间配额。状态将显示机器人的状态。</translation>
     </message>
     <message>
-        <location filename="../endtool.cpp" line="94"/>
+        <location filename="../endtool.cpp" line="92"/>
         <source>RS485</source>
         <translation>RS485</translation>
     </message>
     <message>
-        <location filename="../endtool.cpp" line="97"/>
+        <location filename="../endtool.cpp" line="95"/>
         <source>Default</source>
         <translation>默认</translation>
     </message>
     <message>
-        <location filename="../endtool.cpp" line="100"/>
+        <location filename="../endtool.cpp" line="98"/>
         <source>Manufactor</source>
         <translation>厂商</translation>
     </message>
     <message>
-        <location filename="../endtool.cpp" line="102"/>
-        <location filename="../endtool.cpp" line="141"/>
+        <location filename="../endtool.cpp" line="100"/>
+        <location filename="../endtool.cpp" line="139"/>
         <source>Trip</source>
         <translation>行程</translation>
     </message>
     <message>
-        <location filename="../endtool.cpp" line="105"/>
+        <location filename="../endtool.cpp" line="103"/>
         <source>Range of open force is [20-100],range of close force is 20-100]</source>
         <translation>张开力范围为 [20-100]，闭合力范围为 [20-100]</translation>
     </message>
     <message>
-        <location filename="../endtool.cpp" line="111"/>
+        <location filename="../endtool.cpp" line="109"/>
         <source>trip 1</source>
         <translation>行程 1</translation>
     </message>
     <message>
-        <location filename="../endtool.cpp" line="112"/>
+        <location filename="../endtool.cpp" line="110"/>
         <source>trip 2</source>
         <translation>行程 2</translation>
     </message>
     <message>
-        <location filename="../endtool.cpp" line="113"/>
+        <location filename="../endtool.cpp" line="111"/>
         <source>Max position</source>
         <translation>最大位置</translation>
     </message>
     <message>
-        <location filename="../endtool.cpp" line="113"/>
+        <location filename="../endtool.cpp" line="111"/>
         <source>Min position</source>
         <translation>最小位置</translation>
     </message>
     <message>
-        <location filename="../endtool.cpp" line="114"/>
+        <location filename="../endtool.cpp" line="112"/>
         <source>Open force</source>
         <translation>张开力</translation>
     </message>
     <message>
-        <location filename="../endtool.cpp" line="114"/>
+        <location filename="../endtool.cpp" line="112"/>
         <source>Close force</source>
         <translation>闭合力</translation>
     </message>
     <message>
-        <location filename="../endtool.cpp" line="153"/>
+        <location filename="../endtool.cpp" line="149"/>
         <source>Open</source>
         <translation>张开</translation>
     </message>
     <message>
-        <location filename="../endtool.cpp" line="157"/>
+        <location filename="../endtool.cpp" line="153"/>
         <source>Close</source>
         <translation>闭合</translation>
     </message>
     <message>
-        <location filename="../endtool.cpp" line="218"/>
+        <location filename="../endtool.cpp" line="211"/>
         <source>Min trip position cannot greater than max trip position!</source>
         <translation>行程最小位置不能大于最大位置！</translation>
     </message>
@@ -805,26 +805,446 @@
     </message>
 </context>
 <context>
+    <name>plova::JwdRobotPage</name>
+    <message>
+        <location filename="../jwdrobotpage.cpp" line="38"/>
+        <source>JWD Settings</source>
+        <translation>JWD 设置</translation>
+    </message>
+    <message>
+        <location filename="../jwdrobotpage.cpp" line="47"/>
+        <source>JWD Instruction</source>
+        <translation>JWD 说明</translation>
+    </message>
+    <message>
+        <location filename="../jwdrobotpage.cpp" line="49"/>
+        <source>JWD is an external control interface. After the enable switch is turned on, the robot will be able to be controlled by an external controller.</source>
+        <translation>JWD 是外部控制接口。打开使能开关后，机器人即可由外部控制器控制。</translation>
+    </message>
+    <message>
+        <location filename="../jwdrobotpage.cpp" line="51"/>
+        <source>Before open enable switch, the communication must set with the user&apos;s PC IP address and port 1337, the packet loss threshold is a percentage, which represents the percentage of data loss during the movement</source>
+        <translation>打开使能开关前，必须设置通讯参数：用户 PC 的 IP 地址和端口 1337；丢包阈值为百分比，表示运动过程中数据丢失的比例</translation>
+    </message>
+    <message>
+        <location filename="../jwdrobotpage.cpp" line="54"/>
+        <source>After the communication setting is completed, turn on the enable switch, switch to automatic mode, power on, and then you can control the robot through JWD;</source>
+        <translation>通讯设置完成后，打开使能开关，切换到自动模式并上电，即可通过 JWD 控制机器人；</translation>
+    </message>
+    <message>
+        <location filename="../jwdrobotpage.cpp" line="57"/>
+        <source>When the enable switch is on, it is forbidden to control the robot via HMI any more, such as JOG, drag, etc.; if it is necessary to adjust the robot status, turn off the JWD enable to operate;</source>
+        <translation>使能开关打开时，禁止再通过示教器控制机器人，例如点动、拖动等；如需调整机器人状态，请先关闭 JWD 使能再操作；</translation>
+    </message>
+    <message>
+        <location filename="../jwdrobotpage.cpp" line="60"/>
+        <source>When controlling the robot through JWD, hold the emergency stop switch, and press the emergency stop switch if necessary. Pay attention to safety!</source>
+        <translation>通过 JWD 控制机器人时，请手持急停开关，必要时按下急停开关。注意安全！</translation>
+    </message>
+    <message>
+        <location filename="../jwdrobotpage.cpp" line="68"/>
+        <source>Enable</source>
+        <translation>使能</translation>
+    </message>
+    <message>
+        <location filename="../jwdrobotpage.cpp" line="71"/>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <location filename="../jwdrobotpage.cpp" line="76"/>
+        <source>Communication Settings</source>
+        <translation>通讯设置</translation>
+    </message>
+    <message>
+        <location filename="../jwdrobotpage.cpp" line="88"/>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <location filename="../jwdrobotpage.cpp" line="89"/>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <location filename="../jwdrobotpage.cpp" line="90"/>
+        <source>Package loss threshold</source>
+        <translation>丢包阈值</translation>
+    </message>
+</context>
+<context>
+    <name>plova::ModbusRobotPage</name>
+    <message>
+        <location filename="../modbusrobotpage.cpp" line="35"/>
+        <source>Modbus</source>
+        <translation>Modbus</translation>
+    </message>
+    <message>
+        <location filename="../modbusrobotpage.cpp" line="45"/>
+        <source>Enable</source>
+        <translation>使能</translation>
+    </message>
+    <message>
+        <location filename="../modbusrobotpage.cpp" line="48"/>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <location filename="../modbusrobotpage.cpp" line="53"/>
+        <source>connect</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <location filename="../modbusrobotpage.cpp" line="61"/>
+        <source>Modbus Configuration</source>
+        <translation>Modbus 配置</translation>
+    </message>
+    <message>
+        <location filename="../modbusrobotpage.cpp" line="74"/>
+        <source>State</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <location filename="../modbusrobotpage.cpp" line="78"/>
+        <source>Master</source>
+        <translation>主站</translation>
+    </message>
+    <message>
+        <location filename="../modbusrobotpage.cpp" line="78"/>
+        <source>Slave</source>
+        <translation>从站</translation>
+    </message>
+    <message>
+        <location filename="../modbusrobotpage.cpp" line="79"/>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <location filename="../modbusrobotpage.cpp" line="82"/>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <location filename="../modbusrobotpage.cpp" line="92"/>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <location filename="../modbusrobotpage.cpp" line="93"/>
+        <source>Slave ID</source>
+        <translation>从站 ID</translation>
+    </message>
+    <message>
+        <location filename="../modbusrobotpage.cpp" line="94"/>
+        <source>Coil Status(1~64)</source>
+        <translation>线圈状态(1~64)</translation>
+    </message>
+    <message>
+        <location filename="../modbusrobotpage.cpp" line="95"/>
+        <source>Input State(1~64)</source>
+        <translation>输入状态(1~64)</translation>
+    </message>
+    <message>
+        <location filename="../modbusrobotpage.cpp" line="96"/>
+        <source>Keep Register(1~8)</source>
+        <translation>保持寄存器(1~8)</translation>
+    </message>
+    <message>
+        <location filename="../modbusrobotpage.cpp" line="97"/>
+        <source>Input Register(1~8)</source>
+        <translation>输入寄存器(1~8)</translation>
+    </message>
+    <message>
+        <location filename="../modbusrobotpage.cpp" line="167"/>
+        <source>Disconnect</source>
+        <translation>断开</translation>
+    </message>
+    <message>
+        <location filename="../modbusrobotpage.cpp" line="167"/>
+        <source>Connect</source>
+        <translation>连接</translation>
+    </message>
+</context>
+<context>
     <name>plova::Robot</name>
     <message>
-        <location filename="../robot.cpp" line="31"/>
+        <location filename="../robot.cpp" line="35"/>
         <source>Basic Settings</source>
         <translation>基本设置</translation>
     </message>
     <message>
-        <location filename="../robot.cpp" line="32"/>
+        <location filename="../robot.cpp" line="36"/>
         <source>Safety</source>
         <translation>安全</translation>
     </message>
     <message>
-        <location filename="../robot.cpp" line="33"/>
+        <location filename="../robot.cpp" line="37"/>
         <source>Communication</source>
         <translation>通讯</translation>
     </message>
     <message>
-        <location filename="../robot.cpp" line="64"/>
+        <location filename="../robot.cpp" line="72"/>
         <source>Robot</source>
         <translation>机器人</translation>
+    </message>
+</context>
+<context>
+    <name>plova::SocketRobotPage</name>
+    <message>
+        <location filename="../socketrobotpage.cpp" line="39"/>
+        <source>Motor on</source>
+        <translation>电机上电</translation>
+    </message>
+    <message>
+        <location filename="../socketrobotpage.cpp" line="40"/>
+        <source>Motor off</source>
+        <translation>电机下电</translation>
+    </message>
+    <message>
+        <location filename="../socketrobotpage.cpp" line="41"/>
+        <source>PPToMain</source>
+        <translation>PP 移至 Main</translation>
+    </message>
+    <message>
+        <location filename="../socketrobotpage.cpp" line="42"/>
+        <source>Start program</source>
+        <translation>启动程序</translation>
+    </message>
+    <message>
+        <location filename="../socketrobotpage.cpp" line="43"/>
+        <source>Stop program</source>
+        <translation>停止程序</translation>
+    </message>
+    <message>
+        <location filename="../socketrobotpage.cpp" line="45"/>
+        <source>Motor state</source>
+        <translation>电机状态</translation>
+    </message>
+    <message>
+        <location filename="../socketrobotpage.cpp" line="46"/>
+        <source>Program state</source>
+        <translation>程序状态</translation>
+    </message>
+    <message>
+        <location filename="../socketrobotpage.cpp" line="47"/>
+        <source>Operating mode</source>
+        <translation>操作模式</translation>
+    </message>
+    <message>
+        <location filename="../socketrobotpage.cpp" line="48"/>
+        <source>Cartesian pos</source>
+        <translation>笛卡尔位置</translation>
+    </message>
+    <message>
+        <location filename="../socketrobotpage.cpp" line="49"/>
+        <source>Joint pos</source>
+        <translation>关节位置</translation>
+    </message>
+    <message>
+        <location filename="../socketrobotpage.cpp" line="50"/>
+        <source>Joint vel</source>
+        <translation>关节速度</translation>
+    </message>
+    <message>
+        <location filename="../socketrobotpage.cpp" line="66"/>
+        <location filename="../socketrobotpage.cpp" line="75"/>
+        <source>Socket</source>
+        <translation>Socket</translation>
+    </message>
+    <message>
+        <location filename="../socketrobotpage.cpp" line="76"/>
+        <source>The upper system (PLC, MES, etc) can send control command to the robot or obtain various states of the robot through this interface.</source>
+        <translation>上位系统（PLC、MES 等）可以通过此接口向机器人发送控制命令或获取机器人的各种状态。</translation>
+    </message>
+    <message>
+        <location filename="../socketrobotpage.cpp" line="79"/>
+        <source>Control Command </source>
+        <translation>控制命令 </translation>
+    </message>
+    <message>
+        <location filename="../socketrobotpage.cpp" line="89"/>
+        <source>Monitor Command</source>
+        <translation>监控命令</translation>
+    </message>
+    <message>
+        <location filename="../socketrobotpage.cpp" line="95"/>
+        <source>Enable</source>
+        <translation>使能</translation>
+    </message>
+    <message>
+        <location filename="../socketrobotpage.cpp" line="98"/>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <location filename="../socketrobotpage.cpp" line="102"/>
+        <location filename="../socketrobotpage.cpp" line="193"/>
+        <location filename="../socketrobotpage.cpp" line="213"/>
+        <location filename="../socketrobotpage.cpp" line="227"/>
+        <source>Connect</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <location filename="../socketrobotpage.cpp" line="110"/>
+        <source>Socket Configuration</source>
+        <translation>Socket 配置</translation>
+    </message>
+    <message>
+        <location filename="../socketrobotpage.cpp" line="116"/>
+        <source>Client</source>
+        <translation>客户端</translation>
+    </message>
+    <message>
+        <location filename="../socketrobotpage.cpp" line="116"/>
+        <source>Server</source>
+        <translation>服务端</translation>
+    </message>
+    <message>
+        <location filename="../socketrobotpage.cpp" line="129"/>
+        <location filename="../socketrobotpage.cpp" line="132"/>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <location filename="../socketrobotpage.cpp" line="129"/>
+        <location filename="../socketrobotpage.cpp" line="132"/>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <location filename="../socketrobotpage.cpp" line="133"/>
+        <source>Auto Connect</source>
+        <translation>自动连接</translation>
+    </message>
+    <message>
+        <location filename="../socketrobotpage.cpp" line="141"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location filename="../socketrobotpage.cpp" line="142"/>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <location filename="../socketrobotpage.cpp" line="143"/>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <location filename="../socketrobotpage.cpp" line="144"/>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <location filename="../socketrobotpage.cpp" line="145"/>
+        <source>Suffix</source>
+        <translation>后缀</translation>
+    </message>
+    <message>
+        <location filename="../socketrobotpage.cpp" line="146"/>
+        <source>Reconnect</source>
+        <translation>重连</translation>
+    </message>
+    <message>
+        <location filename="../socketrobotpage.cpp" line="192"/>
+        <location filename="../socketrobotpage.cpp" line="227"/>
+        <source>Disconnect</source>
+        <translation>断开</translation>
+    </message>
+</context>
+<context>
+    <name>plova::SystemIoRobotPage</name>
+    <message>
+        <location filename="../systemiorobotpage.cpp" line="33"/>
+        <source>Motor On</source>
+        <translation>电机上电</translation>
+    </message>
+    <message>
+        <location filename="../systemiorobotpage.cpp" line="34"/>
+        <source>Motor Off</source>
+        <translation>电机下电</translation>
+    </message>
+    <message>
+        <location filename="../systemiorobotpage.cpp" line="35"/>
+        <source>Program Start</source>
+        <translation>程序启动</translation>
+    </message>
+    <message>
+        <location filename="../systemiorobotpage.cpp" line="36"/>
+        <source>Program Pause</source>
+        <translation>程序暂停</translation>
+    </message>
+    <message>
+        <location filename="../systemiorobotpage.cpp" line="37"/>
+        <source>Emergency Reset</source>
+        <translation>急停复位</translation>
+    </message>
+    <message>
+        <location filename="../systemiorobotpage.cpp" line="38"/>
+        <source>PP To Main</source>
+        <translation>PP 移至 Main</translation>
+    </message>
+    <message>
+        <location filename="../systemiorobotpage.cpp" line="39"/>
+        <source>Enter Collaboration</source>
+        <translation>进入协作</translation>
+    </message>
+    <message>
+        <location filename="../systemiorobotpage.cpp" line="43"/>
+        <source>Motor State</source>
+        <translation>电机状态</translation>
+    </message>
+    <message>
+        <location filename="../systemiorobotpage.cpp" line="44"/>
+        <source>Running State</source>
+        <translation>运行状态</translation>
+    </message>
+    <message>
+        <location filename="../systemiorobotpage.cpp" line="45"/>
+        <source>Operate Mode</source>
+        <translation>操作模式</translation>
+    </message>
+    <message>
+        <location filename="../systemiorobotpage.cpp" line="46"/>
+        <source>EStop State</source>
+        <translation>急停状态</translation>
+    </message>
+    <message>
+        <location filename="../systemiorobotpage.cpp" line="47"/>
+        <source>Collision Detection</source>
+        <translation>碰撞检测</translation>
+    </message>
+    <message>
+        <location filename="../systemiorobotpage.cpp" line="48"/>
+        <source>Collaboration State</source>
+        <translation>协作状态</translation>
+    </message>
+    <message>
+        <location filename="../systemiorobotpage.cpp" line="54"/>
+        <source>System IO</source>
+        <translation>系统 IO</translation>
+    </message>
+    <message>
+        <location filename="../systemiorobotpage.cpp" line="75"/>
+        <location filename="../systemiorobotpage.cpp" line="119"/>
+        <source>No Signal</source>
+        <translation>无信号</translation>
+    </message>
+    <message>
+        <location filename="../systemiorobotpage.cpp" line="90"/>
+        <source>System Input</source>
+        <translation>系统输入</translation>
+    </message>
+    <message>
+        <location filename="../systemiorobotpage.cpp" line="92"/>
+        <source>Only take effects by auto mode</source>
+        <translation>仅在自动模式下生效</translation>
+    </message>
+    <message>
+        <location filename="../systemiorobotpage.cpp" line="96"/>
+        <source>System Output</source>
+        <translation>系统输出</translation>
     </message>
 </context>
 <context>

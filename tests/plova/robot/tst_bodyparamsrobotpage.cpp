@@ -100,10 +100,11 @@ void TestBodyParamsRobotPage::cleanup()
 
 bool TestBodyParamsRobotPage::startWith(const QJsonObject &answer, bool dropped)
 {
-    m_page = m_session.start<plova::BodyParamsRobotPage>(3, [answer, dropped](rcsim::Simulator *sim) {
-        sim->model()->store(kGet, answer);
-        sim->setDropped(kGet, dropped);
-    });
+    m_page = m_session.start<plova::BodyParamsRobotPage>(
+        3, [answer, dropped](rcsim::Simulator *sim) {
+            sim->model()->store(kGet, answer);
+            sim->setDropped(kGet, dropped);
+        });
     return m_page && m_page->wgt()->isEnabled();
 }
 
