@@ -1,24 +1,47 @@
 #ifndef RCSIM_CALIBRATIONCOMMANDS_H
 #define RCSIM_CALIBRATIONCOMMANDS_H
 
+#include <QJsonObject>
+#include <QObject>
+
+class QTimer;
+
 namespace rcsim {
 
-class CommandCatalog;
 class CommandTable;
 class ControllerModel;
 
-// Frame calibration and the arm's body:
-// - "motion.move.get_joint_pos": the model's joints as "inner_pos", no external axes.
-// - "robot.calibrate.frame": answers what the store "robot.calibrate.frame" holds ("frame"
-//   and "calibrate_error", a test sets them with ControllerModel::store), the response
-//   sample before.
-// - "robot.frame.get_quaternion" / "get_rpy": a real conversion between Euler angles a, b, c
-//   in degrees (a about z, then b about y, then c about x) and the unit quaternion q1
-//   (scalar), q2, q3, q4.
-// - "robot.body.get_DH_params": the store starts with 28 parameters, not the sample's 4.
-// Call after addStoreCommands, which builds the stores of the get/set pairs.
-void addCalibrationCommands(CommandTable *table, const CommandCatalog &catalog,
-                            ControllerModel *model);
+// The load identification program: "load_identing" from its start until, after the set
+// time, it reports "motion.load_identify.result" with the set load and turns "idle".
+// A stop, the motors going off or the station's link ending end it without a result.
+class LoadIdentification : public QObject
+{
+    Q_OBJECT
+public:
+    explicit LoadIdentification(ControllerModel *model);
+    bool isRunning() const;
+    void start();
+    void stop();
+
+private:
+    void finish();
+
+    ControllerModel *m_model;
+    QTimer *m_timer;
+};
+
+// Frames and loads: "motion.move.get_joint_pos" (the model's joints), "robot.calibrate.frame"
+// (checks the points, then answers the set result), "robot.frame.get_quaternion" and
+// "get_rpy" (the model's Euler convention, see quaternionOf), "motion.load_identify.start"
+// (automatic mode, motors on, idle, no safety stop). Wraps "motion.move.stop", so it must
+// come after the motion commands. The caller ends the identification when the link ends.
+LoadIdentification *addCalibrationCommands(CommandTable *table, ControllerModel *model);
+
+// Controls for tests and demonstrations.
+// The data of a successful calibration answer, as it is sent (fields may be left out).
+void setCalibrationAnswer(ControllerModel *model, const QJsonObject &data);
+// How long an identification runs and the load it finds ({"mass", "moment", "pose"}).
+void setLoadIdentification(ControllerModel *model, int durationMs, const QJsonObject &load);
 
 } // namespace rcsim
 

@@ -26,6 +26,17 @@ QJsonArray toArray(const double *values, int count)
 
 } // namespace
 
+QJsonArray quaternionOf(double a, double b, double c)
+{
+    const double ha = qDegreesToRadians(a) / 2;
+    const double hb = qDegreesToRadians(b) / 2;
+    const double hc = qDegreesToRadians(c) / 2;
+    const double ca = qCos(ha), sa = qSin(ha), cb = qCos(hb), sb = qSin(hb);
+    const double cc = qCos(hc), sc = qSin(hc);
+    return {ca * cb * cc + sa * sb * sc, ca * cb * sc - sa * sb * cc,
+            ca * sb * cc + sa * cb * sc, sa * cb * cc - ca * sb * sc};
+}
+
 ControllerModel::ControllerModel(const CommandCatalog &catalog, QObject *parent)
     : QObject(parent)
     , m_joints(kJoints, 0.0)
@@ -119,17 +130,6 @@ void ControllerModel::setCartesian(int index, double value)
 {
     if (index >= 0 && index < kJoints)
         m_cartesian[index] = value;
-}
-
-QJsonArray ControllerModel::quaternionOf(double a, double b, double c)
-{
-    const double ha = qDegreesToRadians(a) / 2;
-    const double hb = qDegreesToRadians(b) / 2;
-    const double hc = qDegreesToRadians(c) / 2;
-    const double ca = qCos(ha), sa = qSin(ha), cb = qCos(hb), sb = qSin(hb);
-    const double cc = qCos(hc), sc = qSin(hc);
-    return {ca * cb * cc + sa * sb * sc, ca * cb * sc - sa * sb * cc,
-            ca * sb * cc + sa * cb * sc, sa * cb * cc - ca * sb * sc};
 }
 
 QJsonArray ControllerModel::quaternion() const

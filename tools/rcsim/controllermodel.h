@@ -11,6 +11,10 @@ namespace rcsim {
 
 class CommandCatalog;
 
+// Euler angles a, b, c in degrees (rotation about z, then y, then x) as a unit quaternion
+// [q1 (scalar), q2, q3, q4]: the controller's convention for every frame.
+QJsonArray quaternionOf(double a, double b, double c);
+
 // What the simulated controller remembers: its state (mode, motor power, robot state,
 // safety stop), the arm's pose and the parameter store behind every get/set pair.
 class ControllerModel : public QObject
@@ -43,9 +47,6 @@ public:
     void setCartesian(int index, double value);
     // The orientation of the Euler angles as a unit quaternion [q1 (scalar), q2, q3, q4].
     QJsonArray quaternion() const;
-    // Euler angles a, b, c in degrees (rotation about z, then y, then x) as a unit
-    // quaternion [q1 (scalar), q2, q3, q4].
-    static QJsonArray quaternionOf(double a, double b, double c);
     // The shape of "motion.move.monitor": 7 joints, 7 torques, 3 positions.
     QJsonObject monitorData() const;
 

@@ -1,6 +1,7 @@
 #include "simulator.h"
 
 #include "alarmcommands.h"
+#include "bodycommands.h"
 #include "calibrationcommands.h"
 #include "controllercommands.h"
 #include "controllermodel.h"
@@ -81,7 +82,10 @@ Simulator::Simulator(QObject *parent)
     addDemoCommands(&m_table, m_model);
     addSafetyCommands(&m_table, m_model);
     addLogCommands(&m_table, &m_alarmHistory);
-    addCalibrationCommands(&m_table, m_catalog, m_model);
+    // After the motion commands: it wraps their stop.
+    LoadIdentification *identification = addCalibrationCommands(&m_table, m_model);
+    connect(this, &Simulator::stationDisconnected, identification, &LoadIdentification::stop);
+    addBodyCommands(m_model);
     addIdentifyCommands(&m_table, m_model);
     addNetworkCommands(&m_table, m_catalog, m_model);
 

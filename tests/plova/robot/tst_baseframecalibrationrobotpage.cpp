@@ -6,6 +6,8 @@
 
 #include "robot/baseframecalibrationrobotpage.h"
 
+#include "rcsim/calibrationcommands.h"
+
 #include <senk/doublespin.h>
 #include <senk/enablebutton.h>
 
@@ -171,7 +173,7 @@ void TestBaseFrameCalibrationRobotPage::calibrationSendsTheLatestPointsInOrder()
     setField("dspnAx", 1.5);
     setField("dspnAz", -3);
     const QJsonObject frame = pose(100, 30, {1, 0, 0, 0});
-    m_session.sim->model()->store(kCalibrate, {{"frame", frame}});
+    rcsim::setCalibrationAnswer(m_session.sim->model(), {{"frame", frame}});
     child<QPushButton>("btnConfirm")->click();
     awaitAnswer(kCalibrate);
 
@@ -225,7 +227,7 @@ void TestBaseFrameCalibrationRobotPage::guardDropsLateAnswers()
     if (calibration)
         takeAllPoints();
     const QString command = calibration ? kCalibrate : kJointPos;
-    m_session.sim->model()->store(kCalibrate, {{"frame", pose(100, 0, {1, 0, 0, 0})}});
+    rcsim::setCalibrationAnswer(m_session.sim->model(), {{"frame", pose(100, 0, {1, 0, 0, 0})}});
     m_session.sim->setDelay(command, delay);
     m_session.sim->model()->setJoints(QVector<double>(7, 77.0));
     child<QPushButton>(calibration ? "btnConfirm" : "btnP1")->click();
