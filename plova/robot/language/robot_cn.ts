@@ -877,7 +877,7 @@
     <message>
         <location filename="../modbusrobotpage.cpp" line="35"/>
         <source>Modbus</source>
-        <translation>Modbus</translation>
+        <translation>Modbus 通讯</translation>
     </message>
     <message>
         <location filename="../modbusrobotpage.cpp" line="45"/>
@@ -1049,7 +1049,7 @@
         <location filename="../socketrobotpage.cpp" line="66"/>
         <location filename="../socketrobotpage.cpp" line="75"/>
         <source>Socket</source>
-        <translation>Socket</translation>
+        <translation>套接字</translation>
     </message>
     <message>
         <location filename="../socketrobotpage.cpp" line="76"/>
