@@ -1,6 +1,8 @@
 #include "alarmhistory.h"
 
+#include <QHash>
 #include <QJsonArray>
+#include <QMap>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -42,6 +44,19 @@ QJsonObject entryOf(const Kind &kind, const QString &time)
             {"title", kind.title},            {"time", time},
             {"content", kind.content},        {"reason", kind.reason},
             {"repair", kind.repair}};
+}
+
+QString timeOf(const QJsonObject &entry)
+{
+    return entry.value(QStringLiteral("time")).toString();
+}
+
+// The window [offset, offset + limit) of size items (limit 0: to the end).
+std::pair<int, int> window(double offset, double limit, int size)
+{
+    const int first = int(qMin<double>(offset, size));
+    const int last = limit == 0 ? size : int(qMin<double>(first + limit, size));
+    return {first, last};
 }
 
 bool holds(const QJsonObject &entry, const char *member, const QString &text)
@@ -118,10 +133,7 @@ Reply AlarmHistory::query(const QJsonObject &data) const
     const bool searching = !title.isEmpty() || !content.isEmpty() || !time.isEmpty();
 
     QVector<QJsonObject> matching;
-    for (const QJsonObject &entry : m_entries) {
-        const QString when = entry.value(QStringLiteral("time")).toString();
-        if (!from.isEmpty() && (when < from || when > to))
-            continue;
+    for (const QJsonObject &entry : inRange(from, to)) {
         if (!levels.isEmpty() && !levels.contains(entry.value(QStringLiteral("level")).toString()))
             continue;
         if (searching && !holds(entry, "title", title) && !holds(entry, "content", content)
@@ -129,22 +141,99 @@ Reply AlarmHistory::query(const QJsonObject &data) const
             continue;
         matching.append(entry);
     }
-    // Oldest first as kept; a stable sort keeps alarms of one second in that order.
-    std::stable_sort(matching.begin(), matching.end(),
-                     [](const QJsonObject &a, const QJsonObject &b) {
-                         return a.value(QStringLiteral("time")).toString()
-                                < b.value(QStringLiteral("time")).toString();
-                     });
     if (order != QLatin1String("time ASC"))
         std::reverse(matching.begin(), matching.end());
 
     QJsonArray logs;
-    const int first = int(qMin<double>(offset, matching.size()));
-    const int last = limit == 0 ? matching.size()
-                                : int(qMin<double>(first + limit, matching.size()));
+    const auto [first, last] = window(offset, limit, matching.size());
     for (int i = first; i < last; ++i)
         logs.append(matching.at(i));
     return Reply::ok({{"size", logs.size()}, {"total_num", matching.size()}, {"logs", logs}});
+}
+
+QVector<QJsonObject> AlarmHistory::inRange(const QString &from, const QString &to) const
+{
+    QVector<QJsonObject> matching;
+    matching.reserve(m_entries.size());
+    for (const QJsonObject &entry : m_entries) {
+        const QString when = timeOf(entry);
+        if (from.isEmpty() || (when >= from && when <= to))
+            matching.append(entry);
+    }
+    // Kept oldest first as a rule; a stable sort keeps alarms of one second in that order.
+    const auto earlier = [](const QJsonObject &a, const QJsonObject &b) {
+        return timeOf(a) < timeOf(b);
+    };
+    if (!std::is_sorted(matching.begin(), matching.end(), earlier))
+        std::stable_sort(matching.begin(), matching.end(), earlier);
+    return matching;
+}
+
+Reply AlarmHistory::statis(const QJsonObject &data) const
+{
+    const QString select = data.value(QStringLiteral("select")).toString();
+    const QString group = data.value(QStringLiteral("group")).toString();
+    const QString order = data.value(QStringLiteral("order")).toString();
+    const double limit = data.value(QStringLiteral("limit")).toDouble();
+    const double offset = data.value(QStringLiteral("offset")).toDouble();
+    // The select list each grouping allows.
+    static const QHash<QString, QString> GroupOf{{QStringLiteral("*"), QString()},
+                                                {QStringLiteral("count(*)"), QString()},
+                                                {QStringLiteral("level, count(*)"),
+                                                 QStringLiteral("level")},
+                                                {QStringLiteral("err_code, count(*)"),
+                                                 QStringLiteral("err_code")}};
+    const bool grouped = !group.isEmpty();
+    const QString groupOrder = grouped ? QStringLiteral("count(*) DESC")
+                                       : QStringLiteral("time DESC");
+    QString from;
+    QString to;
+    if (!GroupOf.contains(select) || GroupOf.value(select) != group
+        || !(order.isEmpty() || order == groupOrder)
+        || !parseRange(data.value(QStringLiteral("range")).toString(), &from, &to)
+        || limit < 0 || offset < 0)
+        return Reply::error(PackageParsingError);
+
+    QVector<QJsonObject> matching = inRange(from, to);
+    const int total = matching.size();
+    if (select == QLatin1String("count(*)"))
+        return Reply::ok({{"size", 1}, {"total_num", total}});
+    if (select == QLatin1String("*")) {
+        if (!order.isEmpty())
+            std::reverse(matching.begin(), matching.end());
+        QJsonArray logs;
+        const auto [first, last] = window(offset, limit, matching.size());
+        for (int i = first; i < last; ++i)
+            logs.append(matching.at(i));
+        return Reply::ok({{"size", logs.size()}, {"total_num", total}, {"logs", logs}});
+    }
+
+    // Groups in the order of their key, as SQL groups them, or the most frequent first.
+    QMap<QString, int> counts;
+    for (const QJsonObject &entry : matching) {
+        const QJsonValue key = entry.value(group);
+        ++counts[key.isDouble() ? QString::number(key.toInt()) : key.toString()];
+    }
+    QVector<QPair<QString, int>> groups;
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        groups.append({it.key(), it.value()});
+    if (!order.isEmpty())
+        std::stable_sort(groups.begin(), groups.end(),
+                         [](const auto &a, const auto &b) { return a.second > b.second; });
+    const auto [first, last] = window(offset, limit, groups.size());
+    QJsonObject count;
+    if (group == QLatin1String("level")) {
+        QJsonObject levels;
+        for (int i = first; i < last; ++i)
+            levels.insert(groups.at(i).first, groups.at(i).second);
+        count.insert(group, levels);
+    } else {
+        QJsonArray codes;
+        for (int i = first; i < last; ++i)
+            codes.append(QJsonObject{{groups.at(i).first, groups.at(i).second}});
+        count.insert(group, codes);
+    }
+    return Reply::ok({{"size", last - first}, {"total_num", total}, {"count", count}});
 }
 
 } // namespace rcsim

@@ -32,10 +32,22 @@ public:
     // offset is refused with 20000.
     Reply query(const QJsonObject &data) const;
 
+    // "system.alarm.statis" {select, group, order, range, limit, offset}: fragments of a query
+    // over the log, matched against the forms the station sends and never run as text.
+    // select "*" (group "": the alarms as "logs", "total_num" all that match), "count(*)"
+    // (group "": "total_num"), "level, count(*)" (group "level": "count"."level" {level: n})
+    // or "err_code, count(*)" (group "err_code": "count"."err_code" [{"<code>": n}]); order
+    // "" or "time DESC" without a group, "" or "count(*) DESC" with one; range as for query;
+    // limit (0 = all) and offset over the alarms or the groups. Anything else: 20000.
+    Reply statis(const QJsonObject &data) const;
+
     // Parses a range fragment; false when it is neither empty nor the strict form.
     static bool parseRange(const QString &range, QString *from, QString *to);
 
 private:
+    // The alarms in the range (empty from: all), oldest first.
+    QVector<QJsonObject> inRange(const QString &from, const QString &to) const;
+
     QVector<QJsonObject> m_entries;
 };
 

@@ -427,9 +427,14 @@ light_palette
 demo_icons
 dark_palette
 editor_icons
-# The station log page's search button (a magnifier) stands on a page button: mid grey too.
-draw log/find -stroke '#6f6f6f' -fill none -draw "circle 20,20 20,8" -strokewidth 6 \
-    -draw "stroke-linecap round line 29,29 41,41"
+# The log pages' search button (a magnifier) stands on a light page button in every theme:
+# dark lines in both sets.
+find_icon() {
+    draw "$1" -stroke "$2" -fill none -draw "circle 20,20 20,8" -strokewidth 6 \
+        -draw "stroke-linecap round line 29,29 41,41"
+}
+find_icon log/find '#4a4a4a'
+find_icon light/log/find '#2a2a2a'
 option_pictures
 
 # The project pages' operation buttons stand on the page of either theme: a mid grey reads on
