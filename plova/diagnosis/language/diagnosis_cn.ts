@@ -221,17 +221,17 @@
 <context>
     <name>plova::Log</name>
     <message>
-        <location filename="../log.cpp" line="40"/>
+        <location filename="../log.cpp" line="44"/>
         <source>Diagnosis</source>
         <translation>诊断</translation>
     </message>
     <message>
-        <location filename="../log.cpp" line="96"/>
+        <location filename="../log.cpp" line="100"/>
         <source>Connection with RC established</source>
         <translation>已与控制器建立连接</translation>
     </message>
     <message>
-        <location filename="../log.cpp" line="100"/>
+        <location filename="../log.cpp" line="104"/>
         <source>Disconnected with RC</source>
         <translation>已与控制器断开连接</translation>
     </message>
@@ -277,37 +277,37 @@
 <context>
     <name>plova::RCLogPage</name>
     <message>
-        <location filename="../rclogpage.cpp" line="28"/>
+        <location filename="../rclogpage.cpp" line="30"/>
         <source>Controller Log</source>
         <translation>控制器日志</translation>
     </message>
     <message>
-        <location filename="../rclogpage.cpp" line="29"/>
+        <location filename="../rclogpage.cpp" line="31"/>
         <source>Id</source>
         <translation>编号</translation>
     </message>
     <message>
-        <location filename="../rclogpage.cpp" line="29"/>
+        <location filename="../rclogpage.cpp" line="31"/>
         <source>Title</source>
         <translation>标题</translation>
     </message>
     <message>
-        <location filename="../rclogpage.cpp" line="29"/>
+        <location filename="../rclogpage.cpp" line="31"/>
         <source>Date/Time</source>
         <translation>日期/时间</translation>
     </message>
     <message>
-        <location filename="../rclogpage.cpp" line="29"/>
+        <location filename="../rclogpage.cpp" line="31"/>
         <source>Content</source>
         <translation>内容</translation>
     </message>
     <message>
-        <location filename="../rclogpage.cpp" line="30"/>
+        <location filename="../rclogpage.cpp" line="32"/>
         <source>Return</source>
         <translation>返回</translation>
     </message>
     <message>
-        <location filename="../rclogpage.cpp" line="96"/>
+        <location filename="../rclogpage.cpp" line="104"/>
         <source>content: %1;
  reason: %2;
  repair: %3;
@@ -316,6 +316,87 @@
  原因：%2；
  处理：%3；
 </translation>
+    </message>
+</context>
+<context>
+    <name>plova::StatisticsLogPage</name>
+    <message>
+        <location filename="../statisticslogpage.cpp" line="88"/>
+        <source>Statistical Analysis</source>
+        <translation>统计分析</translation>
+    </message>
+    <message>
+        <location filename="../statisticslogpage.cpp" line="118"/>
+        <source>HMI</source>
+        <translation>示教器</translation>
+    </message>
+    <message>
+        <location filename="../statisticslogpage.cpp" line="122"/>
+        <source>RC</source>
+        <translation>控制器</translation>
+    </message>
+    <message>
+        <location filename="../statisticslogpage.cpp" line="194"/>
+        <source>Info %1</source>
+        <translation>信息 %1</translation>
+    </message>
+    <message>
+        <location filename="../statisticslogpage.cpp" line="194"/>
+        <source>Warning %1</source>
+        <translation>警告 %1</translation>
+    </message>
+    <message>
+        <location filename="../statisticslogpage.cpp" line="194"/>
+        <source>Error %1</source>
+        <translation>错误 %1</translation>
+    </message>
+    <message>
+        <location filename="../statisticslogpage.cpp" line="296"/>
+        <source>&lt;h3&gt;%1%2:%3&lt;/h3&gt;</source>
+        <translation>&lt;h3&gt;%1%2:%3&lt;/h3&gt;</translation>
+    </message>
+    <message>
+        <location filename="../statisticslogpage.cpp" line="297"/>
+        <source>%1d </source>
+        <translation>%1天 </translation>
+    </message>
+</context>
+<context>
+    <name>plova::TimelineLogPage</name>
+    <message>
+        <location filename="../timelinelogpage.cpp" line="39"/>
+        <source>Log Timeline</source>
+        <translation>日志时间轴</translation>
+    </message>
+    <message>
+        <location filename="../timelinelogpage.cpp" line="47"/>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <location filename="../timelinelogpage.cpp" line="53"/>
+        <source>before</source>
+        <translation>向前</translation>
+    </message>
+    <message>
+        <location filename="../timelinelogpage.cpp" line="58"/>
+        <source>hour</source>
+        <translation>小时</translation>
+    </message>
+    <message>
+        <location filename="../timelinelogpage.cpp" line="61"/>
+        <source>query</source>
+        <translation>查询</translation>
+    </message>
+    <message>
+        <location filename="../timelinelogpage.cpp" line="177"/>
+        <source>Only the newest %1 station log entries of this time are shown.</source>
+        <translation>该时段仅显示最新的 %1 条示教器日志。</translation>
+    </message>
+    <message>
+        <location filename="../timelinelogpage.cpp" line="180"/>
+        <source>Only the newest %1 controller alarms of this time are shown.</source>
+        <translation>该时段仅显示最新的 %1 条控制器报警。</translation>
     </message>
 </context>
 </TS>
