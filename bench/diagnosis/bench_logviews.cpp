@@ -12,6 +12,7 @@
 #include "diagnosis/rclogpage.h"
 #include "diagnosis/statisticslogpage.h"
 #include "diagnosis/timeaxis.h"
+#include "diagnosis/timeaxisview.h"
 #include "diagnosis/timelinelogpage.h"
 #include "rcsim/alarmhistory.h"
 #include "rcsim/simulator.h"

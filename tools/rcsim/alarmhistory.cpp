@@ -68,15 +68,27 @@ bool holds(const QJsonObject &entry, const char *member, const QString &text)
 
 void AlarmHistory::seed(int count, int days, const QDateTime &end)
 {
-    m_entries.clear();
-    if (count <= 0)
-        return;
-    const qint64 span = qint64(qMax(days, 0)) * 86400;
+    QVector<QJsonObject> entries;
+    const qint64 seconds = qint64(qMax(days, 0)) * 86400;
     for (int i = 0; i < count; ++i) {
-        const qint64 before = count > 1 ? span * (count - 1 - i) / (count - 1) : 0;
-        m_entries.append(
+        const qint64 before = count > 1 ? seconds * (count - 1 - i) / (count - 1) : 0;
+        entries.append(
             entryOf(Kinds[i % KindCount], end.addSecs(-before).toString(TimeFormat)));
     }
+    setEntries(entries);
+}
+
+void AlarmHistory::setEntries(const QVector<QJsonObject> &entries)
+{
+    m_entries = entries;
+    std::stable_sort(m_entries.begin(), m_entries.end(),
+                     [](const QJsonObject &a, const QJsonObject &b) {
+                         return timeOf(a) < timeOf(b);
+                     });
+    m_times.clear();
+    m_times.reserve(m_entries.size());
+    for (const QJsonObject &entry : qAsConst(m_entries))
+        m_times.append(timeOf(entry));
 }
 
 void AlarmHistory::append(const QJsonObject &alarm)
@@ -88,7 +100,11 @@ void AlarmHistory::append(const QJsonObject &alarm)
         if (entry.contains(it.key()))
             entry.insert(it.key(), it.value());
     }
-    m_entries.append(entry);
+    // After the alarms of the same time and before later ones.
+    const QString time = timeOf(entry);
+    const int at = int(std::upper_bound(m_times.begin(), m_times.end(), time) - m_times.begin());
+    m_entries.insert(at, entry);
+    m_times.insert(at, time);
 }
 
 bool AlarmHistory::parseRange(const QString &range, QString *from, QString *to)
@@ -132,41 +148,32 @@ Reply AlarmHistory::query(const QJsonObject &data) const
     const QString time = filter.value(QStringLiteral("date_time")).toString();
     const bool searching = !title.isEmpty() || !content.isEmpty() || !time.isEmpty();
 
-    QVector<QJsonObject> matching;
-    for (const QJsonObject &entry : inRange(from, to)) {
+    // Walked in the asked order; only the window is copied out.
+    const auto [begin, end] = span(from, to);
+    const bool ascending = order == QLatin1String("time ASC");
+    QJsonArray logs;
+    int matching = 0;
+    for (int n = 0; n < end - begin; ++n) {
+        const QJsonObject &entry = m_entries.at(ascending ? begin + n : end - 1 - n);
         if (!levels.isEmpty() && !levels.contains(entry.value(QStringLiteral("level")).toString()))
             continue;
         if (searching && !holds(entry, "title", title) && !holds(entry, "content", content)
             && !holds(entry, "time", time))
             continue;
-        matching.append(entry);
+        if (matching >= offset && (limit == 0 || matching < offset + limit))
+            logs.append(entry);
+        ++matching;
     }
-    if (order != QLatin1String("time ASC"))
-        std::reverse(matching.begin(), matching.end());
-
-    QJsonArray logs;
-    const auto [first, last] = window(offset, limit, matching.size());
-    for (int i = first; i < last; ++i)
-        logs.append(matching.at(i));
-    return Reply::ok({{"size", logs.size()}, {"total_num", matching.size()}, {"logs", logs}});
+    return Reply::ok({{"size", logs.size()}, {"total_num", matching}, {"logs", logs}});
 }
 
-QVector<QJsonObject> AlarmHistory::inRange(const QString &from, const QString &to) const
+std::pair<int, int> AlarmHistory::span(const QString &from, const QString &to) const
 {
-    QVector<QJsonObject> matching;
-    matching.reserve(m_entries.size());
-    for (const QJsonObject &entry : m_entries) {
-        const QString when = timeOf(entry);
-        if (from.isEmpty() || (when >= from && when <= to))
-            matching.append(entry);
-    }
-    // Kept oldest first as a rule; a stable sort keeps alarms of one second in that order.
-    const auto earlier = [](const QJsonObject &a, const QJsonObject &b) {
-        return timeOf(a) < timeOf(b);
-    };
-    if (!std::is_sorted(matching.begin(), matching.end(), earlier))
-        std::stable_sort(matching.begin(), matching.end(), earlier);
-    return matching;
+    if (from.isEmpty())
+        return {0, m_entries.size()};
+    const auto first = std::lower_bound(m_times.begin(), m_times.end(), from);
+    const auto last = std::upper_bound(first, m_times.end(), to);
+    return {int(first - m_times.begin()), int(last - m_times.begin())};
 }
 
 Reply AlarmHistory::statis(const QJsonObject &data) const
@@ -194,24 +201,22 @@ Reply AlarmHistory::statis(const QJsonObject &data) const
         || limit < 0 || offset < 0)
         return Reply::error(PackageParsingError);
 
-    QVector<QJsonObject> matching = inRange(from, to);
-    const int total = matching.size();
+    const auto [begin, end] = span(from, to);
+    const int total = end - begin;
     if (select == QLatin1String("count(*)"))
         return Reply::ok({{"size", 1}, {"total_num", total}});
     if (select == QLatin1String("*")) {
-        if (!order.isEmpty())
-            std::reverse(matching.begin(), matching.end());
         QJsonArray logs;
-        const auto [first, last] = window(offset, limit, matching.size());
-        for (int i = first; i < last; ++i)
-            logs.append(matching.at(i));
+        const auto [first, last] = window(offset, limit, total);
+        for (int n = first; n < last; ++n)
+            logs.append(m_entries.at(order.isEmpty() ? begin + n : end - 1 - n));
         return Reply::ok({{"size", logs.size()}, {"total_num", total}, {"logs", logs}});
     }
 
     // Groups in the order of their key, as SQL groups them, or the most frequent first.
     QMap<QString, int> counts;
-    for (const QJsonObject &entry : matching) {
-        const QJsonValue key = entry.value(group);
+    for (int n = begin; n < end; ++n) {
+        const QJsonValue key = m_entries.at(n).value(group);
         ++counts[key.isDouble() ? QString::number(key.toInt()) : key.toString()];
     }
     QVector<QPair<QString, int>> groups;

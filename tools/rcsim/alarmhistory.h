@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QVector>
 
+#include <utility>
+
 namespace rcsim {
 
 // The controller's alarm log: every alarm it raised, oldest first, each
@@ -21,7 +23,7 @@ public:
     void seed(int count, int days, const QDateTime &end);
     // Adds one alarm; missing members get the defaults of a seeded one, "time" now.
     void append(const QJsonObject &alarm);
-    void setEntries(const QVector<QJsonObject> &entries) { m_entries = entries; }
+    void setEntries(const QVector<QJsonObject> &entries);
     QVector<QJsonObject> entries() const { return m_entries; }
 
     // "system.alarm.query" {filter {title, content, date_time, level []}, range, order,
@@ -45,10 +47,13 @@ public:
     static bool parseRange(const QString &range, QString *from, QString *to);
 
 private:
-    // The alarms in the range (empty from: all), oldest first.
-    QVector<QJsonObject> inRange(const QString &from, const QString &to) const;
+    // The positions [first, last) of the alarms in the range (empty from: all).
+    std::pair<int, int> span(const QString &from, const QString &to) const;
 
+    // Oldest first (a stable order for alarms of one second), their times beside them, so
+    // that a range is found by bisection and a page is read without copying the log.
     QVector<QJsonObject> m_entries;
+    QVector<QString> m_times;
 };
 
 } // namespace rcsim
