@@ -1,5 +1,7 @@
 #include "timelinelogpage.h"
 
+#include "formnames.h"
+
 #include "controllerrequestqueue.h"
 #include "log.h"
 #include "logstore.h"
@@ -25,13 +27,6 @@ const QString TimelineLogPage::Request = QStringLiteral("system.alarm.statis");
 namespace {
 
 const char *const AlarmTimeFormat = "yyyy-MM-dd HH:mm:ss";
-
-template <typename Widget>
-Widget *named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 } // namespace
 

@@ -266,6 +266,8 @@ void TestStatisticsLogPage::timelineAnswersReachOnlyTheTimeline()
         axis<QBarCategoryAxis>(page->rankingView(), Qt::Vertical)->categories();
     // Both pages ask at once: each answer goes to the page that asked.
     station.show(page);
+    // The window of two days holds the whole history of the last day.
+    m_sim->alarmHistory()->seed(25, 1, QDateTime::currentDateTime().addSecs(-60));
     timeline->wgt()->findChild<QDoubleSpinBox *>("dspnBeforeHour")->setValue(48);
     QTest::mouseClick(timeline->wgt()->findChild<QPushButton *>("btnQuery"), Qt::LeftButton);
     QTRY_VERIFY(axis<QBarCategoryAxis>(page->rankingView(), Qt::Vertical)->categories()
