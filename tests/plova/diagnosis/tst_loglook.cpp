@@ -28,6 +28,7 @@
 #include <QBarCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QListWidget>
@@ -179,6 +180,10 @@ void TestLogLook::grabsOfEachThemeAndLanguage()
 
     setNode(QStringLiteral("mestra.sidetree.cur_log"), QStringLiteral("log.log_timeline"));
     auto *timeline = qobject_cast<plova::TimelineLogPage *>(station.log->submodules().value(2));
+    // The end field keeps the time of the page's init: the entries came later.
+    timeline->wgt()
+        ->findChild<QDateTimeEdit *>(QStringLiteral("dateTimeEditEnd"))
+        ->setDateTime(QDateTime::currentDateTime().addSecs(60));
     timeline->wgt()->findChild<QDoubleSpinBox *>(QStringLiteral("dspnBeforeHour"))->setValue(6);
     QTest::mouseClick(timeline->wgt()->findChild<QPushButton *>(QStringLiteral("btnQuery")),
                       Qt::LeftButton);

@@ -109,6 +109,8 @@ void TestRcsimCommands::everyCommandIsAnsweredFromTheSchema()
         {"motion.move.quick_turn", 10002},
         {"project.kn_task.run", 10002},
         {"system.user.modify_password", 20000},
+        // An empty select is no query of the alarm log.
+        {"system.alarm.statis", 20000},
     };
     const QStringList names = m_sim->catalog().names();
     QCOMPARE(names.size(), 132);
