@@ -111,6 +111,9 @@ void TestRcsimCommands::everyCommandIsAnsweredFromTheSchema()
         {"system.user.modify_password", 20000},
         // An empty select is no query of the alarm log.
         {"system.alarm.statis", 20000},
+        // The sample's six points are one point; the identification needs automatic mode.
+        {"robot.calibrate.frame", 1},
+        {"motion.load_identify.start", 10001},
     };
     const QStringList names = m_sim->catalog().names();
     QCOMPARE(names.size(), 132);
