@@ -510,6 +510,25 @@ move_icons
 program_icons
 brochures
 
+# The monitor window. A task's state on the task tab: running (a green triangle) or not (a
+# grey square), on the page of either theme. The check-box and radio indicators of the
+# monitor pages (32 x 24): a box or ring, filled with the accent and marked white when on.
+dark_palette
+out=.
+draw project/run -stroke none -fill "$green" -draw "polygon 14,8 40,24 14,40"
+draw project/stop -stroke none -fill '#7f7f7f' -draw "roundrectangle 12,12 36,36 3,3"
+indicator() { # widget/name, then the drawing options
+    mkdir -p "$out/${1%/*}"
+    convert -size 32x24 xc:none -strokewidth 2 "${@:2}" $stable "PNG32:$out/$1.png"
+}
+indicator widget/chb_unchecked -stroke '#7f7f7f' -fill white -draw "roundrectangle 7,3 25,21 3,3"
+indicator widget/chb_checked -stroke '#1d64b8' -fill '#1d64b8' \
+    -draw "roundrectangle 7,3 25,21 3,3" -stroke white -strokewidth 3 -fill none \
+    -draw "stroke-linejoin round polyline 10,12 14,17 22,7"
+indicator widget/rdb_unchecked -stroke '#7f7f7f' -fill white -draw "circle 16,12 16,3"
+indicator widget/rdb_checked -stroke '#1d64b8' -fill white -draw "circle 16,12 16,3" \
+    -stroke none -fill '#1d64b8' -draw "circle 16,12 16,7"
+
 # The combo box arrow of the 3-D monitor (12 x 8): a chevron in the bar lines of each theme.
 drop_down() { # folder colour
     mkdir -p "$1/widget"
