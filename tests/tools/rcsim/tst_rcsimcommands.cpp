@@ -115,6 +115,8 @@ void TestRcsimCommands::everyCommandIsAnsweredFromTheSchema()
         {"motion.move.quick_turn", 10002},
         {"project.kn_task.run", 10002},
         {"system.user.modify_password", 20000},
+        // An empty select is no query of the alarm log.
+        {"system.alarm.statis", 20000},
         // The sample's six points are one point; the identification needs automatic mode.
         {"robot.calibrate.frame", 1},
         {"motion.load_identify.start", 10001},
