@@ -169,6 +169,14 @@ void KNEmpression::setModule(const QString &module)
     m_wgtInsValue->RefreshContent();
 }
 
+// Whether the editor put the last emitted text into the program; without an editor page an
+// emitted text counts as placed. The text editor does not report refusals yet, so every
+// emitted text counts as placed there too.
+bool KNEmpression::placed() const
+{
+    return true;
+}
+
 KNEmpression *KNEmpression::containing(QWidget *widget)
 {
     KNHelper *helper = KNHelper::instance();
@@ -306,8 +314,11 @@ void KNEmpression::buildEmpression(bool replace)
     debugLine({replace ? QStringLiteral("replace") : QStringLiteral("insert"),
                QStringLiteral("statement"), QString::number(int(kind)), QStringLiteral(":"),
                text});
-    if (!text.isEmpty())
-        emit empressionBuilded(text, replace, kind);
+    if (text.isEmpty())
+        return;
+    emit empressionBuilded(text, replace, kind);
+    if (placed())
+        emit empressionPlaced(text);
 }
 
 QStringList KNEmpression::moduleNames() const

@@ -52,6 +52,9 @@ public:
 signals:
     void empressionBuilded(QString line_str, bool replace, KN::EmpressionType type);
     void statementAdded(QString statement, int line);
+    // After empressionBuilded, when the editor placed the text (always without an editor
+    // page): the parameter editor may now store what the statement names.
+    void empressionPlaced(QString line_str);
 
 public slots:
     // The module open in the editor (its base name); the parameter editor reloads its lists.
@@ -66,6 +69,7 @@ public slots:
     void changeToVarPage(KNDefines::DataType var_type);
 
 private:
+    bool placed() const;
     void setupUi();
     void connectUi();
     QStringList moduleNames() const;

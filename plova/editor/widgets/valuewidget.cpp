@@ -1,26 +1,73 @@
 #include "valuewidget.h"
 
 #include "editor/widgets/basecontentwidget.h"
+#include "editor/widgets/bitwidget.h"
+#include "editor/widgets/inswidget.h"
+#include "editor/widgets/logicgroupwidget.h"
+#include "editor/widgets/mathgroupwidget.h"
+#include "editor/widgets/motionsupwidget.h"
+#include "editor/widgets/movewidget.h"
+#include "editor/widgets/safeareawidget.h"
+#include "editor/widgets/socketcreatewidget.h"
+#include "editor/widgets/triggio.h"
+#include "editor/widgets/vargroupwidget.h"
+#include "editor/widgets/varwidget.h"
+#include "editor/widgets/waitsynctaskwidget.h"
 
 #include <QVBoxLayout>
 
 namespace {
 
-// The editors by what they edit. An instruction, group or data type whose editor is not
-// built yet leaves the container empty.
-BaseContentWidget *instructionEditor(KNDefines::InstructionType, QWidget *)
+// The editors by what they edit. Each is made with the container as parent, so that it finds
+// the builder holding the container while it is constructed.
+BaseContentWidget *instructionEditor(KNDefines::InstructionType type, QWidget *parent)
 {
-    return nullptr;
+    switch (type) {
+    case KNDefines::MoveAbsj:
+    case KNDefines::MoveJ:
+    case KNDefines::MoveL:
+    case KNDefines::MoveC:
+    case KNDefines::MoveT:
+    case KNDefines::SearchL:
+    case KNDefines::TriggJ:
+    case KNDefines::TriggL:
+    case KNDefines::TriggC:
+        return new MoveWidget(type, parent);
+    case KNDefines::MotionSup:
+        return new MotionSupWidget(parent);
+    case KNDefines::SocketCreate:
+        return new SocketCreateWidget(parent);
+    case KNDefines::TriggIO:
+        return new TriggIO(parent);
+    case KNDefines::WaitSyncTask:
+        return new WaitSyncTaskWidget(parent);
+    case KNDefines::BitClear:
+    case KNDefines::BitSet:
+        return new BitWidget(parent, type);
+    case KNDefines::XYLim:
+        return new SafeAreaWidget(parent);
+    default:
+        return new InsWidget(parent, type);
+    }
 }
 
-BaseContentWidget *groupEditor(KNDefines::InsGroup, QWidget *)
+BaseContentWidget *groupEditor(KNDefines::InsGroup group, QWidget *parent)
 {
-    return nullptr;
+    switch (group) {
+    case KNDefines::INS_GROUP_MATH:
+        return new MathGroupWidget(parent);
+    case KNDefines::INS_GROUP_LOGIC:
+        return new LogicGroupWidget(parent);
+    case KNDefines::INS_GROUP_ELEMENT:
+        return new VarGroupWidget(parent);
+    default:
+        return nullptr;
+    }
 }
 
-BaseContentWidget *varEditor(KNDefines::DataType, QWidget *)
+BaseContentWidget *varEditor(KNDefines::DataType type, QWidget *parent)
 {
-    return nullptr;
+    return new VarWidget(type, parent);
 }
 
 } // namespace
