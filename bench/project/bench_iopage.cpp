@@ -2,7 +2,8 @@
 // table follows the list row by row) and the one row resize that follows on the next turn of
 // the event loop. Prints the times; asserts nothing. 10 000 should stay under one second.
 
-#include "project/guideproject.h"
+#include "benchworkspace.h"
+
 #include "project/ioguidepage.h"
 #include "project/projectrecords.h"
 
@@ -10,14 +11,12 @@
 
 #include <core/doral.h>
 #include <core/moduleobject.h>
-#include <mestra/settingmanager.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
@@ -49,14 +48,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir folder;
-    QDir::setCurrent(folder.path());
-    mestra::SettingManager::setFile(folder.filePath(QStringLiteral("config.ini")));
-    mestra::SettingManager::set(QStringLiteral("workspace"), folder.filePath("workspace"));
-
-    plova::GuideProject project;
-    project.mobj()->set(nullptr, QStringLiteral("cur_project"), QStringLiteral("RC1/proj"));
-    plova::IoGuidePage page(nullptr, &project);
+    BenchWorkspace workspace;
+    plova::IoGuidePage page(nullptr, workspace.project());
     page.runToState(senk::BModule::Idle);
     doral::ModuleObject *list = plova::ProjectRecords::list(QStringLiteral("io"));
 

@@ -4,19 +4,18 @@
 // project switch and a start and end of the station do. Prints one time per step; asserts
 // nothing. Each should stay under one second.
 
+#include "benchworkspace.h"
+
 #include "frame/modulenode.h"
-#include "project/guideproject.h"
 #include "project/projectrecords.h"
 
 #include "language/recordfiles.h"
 
 #include <core/doral.h>
 #include <core/moduleobject.h>
-#include <mestra/settingmanager.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <functional>
@@ -100,14 +99,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir folder;
-    QDir::setCurrent(folder.path());
-    mestra::SettingManager::setFile(folder.filePath(QStringLiteral("config.ini")));
-    mestra::SettingManager::set(QStringLiteral("workspace"), folder.filePath("workspace"));
-
-    plova::GuideProject project;
-    ModuleObject *node = project.mobj();
-    node->set(nullptr, QStringLiteral("cur_project"), QStringLiteral("RC1/proj"));
+    BenchWorkspace workspace;
+    ModuleObject *node = workspace.project()->mobj();
     measure(QStringLiteral("fill records"), [node] { fill(node); });
     out() << "records: " << recordCount() << Qt::endl;
 
@@ -126,13 +119,14 @@ int main(int argc, char **argv)
     });
     out() << "records loaded: " << recordCount() << Qt::endl;
 
-    measure(QStringLiteral("export the cache"), [&project] { plova::exportModuleCache(&project); });
+    plova::GuideProject *project = workspace.project();
+    measure(QStringLiteral("export the cache"), [project] { plova::exportModuleCache(project); });
     for (const KindSize &size : Sizes)
         ProjectRecords::list(QString::fromLatin1(size.kind))->clear(nullptr, true, true);
     measure(QStringLiteral("import the cache (empty lists)"),
-            [&project] { plova::importModuleCache(&project); });
+            [project] { plova::importModuleCache(project); });
     out() << "records imported: " << recordCount() << Qt::endl;
     measure(QStringLiteral("import the cache over the same lists"),
-            [&project] { plova::importModuleCache(&project); });
+            [project] { plova::importModuleCache(project); });
     return 0;
 }

@@ -41,19 +41,25 @@ bool BaseWizard::cancel()
     return true;
 }
 
-void BaseWizard::setNextStep(const QString &name)
+void BaseWizard::setNextStep(const QString &name, bool linkBack)
 {
-    states()->current(m_owner)->setNextState(states()->get(m_owner, name));
+    states()->current(m_owner)->setNextState(states()->get(m_owner, name), linkBack);
 }
 
-void BaseWizard::setPreviousStep(const QString &name)
+void BaseWizard::setPreviousStep(const QString &name, bool linkBack)
 {
-    states()->current(m_owner)->setPreviousState(states()->get(m_owner, name));
+    states()->current(m_owner)->setPreviousState(states()->get(m_owner, name), linkBack);
 }
 
 bool BaseWizard::hasPreviousStep() const
 {
     return !states()->current(m_owner)->previousState()->isEmptyState();
+}
+
+void BaseWizard::setNextStepUnlessLinked(const QString &name)
+{
+    if (states()->current(m_owner)->nextState()->isEmptyState())
+        setNextStep(name);
 }
 
 } // namespace plova

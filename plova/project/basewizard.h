@@ -38,11 +38,15 @@ public slots:
     virtual bool cancel();
 
 protected:
-    // Links the owner's state name after (before) its current state.
-    void setNextStep(const QString &name);
-    void setPreviousStep(const QString &name);
+    // Links the owner's state name after (before) its current state; linkBack also links
+    // the current state before (after) it, so that Previous there comes back here.
+    void setNextStep(const QString &name, bool linkBack = false);
+    void setPreviousStep(const QString &name, bool linkBack = false);
     // Whether the owner's current state has a following (preceding) state.
     bool hasPreviousStep() const;
+    // Links name after the current state unless a state follows it already (a chain the
+    // page or an earlier step set up goes on as set).
+    void setNextStepUnlessLinked(const QString &name);
 
 private:
     QPointer<BaseGuidePage> m_owner;

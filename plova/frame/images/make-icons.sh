@@ -449,6 +449,11 @@ draw project/remove -stroke "$grey" -fill none -draw "line 8,12 40,12" \
     -draw "stroke-linejoin round polyline 12,12 14,42 34,42 36,12" -draw "line 21,20 21,34" \
     -draw "line 27,20 27,34"
 
+# The task file step's refresh from the folder: two arrows chasing round, in the same grey.
+draw project/sync -stroke "$grey" -fill none -draw "path 'M 9,18.5 A 16,16 0 0,1 39,18.5'" \
+    -draw "path 'M 39,29.5 A 16,16 0 0,1 9,29.5'" -draw "stroke-linejoin round polyline 33,13 39,19 45,13" \
+    -draw "stroke-linejoin round polyline 3,35 9,29 15,35"
+
 light_palette
 out=light
 bar_icons

@@ -1,7 +1,7 @@
 // What the simulated controller answers: the table of default answers, the parameter
 // store, the state switches, jogging, and the test controls that shape the answers.
 
-#include "stationclient.h"
+#include "greetedstationtest.h"
 
 #include "rcsim/controllermodel.h"
 #include "rcsim/simulator.h"
@@ -30,13 +30,11 @@ int errorOf(const QJsonObject &message)
 
 } // namespace
 
-class TestRcsimCommands : public QObject
+class TestRcsimCommands : public GreetedStationTest
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
 
     void everyCommandIsAnsweredFromTheSchema();
     void answersCarrySevenJointsAndThreePositions();
@@ -78,28 +76,7 @@ private slots:
 
 private:
     void switchMotorOn();
-
-    Simulator *m_sim = nullptr;
-    StationClient *m_station = nullptr;
 };
-
-void TestRcsimCommands::init()
-{
-    m_sim = new Simulator(this);
-    QVERIFY2(m_sim->listen(rcsim::ListenOptions::anyFreePorts()),
-             qPrintable(m_sim->errorString()));
-    m_station = new StationClient(this);
-    QCOMPARE(m_station->connectAndGreet(m_sim->tcpPort()).value("t").toString(),
-             QString("welcome"));
-}
-
-void TestRcsimCommands::cleanup()
-{
-    delete m_station;
-    m_station = nullptr;
-    delete m_sim;
-    m_sim = nullptr;
-}
 
 void TestRcsimCommands::switchMotorOn()
 {

@@ -3,7 +3,7 @@
 // notification that follows a change, its alias, and the safety functions (store, switch
 // reports, the arm position).
 
-#include "stationclient.h"
+#include "greetedstationtest.h"
 
 #include "rcsim/controllermodel.h"
 #include "rcsim/simulator.h"
@@ -44,13 +44,11 @@ QString encoded(const QString &password, const QString &mac = kMac,
 
 } // namespace
 
-class TestRcsimSettings : public QObject
+class TestRcsimSettings : public GreetedStationTest
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
 
     void usersAreListedInLevelOrder();
     void loginAnswersTheLevelOfAMatchingPassword_data();
@@ -69,28 +67,7 @@ private slots:
 
 private:
     QJsonObject login(const QString &user, const QString &password);
-
-    Simulator *m_sim = nullptr;
-    StationClient *m_station = nullptr;
 };
-
-void TestRcsimSettings::init()
-{
-    m_sim = new Simulator(this);
-    QVERIFY2(m_sim->listen(rcsim::ListenOptions::anyFreePorts()),
-             qPrintable(m_sim->errorString()));
-    m_station = new StationClient(this);
-    QCOMPARE(m_station->connectAndGreet(m_sim->tcpPort()).value("t").toString(),
-             QString("welcome"));
-}
-
-void TestRcsimSettings::cleanup()
-{
-    delete m_station;
-    m_station = nullptr;
-    delete m_sim;
-    m_sim = nullptr;
-}
 
 QJsonObject TestRcsimSettings::login(const QString &user, const QString &password)
 {

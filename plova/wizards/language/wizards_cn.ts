@@ -1,0 +1,390 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>plova::ProjectEditWizard</name>
+    <message>
+        <location filename="../projecteditwizard.cpp" line="47"/>
+        <source>Import task</source>
+        <translation>导入任务</translation>
+    </message>
+    <message>
+        <location filename="../projecteditwizard.cpp" line="48"/>
+        <source>Variable</source>
+        <translation>变量</translation>
+    </message>
+    <message>
+        <location filename="../projecteditwizard.cpp" line="49"/>
+        <source>Import variable</source>
+        <translation>导入变量</translation>
+    </message>
+    <message>
+        <location filename="../projecteditwizard.cpp" line="50"/>
+        <source>Point</source>
+        <translation>点位</translation>
+    </message>
+    <message>
+        <location filename="../projecteditwizard.cpp" line="51"/>
+        <source>Import point</source>
+        <translation>导入点位</translation>
+    </message>
+    <message>
+        <location filename="../projecteditwizard.cpp" line="52"/>
+        <source>IO Signal</source>
+        <translation>IO信号</translation>
+    </message>
+    <message>
+        <location filename="../projecteditwizard.cpp" line="53"/>
+        <source>Import IO signal</source>
+        <translation>导入IO信号</translation>
+    </message>
+    <message>
+        <location filename="../projecteditwizard.cpp" line="55"/>
+        <source>User Frame</source>
+        <translation>用户坐标系</translation>
+    </message>
+    <message>
+        <location filename="../projecteditwizard.cpp" line="56"/>
+        <source>Import user frame</source>
+        <translation>导入用户坐标系</translation>
+    </message>
+    <message>
+        <location filename="../projecteditwizard.cpp" line="57"/>
+        <source>Tool</source>
+        <translation>工具</translation>
+    </message>
+    <message>
+        <location filename="../projecteditwizard.cpp" line="58"/>
+        <source>Import tool</source>
+        <translation>导入工具</translation>
+    </message>
+    <message>
+        <location filename="../projecteditwizard.cpp" line="59"/>
+        <source>Work Object</source>
+        <translation>工件</translation>
+    </message>
+    <message>
+        <location filename="../projecteditwizard.cpp" line="60"/>
+        <source>Import work object</source>
+        <translation>导入工件</translation>
+    </message>
+    <message>
+        <location filename="../projecteditwizard.cpp" line="93"/>
+        <source>Basic Info</source>
+        <translation>基本信息</translation>
+    </message>
+    <message>
+        <location filename="../projecteditwizard.cpp" line="97"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location filename="../projecteditwizard.cpp" line="101"/>
+        <source>Configuration Generator</source>
+        <translation>配置生成器</translation>
+    </message>
+    <message>
+        <location filename="../projecteditwizard.cpp" line="106"/>
+        <source>Create default task</source>
+        <translation>创建默认任务</translation>
+    </message>
+    <message>
+        <location filename="../projecteditwizard.cpp" line="109"/>
+        <source>Add Later</source>
+        <translation>稍后添加</translation>
+    </message>
+    <message>
+        <location filename="../projecteditwizard.cpp" line="114"/>
+        <source>Task List</source>
+        <translation>任务列表</translation>
+    </message>
+    <message>
+        <location filename="../projecteditwizard.cpp" line="137"/>
+        <source>Project Content</source>
+        <translation>项目内容</translation>
+    </message>
+    <message>
+        <location filename="../projecteditwizard.cpp" line="138"/>
+        <source>A project contains with tasks and related configurations. All the variables, points, IO signals, user frames, tools, work objects will be shared to each task.</source>
+        <translation>项目包含任务及相关配置。所有变量、点位、IO信号、用户坐标系、工具和工件由各任务共享。</translation>
+    </message>
+    <message>
+        <location filename="../projecteditwizard.cpp" line="143"/>
+        <source>Generator for New Project</source>
+        <translation>新项目生成器</translation>
+    </message>
+    <message>
+        <location filename="../projecteditwizard.cpp" line="144"/>
+        <source>When you create a new project, the related configuation can be created or imported easily using this wizard.</source>
+        <translation>创建新项目时，可以通过本向导方便地创建或导入相关配置。</translation>
+    </message>
+    <message>
+        <location filename="../projecteditwizard.cpp" line="147"/>
+        <source>Default task: task0</source>
+        <translation>默认任务：task0</translation>
+    </message>
+    <message>
+        <location filename="../projecteditwizard.cpp" line="147"/>
+        <source>A normal task with main function</source>
+        <translation>带有主函数的普通任务</translation>
+    </message>
+    <message>
+        <location filename="../projecteditwizard.cpp" line="164"/>
+        <source>Try to add invalid project name</source>
+        <translation>项目名称无效</translation>
+    </message>
+    <message>
+        <location filename="../projecteditwizard.cpp" line="169"/>
+        <location filename="../projecteditwizard.cpp" line="189"/>
+        <source>Cannot create path: %1</source>
+        <translation>无法创建路径：%1</translation>
+    </message>
+    <message>
+        <location filename="../projecteditwizard.cpp" line="196"/>
+        <source>Project already exists</source>
+        <translation>项目已存在</translation>
+    </message>
+    <message>
+        <location filename="../projecteditwizard.cpp" line="200"/>
+        <source>Are you sure to create and switch to new project: %1?</source>
+        <translation>确定创建并切换到新项目：%1？</translation>
+    </message>
+    <message>
+        <location filename="../projecteditwizard.cpp" line="215"/>
+        <source>Cannot rename to an existing project</source>
+        <translation>不能重命名为已存在的项目</translation>
+    </message>
+    <message>
+        <location filename="../projecteditwizard.cpp" line="221"/>
+        <source>Cannot rename path: %1 -&gt; %2</source>
+        <translation>无法重命名路径：%1 -&gt; %2</translation>
+    </message>
+    <message>
+        <location filename="../projecteditwizard.cpp" line="243"/>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+</context>
+<context>
+    <name>plova::TaskEditWizard</name>
+    <message>
+        <location filename="../taskeditwizard.cpp" line="95"/>
+        <source>Basic Info</source>
+        <translation>基本信息</translation>
+    </message>
+    <message>
+        <location filename="../taskeditwizard.cpp" line="102"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location filename="../taskeditwizard.cpp" line="104"/>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <location filename="../taskeditwizard.cpp" line="108"/>
+        <source>Task Info</source>
+        <translation>任务信息</translation>
+    </message>
+    <message>
+        <location filename="../taskeditwizard.cpp" line="109"/>
+        <source>Normal</source>
+        <translation>普通</translation>
+    </message>
+    <message>
+        <location filename="../taskeditwizard.cpp" line="109"/>
+        <source>Motion</source>
+        <translation>运动</translation>
+    </message>
+    <message>
+        <location filename="../taskeditwizard.cpp" line="110"/>
+        <source>NoSafety</source>
+        <translation>无安全</translation>
+    </message>
+    <message>
+        <location filename="../taskeditwizard.cpp" line="110"/>
+        <source>SysStop</source>
+        <translation>系统停止</translation>
+    </message>
+    <message>
+        <location filename="../taskeditwizard.cpp" line="111"/>
+        <source>No Task</source>
+        <translation>无任务</translation>
+    </message>
+    <message>
+        <location filename="../taskeditwizard.cpp" line="112"/>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <location filename="../taskeditwizard.cpp" line="114"/>
+        <source>Trust Level</source>
+        <translation>信任级别</translation>
+    </message>
+    <message>
+        <location filename="../taskeditwizard.cpp" line="116"/>
+        <source>Foreground Task</source>
+        <translation>前台任务</translation>
+    </message>
+    <message>
+        <location filename="../taskeditwizard.cpp" line="120"/>
+        <source>Running Property</source>
+        <translation>运行属性</translation>
+    </message>
+    <message>
+        <location filename="../taskeditwizard.cpp" line="121"/>
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <location filename="../taskeditwizard.cpp" line="123"/>
+        <source>Low</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <location filename="../taskeditwizard.cpp" line="123"/>
+        <source>Medium</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <location filename="../taskeditwizard.cpp" line="123"/>
+        <source>High</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <location filename="../taskeditwizard.cpp" line="124"/>
+        <source>Auto Start</source>
+        <translation>自动启动</translation>
+    </message>
+    <message>
+        <location filename="../taskeditwizard.cpp" line="126"/>
+        <source>Priority</source>
+        <translation>优先级</translation>
+    </message>
+    <message>
+        <location filename="../taskeditwizard.cpp" line="130"/>
+        <source>Creating Files</source>
+        <translation>创建文件</translation>
+    </message>
+    <message>
+        <location filename="../taskeditwizard.cpp" line="131"/>
+        <source>Generate</source>
+        <translation>生成</translation>
+    </message>
+    <message>
+        <location filename="../taskeditwizard.cpp" line="134"/>
+        <source>Do not create</source>
+        <translation>暂不创建</translation>
+    </message>
+    <message>
+        <location filename="../taskeditwizard.cpp" line="137"/>
+        <source>Create now</source>
+        <translation>立即创建</translation>
+    </message>
+    <message>
+        <location filename="../taskeditwizard.cpp" line="143"/>
+        <source>Main Function</source>
+        <translation>主函数</translation>
+    </message>
+    <message>
+        <location filename="../taskeditwizard.cpp" line="145"/>
+        <source>Other Function</source>
+        <translation>其他函数</translation>
+    </message>
+    <message>
+        <location filename="../taskeditwizard.cpp" line="190"/>
+        <source>Task name %1 is reserved</source>
+        <translation>任务名 %1 为保留名称</translation>
+    </message>
+    <message>
+        <location filename="../taskeditwizard.cpp" line="195"/>
+        <source>task</source>
+        <translation>任务</translation>
+    </message>
+</context>
+<context>
+    <name>plova::TaskFileEditWizard</name>
+    <message>
+        <location filename="../taskfileeditwizard.cpp" line="101"/>
+        <source>Task Files</source>
+        <translation>任务文件</translation>
+    </message>
+    <message>
+        <location filename="../taskfileeditwizard.cpp" line="106"/>
+        <location filename="../taskfileeditwizard.cpp" line="141"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location filename="../taskfileeditwizard.cpp" line="106"/>
+        <location filename="../taskfileeditwizard.cpp" line="143"/>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <location filename="../taskfileeditwizard.cpp" line="132"/>
+        <source>Basic Info</source>
+        <translation>基本信息</translation>
+    </message>
+    <message>
+        <location filename="../taskfileeditwizard.cpp" line="148"/>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <location filename="../taskfileeditwizard.cpp" line="150"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location filename="../taskfileeditwizard.cpp" line="194"/>
+        <source>Change wrong file at: %1</source>
+        <translation>更新文件出错，位置：%1</translation>
+    </message>
+    <message>
+        <location filename="../taskfileeditwizard.cpp" line="207"/>
+        <source>Remove wrong file at: %1</source>
+        <translation>删除文件出错，位置：%1</translation>
+    </message>
+    <message>
+        <location filename="../taskfileeditwizard.cpp" line="222"/>
+        <location filename="../taskfileeditwizard.cpp" line="300"/>
+        <source>Please select a file</source>
+        <translation>请选择一个文件</translation>
+    </message>
+    <message>
+        <location filename="../taskfileeditwizard.cpp" line="259"/>
+        <source>Please input file name</source>
+        <translation>请输入文件名</translation>
+    </message>
+    <message>
+        <location filename="../taskfileeditwizard.cpp" line="264"/>
+        <source>File %1 is already occupied!</source>
+        <translation>文件 %1 已被占用！</translation>
+    </message>
+    <message>
+        <location filename="../taskfileeditwizard.cpp" line="268"/>
+        <source>Invalid file name: %1</source>
+        <translation>无效的文件名：%1</translation>
+    </message>
+    <message>
+        <location filename="../taskfileeditwizard.cpp" line="315"/>
+        <source>Task folder %1 does not exist</source>
+        <translation>任务文件夹 %1 不存在</translation>
+    </message>
+    <message>
+        <location filename="../taskfileeditwizard.cpp" line="345"/>
+        <source>Files are corrected with local files for task %1</source>
+        <translation>任务 %1 的文件已按本地文件更正</translation>
+    </message>
+</context>
+<context>
+    <name>plova::TaskFolder</name>
+    <message>
+        <location filename="../taskfolder.cpp" line="59"/>
+        <source>Are you sure to remove file %1?</source>
+        <translation>确定删除文件 %1？</translation>
+    </message>
+</context>
+</TS>
