@@ -24,8 +24,8 @@ QJsonArray toArray(const double *values, int count)
     return array;
 }
 
-// Euler angles a, b, c in degrees (rotation about z, then y, then x) as a unit quaternion
-// q1 (scalar), q2, q3, q4.
+} // namespace
+
 QJsonArray quaternionOf(double a, double b, double c)
 {
     const double ha = qDegreesToRadians(a) / 2;
@@ -36,8 +36,6 @@ QJsonArray quaternionOf(double a, double b, double c)
     return {ca * cb * cc + sa * sb * sc, ca * cb * sc - sa * sb * cc,
             ca * sb * cc + sa * cb * sc, sa * cb * cc - ca * sb * sc};
 }
-
-} // namespace
 
 ControllerModel::ControllerModel(const CommandCatalog &catalog, QObject *parent)
     : QObject(parent)

@@ -11,6 +11,10 @@ namespace rcsim {
 
 class CommandCatalog;
 
+// Euler angles a, b, c in degrees (rotation about z, then y, then x) as a unit quaternion
+// [q1 (scalar), q2, q3, q4]: the controller's convention for every frame.
+QJsonArray quaternionOf(double a, double b, double c);
+
 // What the simulated controller remembers: its state (mode, motor power, robot state,
 // safety stop), the arm's pose and the parameter store behind every get/set pair.
 class ControllerModel : public QObject

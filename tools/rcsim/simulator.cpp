@@ -1,6 +1,7 @@
 #include "simulator.h"
 
 #include "alarmcommands.h"
+#include "calibrationcommands.h"
 #include "controllercommands.h"
 #include "controllermodel.h"
 #include "democommands.h"
@@ -78,6 +79,9 @@ Simulator::Simulator(QObject *parent)
     addDemoCommands(&m_table, m_model);
     addSafetyCommands(&m_table, m_model);
     addLogCommands(&m_table, &m_alarmHistory);
+    // After the motion commands: it wraps their stop.
+    LoadIdentification *identification = addCalibrationCommands(&m_table, m_model);
+    connect(this, &Simulator::stationDisconnected, identification, &LoadIdentification::stop);
 
     connect(m_model, &ControllerModel::stateChanged, this, [this] {
         sendNotification(QStringLiteral("system.state.change"), m_model->state());

@@ -109,6 +109,9 @@ void TestRcsimCommands::everyCommandIsAnsweredFromTheSchema()
         {"motion.move.quick_turn", 10002},
         {"project.kn_task.run", 10002},
         {"system.user.modify_password", 20000},
+        // The sample's six points are one point; the identification needs automatic mode.
+        {"robot.calibrate.frame", 1},
+        {"motion.load_identify.start", 10001},
     };
     const QStringList names = m_sim->catalog().names();
     QCOMPARE(names.size(), 132);
