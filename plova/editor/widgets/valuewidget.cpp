@@ -132,6 +132,9 @@ void ValueWidget::place(BaseContentWidget *content, bool relayCreateVar)
     connect(content, qOverload<QString, int>(&BaseContentWidget::ForceInsert), this,
             &ValueWidget::DirectInsert);
     static_cast<QVBoxLayout *>(layout())->insertWidget(1, content);
+    // Shown now or with the container: an editor made while the container is on screen would
+    // otherwise stay hidden.
+    content->show();
 }
 
 void ValueWidget::setValue(const QString &text)

@@ -288,6 +288,10 @@ void TestKNEmpression::instructionChoosersFollowTheGroup()
         expected.append(KNGrammar::instructionTypeName(type));
     QCOMPARE(listed, expected);
     QCOMPARE(types->currentText(), QStringLiteral("SetDO"));
+    // The editor made while the builder is on screen is on screen at once.
+    auto *container = m_builder->findChild<ValueWidget *>("wgtInsValue");
+    QVERIFY(container->content());
+    QVERIFY(container->content()->isVisible());
     QCOMPARE(m_builder->findChild<QLabel *>("lblInsInfo")->text(),
              grammar->instructionHints.value(KNDefines::SetDO));
 
