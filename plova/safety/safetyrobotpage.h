@@ -7,10 +7,14 @@
 #include <QVector>
 
 class QDoubleSpinBox;
+class QGroupBox;
+class QLabel;
+class QLayout;
 
 namespace senk {
+class DoubleSpin;
 class EnableButton;
-}
+} // namespace senk
 
 namespace plova {
 
@@ -32,7 +36,7 @@ public slots:
     void init() override;
     void loadFromRC() override;
 
-protected:
+public:
     static constexpr int Joints = 7;
 
     // Entry i of list into field i, 0 where the list has no entry; entries past the fields
@@ -42,6 +46,26 @@ protected:
     static QVariantList jointValues(const QVector<QDoubleSpinBox *> &fields);
     // Shows a state of the controller on a switch: no signal, so no edit.
     static void showSwitch(senk::EnableButton *button, bool on);
+
+    // Form pieces. A number field: 6 decimals, no step arrows, the given range, value 0.
+    static senk::DoubleSpin *numberField(const QString &name, double minimum, double maximum,
+                                         QWidget *parent);
+    static QLabel *namedLabel(const QString &name, const QString &text, QWidget *parent);
+    // A main switch named "btnEnable" with the label beside it, in a row of box.
+    static senk::EnableButton *switchRow(QWidget *box, const QString &openText,
+                                         const QString &labelName = QStringLiteral("label"));
+    // Two columns, 7 to 3: left on the left and a word-wrapped rich-text note named
+    // "lblNote" on the right, each ending in a stretch. Returns the note.
+    static QLabel *twoColumns(QWidget *form, QLayout *left, const QString &noteHtml);
+
+protected:
+    // The form's widget, named after its description, filling contentWgt().
+    QWidget *newForm(const QString &name);
+
+    // The arm's position (x, y, z in mm) from "motion.move.get_pos". No answer, an error, a
+    // time-out or an answer without three numbers in "position" is warned about and gives
+    // false: a position never made up of zeros.
+    bool readRobotPosition(double xyz[3]);
 
 private:
     QString m_item;

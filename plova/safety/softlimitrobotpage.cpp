@@ -21,40 +21,24 @@ namespace {
 // The range of each joint's fields: lower minimum, lower maximum, upper minimum, upper
 // maximum (joint 4's lower field reaches 999999; a save refuses that against any upper).
 const double Ranges[7][4] = {
-    {-100000, 100000, -100000, 100000},
-    {-100000, 100000, -100000, 100000},
-    {-999999, 100000, -999999, 100000},
-    {-999999, 999999, -999999, 100000},
-    {-999999, 100000, -999999, 100000},
-    {-999999, 100000, -999999, 100000},
+    {-100000, 100000, -100000, 100000}, {-100000, 100000, -100000, 100000},
+    {-999999, 100000, -999999, 100000}, {-999999, 999999, -999999, 100000},
+    {-999999, 100000, -999999, 100000}, {-999999, 100000, -999999, 100000},
     {-999999, 100000, -999999, 100000},
 };
 
-senk::DoubleSpin *limitField(const QString &name, double minimum, double maximum,
-                             QWidget *parent)
+senk::DoubleSpin *limitField(const QString &name, double minimum, double maximum, QWidget *parent)
 {
-    auto *field = new senk::DoubleSpin(parent);
-    field->setObjectName(name);
-    field->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    field->setDecimals(6);
+    senk::DoubleSpin *field = SafetyRobotPage::numberField(name, minimum, maximum, parent);
     field->setSingleStep(1);
-    field->setRange(minimum, maximum);
-    field->setValue(0);
     return field;
-}
-
-QLabel *namedLabel(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
 }
 
 } // namespace
 
 SoftLimitRobotPage::SoftLimitRobotPage(QWidget *centre, QObject *module)
-    : SafetyRobotPage(QStringLiteral("soft_limit"), tr("Soft Limit"),
-                      QStringLiteral("soft_limit"), centre, module)
+    : SafetyRobotPage(QStringLiteral("soft_limit"), tr("Soft Limit"), QStringLiteral("soft_limit"),
+                      centre, module)
 {
     buildForm();
     setTitle(label());
@@ -65,32 +49,19 @@ SoftLimitRobotPage::~SoftLimitRobotPage() = default;
 
 void SoftLimitRobotPage::buildForm()
 {
-    auto *form = new QWidget(contentWgt());
-    form->setObjectName(QStringLiteral("SoftLimitRobotPage"));
-    auto *outer = new QVBoxLayout(contentWgt());
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(form);
-
+    QWidget *form = newForm(QStringLiteral("SoftLimitRobotPage"));
     auto *enableBox =
         new QGroupBox(QCoreApplication::translate("SoftLimitRobotPage", "Enable"), form);
     enableBox->setObjectName(QStringLiteral("groupBox_2"));
-    m_btnEnable = new senk::EnableButton(enableBox);
-    m_btnEnable->setObjectName(QStringLiteral("btnEnable"));
-    auto *enableRow = new QHBoxLayout(enableBox);
-    enableRow->addWidget(m_btnEnable);
-    enableRow->addWidget(
-        new QLabel(QCoreApplication::translate("SoftLimitRobotPage", "Open"), enableBox));
-    enableRow->addStretch(1);
+    m_btnEnable = switchRow(enableBox, QCoreApplication::translate("SoftLimitRobotPage", "Open"));
 
     auto *left = new QVBoxLayout;
     left->addWidget(enableBox);
     left->addWidget(buildLimits());
     left->addStretch(1);
 
-    auto *note = namedLabel(QStringLiteral("lblNote"), QString(), form);
-    note->setWordWrap(true);
-    note->setTextFormat(Qt::RichText);
-    note->setText(
+    twoColumns(
+        form, left,
         QStringLiteral("<p><b>%1</b></p><p>%2</p><p>%3</p><p><span style=\"color:#ef2929;\">"
                        "<i>%4</i>%5</span></p>")
             .arg(QCoreApplication::translate("SoftLimitRobotPage", "Joint Coefficients"),
@@ -108,13 +79,6 @@ void SoftLimitRobotPage::buildForm()
                      "SoftLimitRobotPage",
                      "The soft limit range cannot exceed the mechanical hard limitrange "
                      "allowed by the robot body.")));
-    auto *right = new QVBoxLayout;
-    right->addWidget(note);
-    right->addStretch(1);
-
-    auto *columns = new QHBoxLayout(form);
-    columns->addLayout(left, 7);
-    columns->addLayout(right, 3);
 }
 
 QWidget *SoftLimitRobotPage::buildLimits()

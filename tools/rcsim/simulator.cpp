@@ -1,16 +1,19 @@
 #include "simulator.h"
 
 #include "alarmcommands.h"
+#include "bodycommands.h"
 #include "calibrationcommands.h"
 #include "controllercommands.h"
 #include "controllermodel.h"
 #include "democommands.h"
 #include "detectionresponder.h"
 #include "framecommands.h"
+#include "identifycommands.h"
 #include "iocommands.h"
 #include "jogmotion.h"
 #include "logcommands.h"
 #include "motioncommands.h"
+#include "networkcommands.h"
 #include "posturecommands.h"
 #include "projectcommands.h"
 #include "projectstatecommands.h"
@@ -82,6 +85,9 @@ Simulator::Simulator(QObject *parent)
     // After the motion commands: it wraps their stop.
     LoadIdentification *identification = addCalibrationCommands(&m_table, m_model);
     connect(this, &Simulator::stationDisconnected, identification, &LoadIdentification::stop);
+    addBodyCommands(m_model);
+    addIdentifyCommands(&m_table, m_model);
+    addNetworkCommands(&m_table, m_catalog, m_model);
 
     connect(m_model, &ControllerModel::stateChanged, this, [this] {
         sendNotification(QStringLiteral("system.state.change"), m_model->state());
