@@ -1,5 +1,6 @@
 #pragma once
 
+#include "baseguidepage.h"
 #include "basewizard.h"
 
 #include <QStringList>

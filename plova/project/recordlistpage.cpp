@@ -129,6 +129,11 @@ void RecordListPage::idle()
 void RecordListPage::render()
 {
     BaseGuidePage::render();
+    // The constructor ran before the subclass existed: its headers took the base's context.
+    QStringList headers;
+    for (const QString &column : qAsConst(m_spec.columns))
+        headers.append(text(column.toUtf8().constData()));
+    m_table->setHorizontalHeaderLabels(headers);
     m_table->resizeRowsToContents();
     QHeaderView *header = m_table->horizontalHeader();
     for (int column = 0; column < m_table->columnCount(); ++column) {

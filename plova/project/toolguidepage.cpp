@@ -6,6 +6,7 @@
 #include <core/doral.h>
 #include <core/moduleobject.h>
 #include <core/statemanager.h>
+#include <core/stateobject.h>
 #include <core/statewatcher.h>
 
 #include <QHeaderView>
