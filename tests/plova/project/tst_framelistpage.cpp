@@ -177,6 +177,8 @@ void TestFrameListPage::init()
     QVERIFY(fixture::connectTo(m_sim));
     QTRY_COMPARE_WITH_TIMEOUT(node("plova.project.cur_project")->getString(),
                               QStringLiteral("RC1/proj"), 10000);
+    // Pushes need a pull on this connection; the station's own may have failed under load.
+    QVERIFY(KNHelper::instance()->pullWorkspace(true, false));
 }
 
 void TestFrameListPage::cleanup()
