@@ -466,3 +466,12 @@ light_palette
 out=.
 move_icons
 program_icons
+
+# The combo box arrow of the 3-D monitor (12 x 8): a chevron in the bar lines of each theme.
+drop_down() { # folder colour
+    mkdir -p "$1/widget"
+    convert -size 12x8 xc:none -strokewidth 2 -stroke "$2" -fill none \
+        -draw "stroke-linejoin round polyline 1,1 6,6 11,1" $stable "PNG32:$1/widget/drop_down.png"
+}
+drop_down . '#f0f0f0'
+drop_down light '#2a2a2a'

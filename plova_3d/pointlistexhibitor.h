@@ -1,0 +1,30 @@
+#pragma once
+
+#include "plova3dglobal.h"
+
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace plova_3d {
+
+class OsgContainer;
+
+// A plain widget with one 3-D view of the arm following "plova.project._joint", the joints of
+// a point list. Registered as "point_list_exhibitor" for a page that wants to show it; the
+// station itself shows it nowhere, and it lives until the process ends.
+class PLOVA3D_EXPORT PointListExhibitor : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PointListExhibitor(QWidget *parent = nullptr);
+    ~PointListExhibitor() override;
+
+    OsgContainer *view() const { return m_view; }
+
+private:
+    QVBoxLayout *m_vLayout;
+    OsgContainer *m_view;
+};
+
+} // namespace plova_3d
