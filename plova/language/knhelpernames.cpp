@@ -35,6 +35,11 @@ bool KNHelper::checkName(const QString &name, const QString &itemWord, int maxLe
     return false;
 }
 
+QSet<QString> KNHelper::takenNames() const
+{
+    return rulesOf(m_grammar, m_analyser).takenNames();
+}
+
 QString KNHelper::newItemName(const QString &kind, const QString &prefix) const
 {
     return rulesOf(m_grammar, m_analyser).newItemName(kind, prefix);

@@ -61,6 +61,10 @@ public:
 
     static bool isIdentifier(const QString &name);
 
+    // Every name check refuses as taken (records of every kind, IO signals, keywords,
+    // analysed programs), case folded: for callers that try many names at once.
+    QSet<QString> takenNames() const;
+
 private:
     enum class Source { Record, SystemRecord, IoSignal, Keyword, Variable, Function, Socket };
     // One taken name as the walk meets it; kind and node say where it came from.
@@ -80,7 +84,6 @@ private:
     bool walkIoSignals(const Visitor &visit) const;
     bool walkKeywords(const Visitor &visit) const;
     bool walkPrograms(const Visitor &visit) const;
-    QSet<QString> takenNames() const;
     static QString clashMessage(const Taken &taken, const QString &itemWord);
 
     const doral::ModuleObject *m_project;

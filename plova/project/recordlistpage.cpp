@@ -4,6 +4,7 @@
 #include "frame/modulenode.h"
 #include "language/knhelper.h"
 #include "projectrecords.h"
+#include "wizards/imexportwizard.h"
 
 #include <core/doral.h>
 #include <core/logger.h>
@@ -353,9 +354,9 @@ void RecordListPage::updateAvailability()
         bottomWgt()->setEnabled(!m_storing && barAvailable());
 }
 
-BaseWizard *RecordListPage::createExchangeWizard(bool)
+BaseWizard *RecordListPage::createExchangeWizard(bool import)
 {
-    return nullptr;
+    return new ImExportWizard(import, listNode(), this, stepArea());
 }
 
 bool RecordListPage::doImport()

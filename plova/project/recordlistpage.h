@@ -103,8 +103,7 @@ protected:
     virtual QStringList cellTexts(const doral::ModuleObject *record) const = 0;
     // The edit step for "_edit" (the page as owner, the step area as parent).
     virtual BaseWizard *createEditWizard() = 0;
-    // The record exchange step (import or export of "_list"); none yet: the operation shows
-    // nothing and the list stays.
+    // The record exchange step (import or export of "_list"): an ImExportWizard.
     virtual BaseWizard *createExchangeWizard(bool import);
 
     // A text of the list definition in the page's language.
