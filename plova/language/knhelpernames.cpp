@@ -25,10 +25,10 @@ NameRules rulesOf(const KNGrammar *grammar, const KNAnalyser *analyser)
 } // namespace
 
 bool KNHelper::checkName(const QString &name, const QString &itemWord, int maxLength,
-                         bool report)
+                         bool report, const doral::ModuleObject *own)
 {
     QString message;
-    if (rulesOf(m_grammar, m_analyser).check(name, itemWord, maxLength, &message))
+    if (rulesOf(m_grammar, m_analyser).check(name, itemWord, maxLength, &message, own))
         return true;
     if (report)
         mestra::ManagerHelper::throwLog(this, QStringLiteral("error"), message);

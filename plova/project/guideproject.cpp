@@ -3,6 +3,9 @@
 #include "editor/coderprojectpage.h"
 #include "frame/modulenode.h"
 #include "ioguidepage.h"
+#include "toolguidepage.h"
+#include "userframeguidepage.h"
+#include "wobjguidepage.h"
 #include "language/knhelper.h"
 #include "language/workspacesync.h"
 
@@ -63,11 +66,11 @@ const PageFactory Pages[] = {
     // IoGuidePage: IO signals
     &createPage<IoGuidePage>,
     // UserFrameGuidePage: user frames
-    nullptr,
+    &createPage<UserFrameGuidePage>,
     // ToolGuidePage: tools
-    nullptr,
+    &createPage<ToolGuidePage>,
     // WobjGuidePage: work objects
-    nullptr,
+    &createPage<WobjGuidePage>,
     // StandardProjectPage: predefined parameters
     nullptr,
 };
