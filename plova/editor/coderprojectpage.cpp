@@ -304,15 +304,10 @@ QStringList CoderProjectPage::fileNames() const
 }
 
 // Every routine of the analysed modules of the open task, local ones included.
+// Every routine of every module, as the statement builder lists them.
 QStringList CoderProjectPage::routineNames() const
 {
-    QStringList names;
-    KNHelper *helper = KNHelper::instance();
-    if (!helper)
-        return names;
-    for (const QString &module : helper->analyser()->names(QString()))
-        names += helper->analyser()->names(module + QStringLiteral(".func.all"));
-    return names;
+    return m_editor ? m_editor->empression()->funcNames(QString()) : QStringList();
 }
 
 void CoderProjectPage::reloadProgram(QString name)

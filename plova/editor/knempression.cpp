@@ -169,12 +169,13 @@ void KNEmpression::setModule(const QString &module)
     m_wgtInsValue->RefreshContent();
 }
 
-// Whether the editor put the last emitted text into the program; without an editor page an
-// emitted text counts as placed. The text editor does not report refusals yet, so every
-// emitted text counts as placed there too.
+// Whether the editor put the last emitted text into the program (it refuses, for one, a
+// statement at a cursor inside a declaration); without an editor page an emitted text counts
+// as placed.
 bool KNEmpression::placed() const
 {
-    return true;
+    const KNScintilla *page = editor();
+    return !page || page->lastInsertPlaced();
 }
 
 KNEmpression *KNEmpression::containing(QWidget *widget)
