@@ -22,7 +22,6 @@ namespace plova {
 namespace {
 
 constexpr int MaxNameLength = 20;
-constexpr int MaxTextLength = 256;
 
 } // namespace
 
@@ -36,16 +35,8 @@ FrameEditWizard::FrameEditWizard(const QString &kind, const QString &itemWord,
     QGroupBox *basic = addGroup(tr("Basic Info"));
     delete basic->layout();
     auto *basicForm = new QFormLayout(basic);
-    m_edtName = new QLineEdit(basic);
-    m_edtName->setObjectName(QStringLiteral("edtName"));
-    m_edtName->setMaxLength(MaxTextLength);
-    if (const KNGrammar *grammar = KNHelper::grammar()) {
-        m_edtName->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(grammar->pattern(QStringLiteral("p_name"))), m_edtName));
-    }
-    m_edtDescription = new QLineEdit(basic);
-    m_edtDescription->setObjectName(QStringLiteral("edtDescription"));
-    m_edtDescription->setMaxLength(MaxTextLength);
+    m_edtName = newNameEdit(basic);
+    m_edtDescription = newDescriptionEdit(basic);
     basicForm->addRow(tr("Name"), m_edtName);
     basicForm->addRow(tr("Description"), m_edtDescription);
 }
