@@ -72,8 +72,9 @@ void EnableButton::paintEvent(QPaintEvent *)
     const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
     const qreal radius = track.height() / 2;
     QColor fill = m_on ? kOnColor : kOffColor;
+    // Paler when disabled, but still apart from the white rows of a table and from its knob.
     if (!isEnabled())
-        fill = fill.lighter(140);
+        fill = fill.lighter(115);
     p.setPen(Qt::NoPen);
     p.setBrush(fill);
     p.drawRoundedRect(track, radius, radius);

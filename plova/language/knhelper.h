@@ -100,15 +100,18 @@ public:
     // when it ended with exit code 0; without a controller each is false at once, silently.
     // Failures, refusals (an id that is no folder name) and kept backups are reported through
     // throwLog. The pull mirrors the controller (update only: newer local files stay); the
-    // push mirrors the workspace to the controller and then, with reload, reloadProject().
+    // push mirrors the workspace to the controller and then, with reload, has the project
+    // reloaded and awaits the answer: a push whose reload was not answered (the link went
+    // during the transfer) or was refused is false.
     // The push mirrors with deletion, so it is refused until a pull from the same
     // controller has succeeded on the current connection: a workspace that was never
     // synchronised (a failed pull, a new machine) must not wipe the controller's projects.
     bool pullWorkspace(bool updateOnly, bool showDialog);
     bool pushWorkspace(bool reload);
     // Sends "project.reload" {prj_path "<p>/_build/<p>.prj", tasks: the checked tasks} for
-    // the current project p; the answer is not awaited.
-    void reloadProject();
+    // the current project p. wait false: the answer is not awaited, false when the request
+    // could not be sent; wait true: false unless the controller accepted it.
+    bool reloadProject(bool wait = false);
     // What a synchronisation runs against: the "workspace" setting, "mestra.r.id", the
     // address of the "server" setting and the "rsync_password" setting.
     static WorkspaceSync::Target syncTarget();

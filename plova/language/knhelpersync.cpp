@@ -64,10 +64,11 @@ bool KNHelper::pullWorkspace(bool updateOnly, bool showDialog)
 
 bool KNHelper::pushWorkspace(bool reload)
 {
-    const bool ok = synchronize(WorkspaceSync::Push, true);
-    if (ok && reload)
-        reloadProject();
-    return ok;
+    if (!synchronize(WorkspaceSync::Push, true))
+        return false;
+    // The controller uses the files only once it has reloaded them: without that answer
+    // the change has not arrived.
+    return !reload || reloadProject(true);
 }
 
 // The dialog hides itself on rsync's first line without a per-cent figure (and shows again
@@ -132,7 +133,7 @@ void KNHelper::forgetPull()
     m_pulledId.clear();
 }
 
-void KNHelper::reloadProject()
+bool KNHelper::reloadProject(bool wait)
 {
     const QString name = QStringLiteral("project.reload");
     const QString current = doral::m(QStringLiteral("plova.project.cur_project"))->getString();
@@ -140,5 +141,7 @@ void KNHelper::reloadProject()
     controller()->requestMobj(name)->set(this, QStringLiteral("prj_path"),
                                          QStringLiteral("%1/_build/%1.prj").arg(project));
     fillCheckedTasks(name);
-    controller()->request(name);
+    if (!wait)
+        return controller()->request(name);
+    return !controller()->execRequest(name, nullptr)->isEmptyMobj();
 }

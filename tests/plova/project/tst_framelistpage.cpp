@@ -1,12 +1,15 @@
 // The tool, work-object and user-frame pages as the project module makes them, against
 // rcsim and a real rsync service: the steps each edit choice chains in, the body's current
 // tool and work object following a rename, names, the result pane and the rows, the user
-// frame's identity and removal, and a change made offline or over an unreadable file.
+// frame's identity and removal, a change made offline, over an unreadable file, with a build
+// folder that cannot be written or with the link lost during the push, and the exchange of
+// records as XML.
 
 #include "controllerfixture.h"
 #include "iorecords.h"
 #include "rsyncdaemon.h"
 
+#include "frame/bodytb.h"
 #include "language/knhelper.h"
 #include "project/guideproject.h"
 #include "project/toolguidepage.h"
@@ -14,14 +17,20 @@
 #include "project/wobjguidepage.h"
 #include "rcsim/projectstatecommands.h"
 #include "rcsim/simulator.h"
+#include "wizards/checktable.h"
+#include "wizards/imexportwizard.h"
 
 #include <core/doral.h>
 #include <core/modulemanager.h>
+#include <mestra/controllermanager.h>
 #include <mestra/managerhelper.h>
 #include <mestra/qrcpaths.h>
 #include <mestra/settingmanager.h>
 #include <mestra/thememanager.h>
+#include <senk/topmenu.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -29,13 +38,17 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTranslator>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
+
+#include <unistd.h>
 
 using iorecords::node;
 using plova::FrameListPage;
@@ -43,6 +56,7 @@ using plova::FrameListPage;
 namespace {
 
 const QString Reload = QStringLiteral("project.reload");
+const QString SetCurrent = QStringLiteral("robot.frame.set_current");
 
 QJsonObject frameRecord(const QString &name, bool calibrated = false)
 {
@@ -86,6 +100,41 @@ QJsonObject userFrame(const QString &name, const QString &uuid)
     return record;
 }
 
+// The body with its top menu, whose tool and work-object buttons tell the controller the
+// current ones.
+struct Body {
+    QWidget window;
+    senk::TopMenu *topMenu = new senk::TopMenu(&window);
+    plova::BodyTB body;
+
+    Body() { body.runToState(senk::BModule::Idle); }
+    ~Body() { body.runToState(senk::BModule::Detached); }
+};
+
+// Runs a function when the next "Synchronizing..." dialog shows.
+class OnSyncDialog : public QObject
+{
+public:
+    explicit OnSyncDialog(std::function<void()> action)
+        : m_action(std::move(action))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~OnSyncDialog() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && m_action && qobject_cast<QProgressDialog *>(watched)) {
+            const auto action = std::move(m_action);
+            m_action = nullptr;
+            action();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
 } // namespace
 
 class TestFrameListPage : public QObject
@@ -103,6 +152,8 @@ private slots:
     void renamingTheCurrentRecordRenamesItInTheBody_data();
     void renamingTheCurrentRecordRenamesItInTheBody();
     void removingTheCurrentToolFallsBackToTool0();
+    void currentFrameChangesReachTheController_data();
+    void currentFrameChangesReachTheController();
     void nameChecksAllowOnlyTheRecordsOwnName_data();
     void nameChecksAllowOnlyTheRecordsOwnName();
     void toolRowsAndResultPane();
@@ -115,6 +166,11 @@ private slots:
     void removingAUserFrameNamesItsWorkObjects();
     void offlineCommitStaysStaleUntilPushed();
     void unreadableRecordFileIsKeptAside();
+    void unwritableBuildFolderPushesNothing_data();
+    void unwritableBuildFolderPushesNothing();
+    void linkLostDuringThePushLeavesTheChangeStale();
+    void exchangeAsXml_data();
+    void exchangeAsXml();
     void grabsForReview_data();
     void grabsForReview();
 
@@ -140,6 +196,13 @@ private:
     {
         return page->table()->item(row, column)->text();
     }
+    QStringList names(const QString &kind) const;
+    // Adds a record named name without calibration through the page.
+    void addRecord(FrameListPage *page, const QString &name);
+    // A request of the test's own that the controller has answered: every request sent
+    // before it has arrived.
+    bool roundTrip();
+    QJsonObject lastData(const QString &cmd) const;
 
     std::unique_ptr<RsyncDaemon> m_daemon;
     std::unique_ptr<plova::GuideProject> m_project;
@@ -207,6 +270,43 @@ FrameListPage *TestFrameListPage::page(const QString &kind) const
 void TestFrameListPage::fill(const QString &kind, const QJsonArray &records)
 {
     node("plova.project." + kind + "._list")->importFromJson(this, records);
+}
+
+QStringList TestFrameListPage::names(const QString &kind) const
+{
+    QStringList result;
+    for (const doral::ModuleObject *record : node("plova.project." + kind + "._list")->cmobjs())
+        result.append(record->cmobj(QStringLiteral("name"))->getString());
+    return result;
+}
+
+void TestFrameListPage::addRecord(FrameListPage *page, const QString &name)
+{
+    button(page, "btnAdd")->click();
+    field<QLineEdit>(page, "edtName")->setText(name);
+    check(page, "rdbNC");
+    if (page->listDef().kind == QLatin1String("tool"))
+        check(page, "rdbNI");
+    button(page, "btnNext")->click();
+}
+
+bool TestFrameListPage::roundTrip()
+{
+    const QString probe = QStringLiteral("system.state.get_motor");
+    const int before = m_sim->requestCount(probe);
+    if (!mestra::ControllerManager::instance()->request(probe))
+        return false;
+    return QTest::qWaitFor([&] { return m_sim->requestCount(probe) > before; });
+}
+
+QJsonObject TestFrameListPage::lastData(const QString &cmd) const
+{
+    QJsonObject data;
+    for (const rcsim::ReceivedRequest &request : m_sim->requestLog()) {
+        if (request.cmd == cmd)
+            data = request.data;
+    }
+    return data;
 }
 
 void TestFrameListPage::editChoicesChainTheirSteps_data()
@@ -351,6 +451,52 @@ void TestFrameListPage::removingTheCurrentToolFallsBackToTool0()
     QCOMPARE(m_asked.last(), QStringLiteral("Are you sure to remove tool gripper?"));
     QCOMPARE(p->table()->rowCount(), 0);
     QCOMPARE(node("plova.body.tool")->getString(), QStringLiteral("tool0"));
+}
+
+void TestFrameListPage::currentFrameChangesReachTheController_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("remove"); // else renamed to "renamed"
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("tool renamed") << "tool" << false << "tool_name" << "renamed";
+    QTest::newRow("tool removed") << "tool" << true << "tool_name" << "tool0";
+    QTest::newRow("wobj renamed") << "wobj" << false << "wobj_name" << "renamed";
+}
+
+// With the body in place, a new name of the current tool or work object, or the fallback
+// after the current tool's removal, reaches the controller, which then holds it.
+void TestFrameListPage::currentFrameChangesReachTheController()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, remove);
+    QFETCH(QString, member);
+    QFETCH(QString, sent);
+    Body body;
+    FrameListPage *p = page(kind);
+    fill(kind, kind == QLatin1String("tool") ? QJsonArray{tool("gripper")}
+                                             : QJsonArray{wobj("gripper", "-")});
+    node("plova.body." + kind)->set(this, QStringLiteral("gripper"));
+    QTRY_COMPARE(lastData(SetCurrent).value(member).toString(), QStringLiteral("gripper"));
+    m_sim->clearRequestLog();
+    select(p, 0);
+    if (remove) {
+        button(p, "btnRemove")->click();
+    } else {
+        button(p, "btnEdit")->click();
+        field<QLineEdit>(p, "edtName")->setText(QStringLiteral("renamed"));
+        check(p, "rdbNC");
+        if (kind == QLatin1String("tool"))
+            check(p, "rdbNI");
+        button(p, "btnNext")->click();
+    }
+    QCOMPARE(p->currentState(), QStringLiteral("idle"));
+    QCOMPARE(node("plova.body." + kind)->getString(), sent);
+    QTRY_COMPARE(m_sim->requestCount(SetCurrent), 1);
+    QCOMPARE(lastData(SetCurrent).value(member).toString(), sent);
+    QCOMPARE(m_sim->stored(QStringLiteral("robot.frame.get_current")).value(member).toString(),
+             sent);
+    QTRY_COMPARE(m_sim->requestCount(Reload), 1);
 }
 
 void TestFrameListPage::nameChecksAllowOnlyTheRecordsOwnName_data()
@@ -615,6 +761,132 @@ void TestFrameListPage::unreadableRecordFileIsKeptAside()
                                   .entryList({QStringLiteral("tool.xml.unreadable-*")});
     QCOMPARE(aside.size(), 1);
     QCOMPARE(RsyncDaemon::read(QFileInfo(file).path() + "/" + aside.first()), corrupt);
+}
+
+void TestFrameListPage::unwritableBuildFolderPushesNothing_data()
+{
+    QTest::addColumn<bool>("readOnly"); // else a file stands where the folder goes
+    // The owner of the files may write anyway when it is root.
+    if (geteuid() != 0)
+        QTest::newRow("read-only folder") << true;
+    QTest::newRow("a file in its place") << false;
+}
+
+// The build cannot write its modules: it says so, the record is committed but left stale,
+// and nothing goes to the controller.
+void TestFrameListPage::unwritableBuildFolderPushesNothing()
+{
+    QFETCH(bool, readOnly);
+    FrameListPage *p = page("tool");
+    const QString build = m_daemon->workspace() + "/RC1/proj/_build";
+    QVERIFY(QDir(build).removeRecursively());
+    if (readOnly) {
+        QVERIFY(QDir().mkpath(build));
+        QVERIFY(QFile::setPermissions(build, QFile::ReadOwner | QFile::ExeOwner));
+    } else {
+        RsyncDaemon::write(build, "not a folder");
+    }
+    m_sim->clearRequestLog();
+    fixture::LogCapture log;
+    addRecord(p, QStringLiteral("spare"));
+    QCOMPARE(p->currentState(), QStringLiteral("idle"));
+    QCOMPARE(names("tool"), QStringList{"spare"});
+    QVERIFY(!node("plova.project.tool.built")->getBool(true));
+    QVERIFY(log.titles("error").join('\n').contains("Cannot write file: "));
+    QVERIFY(p->bottomWgt()->isEnabled());
+    QVERIFY(roundTrip());
+    QCOMPARE(m_sim->requestCount(Reload), 0);
+    QVERIFY(!RsyncDaemon::read(m_daemon->remote() + "/proj/tool.xml").contains("spare"));
+    if (readOnly)
+        QFile::setPermissions(build, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The link goes while the files are on their way: the reload cannot follow, so the change
+// counts as not sent; the page is back at its list with the record committed.
+void TestFrameListPage::linkLostDuringThePushLeavesTheChangeStale()
+{
+    FrameListPage *p = page("tool");
+    m_sim->clearRequestLog();
+    OnSyncDialog dropLink([this] { m_sim->dropLink(); });
+    addRecord(p, QStringLiteral("pushed"));
+    QTRY_VERIFY(!mestra::ControllerManager::instance()->isConnected());
+    QCOMPARE(p->currentState(), QStringLiteral("idle"));
+    QCOMPARE(names("tool"), QStringList{"pushed"});
+    QVERIFY(!node("plova.project.tool.built")->getBool(true));
+    QVERIFY(p->bottomWgt()->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(m_sim->requestCount(Reload), 0);
+
+    // Stale, so the next synchronisation sends it and has it reloaded.
+    QVERIFY(fixture::connectTo(m_sim));
+    QTRY_COMPARE_WITH_TIMEOUT(node("plova.project.cur_project")->getString(),
+                              QStringLiteral("RC1/proj"), 10000);
+    QVERIFY(KNHelper::instance()->precompile(true));
+    QTRY_COMPARE(m_sim->requestCount(Reload), 1);
+    QVERIFY(RsyncDaemon::read(m_daemon->remote() + "/proj/tool.xml").contains("pushed"));
+}
+
+void TestFrameListPage::exchangeAsXml_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QJsonArray>("records");
+    QTest::newRow("tool") << "tool" << QJsonArray{tool("gripper", true), tool("welder")};
+    QTest::newRow("wobj") << "wobj" << QJsonArray{wobj("plate", "u-1"), wobj("tray", "-")};
+    QTest::newRow("user frame") << "user_frame"
+                                << QJsonArray{userFrame("bench", "u-1"), userFrame("table", "u-2")};
+}
+
+// Each page exports its records to a file and imports them back: the copies are renamed,
+// a user frame's copy is another frame with its own uuid, and the import is pushed.
+void TestFrameListPage::exchangeAsXml()
+{
+    QFETCH(QString, kind);
+    QFETCH(QJsonArray, records);
+    FrameListPage *p = page(kind);
+    fill("user_frame", {userFrame("bench", "u-1"), userFrame("table", "u-2")});
+    fill(kind, records);
+    const QStringList before = names(kind);
+    const QString file = m_daemon->folder() + "/" + kind + ".xml";
+    fixture::LogCapture log;
+
+    button(p, "btnExport")->click();
+    auto *wizard = qobject_cast<plova::ImExportWizard *>(p->currentWizard());
+    QVERIFY(wizard);
+    wizard->choosePath(file);
+    wizard->items()->selectAll()->setChecked(true);
+    button(p, "btnNext")->click();
+    QCOMPARE(p->currentState(), QStringLiteral("idle"));
+    QVERIFY(QFileInfo::exists(file));
+
+    button(p, "btnImport")->click();
+    wizard = qobject_cast<plova::ImExportWizard *>(p->currentWizard());
+    QVERIFY(wizard);
+    wizard->choosePath(file);
+    QCOMPARE(wizard->items()->rowCount(), before.size());
+    wizard->items()->selectAll()->setChecked(true);
+    QVERIFY(wizard->findChild<QRadioButton *>(QStringLiteral("rbtnRename"))->isChecked());
+    button(p, "btnNext")->click();
+    QCOMPARE(p->currentState(), QStringLiteral("idle"));
+    QStringList expected = before;
+    for (const QString &name : before)
+        expected.append(name + "1");
+    QCOMPARE(names(kind), expected);
+    QCOMPARE(p->table()->rowCount(), expected.size());
+    QVERIFY(log.titles("error").isEmpty());
+    if (kind == QLatin1String("user_frame")) {
+        QSet<QString> uuids;
+        for (int i = 0; i < expected.size(); ++i)
+            uuids.insert(node("plova.project.user_frame._list.#" + QString::number(i) + ".uuid")
+                             ->getString());
+        QCOMPARE(uuids.size(), expected.size());
+    }
+    if (kind == QLatin1String("wobj"))
+        QCOMPARE(node("plova.project.wobj._list.#2.related_frame")->getString(),
+                 QStringLiteral("u-1"));
+    QTRY_COMPARE(m_sim->requestCount(Reload), 1);
+    const QString xml = kind == QLatin1String("user_frame") ? QStringLiteral("user_frame.xml")
+                                                            : kind + ".xml";
+    QVERIFY(RsyncDaemon::read(m_daemon->remote() + "/proj/" + xml).contains(expected.last().toUtf8()));
 }
 
 void TestFrameListPage::grabsForReview_data()

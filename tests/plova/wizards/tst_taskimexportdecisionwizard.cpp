@@ -1,11 +1,15 @@
 // The task exchange step on an owner page: task folders and module files in and out, the
 // clash rules, names the language refuses, a failing copy and the step that follows.
 
+#include "rsyncdaemon.h"
 #include "wizardstation.h"
 #include "ziptools.h"
 
 #include "checktable.h"
+#include "rcsim/simulator.h"
 #include "wizards/taskimexportdecisionwizard.h"
+
+#include <mestra/controllermanager.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,6 +34,8 @@ private slots:
     void taskImportReplaceMergesIntoTheTask();
     void refusedAndHiddenFolders();
     void failingCopyLeavesNoTask();
+    void onlyACompleteImportReachesTheController_data();
+    void onlyACompleteImportReachesTheController();
     void moduleImport_data();
     void moduleImport();
     void moduleImportNeedsATask();
@@ -227,6 +233,53 @@ void TestTaskImexportDecisionWizard::failingCopyLeavesNoTask()
     QCOMPARE(m_station->log.titles(), QStringList{"Copy files failed!"});
     QVERIFY(m_station->log.titles(QStringLiteral("info")).isEmpty());
     QCOMPARE(Station::node("task.built")->getBool(true), false);
+}
+
+void TestTaskImexportDecisionWizard::onlyACompleteImportReachesTheController_data()
+{
+    QTest::addColumn<bool>("broken");
+    QTest::addColumn<int>("reloads");
+    QTest::newRow("copied") << false << 1;
+    QTest::newRow("copy failed") << true << 0;
+}
+
+// Connected to a controller whose workspace was pulled: a complete import is built, pushed
+// and reloaded; a failed copy sends nothing, not even the reload.
+void TestTaskImexportDecisionWizard::onlyACompleteImportReachesTheController()
+{
+    QFETCH(bool, broken);
+    QFETCH(int, reloads);
+    RsyncDaemon daemon;
+    QVERIFY(RsyncDaemon::write(daemon.remote() + "/proj/weld/main.mod",
+                               "MODULE main\nGLOBAL PROC main()\nENDPROC\nENDMODULE\n", 10));
+    mestra::SettingManager::set(QStringLiteral("workspace"), daemon.workspace());
+    std::unique_ptr<rcsim::Simulator> sim(fixture::startSimulator(nullptr));
+    QVERIFY(sim);
+    sim->setId(QStringLiteral("RC1"));
+    QVERIFY(fixture::connectTo(sim.get()));
+    Station::setCurrentProject(QStringLiteral("RC1/proj"));
+    QVERIFY(KNHelper::instance()->pullWorkspace(false, false));
+    const QJsonObject main{{"name", "main"}, {"type", "MOD"}, {"description", ""}};
+    Station::node(QStringLiteral("task._list"))
+        ->importFromJson(nullptr,
+            QJsonArray{QJsonObject{{"id", 0}, {"name", "weld"}, {"checked", true},
+                {"files", QJsonArray{main}}}});
+    QVERIFY(source("glue/main.mod", "MODULE main\nGLOBAL PROC glue()\nENDPROC\nENDMODULE\n"));
+    if (broken)
+        QVERIFY(QFile::link(m_outside->filePath("nowhere"), m_outside->filePath("glue/broken.mod")));
+    sim->clearRequestLog();
+    open(true);
+    m_wizard->choosePath(m_outside->path());
+    tick({"glue"});
+    m_station->page->press("btnNext");
+    QCOMPARE(taskNames().contains("glue"), !broken);
+    // A request of the test's own, answered: whatever the import sent arrived before it.
+    const QString probe = QStringLiteral("system.state.get_motor");
+    QVERIFY(mestra::ControllerManager::instance()->request(probe));
+    QTRY_COMPARE(sim->requestCount(probe), 1);
+    QTRY_COMPARE(sim->requestCount(QStringLiteral("project.reload")), reloads);
+    QCOMPARE(QFileInfo::exists(daemon.remote() + "/proj/glue"), !broken);
+    fixture::disconnect();
 }
 
 void TestTaskImexportDecisionWizard::moduleImport_data()
