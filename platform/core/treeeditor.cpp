@@ -293,13 +293,20 @@ ModuleObject *TreeEditor::createChild(ModuleObject *parent, const QString &name)
 
 void TreeEditor::removeChild(ModuleObject *child)
 {
+    // Later: a handler further up the stack may still hold the node.
+    if (takeChild(child))
+        child->deleteLater();
+}
+
+bool TreeEditor::takeChild(ModuleObject *child)
+{
     ModuleObject *parent = child->m_parent;
     if (!parent)
-        return;
+        return false;
     if (m_notify)
         bubble(child, ModuleObject::Removed, m_changer);
     if (child->m_parent != parent)
-        return; // a handler took it already
+        return false; // a handler took it already
     const QString name = child->m_name;
     const int index = parent->m_children.indexOf(child);
     detach(child);
@@ -307,8 +314,7 @@ void TreeEditor::removeChild(ModuleObject *child)
         renumber(parent, index);
     if (m_notify)
         emit parent->removed(name, m_changer);
-    // Later: a handler further up the stack may still hold the node.
-    child->deleteLater();
+    return true;
 }
 
 void TreeEditor::assign(ModuleObject *node, const QVariant &value)

@@ -45,6 +45,9 @@ public:
     ModuleObject *ensure(ModuleObject *base, QStringView path);
     ModuleObject *createChild(ModuleObject *parent, const QString &name);
     void removeChild(ModuleObject *child);
+    // removeChild without the deletion: the caller owns the detached child. False when a
+    // handler of the removal took it first.
+    bool takeChild(ModuleObject *child);
 
     // Gives node and each of its ancestors a fresh revision.
     static void touch(ModuleObject *node);

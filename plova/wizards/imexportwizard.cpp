@@ -24,6 +24,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <vector>
+
 namespace plova {
 
 namespace {
@@ -255,9 +258,16 @@ void ImExportWizard::importRows()
     }
     KNHelper *helper = KNHelper::instance();
     m_allTaken = helper ? helper->takenNames() : QSet<QString>();
+    // The ticked rows leave the file's list, last first so that no later row is renumbered,
+    // and move into the kind's list without a copy (an import of thousands of records).
+    std::vector<std::unique_ptr<doral::ModuleObject>> taken;
+    for (auto row = rows.crbegin(); row != rows.crend(); ++row)
+        taken.emplace_back(m_resultList->take(this, doral::mIndex(*row)));
     QStringList refused;
-    for (int row : rows)
-        importRow(m_resultList->cmobj(row), rule, &refused);
+    for (auto row = taken.rbegin(); row != taken.rend(); ++row) {
+        if (*row)
+            importRow(std::move(*row), rule, &refused);
+    }
     if (!refused.isEmpty()) {
         mestra::ManagerHelper::throwLog(this, QStringLiteral("warning"),
             tr("These records were not imported, their names are not allowed: %1")
@@ -341,11 +351,12 @@ QString ImExportWizard::freeNameAfter(const QString &name,
     return candidate;
 }
 
-bool ImExportWizard::importRow(doral::ModuleObject *row, Clash clash, QStringList *refused)
+bool ImExportWizard::importRow(std::unique_ptr<doral::ModuleObject> row, Clash clash,
+                               QStringList *refused)
 {
-    const QString name = field(row, "name");
+    const QString name = field(row.get(), "name");
     const bool nameClash = isTakenInKind(name);
-    const QString uuid = field(row, "uuid");
+    const QString uuid = field(row.get(), "uuid");
     const bool carriesUuid = row->hasCmobj(QStringLiteral("uuid"));
     const bool uuidClash = carriesUuid && !uuid.isEmpty() && hasUuid(uuid);
     const int maxLength = ruleOf(kind()).maxLength;
@@ -377,14 +388,15 @@ bool ImExportWizard::importRow(doral::ModuleObject *row, Clash clash, QStringLis
             m_list->remove(this, doral::mIndex(existing));
         }
     }
-    auto *record = new doral::ModuleObject(doral::ModuleObject::generateId(m_list));
-    record->copyFrom(this, row, true, false);
+    doral::ModuleObject *record = row.get();
     record->set(this, QStringLiteral("name"), finalName);
     // "-" stands for the predefined user frame in references; an empty one is no
     // identity.
     if (carriesUuid && (uuidClash || uuid.isEmpty() || uuid == QLatin1String("-")))
         record->set(this, QStringLiteral("uuid"), doral::ModuleObject::generateId(record));
-    m_list->insert(this, record, -1);
+    if (!m_list->insert(this, record, -1))
+        return false;
+    row.release();
     m_taken.insert(folded(finalName));
     m_allTaken.insert(folded(finalName));
     return true;

@@ -56,9 +56,9 @@ private:
     void buildForm();
     void fillTable(const doral::ModuleObject *records);
     bool exportRows(const QString &path);
-    // Adds one row of the file to the list; false when it is refused or
-    // discarded.
-    bool importRow(doral::ModuleObject *row, Clash clash, QStringList *refused);
+    // Moves one row of the file (taken out of the file's list) into the list; false when it
+    // is refused or discarded.
+    bool importRow(std::unique_ptr<doral::ModuleObject> row, Clash clash, QStringList *refused);
     QString freeNameAfter(const QString &name,
                           const std::function<bool(const QString &)> &taken);
     QString kind() const;

@@ -76,6 +76,7 @@ private slots:
     void writeActivatesElementOfList();
     void newListIsAnnouncedBeforeItsElements();
     void removedElementIsReportedWhileAttached();
+    void takenElementMovesToAnotherTree();
     void insertedRecordAnnouncesItsLists();
     void silentWriteEmitsNothing();
     void revisionFollowsEveryChangeBelow_data();
@@ -565,6 +566,30 @@ void TestModuleObject::removedElementIsReportedWhileAttached()
     QCOMPARE(removedName, QString("a"));
     QCOMPARE(list.cmobj("#0")->cmobj("name")->getString(), QString("b"));
     QTRY_VERIFY(first.isNull());
+}
+
+// Taken like a removal (renumbered, reported), but not deleted: it joins another list.
+void TestModuleObject::takenElementMovesToAnotherTree()
+{
+    ModuleObject list("l");
+    list.importFromJson(this, json(R"([{"name":"a"},{"name":"b"}])"));
+    QStringList removed;
+    connect(&list, &ModuleObject::removed, this,
+            [&](const QString &name) { removed.append(name); });
+    QPointer<ModuleObject> taken = list.take(this, "#0");
+    QVERIFY(taken);
+    QCOMPARE(removed, QStringList{"#0"});
+    QCOMPARE(list.size(), 1);
+    QCOMPARE(list.cmobj("#0")->cmobj("name")->getString(), QString("b"));
+    QVERIFY(!taken->pmobj());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(taken);
+    ModuleObject other("o");
+    other.importFromJson(this, json(R"([{"name":"x"}])"));
+    QVERIFY(other.insert(this, taken.data(), -1));
+    QCOMPARE(other.cmobj("#1")->cmobj("name")->getString(), QString("a"));
+    QVERIFY(!list.take(this, "#5"));
+    QVERIFY(!list.take(this, ""));
 }
 
 void TestModuleObject::insertedRecordAnnouncesItsLists()
