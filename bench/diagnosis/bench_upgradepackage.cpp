@@ -6,6 +6,7 @@
 //
 //   bench_upgradepackage [megabytes]   (default 500, the largest package sent)
 
+#include "../residentmemory.h"
 #include "diagnosis/upgradehelppage.h"
 #include "diagnosis/upgradepackage.h"
 #include "rcsim/simulator.h"
@@ -32,18 +33,6 @@
 #include <cstdio>
 
 namespace {
-
-long residentKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
 
 // A zkt package offering every category, size bytes long; the payload is a hole.
 bool makePackage(const QString &path, qint64 size)

@@ -654,27 +654,30 @@ void UpgradeHelpPage::onBtnBackupFacSettings()
 
 void UpgradeHelpPage::onBtnRestoreFacSettings()
 {
-    if (!ask(tr("Pay attention to save project data before restore.Do you want to restore "
-                "factory settings actually?Controller will reboot after restore."))
-        || !checkConnected())
-        return;
-    if (sendCommand({{QStringLiteral("cmd"), QStringLiteral("recover")}}))
+    if (confirmAndSend(tr("Pay attention to save project data before restore.Do you want to "
+                          "restore factory settings actually?Controller will reboot after "
+                          "restore."),
+                       QStringLiteral("recover")))
         start(&m_restore);
 }
 
 void UpgradeHelpPage::onBtnReboot()
 {
-    if (ask(tr("Do you want to reboot actually?")) && checkConnected())
-        sendCommand({{QStringLiteral("cmd"), QStringLiteral("reboot")}});
+    confirmAndSend(tr("Do you want to reboot actually?"), QStringLiteral("reboot"));
 }
 
 void UpgradeHelpPage::onBtnEraseConfig()
 {
-    if (!ask(tr("Do you want to erase configuration actually?")) || !checkConnected())
-        return;
     // No "doing": the button stays as it is until the reply.
-    if (sendCommand({{QStringLiteral("cmd"), QStringLiteral("erase")}}))
+    if (confirmAndSend(tr("Do you want to erase configuration actually?"),
+                       QStringLiteral("erase")))
         ++m_erase.outstanding;
+}
+
+bool UpgradeHelpPage::confirmAndSend(const QString &question, const QString &command)
+{
+    return ask(question) && checkConnected()
+           && sendCommand({{QStringLiteral("cmd"), command}});
 }
 
 bool UpgradeHelpPage::isConnected() const

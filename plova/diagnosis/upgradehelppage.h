@@ -109,6 +109,8 @@ private:
     bool checkConnected();
     bool sendCommand(const QJsonObject &command);
     bool ask(const QString &question) const;
+    // Asks; on Ok sends {"cmd": command} when the channel is up. True when it was sent.
+    bool confirmAndSend(const QString &question, const QString &command);
     void message(const QString &level, const QString &text);
     void showFor(QLabel *label, const QString &text, QTimer *hide);
     void removeCopy();

@@ -749,18 +749,18 @@ Copying or distributing it without permission is prohibited.</source>
         <translation>恢复前请注意保存工程数据。确定要恢复出厂设置吗？恢复后控制器将重启。</translation>
     </message>
     <message>
-        <location filename="../upgradehelppage.cpp" line="667"/>
+        <location filename="../upgradehelppage.cpp" line="666"/>
         <source>Do you want to reboot actually?</source>
         <translation>确定要重启吗？</translation>
     </message>
     <message>
-        <location filename="../upgradehelppage.cpp" line="673"/>
+        <location filename="../upgradehelppage.cpp" line="672"/>
         <source>Do you want to erase configuration actually?</source>
         <translation>确定要擦除配置吗？</translation>
     </message>
     <message>
-        <location filename="../upgradehelppage.cpp" line="689"/>
-        <location filename="../upgradehelppage.cpp" line="697"/>
+        <location filename="../upgradehelppage.cpp" line="692"/>
+        <location filename="../upgradehelppage.cpp" line="700"/>
         <source>Connection with upgrade server is not establised!</source>
         <translation>尚未与升级服务器建立连接！</translation>
     </message>
