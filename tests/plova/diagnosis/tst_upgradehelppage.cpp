@@ -92,6 +92,8 @@ private slots:
     void exportAsksForPowerDown();
     void eachStartHasItsOwnTimer_data();
     void eachStartHasItsOwnTimer();
+    void onlyOkSends_data();
+    void onlyOkSends();
     void nothingGoesOutWithoutTheChannel_data();
     void nothingGoesOutWithoutTheChannel();
 
@@ -116,6 +118,7 @@ private:
     std::unique_ptr<fixture::LogCapture> m_log;
     QStringList m_asked;
     QMessageBox::StandardButton m_rebootAnswer = QMessageBox::Cancel;
+    QMessageBox::StandardButton m_answer = QMessageBox::Ok; // every other question
     int m_probes = 0;
 };
 
@@ -139,7 +142,7 @@ void TestUpgradeHelpPage::initTestCase()
         [this](const QString &kind, const QString &text, QMessageBox::StandardButtons,
                QMessageBox::StandardButton) {
             m_asked << kind + ": " + text;
-            return text == Reboot ? m_rebootAnswer : QMessageBox::Ok;
+            return text == Reboot ? m_rebootAnswer : m_answer;
         });
 }
 
@@ -170,6 +173,7 @@ void TestUpgradeHelpPage::init()
     m_log = std::make_unique<fixture::LogCapture>();
     m_asked.clear();
     m_rebootAnswer = QMessageBox::Cancel;
+    m_answer = QMessageBox::Ok;
     m_service->clearOverrides();
     m_service->clearRecords();
 }
@@ -656,6 +660,42 @@ void TestUpgradeHelpPage::eachStartHasItsOwnTimer()
     QCOMPARE(m_service->commandCount(key), 2);
     QDir(m_work.filePath("timed")).removeRecursively();
     QFile::remove(m_work.filePath("timed.txt"));
+}
+
+void TestUpgradeHelpPage::onlyOkSends_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("answer");
+    const QList<QPair<const char *, const char *>> asking = {
+        {"btnRestoreFacSettings", "recover"}, {"btnReboot", "reboot"},
+        {"btnEraseConfig", "erase"}};
+    for (const auto &ask : asking) {
+        QTest::newRow(qPrintable(QString("%1 Ok").arg(ask.first)))
+            << ask.first << ask.second << int(QMessageBox::Ok);
+        QTest::newRow(qPrintable(QString("%1 Cancel").arg(ask.first)))
+            << ask.first << ask.second << int(QMessageBox::Cancel);
+        QTest::newRow(qPrintable(QString("%1 no button").arg(ask.first)))
+            << ask.first << ask.second << int(QMessageBox::NoButton);
+    }
+}
+
+void TestUpgradeHelpPage::onlyOkSends()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, key);
+    QFETCH(int, answer);
+    m_service->setSilent(key);
+    m_answer = QMessageBox::StandardButton(answer);
+    auto *pressed = part<QPushButton>(qPrintable(button));
+    pressed->click();
+    QCOMPARE(m_asked.size(), 1);
+    QVERIFY(roundTrip());
+    const bool sent = answer == QMessageBox::Ok;
+    QCOMPARE(m_service->commandCount(key), sent ? 1 : 0);
+    // The restore runs until its reply; reboot and erase have no "doing".
+    QCOMPARE(UpgradeHelpPage::stateOf(pressed),
+             sent && key == "recover" ? QString("doing") : QString("enable"));
 }
 
 void TestUpgradeHelpPage::nothingGoesOutWithoutTheChannel_data()
