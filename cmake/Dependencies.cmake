@@ -2,6 +2,12 @@
 find_package(Qt5 5.15 REQUIRED COMPONENTS
     Core Gui Widgets Network Sql Xml Concurrent Test Charts OpenGL PrintSupport DBus
     X11Extras LinguistTools)
+
+# Qt Test stamps the absolute build folder into every test object; no test looks up data by it,
+# and with it the compiler cache can't share test objects between checkouts.
+get_target_property(_doral_test_defs Qt5::Test INTERFACE_COMPILE_DEFINITIONS)
+list(FILTER _doral_test_defs EXCLUDE REGEX "^QT_TESTCASE_BUILDDIR=")
+set_target_properties(Qt5::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${_doral_test_defs}")
 find_package(QCustomPlot REQUIRED CONFIG)
 find_package(QuaZip-Qt5 1.0 REQUIRED CONFIG)
 find_package(OpenSSL 3 REQUIRED)

@@ -82,9 +82,17 @@ OsgContainer::OsgContainer(QWidget *parent)
 
 OsgContainer::~OsgContainer()
 {
-    // The scene's GL objects belong to this view's context: release them there, not in
-    // whichever context another view left current.
-    QOpenGLWidget::makeCurrent();
+    if (context()) {
+        // The scene's GL objects belong to this view's context: release them there, not in
+        // whichever context another view left current.
+        QOpenGLWidget::makeCurrent();
+    } else if (osg::State *state = m_window->getState()) {
+        // Never drawn: there are no GL objects to release and no context to read GL limits
+        // with, so the graphics window closes without its state and only frees its number.
+        const unsigned id = state->getContextID();
+        m_window->setState(nullptr);
+        osg::GraphicsContext::decrementContextIDUsageCount(id);
+    }
     m_offsets = nullptr;
     m_root = nullptr;
     setSceneData(nullptr);

@@ -188,7 +188,10 @@ bool Terminal::execute(const QString &line)
         if (!line.isEmpty())
             m_waitQueue.append(line);
         run = m_waitQueue.takeFirst();
-        m_waitTimer->start(2);
+        // Held lines go on one per turn of the event loop; once the last one runs, the
+        // terminal is no longer waiting and a new line runs at once.
+        if (!m_waitQueue.isEmpty())
+            m_waitTimer->start(2);
     }
     const QString name = run.section(QLatin1Char(' '), 0, 0).trimmed();
     const QString args = run.section(QLatin1Char(' '), 1).trimmed();

@@ -4,6 +4,8 @@
 #include "internallogpage.h"
 #include "logwindow.h"
 #include "rclogpage.h"
+#include "statisticslogpage.h"
+#include "timelinelogpage.h"
 
 #include <core/doral.h>
 #include <core/resourcemanager.h>
@@ -29,9 +31,11 @@ using PageFactory = mestra::BasePage *(*)(QWidget *, QObject *);
 
 // The log pages in the order of the side tree.
 const PageFactory Pages[] = {
-    &create<HmiLogPage>,      // "hmi_log": the station log
-    &create<RCLogPage>,       // "rc_log": the controller's alarm log
-    &create<InternalLogPage>, // "internal_log": the station's own log files
+    &create<HmiLogPage>,        // "hmi_log": the station log
+    &create<RCLogPage>,         // "rc_log": the controller's alarm log
+    &create<TimelineLogPage>,   // "log_timeline": both logs of a time window on one axis
+    &create<StatisticsLogPage>, // "log_statistics": counts of both logs
+    &create<InternalLogPage>,   // "internal_log": the station's own log files
 };
 
 } // namespace

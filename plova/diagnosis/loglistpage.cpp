@@ -1,5 +1,7 @@
 #include "loglistpage.h"
 
+#include "formnames.h"
+
 #include <mestra/thememanager.h>
 
 #include <QCheckBox>
@@ -24,13 +26,6 @@ namespace {
 QSpacerItem *expanding()
 {
     return new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
-}
-
-template <typename Widget>
-Widget *named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
 }
 
 } // namespace

@@ -235,6 +235,17 @@ qint64 LogStore::rowCount() const
     return m_rows;
 }
 
+QHash<QString, qint64> LogStore::levelCounts() const
+{
+    QHash<QString, qint64> counts;
+    const Tally &rows = tally();
+    for (auto it = rows.begin(); it != rows.end(); ++it) {
+        if (!it.key().levelNull)
+            counts[it.key().level] += it.value();
+    }
+    return counts;
+}
+
 bool LogStore::tableExists() const
 {
     return m_db.tables(QSql::Tables).contains(table());

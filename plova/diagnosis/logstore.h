@@ -77,6 +77,8 @@ public:
     const Tally &tally() const;
     // All rows of the table (0 without a store), from the tally.
     qint64 rowCount() const;
+    // The rows per level (a NULL level left out), from the tally.
+    QHash<QString, qint64> levelCounts() const;
 
 private:
     bool tableExists() const;

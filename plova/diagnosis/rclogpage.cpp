@@ -1,5 +1,7 @@
 #include "rclogpage.h"
 
+#include "controllerrequestqueue.h"
+
 #include <core/doral.h>
 #include <mestra/controllermanager.h>
 
@@ -40,8 +42,6 @@ RCLogPage::~RCLogPage() = default;
 void RCLogPage::init()
 {
     connectControls();
-    connect(ControllerManager::instance()->responseMobj(Request), &doral::ModuleObject::changed,
-            this, &RCLogPage::onResponseLogs);
     for (QCheckBox *level : {m_info, m_warning, m_error})
         connect(level, &QCheckBox::stateChanged, this, &RCLogPage::onLevelChanged);
     connect(m_searchButton, &QPushButton::clicked, this, &RCLogPage::onSearchLog);
@@ -61,24 +61,32 @@ void RCLogPage::queryPage(int first)
 
 void RCLogPage::queryLogs(int offset, int limit)
 {
-    doral::ModuleObject *request = ControllerManager::instance()->requestMobj(Request);
     const QString text = m_search->text();
-    request->set(this, QStringLiteral("filter.title"), text);
-    request->set(this, QStringLiteral("filter.content"), text);
-    request->set(this, QStringLiteral("filter.date_time"), text);
-    request->set(this, QStringLiteral("filter.level"), QJsonArray::fromStringList(checkedLevels()));
-    request->set(this, QStringLiteral("limit"), limit);
-    request->set(this, QStringLiteral("offset"), offset);
-    ControllerManager::instance()->request(Request);
+    const QJsonArray levels = QJsonArray::fromStringList(checkedLevels());
+    // Only the latest page asked for is shown: an older request still waiting is dropped.
+    ControllerRequestQueue *queue = ControllerRequestQueue::forRequest(Request);
+    queue->cancel(this);
+    queue->send(
+        this,
+        [this, text, levels, limit, offset](doral::ModuleObject *request) {
+            request->set(this, QStringLiteral("filter.title"), text);
+            request->set(this, QStringLiteral("filter.content"), text);
+            request->set(this, QStringLiteral("filter.date_time"), text);
+            request->set(this, QStringLiteral("filter.level"), levels);
+            request->set(this, QStringLiteral("limit"), limit);
+            request->set(this, QStringLiteral("offset"), offset);
+        },
+        [this](const QJsonObject &answer) {
+            onResponseLogs(answer, QVariant(), ControllerManager::instance());
+        });
 }
 
 void RCLogPage::onResponseLogs(const QVariant &var, const QVariant &oldVar, QObject *changer)
 {
-    Q_UNUSED(var)
     Q_UNUSED(oldVar)
     Q_UNUSED(changer)
-    // What this answer carried: the node keeps members an answer lacks from earlier ones.
-    const QJsonObject answer = ControllerManager::instance()->lastResponseData(Request);
+    // What this answer carried (the node keeps members an answer lacks from earlier ones).
+    const QJsonObject answer = var.toJsonObject();
     setPageCount(answer.value(QStringLiteral("total_num")).toInt());
     const QJsonArray logs = answer.value(QStringLiteral("logs")).toArray();
     for (int row = 0; row < PageRows; ++row) {

@@ -20,13 +20,14 @@ public:
     RCLogPage(QWidget *parentWidget, QObject *parent);
     ~RCLogPage() override;
 
-    // Fills the request's filter, limit and offset and sends it; the answer comes to
-    // onResponseLogs.
+    // Fills the request's filter, limit and offset and sends it; its answer (only that of
+    // the latest request of this page) comes to onResponseLogs.
     void queryLogs(int offset, int limit);
 
 public slots:
     void showDetails();
     void onSearchLog();
+    // var: the fields the answer carried, as a JSON object.
     void onResponseLogs(const QVariant &var, const QVariant &oldVar, QObject *changer);
     void onLevelChanged(int state);
 

@@ -2,32 +2,100 @@
 
 #include "editor/kn.h"
 #include "frame/plovaglobal.h"
+#include "language/kndefines.h"
+#include "language/knfunc.h"
+#include "language/knins.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
-// The statement builder panel beside the program text. This panel is still empty: it follows
-// the module and the line the editor hands it and builds nothing yet.
+class KNScintilla;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class ValueWidget;
+
+// The statement builder panel beside the program text. From choosers and a parameter editor it
+// composes a routine skeleton or an instruction and hands it to the editor, which inserts it
+// or puts it in place of the current line; the line under the editor's cursor is loaded back
+// into it. It is also where the parameter editors inside it take their name lists from
+// (routines, variables, points, tools, work objects, sockets) and fresh names for new points.
 class PLOVA_EXPORT KNEmpression : public QWidget
 {
     Q_OBJECT
 public:
     explicit KNEmpression(QWidget *parent = nullptr);
 
-    QString module() const { return m_module; }
-    QString statement() const { return m_statement; }
+    // The builder panel that holds the widget, else the first one registered; null when no
+    // panel is registered. Parameter editors take their name lists from it.
+    static KNEmpression *containing(QWidget *widget);
 
-public slots:
-    // The module open in the editor (its base name).
-    void setModule(const QString &module);
-    // The line under the editor's cursor.
-    void analyseStatement(const QString &statement);
+    QString module() const { return m_module; }
+    // The text editor page around the panel; null when it sits in none.
+    KNScintilla *editor() const;
+
+    // Name lists of the analysed program and the project records (see the algorithms in the
+    // source); the analysis tree is read only through the analyser's locked readers.
+    QStringList funcNames(const QString &func_type) const;
+    QStringList insNames(const QString &ins_key) const;
+    QStringList varNames(const QString &type_name) const;
+    QString newVarName(const QString &type_name, const QString &start,
+                       const QStringList &taken) const;
+
+    // Builds the routine or the instruction of the page shown and emits it; replace tells
+    // the editor to put it in place of the current line.
+    void buildEmpression(bool replace);
 
 signals:
-    void empressionBuilded(QString empression, bool is_replace, KN::EmpressionType type);
+    void empressionBuilded(QString line_str, bool replace, KN::EmpressionType type);
     void statementAdded(QString statement, int line);
+    // After empressionBuilded, when the editor placed the text (always without an editor
+    // page): the parameter editor may now store what the statement names.
+    void empressionPlaced(QString line_str);
+
+public slots:
+    // The module open in the editor (its base name); the parameter editor reloads its lists.
+    void setModule(const QString &module);
+    // Loads the line under the editor's cursor: a routine header into the routine page, an
+    // instruction into the instruction page. Only while the panel is shown.
+    void analyseStatement(QString statement);
+    void refreshInsGroups();
+    void refreshInsTypes();
+    void refreshInsType(QString ins_type);
+    void showInsValue();
+    void changeToVarPage(KNDefines::DataType var_type);
 
 private:
+    bool placed() const;
+    void setupUi();
+    void connectUi();
+    QStringList moduleNames() const;
+    QStringList childNames(const QString &module, const QString &path) const;
+
+    QPushButton *m_btnFunc;
+    QPushButton *m_btnIns;
+    QStackedWidget *m_stkWgtMain;
+    QWidget *m_pgFunc;
+    QWidget *m_pgIns;
+    QComboBox *m_cmbFuncScope;
+    QComboBox *m_cmbFuncType;
+    QLineEdit *m_edtFuncName;
+    QComboBox *m_cmbInsGroup;
+    QLabel *m_lblInsType;
+    QComboBox *m_cmbInsType;
+    QPushButton *m_btnInsInfo;
+    QStackedWidget *m_stkWgtIns;
+    QWidget *m_pgInsInfo;
+    QLabel *m_lblInsInfo;
+    QWidget *m_pgInsValue;
+    ValueWidget *m_wgtInsValue;
+    QPushButton *m_btnInsert;
+    QPushButton *m_btnReplace;
+
     QString m_module;
-    QString m_statement;
+    KNFunc m_func;
+    KNIns m_ins;
 };

@@ -4,10 +4,14 @@
 #include "editor/knsearchwidget.h"
 #include "editor/scintilla.h"
 #include "language/kngrammar.h"
+#include "language/knanalyser.h"
+#include "language/knfunc.h"
 #include "language/knhelper.h"
+#include "language/knvar.h"
 
 #include <core/doral.h>
 #include <core/logger.h>
+#include <core/qflog.h>
 #include <core/modulemanager.h>
 #include <mestra/managerhelper.h>
 #include <mestra/qrcpaths.h>
@@ -245,6 +249,9 @@ void KNScintilla::setupUi()
 void KNScintilla::connectUi()
 {
     connect(m_btnEmpression, &QPushButton::clicked, this, &KNScintilla::toggleEmpression);
+    connect(m_empression, &KNEmpression::empressionBuilded, this, &KNScintilla::insertEmpression);
+    connect(m_empression, &KNEmpression::statementAdded, this,
+            [this](const QString &statement, int line) { insertStatement(statement, line); });
     connect(m_sci, &QsciScintilla::cursorPositionChanged, this,
             [this](int line, int) { analyseLine(line); });
     connect(m_sci, &QsciScintilla::textChanged, this, &KNScintilla::saveLater);
@@ -736,4 +743,285 @@ void KNScintilla::render()
     m_sci->setMarginsBackgroundColor(ThemeManager::getColor(QStringLiteral("center_bkg")));
     m_sci->SendScintilla(QsciScintilla::SCI_SETMARGINWIDTHN, 1UL,
                          long(ThemeManager::getSize(48)));
+}
+
+// Statement insertion. Where a statement may go is judged on the text as it stands: the
+// analysis follows each save, so between an edit and its analysis it would name stale lines.
+// The declaration area runs from the top to the first routine header; routines follow it.
+
+namespace {
+constexpr int InsertInfoTime = 5000;
+constexpr int HeaderInfoTime = 3000;
+constexpr int RoutineNameLength = 20;
+} // namespace
+
+QVector<KNScintilla::Span> KNScintilla::routineSpans() const
+{
+    QVector<Span> spans;
+    const KNGrammar *grammar = KNHelper::grammar();
+    if (!grammar)
+        return spans;
+    const int count = m_sci->lines();
+    bool inside = false;
+    for (int line = 0; line < count; ++line) {
+        const QString text = m_sci->text(line).trimmed();
+        if (text.isEmpty() || text.startsWith(QLatin1String("//")))
+            continue;
+        KNFunc func;
+        if (!inside && grammar->parseFunc(text, &func)) {
+            spans.append({func.name, line, count - 1});
+            inside = true;
+        } else if (inside && grammar->parseFuncEnd(text, &func)) {
+            spans.last().e = line;
+            inside = false;
+        }
+    }
+    return spans;
+}
+
+QString KNScintilla::currentFunction() const
+{
+    const int line = cursorLine();
+    for (const Span &span : routineSpans()) {
+        if (span.s <= line && line <= span.e)
+            return span.name;
+    }
+    return QString();
+}
+
+void KNScintilla::insertEmpression(QString empression, bool is_replace, KN::EmpressionType type)
+{
+    m_placed = false;
+    if (m_sci->isReadOnly())
+        return;
+    int line = cursorLine();
+    const QVector<Span> spans = routineSpans();
+    const bool empty = m_sci->length() == 0;
+    // The end of the declaration area: the first routine header, else the last line.
+    const int de = empty ? -1 : spans.isEmpty() ? m_sci->lines() - 1 : spans.first().s;
+    bool above = false;
+
+    switch (type) {
+    case KN::Var:
+        if (is_replace) {
+            // With routines the header line itself belongs to the first routine.
+            if (line < 0 || line > de || (!spans.isEmpty() && line >= de)) {
+                showInfo(tr("Variables can only be insterted within declaration area!"),
+                         InsertInfoTime);
+                return;
+            }
+        } else if (de < 0) {
+            showInfo(tr("Cannot find declaration area!"), InsertInfoTime);
+            return;
+        } else if (!spans.isEmpty() && line >= de) {
+            // Outside the area: the declaration goes at its end, above the first routine.
+            line = de;
+            above = true;
+        } else if (line > de) {
+            line = de;
+        }
+        break;
+    case KN::Func:
+        if (is_replace) {
+            const QString header = empression.section(QLatin1Char('\n'), 0, 0);
+            KNFunc func;
+            const KNGrammar *grammar = KNHelper::grammar();
+            if (!grammar || !grammar->parseFunc(header, &func)) {
+                doral::QFLog(doral::logColour(QLatin1Char('E')), doral::logPrefix(QLatin1Char('E')),
+                             QString(), KNAnalyser::logFile())
+                    << "no valid function name: " + empression;
+                return;
+            }
+            replaceFunctionHeader(func);
+            return;
+        } else {
+            const Span *around = nullptr;
+            const Span *before = nullptr;
+            for (const Span &span : spans) {
+                if (span.s <= line && line <= span.e)
+                    around = &span;
+                if (span.e < line)
+                    before = &span;
+            }
+            if (around) {
+                line = around->e;
+            } else if (spans.isEmpty()) {
+                if (0 < de)
+                    line = de;
+            } else if (before) {
+                // Between routines or after the last: after the routine above the cursor.
+                line = before->e;
+            } else {
+                // In the declaration part: right above the first routine.
+                line = spans.first().s;
+                above = true;
+            }
+        }
+        break;
+    case KN::Ins: {
+        bool inside = false;
+        for (const Span &span : spans)
+            inside = inside || (span.s < line && line < span.e);
+        if (!inside) {
+            showInfo(tr("Instructions can only be insterted after declaration area!"),
+                     InsertInfoTime);
+            return;
+        }
+        break;
+    }
+    }
+
+    const bool ok = placeStatement(empression + QLatin1Char('\n'), line, is_replace, above);
+    if (!m_placed || (ok && type != KN::Func))
+        return;
+    // A routine's cursor goes to its empty body line, a declaration's to its end.
+    const int target = m_placedLine + (type == KN::Func ? 1 : 0);
+    m_lastLine = target;
+    m_sci->setCursorToLineEnd(target);
+}
+
+bool KNScintilla::insertStatement(QString statement, int line_num, bool is_replace)
+{
+    m_placed = false;
+    return placeStatement(statement, line_num, is_replace, false);
+}
+
+int KNScintilla::lineIndentColumns(int line) const
+{
+    return int(m_sci->SendScintilla(QsciScintilla::SCI_GETLINEINDENTATION, line));
+}
+
+void KNScintilla::replaceRange(long from, long to, const QString &text)
+{
+    m_sci->SendScintilla(QsciScintilla::SCI_SETSEL, from, to);
+    m_sci->replaceSelectedText(text);
+}
+
+// above: a whole-line statement goes in front of the target line instead of below it.
+bool KNScintilla::placeStatement(const QString &statement, int target, bool is_replace,
+                                 bool above)
+{
+    if (m_sci->isReadOnly())
+        return false;
+    m_sci->setFocus();
+    int cl = 0, ci = 0;
+    m_sci->getCursorPosition(&cl, &ci);
+    const int t = target < 0 ? cl : qMin(target, m_sci->lines() - 1);
+    const QString old = m_sci->text(t);
+    const bool wholeLine = statement.endsWith(QLatin1Char('\n'));
+
+    QString s = statement;
+    if (wholeLine) {
+        // One tab for every four columns of the target line's indentation, rounded up.
+        const QString indent(( lineIndentColumns(t) + 3) / 4, QLatin1Char('\t'));
+        s.chop(1);
+        s.replace(QLatin1Char('\n'), QLatin1Char('\n') + indent);
+        s = indent + s + QLatin1Char('\n');
+    }
+    const bool lastLine = t + 1 >= m_sci->lines();
+    const bool replace = is_replace || (wholeLine && old.trimmed().isEmpty() && !above);
+    bool result = false;
+    int current = 0;
+    if (replace) {
+        // The whole line with its line end; the last line has none to replace.
+        const long from = m_sci->lineStartPosition(t);
+        long to = lastLine ? m_sci->lineEndPosition(t) : m_sci->lineStartPosition(t + 1);
+        if (!wholeLine)
+            to = m_sci->lineEndPosition(t);
+        else if (lastLine)
+            s.chop(1);
+        replaceRange(from, to, s);
+        m_placedLine = t;
+        const int back = qMin(cl, m_sci->lines() - 1);
+        const long position = qMin(long(m_sci->positionFromLineIndex(back, ci)),
+                                   long(m_sci->lineEndPosition(back)));
+        m_sci->SendScintilla(QsciScintilla::SCI_GOTOPOS, position);
+        current = back;
+        result = true;
+    } else if (wholeLine) {
+        int at = above ? t : t + 1;
+        if (!above && lastLine) {
+            // Below the last line: the statement brings the line end in front of it.
+            s.chop(1);
+            s.prepend(QLatin1Char('\n'));
+            const long end = m_sci->lineEndPosition(t);
+            replaceRange(end, end, s);
+        } else {
+            const long start = m_sci->lineStartPosition(at);
+            replaceRange(start, start, s);
+        }
+        m_placedLine = at;
+        current = at;
+        KNVar var;
+        const KNGrammar *grammar = KNHelper::grammar();
+        if (!grammar || !grammar->parseVar(m_sci->text(at).trimmed(), &var)) {
+            m_sci->setCursorToLineEnd(at);
+            result = true;
+        }
+    } else {
+        const int column = qMin(ci, m_sci->text(t).remove(QLatin1Char('\n')).size());
+        const long position = qMin(long(m_sci->positionFromLineIndex(t, column)),
+                                   long(m_sci->lineEndPosition(t)));
+        replaceRange(position, position, s);
+        m_placedLine = t;
+        current = t;
+    }
+    m_placed = true;
+
+    const QString currentText = m_sci->text(current);
+    const int parens = currentText.indexOf(QLatin1String("()"));
+    if (parens >= 0) {
+        const long position = m_sci->lineStartPosition(current)
+                              + currentText.left(parens + 1).toUtf8().size();
+        m_sci->SendScintilla(QsciScintilla::SCI_GOTOPOS, position);
+        result = true;
+    }
+    m_lastLine = current;
+    saveNow();
+    return result;
+}
+
+void KNScintilla::replaceFunctionHeader(const KNFunc &func)
+{
+    int cl = 0, ci = 0;
+    m_sci->getCursorPosition(&cl, &ci);
+    const QString name = currentFunction();
+    if (name.isEmpty()) {
+        showInfo(tr("Please move the cursor inside any function!"), HeaderInfoTime);
+        return;
+    }
+    Span span;
+    for (const Span &candidate : routineSpans()) {
+        if (candidate.s <= cl && cl <= candidate.e) {
+            span = candidate;
+            break;
+        }
+    }
+    const KNGrammar *grammar = KNHelper::grammar();
+    KNFunc old;
+    if (!grammar || !grammar->parseFunc(m_sci->text(span.s).trimmed(), &old)) {
+        showInfo(tr("Function definition at line %1 is invalid!").arg(span.s + 1),
+                 HeaderInfoTime);
+        return;
+    }
+    if (func.name != old.name) {
+        KNHelper *helper = KNHelper::instance();
+        if (!helper || !helper->checkName(func.name, tr("function"), RoutineNameLength, true))
+            return;
+    } else if (func.scope == old.scope && func.type == old.type) {
+        showInfo(tr("New fuction is nothing changed!"), HeaderInfoTime);
+        return;
+    }
+    const bool lastLine = span.s + 1 >= m_sci->lines();
+    const QString header = grammar->composeFunc(func).section(QLatin1Char('\n'), 0, 0);
+    replaceRange(m_sci->lineStartPosition(span.s), m_sci->lineEndPosition(span.s), header);
+    Q_UNUSED(lastLine)
+    KNFunc closing;
+    if (func.type != old.type && span.e > span.s
+        && grammar->parseFuncEnd(m_sci->text(span.e).trimmed(), &closing)) {
+        replaceRange(m_sci->lineStartPosition(span.e), m_sci->lineEndPosition(span.e),
+                     QStringLiteral("END%1").arg(KNGrammar::enumKey(QStringLiteral("FuncType"),
+                                                                    func.type)));
+    }
+    m_sci->setCursorPosition(cl, qMin(ci, m_sci->text(cl).remove(QLatin1Char('\n')).size()));
 }

@@ -4,8 +4,10 @@
 #include "frame/plovaglobal.h"
 
 #include <QString>
+#include <QVector>
 #include <QWidget>
 
+struct KNFunc;
 class KNEmpression;
 class KNSearchWidget;
 class QGridLayout;
@@ -60,6 +62,14 @@ public:
     // Theme fonts, colours, icons and styles.
     void render();
 
+    // The routine around the cursor, judged on the text as it stands; empty when none.
+    QString currentFunction() const;
+    // Rewrites the header of the routine around the cursor (and its end word when the kind
+    // changes); the body stays as it is.
+    void replaceFunctionHeader(const KNFunc &func);
+    // Whether the last insertEmpression or insertStatement put text into the module.
+    bool lastInsertPlaced() const { return m_placed; }
+
     // The quiet time after the last change before the module is written (5000 ms).
     int saveDelay() const;
     void setSaveDelay(int ms);
@@ -68,6 +78,13 @@ public slots:
     void saveNow();
     void saveLater();
     void changeEditStatus(KN::EditStatus status);
+    // Places a built statement by the rules of the module's structure: declarations in the
+    // declaration area, routines between routines, instructions inside a routine.
+    void insertEmpression(QString empression, bool is_replace, KN::EmpressionType type);
+    // Puts a statement below the line line_num (-1: the cursor's line), or replaces that line
+    // when is_replace or when the line is blank and the statement is a whole line; writes the
+    // module. True when the cursor was placed for the caller.
+    bool insertStatement(QString statement, int line_num = -1, bool is_replace = false);
     void removeLine(int line_num);
     void setPPLine(int pp_line);
     void setAPLine(int ap_line);
@@ -97,6 +114,16 @@ private:
     void replace(const QString &oldExpr, const QString &newExpr, bool all);
     void analyseLine(int line);
     bool write();
+    // A routine of the text: header and end line (the last line while it has no end).
+    struct Span {
+        QString name;
+        int s = 0;
+        int e = 0;
+    };
+    QVector<Span> routineSpans() const;
+    bool placeStatement(const QString &statement, int target, bool is_replace, bool above);
+    void replaceRange(long from, long to, const QString &text);
+    int lineIndentColumns(int line) const;
 
     // Form.
     QGridLayout *m_grid = nullptr;
@@ -131,5 +158,7 @@ private:
     QTimer *m_runningTimer = nullptr;
     QTimer *m_infoTimer = nullptr;
     bool m_unsaved = false; // the text differs from the file
+    bool m_placed = false; // the last insertion changed the text
+    int m_placedLine = -1; // the first line the last insertion wrote
     bool m_searched = false; // a search has run, so QScintilla's replace has a match
 };

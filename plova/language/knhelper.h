@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -72,9 +73,11 @@ public:
     // Name rules over the project records, the controller's IO signals, the keywords and the
     // analysed programs (see NameRules). With report, a refused name is told to the user as
     // an error from the helper. The record being edited clashes with itself: check only a
-    // changed name.
+    // changed name. own: the record being renamed, whose old name is no clash.
     bool checkName(const QString &name, const QString &itemWord, int maxLength,
-                   bool report = true);
+                   bool report = true, const doral::ModuleObject *own = nullptr);
+    // What checkName refuses as taken, case folded (see NameRules::takenNames).
+    QSet<QString> takenNames() const;
     // The first free "<prefix or kind><n>" for a new record of kind.
     QString newItemName(const QString &kind, const QString &prefix = QString()) const;
 

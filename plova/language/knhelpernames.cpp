@@ -25,14 +25,19 @@ NameRules rulesOf(const KNGrammar *grammar, const KNAnalyser *analyser)
 } // namespace
 
 bool KNHelper::checkName(const QString &name, const QString &itemWord, int maxLength,
-                         bool report)
+                         bool report, const doral::ModuleObject *own)
 {
     QString message;
-    if (rulesOf(m_grammar, m_analyser).check(name, itemWord, maxLength, &message))
+    if (rulesOf(m_grammar, m_analyser).check(name, itemWord, maxLength, &message, own))
         return true;
     if (report)
         mestra::ManagerHelper::throwLog(this, QStringLiteral("error"), message);
     return false;
+}
+
+QSet<QString> KNHelper::takenNames() const
+{
+    return rulesOf(m_grammar, m_analyser).takenNames();
 }
 
 QString KNHelper::newItemName(const QString &kind, const QString &prefix) const

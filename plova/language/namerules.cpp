@@ -82,7 +82,7 @@ bool NameRules::isIdentifier(const QString &name)
 }
 
 bool NameRules::check(const QString &name, const QString &itemWord, int maxLength,
-                      QString *message) const
+                      QString *message, const doral::ModuleObject *own) const
 {
     QString text;
     if (name.isEmpty()) {
@@ -94,7 +94,7 @@ bool NameRules::check(const QString &name, const QString &itemWord, int maxLengt
         text = tr("The %1 name does not match the naming conventions!").arg(itemWord);
     } else {
         walkTaken([&](const Taken &taken) {
-            if (!sameName(taken.name, name))
+            if (!sameName(taken.name, name) || (own && taken.node == own))
                 return false;
             text = clashMessage(taken, itemWord);
             return true;

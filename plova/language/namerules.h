@@ -47,9 +47,11 @@ public:
     static ProgramNames treeNames(const doral::ModuleObject *tree);
 
     // True when name may be used. Otherwise message (when given) gets the one sentence
-    // of the first rule it breaks; itemWord names the kind of item in that sentence.
+    // of the first rule it breaks; itemWord names the kind of item in that sentence. own,
+    // when given, is the record being renamed: its old name is no clash (a change of
+    // letter case only is a rename, not a second record).
     bool check(const QString &name, const QString &itemWord, int maxLength,
-               QString *message = nullptr) const;
+               QString *message = nullptr, const doral::ModuleObject *own = nullptr) const;
 
     // The first free name "<base><n>" (base = prefix, or kind when prefix is empty), n
     // counting from the number of records of the kind. The taken names are gathered once,
@@ -58,6 +60,10 @@ public:
     QString newItemName(const QString &kind, const QString &prefix) const;
 
     static bool isIdentifier(const QString &name);
+
+    // Every name check refuses as taken (records of every kind, IO signals, keywords,
+    // analysed programs), case folded: for callers that try many names at once.
+    QSet<QString> takenNames() const;
 
 private:
     enum class Source { Record, SystemRecord, IoSignal, Keyword, Variable, Function, Socket };
@@ -78,7 +84,6 @@ private:
     bool walkIoSignals(const Visitor &visit) const;
     bool walkKeywords(const Visitor &visit) const;
     bool walkPrograms(const Visitor &visit) const;
-    QSet<QString> takenNames() const;
     static QString clashMessage(const Taken &taken, const QString &itemWord);
 
     const doral::ModuleObject *m_project;

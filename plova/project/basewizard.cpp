@@ -2,8 +2,14 @@
 
 #include "baseguidepage.h"
 
+#include "language/kngrammar.h"
+#include "language/knhelper.h"
+
 #include <core/statemanager.h>
 #include <core/stateobject.h>
+
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 
 namespace plova {
 
@@ -60,6 +66,29 @@ void BaseWizard::setNextStepUnlessLinked(const QString &name)
 {
     if (states()->current(m_owner)->nextState()->isEmptyState())
         setNextStep(name);
+}
+
+namespace {
+constexpr int MaxTextLength = 256;
+}
+
+QLineEdit *BaseWizard::newNameEdit(QWidget *parent)
+{
+    QLineEdit *edit = newDescriptionEdit(parent);
+    edit->setObjectName(QStringLiteral("edtName"));
+    if (const KNGrammar *grammar = KNHelper::grammar()) {
+        edit->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(grammar->pattern(QStringLiteral("p_name"))), edit));
+    }
+    return edit;
+}
+
+QLineEdit *BaseWizard::newDescriptionEdit(QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QStringLiteral("edtDescription"));
+    edit->setMaxLength(MaxTextLength);
+    return edit;
 }
 
 } // namespace plova

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QLineEdit;
+
 namespace plova {
 
 class BaseGuidePage;
@@ -47,6 +49,11 @@ protected:
     // Links name after the current state unless a state follows it already (a chain the
     // page or an earlier step set up goes on as set).
     void setNextStepUnlessLinked(const QString &name);
+
+    // The fields a record's step starts with: "edtName", held to the language's name
+    // pattern, and "edtDescription"; each takes at most 256 characters.
+    static QLineEdit *newNameEdit(QWidget *parent);
+    static QLineEdit *newDescriptionEdit(QWidget *parent);
 
 private:
     QPointer<BaseGuidePage> m_owner;

@@ -1,7 +1,11 @@
 #include "guideproject.h"
 
+#include "editor/coderprojectpage.h"
 #include "frame/modulenode.h"
 #include "ioguidepage.h"
+#include "toolguidepage.h"
+#include "userframeguidepage.h"
+#include "wobjguidepage.h"
 #include "language/knhelper.h"
 #include "language/workspacesync.h"
 
@@ -50,7 +54,7 @@ senk::BModule *createPage(QWidget *parentWidget, QObject *parent)
 
 const PageFactory Pages[] = {
     // CoderProjectPage: the program editor
-    nullptr,
+    &createPage<CoderProjectPage>,
     // ProjectGuidePage: project configuration
     nullptr,
     // TaskGuidePage: tasks and their modules
@@ -62,11 +66,11 @@ const PageFactory Pages[] = {
     // IoGuidePage: IO signals
     &createPage<IoGuidePage>,
     // UserFrameGuidePage: user frames
-    nullptr,
+    &createPage<UserFrameGuidePage>,
     // ToolGuidePage: tools
-    nullptr,
+    &createPage<ToolGuidePage>,
     // WobjGuidePage: work objects
-    nullptr,
+    &createPage<WobjGuidePage>,
     // StandardProjectPage: predefined parameters
     nullptr,
 };

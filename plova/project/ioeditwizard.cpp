@@ -31,7 +31,6 @@ const QString Edit = QStringLiteral("plova.project.io._edit");
 const QString Signals = QStringLiteral("plova.project.io._list");
 
 constexpr int MaxNameLength = 15;
-constexpr int MaxTextLength = 256;
 constexpr int FormMaximum = 65535;
 
 struct DeviceKind
@@ -122,16 +121,8 @@ void IoEditWizard::buildForm()
 
     auto *basic = new QGroupBox(tr("Basic Info"), this);
     auto *basicForm = new QFormLayout(basic);
-    m_edtName = new QLineEdit(basic);
-    m_edtName->setObjectName(QStringLiteral("edtName"));
-    m_edtName->setMaxLength(MaxTextLength);
-    if (const KNGrammar *grammar = KNHelper::grammar()) {
-        m_edtName->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(grammar->pattern(QStringLiteral("p_name"))), m_edtName));
-    }
-    m_edtDescription = new QLineEdit(basic);
-    m_edtDescription->setObjectName(QStringLiteral("edtDescription"));
-    m_edtDescription->setMaxLength(MaxTextLength);
+    m_edtName = newNameEdit(basic);
+    m_edtDescription = newDescriptionEdit(basic);
     basicForm->addRow(tr("Name"), m_edtName);
     basicForm->addRow(tr("Description"), m_edtDescription);
     layout->addWidget(basic);

@@ -20,7 +20,7 @@ RecordListSpec ioSpec()
     listDef.listName = "tblWgtIos";
     listDef.namePrefix = "signal";
     listDef.storing = RecordListSpec::BuildAndPush;
-    listDef.builds = {[] { return KNHelper::instance()->buildIO(); }};
+    listDef.builds = {{"io", &KNHelper::buildIO}};
     listDef.columns = QStringList{
         QT_TRANSLATE_NOOP("plova::IoGuidePage", "Name"),
         QT_TRANSLATE_NOOP("plova::IoGuidePage", "Type"),

@@ -4,6 +4,7 @@
 #include "frame/modulenode.h"
 #include "language/knhelper.h"
 #include "projectrecords.h"
+#include "wizards/imexportwizard.h"
 
 #include <core/doral.h>
 #include <core/logger.h>
@@ -15,6 +16,7 @@
 #include <mestra/managerhelper.h>
 #include <mestra/thememanager.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QTableWidget>
@@ -128,6 +130,11 @@ void RecordListPage::idle()
 void RecordListPage::render()
 {
     BaseGuidePage::render();
+    // The constructor ran before the subclass existed: its headers took the base's context.
+    QStringList headers;
+    for (const QString &column : qAsConst(m_spec.columns))
+        headers.append(text(column.toUtf8().constData()));
+    m_table->setHorizontalHeaderLabels(headers);
     m_table->resizeRowsToContents();
     QHeaderView *header = m_table->horizontalHeader();
     for (int column = 0; column < m_table->columnCount(); ++column) {
@@ -266,10 +273,9 @@ bool RecordListPage::doRemove()
         reportError(text(m_spec.noSelection));
         return false;
     }
-    const QString name = m_table->item(row, 0)->text();
-    const auto answer = mestra::ManagerHelper::showMsg(
-        QStringLiteral("q"), text(m_spec.removeQuestion).arg(name),
-        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+    const auto answer = mestra::ManagerHelper::showMsg(QStringLiteral("q"), removeQuestion(row),
+                                                       QMessageBox::Ok | QMessageBox::Cancel,
+                                                       QMessageBox::Ok);
     if (answer != QMessageBox::Ok)
         return false;
     listNode()->remove(this, doral::mIndex(row));
@@ -293,6 +299,11 @@ bool RecordListPage::doFinish()
     return true;
 }
 
+QString RecordListPage::removeQuestion(int row) const
+{
+    return text(m_spec.removeQuestion).arg(m_table->item(row, 0)->text());
+}
+
 void RecordListPage::storeChange()
 {
     if (m_spec.storing == RecordListSpec::SaveRecordFile) {
@@ -302,14 +313,50 @@ void RecordListPage::storeChange()
     KNHelper *helper = KNHelper::instance();
     if (!helper)
         return;
-    for (RecordListSpec::Build build : m_spec.builds)
-        build();
-    helper->pushWorkspace(true);
+    // The push may take a while and lets the event loop turn: nothing on the bar may start
+    // another operation meanwhile.
+    m_storing = true;
+    updateAvailability();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QList<RecordListSpec::Build> builds = m_spec.builds;
+    bool built = true;
+    for (const RecordListSpec::Build &build : builds)
+        built = (helper->*build.run)() && built;
+    // A failed build has said so and left its kind stale: its old files must not go out.
+    if (built) {
+        const bool online = mestra::ControllerManager::instance()->isConnected();
+        if (!helper->pushWorkspace(true)) {
+            for (const RecordListSpec::Build &build : builds)
+                doral::m(kindPath(QLatin1String(build.kind), QStringLiteral("built")))
+                    ->set(helper, false);
+            if (!online) {
+                mestra::ManagerHelper::throwLog(
+                    helper, QStringLiteral("warning"),
+                    tr("The controller is not connected: the change is kept in the project "
+                       "and goes to the controller with the next synchronization."));
+            }
+        }
+    }
+    QApplication::restoreOverrideCursor();
+    m_storing = false;
+    updateAvailability();
 }
 
-BaseWizard *RecordListPage::createExchangeWizard(bool)
+bool RecordListPage::barAvailable() const
 {
-    return nullptr;
+    return isAvailable();
+}
+
+void RecordListPage::updateAvailability()
+{
+    // Nothing to enable once the centre unit has taken the page's widgets with it.
+    if (wgt())
+        bottomWgt()->setEnabled(!m_storing && barAvailable());
+}
+
+BaseWizard *RecordListPage::createExchangeWizard(bool import)
+{
+    return new ImExportWizard(import, listNode(), this, stepArea());
 }
 
 bool RecordListPage::doImport()

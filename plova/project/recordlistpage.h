@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+class KNHelper;
 class QTableWidget;
 
 namespace doral {
@@ -21,13 +22,20 @@ struct RecordListSpec
     // How a commit or a removal is stored.
     enum Storing {
         // The language engine rebuilds the kind at once (writing the record file too) and the
-        // workspace is pushed with a project reload; "built" is left to the build.
+        // workspace is pushed with a project reload; "built" is left to the build. A failed
+        // build pushes nothing; a push that fails or cannot go (offline) marks the rebuilt
+        // kinds stale again, so that the next push with precompile sends them.
         BuildAndPush,
         // The page writes the record file itself, 100 ms after the list last changed, and
         // marks the kind for the next build ("built" := false).
         SaveRecordFile,
     };
-    using Build = bool (*)();
+    // One engine build and the record kind it writes.
+    struct Build
+    {
+        const char *kind;
+        bool (KNHelper::*run)();
+    };
 
     const char *kind;       // "io": node "plova.project.io", its record file
     const char *logWord;    // "io": the state log line's word
@@ -76,6 +84,8 @@ public slots:
     void render() override;
     void loadFromRC() override;
     void saveToRC() override;
+    // The bottom bar: off while a change is being stored, else as barAvailable() says.
+    void updateAvailability() override;
 
     bool doImport() override;
     bool doExport() override;
@@ -93,15 +103,19 @@ protected:
     virtual QStringList cellTexts(const doral::ModuleObject *record) const = 0;
     // The edit step for "_edit" (the page as owner, the step area as parent).
     virtual BaseWizard *createEditWizard() = 0;
-    // The record exchange step (import or export of "_list"); none yet: the operation shows
-    // nothing and the list stays.
+    // The record exchange step (import or export of "_list"): an ImExportWizard.
     virtual BaseWizard *createExchangeWizard(bool import);
 
     // A text of the list definition in the page's language.
     QString text(const char *source) const;
     void reportError(const QString &message);
-    // Stores a commit or a removal (see RecordListSpec::Storing).
+    // Stores a commit or a removal (see RecordListSpec::Storing). While the builds and the
+    // push run, the bottom bar is disabled and a wait cursor shows.
     void storeChange();
+    // The question before row is removed.
+    virtual QString removeQuestion(int row) const;
+    // Whether the robot's state allows the bar (default: the flags of autoUpdate).
+    virtual bool barAvailable() const;
 
 private:
     void buildTable();
@@ -117,6 +131,7 @@ private:
     bool m_widenName = false;
     doral::ModuleObject *m_list = nullptr; // "_list", from init on
     bool m_idle = false;
+    bool m_storing = false;
 };
 
 } // namespace plova

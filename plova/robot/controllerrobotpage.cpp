@@ -52,13 +52,6 @@ const char *const LogLevels[] = {
     QT_TRANSLATE_NOOP("plova::ControllerRobotPage", "error"),
 };
 
-QGroupBox *groupBox(const QString &name, const QString &title, QWidget *parent)
-{
-    auto *box = new QGroupBox(title, parent);
-    box->setObjectName(name);
-    return box;
-}
-
 } // namespace
 
 ControllerRobotPage::ControllerRobotPage(QWidget *centre, Robot *module)
@@ -94,7 +87,8 @@ void ControllerRobotPage::buildForm()
 
 QWidget *ControllerRobotPage::buildSystemInfo()
 {
-    QGroupBox *box = groupBox(QStringLiteral("grbSystemInfo"), tr("System Info"), contentWgt());
+    QGroupBox *box =
+        settingGroup(QStringLiteral("grbSystemInfo"), tr("System Info"), contentWgt());
     const struct {
         const char *name;
         const char *label;
@@ -122,7 +116,7 @@ QWidget *ControllerRobotPage::buildSystemInfo()
 
 QWidget *ControllerRobotPage::buildControlCycle()
 {
-    QGroupBox *box = groupBox(QStringLiteral("grbControlCycle"), tr("Control cycle"),
+    QGroupBox *box = settingGroup(QStringLiteral("grbControlCycle"), tr("Control cycle"),
                               contentWgt());
     m_cmbControlCycle = new QComboBox(box);
     m_cmbControlCycle->setObjectName(QStringLiteral("cmbControlCycle"));
@@ -134,7 +128,7 @@ QWidget *ControllerRobotPage::buildControlCycle()
 
 QWidget *ControllerRobotPage::buildAlias()
 {
-    QGroupBox *box = groupBox(QStringLiteral("grbAlias"), tr("Alias"), contentWgt());
+    QGroupBox *box = settingGroup(QStringLiteral("grbAlias"), tr("Alias"), contentWgt());
     m_edtAlias = new QLineEdit(box);
     m_edtAlias->setObjectName(QStringLiteral("edtAlias"));
     m_edtAlias->setMaxLength(127);
@@ -147,7 +141,7 @@ QWidget *ControllerRobotPage::buildAlias()
 
 QWidget *ControllerRobotPage::buildSystemTime()
 {
-    QGroupBox *box = groupBox(QStringLiteral("grbSystemTime"), tr("System Time"), contentWgt());
+    QGroupBox *box = settingGroup(QStringLiteral("grbSystemTime"), tr("System Time"), contentWgt());
     const struct {
         const char *name;
         const char *label;
@@ -195,7 +189,7 @@ QWidget *ControllerRobotPage::buildSystemTime()
 
 QWidget *ControllerRobotPage::buildEncoder()
 {
-    QGroupBox *box = groupBox(QStringLiteral("grbEncoder"), tr("Multi-loop encoder"),
+    QGroupBox *box = settingGroup(QStringLiteral("grbEncoder"), tr("Multi-loop encoder"),
                               contentWgt());
     m_btnClearAlarm = operationButton(QStringLiteral("btnClearAlarm"), tr("Clear Alarm"), box);
     auto *row = new QHBoxLayout(box);
@@ -206,7 +200,7 @@ QWidget *ControllerRobotPage::buildEncoder()
 
 QWidget *ControllerRobotPage::buildIpProperties()
 {
-    QGroupBox *box = groupBox(QStringLiteral("grbIpProperties"), tr("IP Properties"),
+    QGroupBox *box = settingGroup(QStringLiteral("grbIpProperties"), tr("IP Properties"),
                               contentWgt());
     m_cmbMode = new QComboBox(box);
     m_cmbMode->setObjectName(QStringLiteral("cmbMode"));
@@ -255,7 +249,7 @@ QWidget *ControllerRobotPage::buildIpProperties()
 
 QWidget *ControllerRobotPage::buildLogLevels()
 {
-    QGroupBox *box = groupBox(QStringLiteral("grbLogLevels"), tr("Log Save Levels"),
+    QGroupBox *box = settingGroup(QStringLiteral("grbLogLevels"), tr("Log Save Levels"),
                               contentWgt());
     m_cmbLogLevels = new QComboBox(box);
     m_cmbLogLevels->setObjectName(QStringLiteral("cmbLogLevels"));

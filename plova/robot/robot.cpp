@@ -1,6 +1,15 @@
 #include "robot.h"
 
+#include "baseframecalibrationrobotpage.h"
+#include "bodyparamsrobotpage.h"
+#include "calibrationrobotpage.h"
 #include "controllerrobotpage.h"
+#include "endtool.h"
+#include "identifyrobotpage.h"
+#include "jwdrobotpage.h"
+#include "modbusrobotpage.h"
+#include "socketrobotpage.h"
+#include "systemiorobotpage.h"
 #include "frame/modulenode.h"
 #include "safety/arearobotpage.h"
 #include "safety/collaborationrobotpage.h"
@@ -50,12 +59,21 @@ const QVector<Robot::PageRow> &Robot::pageTable()
     static const QVector<PageRow> rows{
         {"basic", &create<UserGroup>},
         {"basic", &create<ControllerRobotPage>},
+        {"basic", &create<CalibrationRobotPage>},
+        {"basic", &create<BaseFrameCalibrationRobotPage>},
+        {"basic", &create<IdentifyRobotPage>},
+        {"basic", &create<BodyParamsRobotPage>},
         {"safe", &create<SoftLimitRobotPage>},
         {"safe", &create<VirtualWallRobotPage>},
         {"safe", &create<CollisionRobotPage>},
         {"safe", &create<AreaRobotPage>},
         {"safe", &create<CollaborationRobotPage>},
         {"safe", &create<SafetyMonitorRobotPage>},
+        {"comm", &create<SystemIoRobotPage>},
+        {"comm", &create<SocketRobotPage>},
+        {"comm", &create<ModbusRobotPage>},
+        {"comm", &create<EndTool>},
+        {"comm", &create<JwdRobotPage>},
     };
     return rows;
 }

@@ -4,8 +4,18 @@
 
 #include <QString>
 
+#include <initializer_list>
+
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
+
+namespace senk {
+class DoubleSpin;
+}
 
 namespace plova {
 
@@ -13,5 +23,26 @@ namespace plova {
 // step): the setting page style gives buttons whose "func" is "operation" their own look.
 PLOVA_EXPORT QPushButton *operationButton(const QString &objectName, const QString &text,
                                           QWidget *parent);
+
+// A titled group of a setting page's form.
+PLOVA_EXPORT QGroupBox *settingGroup(const QString &objectName, const QString &title,
+                                     QWidget *parent);
+
+// The two columns of a page with a note beside its form: the form on the left, the note
+// ("lblNote", word-wrapped rich text) on the right, in the width ratio 7 : 3. Both columns
+// end in a stretch; the form's groups go in before it.
+struct PLOVA_EXPORT SettingColumns {
+    QVBoxLayout *left = nullptr;
+    QLabel *note = nullptr;
+};
+PLOVA_EXPORT SettingColumns settingColumns(QWidget *content, const QString &noteHtml);
+
+// A row of widgets at the left, a stretch after them.
+PLOVA_EXPORT QHBoxLayout *leadingRow(std::initializer_list<QWidget *> widgets,
+                                     QWidget *parent = nullptr);
+
+// A number field without step buttons.
+PLOVA_EXPORT senk::DoubleSpin *numberField(const QString &objectName, double minimum,
+                                           double maximum, int decimals, QWidget *parent);
 
 } // namespace plova

@@ -28,7 +28,7 @@ const double Maximum[1] = {10000};
 
 // In the order the page loads and saves them; the form shows total power before total
 // momentum.
-const LimitGroup::Spec Limits[] = {
+const LimitGroup::Definition Limits[] = {
     {"Jms", "jnt_max_speed", QT_TRANSLATE_NOOP("CollaborationRobotPage", "Joint Max Speed(°/s)"),
      QT_TRANSLATE_NOOP("CollaborationRobotPage", "The joint maximum speed range is [0, 15]"), 7,
      SpeedMaxima, false},
@@ -99,9 +99,9 @@ void CollaborationRobotPage::buildForm()
     left->addWidget(enableBox);
     left->addWidget(m_override);
     left->addWidget(title);
-    for (const LimitGroup::Spec &spec : Limits)
+    for (const LimitGroup::Definition &def : Limits)
         m_limits.emplace_back(new LimitGroup(
-            spec, Form, QCoreApplication::translate("CollaborationRobotPage", "Open"),
+            def, Form, QCoreApplication::translate("CollaborationRobotPage", "Open"),
             QCoreApplication::translate("CollaborationRobotPage", "Params"), form));
     for (int index : FormOrder)
         left->addWidget(m_limits.at(index)->box());

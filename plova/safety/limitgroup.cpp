@@ -16,18 +16,18 @@
 
 namespace plova {
 
-LimitGroup::LimitGroup(const Spec &spec, const char *context, const QString &open,
+LimitGroup::LimitGroup(const Definition &def, const char *context, const QString &open,
                        const QString &params, QWidget *parent)
-    : m_spec(spec)
+    : m_def(def)
 {
-    const QString suffix = QLatin1String(spec.suffix);
-    m_box = new QGroupBox(QCoreApplication::translate(context, spec.title), parent);
+    const QString suffix = QLatin1String(def.suffix);
+    m_box = new QGroupBox(QCoreApplication::translate(context, def.title), parent);
     m_box->setObjectName(QStringLiteral("grb") + suffix);
     auto *column = new QVBoxLayout(m_box);
-    if (spec.note) {
+    if (def.note) {
         auto *note =
             new QLabel(QStringLiteral("<i>%1</i>")
-                           .arg(QCoreApplication::translate(context, spec.note).toHtmlEscaped()),
+                           .arg(QCoreApplication::translate(context, def.note).toHtmlEscaped()),
                        m_box);
         note->setWordWrap(true);
         column->addWidget(note);
@@ -48,16 +48,16 @@ LimitGroup::LimitGroup(const Spec &spec, const char *context, const QString &ope
 
 void LimitGroup::buildFields(const QString &params)
 {
-    const QString suffix = QLatin1String(m_spec.suffix);
+    const QString suffix = QLatin1String(m_def.suffix);
     auto *grid = new QGridLayout(m_frame);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(new QLabel(params, m_frame), 0, 0);
-    for (int i = 0; i < m_spec.count; ++i) {
+    for (int i = 0; i < m_def.count; ++i) {
         auto *field = SafetyRobotPage::numberField(
-            QStringLiteral("dspnJ%1%2").arg(i + 1).arg(suffix), 0, m_spec.maxima[i], m_frame);
+            QStringLiteral("dspnJ%1%2").arg(i + 1).arg(suffix), 0, m_def.maxima[i], m_frame);
         field->setSingleStep(1);
         m_fields << field;
-        if (m_spec.count == 1) {
+        if (m_def.count == 1) {
             grid->addWidget(field, 0, 1);
             // The field as wide as one of a joint row's, spacers after it.
             grid->setColumnStretch(1, 1);
@@ -78,19 +78,19 @@ void LimitGroup::buildFields(const QString &params)
 
 QString LimitGroup::switchKey(const QString &prefix) const
 {
-    return prefix + QStringLiteral("enable_") + QLatin1String(m_spec.key);
+    return prefix + QStringLiteral("enable_") + QLatin1String(m_def.key);
 }
 
 QString LimitGroup::valueKey(const QString &prefix) const
 {
-    return prefix + QLatin1String(m_spec.key);
+    return prefix + QLatin1String(m_def.key);
 }
 
 void LimitGroup::load(const doral::ModuleObject *node, const QString &prefix) const
 {
     m_button->setIsEnabled(node->rmobj(switchKey(prefix))->getBool(), false);
     const doral::ModuleObject *value = node->rmobj(valueKey(prefix));
-    if (m_spec.count == 1)
+    if (m_def.count == 1)
         m_fields.first()->setValue(value->getDouble());
     else
         SafetyRobotPage::showJoints(value->get(), m_fields);
@@ -100,7 +100,7 @@ void LimitGroup::save(doral::ModuleObject *node, const QString &prefix, QObject 
 {
     const QString enable = switchKey(prefix);
     const QString value = valueKey(prefix);
-    if (m_spec.locked) {
+    if (m_def.locked) {
         // What the page cannot edit goes back as it came, not as the fields clamp it.
         for (const QString &key : {enable, value}) {
             const doral::ModuleObject *stored = node->rmobj(key);
@@ -110,7 +110,7 @@ void LimitGroup::save(doral::ModuleObject *node, const QString &prefix, QObject 
         return;
     }
     node->set(changer, enable, m_button->getIsEnabled());
-    if (m_spec.count == 1)
+    if (m_def.count == 1)
         node->set(changer, value, m_fields.first()->value());
     else
         node->set(changer, value, SafetyRobotPage::jointValues(m_fields));

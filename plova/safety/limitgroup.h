@@ -26,7 +26,7 @@ namespace plova {
 class PLOVA_EXPORT LimitGroup
 {
 public:
-    struct Spec
+    struct Definition
     {
         const char *suffix;   // object names: grb<suffix>, btnEnable<suffix>, frame<suffix>,
                               // dspnJ<n><suffix>
@@ -41,7 +41,7 @@ public:
     };
 
     // open and params: the form's "Open" beside the switch and "Params" before the fields.
-    LimitGroup(const Spec &spec, const char *context, const QString &open, const QString &params,
+    LimitGroup(const Definition &def, const char *context, const QString &open, const QString &params,
                QWidget *parent);
 
     QGroupBox *box() const { return m_box; }
@@ -56,7 +56,7 @@ private:
     QString valueKey(const QString &prefix) const;
     void buildFields(const QString &params);
 
-    Spec m_spec;
+    Definition m_def;
     QGroupBox *m_box = nullptr;
     senk::EnableButton *m_button = nullptr;
     QFrame *m_frame = nullptr;

@@ -26,7 +26,7 @@ const double PowerMaximum[1] = {4476};
 const double MomentumMaximum[1] = {10000};
 
 // In the order of the form, top to bottom.
-const LimitGroup::Spec Limits[] = {
+const LimitGroup::Definition Limits[] = {
     {"Jms", "jnt_max_speed", QT_TRANSLATE_NOOP("SafetyMonitorRobotPage", "Joint Max Speed(°/s)"),
      nullptr, 7, SpeedMaxima, false},
     {"Jmt", "jnt_max_torque", QT_TRANSLATE_NOOP("SafetyMonitorRobotPage", "Joint Max Torque(Nm)"),
@@ -56,12 +56,12 @@ SafetyMonitorRobotPage::SafetyMonitorRobotPage(QWidget *centre, QObject *module)
 {
     QWidget *form = newForm(QLatin1String(Form));
     auto *column = new QVBoxLayout(form);
-    for (const LimitGroup::Spec &spec : Limits) {
+    for (const LimitGroup::Definition &def : Limits) {
         m_limits.emplace_back(new LimitGroup(
-            spec, Form, QCoreApplication::translate("SafetyMonitorRobotPage", "Open"),
+            def, Form, QCoreApplication::translate("SafetyMonitorRobotPage", "Open"),
             QCoreApplication::translate("SafetyMonitorRobotPage", "Params"), form));
         column->addWidget(m_limits.back()->box());
-        if (spec.locked)
+        if (def.locked)
             m_limits.back()->box()->setEnabled(false);
     }
     column->addStretch(1);

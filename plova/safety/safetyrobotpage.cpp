@@ -1,5 +1,7 @@
 #include "safetyrobotpage.h"
 
+#include "robot/settingform.h"
+
 #include <core/doral.h>
 #include <mestra/controllermanager.h>
 #include <mestra/managerhelper.h>
@@ -56,11 +58,7 @@ void SafetyRobotPage::showSwitch(senk::EnableButton *button, bool on)
 senk::DoubleSpin *SafetyRobotPage::numberField(const QString &name, double minimum, double maximum,
                                                QWidget *parent)
 {
-    auto *field = new senk::DoubleSpin(parent);
-    field->setObjectName(name);
-    field->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    field->setDecimals(6);
-    field->setRange(minimum, maximum);
+    senk::DoubleSpin *field = plova::numberField(name, minimum, maximum, 6, parent);
     field->setValue(0);
     return field;
 }

@@ -315,32 +315,15 @@ void TaskFileEditWizard::on_btnRefresh_clicked()
         report(QStringLiteral("warning"), tr("Task folder %1 does not exist").arg(task));
         return;
     }
-    QStringList onDisk;
-    const QFileInfoList modules = QDir(folder).entryInfoList({QStringLiteral("*.mod")},
-        QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo &module : modules)
-        onDisk.append(module.baseName());
-    for (int i = m_workingFiles->size() - 1; i >= 0; --i) {
-        doral::ModuleObject *entry = m_workingFiles->cmobj(i);
-        const QString name = text(entry, "name");
-        if (!onDisk.contains(name)) {
-            m_workingFiles->remove(this, doral::mIndex(i));
-            continue;
-        }
-        // Its file is there under its name now: nothing is left to rename.
-        entry->setProperty(OpenedName, name);
-        if (entry->hasCmobj(QStringLiteral("old_name")))
-            entry->remove(this, QStringLiteral("old_name"));
-    }
-    for (const QString &name : onDisk) {
-        bool listed = false;
-        for (const doral::ModuleObject *entry : m_workingFiles->cmobjs())
-            listed = listed || text(entry, "name") == name;
-        if (!listed) {
-            appendEntry(name, QString());
-            m_workingFiles->cmobjs().last()->setProperty(OpenedName, name);
-        }
-    }
+    TaskFolder::syncEntries(
+        this, m_workingFiles.get(), TaskFolder::moduleNames(folder),
+        [this](doral::ModuleObject *entry) {
+            // Its file is there under its name now: nothing is left to rename.
+            entry->setProperty(OpenedName, text(entry, "name"));
+            if (entry->hasCmobj(QStringLiteral("old_name")))
+                entry->remove(this, QStringLiteral("old_name"));
+        },
+        [](doral::ModuleObject *entry) { entry->setProperty(OpenedName, text(entry, "name")); });
     report(QStringLiteral("info"),
         tr("Files are corrected with local files for task %1").arg(text(edit, "name")));
 }

@@ -2,6 +2,7 @@
 
 #include "language/knhelper.h"
 
+#include <core/doral.h>
 #include <core/moduleobject.h>
 #include <mestra/managerhelper.h>
 
@@ -49,6 +50,48 @@ QStringList TaskFolder::keptNames(const doral::ModuleObject *files)
             names.append(oldName);
     }
     return names;
+}
+
+QStringList TaskFolder::moduleNames(const QString &folder)
+{
+    QStringList names;
+    if (folder.isEmpty())
+        return names;
+    const QFileInfoList modules = QDir(folder).entryInfoList({QStringLiteral("*.mod")},
+        QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &module : modules)
+        names.append(module.baseName());
+    return names;
+}
+
+void TaskFolder::syncEntries(QObject *changer, doral::ModuleObject *files,
+    const QStringList &onDisk, const std::function<void(doral::ModuleObject *)> &kept,
+    const std::function<void(doral::ModuleObject *)> &appended)
+{
+    QStringList listed;
+    for (int i = files->size() - 1; i >= 0; --i) {
+        doral::ModuleObject *entry = files->cmobj(i);
+        const QString name = entry->cmobj(QStringLiteral("name"))->getString();
+        if (!onDisk.contains(name)) {
+            files->remove(changer, doral::mIndex(i));
+            continue;
+        }
+        listed.append(name);
+        if (kept)
+            kept(entry);
+    }
+    for (const QString &name : onDisk) {
+        if (listed.contains(name))
+            continue;
+        listed.append(name);
+        auto *entry = new doral::ModuleObject(doral::ModuleObject::generateId(files));
+        entry->set(changer, QStringLiteral("name"), name);
+        entry->set(changer, QStringLiteral("description"), QString());
+        files->insert(changer, entry, -1);
+        if (appended)
+            appended(entry);
+        entry->activate(changer, entry, doral::ModuleObject::ContentChanged);
+    }
 }
 
 bool TaskFolder::confirmRemoval(const QStringList &fileNames)

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <functional>
+
 namespace doral {
 class ModuleObject;
 }
@@ -35,6 +37,15 @@ public:
     // The base names an entry list keeps on disk: each entry's name and, for a
     // renamed entry, the name its file has until the commit renames it.
     static QStringList keptNames(const doral::ModuleObject *files);
+    // The base names (up to the first dot) of the ".mod" files of folder, links left out.
+    static QStringList moduleNames(const QString &folder);
+    // Brings a task's file entries in line with the module names on disk: entries whose
+    // name is not among them go, a name without an entry gets one (empty description),
+    // activated so that its row is drawn. kept (when given) is called for every entry that
+    // stays, appended for every new one.
+    static void syncEntries(QObject *changer, doral::ModuleObject *files, const QStringList &onDisk,
+        const std::function<void(doral::ModuleObject *entry)> &kept = {},
+        const std::function<void(doral::ModuleObject *entry)> &appended = {});
     // True at once when nothing is to be deleted; otherwise asks, naming every
     // file, and is true only on Ok.
     static bool confirmRemoval(const QStringList &fileNames);

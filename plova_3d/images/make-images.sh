@@ -98,9 +98,9 @@ frames() { # scene file
         }
     }'
     local list=()
-    for spec in "$tmp"/*.txt; do
-        eval "convert -size 410x346 xc:'#9fb6cd' $(tr '\n' ' ' < "$spec") '${spec%.txt}.png'"
-        list+=("${spec%.txt}.png")
+    for recipe in "$tmp"/*.txt; do
+        eval "convert -size 410x346 xc:'#9fb6cd' $(tr '\n' ' ' < "$recipe") '${recipe%.txt}.png'"
+        list+=("${recipe%.txt}.png")
     done
     convert -delay 12 "${list[@]}" -loop 0 -layers Optimize "$file"
     rm -r "$tmp"

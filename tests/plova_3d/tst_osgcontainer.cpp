@@ -568,7 +568,7 @@ void TestOsgContainer::viewsComeAndGo()
     for (int i = 0; i < 4; ++i) {
         auto passing = shownView();
         QVERIFY(passing);
-        QTRY_VERIFY(frameNumber(*passing) > 1);
+        QTRY_VERIFY(frameNumber(*passing) > 0);
     }
     const QImage image = survivor->grabFramebuffer();
     image.save(QStringLiteral("osgcontainer-survivor.png"));

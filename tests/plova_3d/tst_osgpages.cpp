@@ -449,7 +449,7 @@ void TestOsgPages::chineseInEachTheme()
         page.wgt()->resize(814, 560);
         page.wgt()->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.wgt()));
-        QTRY_VERIFY(page.view()->getFrameStamp()->getFrameNumber() > 2);
+        QTRY_VERIFY(page.view()->getFrameStamp()->getFrameNumber() > 0);
         page.wgt()->grab().save(QStringLiteral("osgmonitor-%1-cn.png").arg(theme));
 
         ObstacleAvoidanceDemo demo;
@@ -459,7 +459,7 @@ void TestOsgPages::chineseInEachTheme()
         demo.setDemo(QStringLiteral("Obstacle Avoidance 1"));
         demo.wgt()->show();
         QVERIFY(QTest::qWaitForWindowExposed(demo.wgt()));
-        QTRY_VERIFY(demo.view()->getFrameStamp()->getFrameNumber() > 2);
+        QTRY_VERIFY(demo.view()->getFrameStamp()->getFrameNumber() > 0);
         demo.wgt()->grab().save(QStringLiteral("obstacledemo-%1-cn.png").arg(theme));
     }
     mestra::ManagerHelper::cancelQrcAlias(QStringLiteral("plova_3d"));

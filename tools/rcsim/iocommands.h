@@ -22,8 +22,10 @@ struct IoSignal
 
 // "io.io_signal": the controller's signal table. "get_signal_detail" answers
 // {"singal_detail": {name: {"signal_type", "is_default_IO", "bind_by_function"}}} (the
-// field is spelled so); the values live in the store of "get_signal_value" /
-// "set_signal_value". A controller starts without signals. Call after addStoreCommands.
+// field is spelled so); the values live in the store of "get_signal_value".
+// "set_signal_value" writes only the signals it names that exist, inputs (types 1, 3, 5)
+// only while the store of "get_input_simu_mode" / "set_input_simu_mode" holds simulation
+// on. A controller starts without signals. Call after addStoreCommands.
 void addIoCommands(CommandTable *table, ControllerModel *model);
 
 // Replaces the signal table and the signal values (tests and demonstrations).

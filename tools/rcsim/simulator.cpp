@@ -1,16 +1,20 @@
 #include "simulator.h"
 
 #include "alarmcommands.h"
+#include "bodycommands.h"
 #include "calibrationcommands.h"
 #include "controllercommands.h"
 #include "controllermodel.h"
 #include "democommands.h"
 #include "detectionresponder.h"
 #include "framecommands.h"
+#include "identifycommands.h"
 #include "iocommands.h"
 #include "jogmotion.h"
 #include "logcommands.h"
 #include "motioncommands.h"
+#include "pointercommands.h"
+#include "networkcommands.h"
 #include "posturecommands.h"
 #include "projectcommands.h"
 #include "projectstatecommands.h"
@@ -67,6 +71,7 @@ Simulator::Simulator(QObject *parent)
     addMotionCommands(&m_table, m_model, m_jog);
     addProjectCommands(&m_table, m_model);
     addProjectStateCommands(&m_table, m_model);
+    addPointerCommands(&m_table, m_model);
     addIoCommands(&m_table, m_model);
     addFrameCommands(m_model);
     addAlarmCommands(&m_table, m_model);
@@ -82,6 +87,9 @@ Simulator::Simulator(QObject *parent)
     // After the motion commands: it wraps their stop.
     LoadIdentification *identification = addCalibrationCommands(&m_table, m_model);
     connect(this, &Simulator::stationDisconnected, identification, &LoadIdentification::stop);
+    addBodyCommands(m_model);
+    addIdentifyCommands(&m_table, m_model);
+    addNetworkCommands(&m_table, m_catalog, m_model);
 
     connect(m_model, &ControllerModel::stateChanged, this, [this] {
         sendNotification(QStringLiteral("system.state.change"), m_model->state());

@@ -2,6 +2,53 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>plova::AboutHelpPage</name>
+    <message>
+        <location filename="../abouthelppage.cpp" line="16"/>
+        <source>About Velkan</source>
+        <translation>关于 Velkan</translation>
+    </message>
+    <message>
+        <location filename="../abouthelppage.cpp" line="26"/>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <location filename="../abouthelppage.cpp" line="28"/>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <location filename="../abouthelppage.cpp" line="36"/>
+        <source>Company Information</source>
+        <translation>公司信息</translation>
+    </message>
+    <message>
+        <location filename="../abouthelppage.cpp" line="39"/>
+        <source>&lt;p&gt;&lt;b&gt;Robots that work beside people.&lt;/b&gt;&lt;/p&gt;&lt;p&gt;We design and build collaborative robot arms, their controllers and the software to teach, run and watch them, for workshops, laboratories and classrooms.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;与人并肩工作的机器人。&lt;/b&gt;&lt;/p&gt;&lt;p&gt;我们设计并制造协作机器人手臂、其控制器以及用于示教、运行和监视机器人的软件，服务于车间、实验室和课堂。&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <location filename="../abouthelppage.cpp" line="52"/>
+        <source>Version Introduction</source>
+        <translation>版本介绍</translation>
+    </message>
+    <message>
+        <location filename="../abouthelppage.cpp" line="53"/>
+        <source>Robot teaching, motion simulation, monitoring, engineering management, and human-computer interaction functions of robot control related operations.</source>
+        <translation>机器人控制相关操作的机器人示教、运动仿真、监控、工程管理及人机交互功能。</translation>
+    </message>
+    <message>
+        <location filename="../abouthelppage.cpp" line="64"/>
+        <source>Copyright © the makers of this station.
+All rights reserved.
+Copying or distributing it without permission is prohibited.</source>
+        <translation>版权所有 © 本示教器的制造者。
+保留所有权利。
+未经许可，禁止复制或分发。</translation>
+    </message>
+</context>
+<context>
     <name>plova::Demo</name>
     <message>
         <location filename="../demo.cpp" line="33"/>
@@ -115,7 +162,7 @@
 <context>
     <name>plova::Help</name>
     <message>
-        <location filename="../help.cpp" line="8"/>
+        <location filename="../help.cpp" line="14"/>
         <source>Help</source>
         <translation>帮助</translation>
     </message>
@@ -196,6 +243,14 @@
     </message>
 </context>
 <context>
+    <name>plova::InstructionHelpPage</name>
+    <message>
+        <location filename="../instructionhelppage.cpp" line="14"/>
+        <source>Robot Instruction</source>
+        <translation>机器人说明</translation>
+    </message>
+</context>
+<context>
     <name>plova::InternalLogPage</name>
     <message>
         <location filename="../internallogpage.cpp" line="33"/>
@@ -221,17 +276,17 @@
 <context>
     <name>plova::Log</name>
     <message>
-        <location filename="../log.cpp" line="40"/>
+        <location filename="../log.cpp" line="44"/>
         <source>Diagnosis</source>
         <translation>诊断</translation>
     </message>
     <message>
-        <location filename="../log.cpp" line="96"/>
+        <location filename="../log.cpp" line="100"/>
         <source>Connection with RC established</source>
         <translation>已与控制器建立连接</translation>
     </message>
     <message>
-        <location filename="../log.cpp" line="100"/>
+        <location filename="../log.cpp" line="104"/>
         <source>Disconnected with RC</source>
         <translation>已与控制器断开连接</translation>
     </message>
@@ -239,37 +294,37 @@
 <context>
     <name>plova::LogListPage</name>
     <message>
-        <location filename="../loglistpage.cpp" line="55"/>
+        <location filename="../loglistpage.cpp" line="50"/>
         <source>Info</source>
         <translation>信息</translation>
     </message>
     <message>
-        <location filename="../loglistpage.cpp" line="56"/>
+        <location filename="../loglistpage.cpp" line="51"/>
         <source>Warning</source>
         <translation>警告</translation>
     </message>
     <message>
-        <location filename="../loglistpage.cpp" line="57"/>
+        <location filename="../loglistpage.cpp" line="52"/>
         <source>Error</source>
         <translation>错误</translation>
     </message>
     <message>
-        <location filename="../loglistpage.cpp" line="59"/>
+        <location filename="../loglistpage.cpp" line="54"/>
         <source>Search</source>
         <translation>搜索</translation>
     </message>
     <message>
-        <location filename="../loglistpage.cpp" line="80"/>
+        <location filename="../loglistpage.cpp" line="75"/>
         <source>PrePage</source>
         <translation>上一页</translation>
     </message>
     <message>
-        <location filename="../loglistpage.cpp" line="94"/>
+        <location filename="../loglistpage.cpp" line="89"/>
         <source>NextPage</source>
         <translation>下一页</translation>
     </message>
     <message>
-        <location filename="../loglistpage.cpp" line="102"/>
+        <location filename="../loglistpage.cpp" line="97"/>
         <source>Details</source>
         <translation>详情</translation>
     </message>
@@ -277,37 +332,37 @@
 <context>
     <name>plova::RCLogPage</name>
     <message>
-        <location filename="../rclogpage.cpp" line="28"/>
+        <location filename="../rclogpage.cpp" line="30"/>
         <source>Controller Log</source>
         <translation>控制器日志</translation>
     </message>
     <message>
-        <location filename="../rclogpage.cpp" line="29"/>
+        <location filename="../rclogpage.cpp" line="31"/>
         <source>Id</source>
         <translation>编号</translation>
     </message>
     <message>
-        <location filename="../rclogpage.cpp" line="29"/>
+        <location filename="../rclogpage.cpp" line="31"/>
         <source>Title</source>
         <translation>标题</translation>
     </message>
     <message>
-        <location filename="../rclogpage.cpp" line="29"/>
+        <location filename="../rclogpage.cpp" line="31"/>
         <source>Date/Time</source>
         <translation>日期/时间</translation>
     </message>
     <message>
-        <location filename="../rclogpage.cpp" line="29"/>
+        <location filename="../rclogpage.cpp" line="31"/>
         <source>Content</source>
         <translation>内容</translation>
     </message>
     <message>
-        <location filename="../rclogpage.cpp" line="30"/>
+        <location filename="../rclogpage.cpp" line="32"/>
         <source>Return</source>
         <translation>返回</translation>
     </message>
     <message>
-        <location filename="../rclogpage.cpp" line="96"/>
+        <location filename="../rclogpage.cpp" line="104"/>
         <source>content: %1;
  reason: %2;
  repair: %3;
@@ -316,6 +371,87 @@
  原因：%2；
  处理：%3；
 </translation>
+    </message>
+</context>
+<context>
+    <name>plova::StatisticsLogPage</name>
+    <message>
+        <location filename="../statisticslogpage.cpp" line="88"/>
+        <source>Statistical Analysis</source>
+        <translation>统计分析</translation>
+    </message>
+    <message>
+        <location filename="../statisticslogpage.cpp" line="118"/>
+        <source>HMI</source>
+        <translation>示教器</translation>
+    </message>
+    <message>
+        <location filename="../statisticslogpage.cpp" line="122"/>
+        <source>RC</source>
+        <translation>控制器</translation>
+    </message>
+    <message>
+        <location filename="../statisticslogpage.cpp" line="194"/>
+        <source>Info %1</source>
+        <translation>信息 %1</translation>
+    </message>
+    <message>
+        <location filename="../statisticslogpage.cpp" line="194"/>
+        <source>Warning %1</source>
+        <translation>警告 %1</translation>
+    </message>
+    <message>
+        <location filename="../statisticslogpage.cpp" line="194"/>
+        <source>Error %1</source>
+        <translation>错误 %1</translation>
+    </message>
+    <message>
+        <location filename="../statisticslogpage.cpp" line="296"/>
+        <source>&lt;h3&gt;%1%2:%3&lt;/h3&gt;</source>
+        <translation>&lt;h3&gt;%1%2:%3&lt;/h3&gt;</translation>
+    </message>
+    <message>
+        <location filename="../statisticslogpage.cpp" line="297"/>
+        <source>%1d </source>
+        <translation>%1天 </translation>
+    </message>
+</context>
+<context>
+    <name>plova::TimelineLogPage</name>
+    <message>
+        <location filename="../timelinelogpage.cpp" line="34"/>
+        <source>Log Timeline</source>
+        <translation>日志时间轴</translation>
+    </message>
+    <message>
+        <location filename="../timelinelogpage.cpp" line="42"/>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <location filename="../timelinelogpage.cpp" line="48"/>
+        <source>before</source>
+        <translation>向前</translation>
+    </message>
+    <message>
+        <location filename="../timelinelogpage.cpp" line="53"/>
+        <source>hour</source>
+        <translation>小时</translation>
+    </message>
+    <message>
+        <location filename="../timelinelogpage.cpp" line="56"/>
+        <source>query</source>
+        <translation>查询</translation>
+    </message>
+    <message>
+        <location filename="../timelinelogpage.cpp" line="172"/>
+        <source>Only the newest %1 station log entries of this time are shown.</source>
+        <translation>该时段仅显示最新的 %1 条示教器日志。</translation>
+    </message>
+    <message>
+        <location filename="../timelinelogpage.cpp" line="175"/>
+        <source>Only the newest %1 controller alarms of this time are shown.</source>
+        <translation>该时段仅显示最新的 %1 条控制器报警。</translation>
     </message>
 </context>
 </TS>

@@ -409,6 +409,43 @@ program_icons() {
         -draw "polygon 8,10 8,38 32,24"
 }
 
+# The instruction pages' brochure pages (1230 x 1980): the arm, what it does, how to run it.
+brochure() { # file title subtitle, then pairs of heading and line
+    local file=$1 title=$2 subtitle=$3; shift 3
+    local args=() y=560
+    while [ $# -ge 2 ]; do
+        args+=(-fill '#1d64b8' -draw "roundrectangle 90,$y 1140,$((y + 250)) 24,24"
+               -fill '#ffffff' -pointsize 46 -annotate "+130+$((y + 80))" "$1"
+               -fill '#dce8f7' -pointsize 34 -annotate "+130+$((y + 160))" "$2")
+        y=$((y + 320)); shift 2
+    done
+    mkdir -p "$out/help"
+    convert -size 1230x1980 xc:'#f4f6f9' -font DejaVu-Sans \
+        -fill '#14325c' -draw "rectangle 0,0 1230,420" \
+        -fill '#ffffff' -pointsize 84 -annotate +90+200 "$title" \
+        -fill '#9fc3ee' -pointsize 40 -annotate +90+300 "$subtitle" \
+        "${args[@]}" \
+        -fill '#7a7a7a' -pointsize 28 -annotate +90+1920 "Seven-axis collaborative robot" \
+        $stable "PNG24:$out/help/$file.png"
+}
+brochures() {
+    brochure brochure1 "The robot arm" "Seven axes, made to work beside people" \
+        "Seven joints" "Reaches around obstacles in many poses." \
+        "Collision detection" "Stops when it meets a person or an obstacle." \
+        "Hand guiding" "Drag the arm to teach a point." \
+        "Safety functions" "Soft limits, virtual walls, safe areas, monitoring."
+    brochure brochure2 "The station" "Teach, run and watch the robot" \
+        "Connect" "Find the controller and connect in one step." \
+        "Jog and drag" "Move the arm joint by joint or in space." \
+        "Programs" "Write programs, build them, run them step by step." \
+        "Projects" "Keep the workspace in step with the controller."
+    brochure brochure3 "Keeping it running" "Logs, settings and upgrades" \
+        "Logs" "The station log, the controller's alarms and their statistics." \
+        "Settings" "Robot, tools, work objects and safety." \
+        "Upgrade" "Upload packages, back up and restore the controller." \
+        "3-D view" "Watch the arm move in its cell."
+}
+
 dark_palette
 out=.
 bar_icons
@@ -427,9 +464,14 @@ light_palette
 demo_icons
 dark_palette
 editor_icons
-# The station log page's search button (a magnifier) stands on a page button: mid grey too.
-draw log/find -stroke '#6f6f6f' -fill none -draw "circle 20,20 20,8" -strokewidth 6 \
-    -draw "stroke-linecap round line 29,29 41,41"
+# The log pages' search button (a magnifier) stands on a light page button in every theme:
+# dark lines in both sets.
+find_icon() {
+    draw "$1" -stroke "$2" -fill none -draw "circle 20,20 20,8" -strokewidth 6 \
+        -draw "stroke-linecap round line 29,29 41,41"
+}
+find_icon log/find '#4a4a4a'
+find_icon light/log/find '#2a2a2a'
 option_pictures
 
 # The project pages' operation buttons stand on the page of either theme: a mid grey reads on
@@ -466,6 +508,54 @@ light_palette
 out=.
 move_icons
 program_icons
+brochures
+
+# The program editor page's bar: the task-module splitter, the program pointer to main and to
+# the cursor, the routine chooser, check, loop (cycle and once) and the output panel. Like the
+# editor's own icons they stand on a page of either theme, so one set in mid tones.
+coder_icons() {
+    local fg='#6f7d8c' green='#2e9e4a' amber='#d08a1a' blue='#2f7fd0'
+    draw project/splitter -stroke "$fg" -fill none \
+        -draw "stroke-linejoin round stroke-linecap round polyline 16,6 32,24 16,42"
+    draw project/pp_main -stroke none -fill "$amber" \
+        -draw "polygon 4,16 20,16 20,6 38,24 20,42 20,32 4,32" -stroke "$fg" -fill none \
+        -draw "line 42,6 42,42"
+    draw project/pp_cursor -stroke none -fill "$amber" \
+        -draw "polygon 4,16 20,16 20,6 36,24 20,42 20,32 4,32" -stroke "$blue" -fill none \
+        -draw "line 42,8 42,40" -draw "line 38,8 46,8" -draw "line 38,40 46,40"
+    draw project/func -stroke "$fg" -fill none \
+        -draw "stroke-linejoin round stroke-linecap round polyline 16,6 10,6 10,42 16,42" \
+        -draw "stroke-linejoin round stroke-linecap round polyline 32,6 38,6 38,42 32,42" \
+        -stroke "$blue" -draw "line 18,18 30,18" -draw "line 18,30 30,30"
+    draw project/check -stroke "$green" -fill none \
+        -draw "stroke-linejoin round stroke-linecap round polyline 8,26 19,37 40,12"
+    draw project/loop_cycle -stroke "$fg" -fill none -draw "arc 6,6 42,42 20,300" \
+        -fill "$fg" -stroke none -draw "polygon 44,4 44,20 30,12"
+    draw project/loop_once -stroke "$fg" -fill none -draw "line 4,24 34,24" \
+        -draw "line 42,8 42,40" -fill "$fg" -stroke none -draw "polygon 38,24 26,14 26,34"
+    draw project/print -stroke "$fg" -fill none -draw "roundrectangle 4,6 44,42 3,3" \
+        -draw "line 4,14 44,14" -stroke "$blue" -draw "line 11,23 23,23" \
+        -draw "line 11,31 31,31"
+}
+coder_icons
+# The monitor window. A task's state on the task tab: running (a green triangle) or not (a
+# grey square), on the page of either theme. The check-box and radio indicators of the
+# monitor pages (32 x 24): a box or ring, filled with the accent and marked white when on.
+dark_palette
+out=.
+draw project/run -stroke none -fill "$green" -draw "polygon 14,8 40,24 14,40"
+draw project/stop -stroke none -fill '#7f7f7f' -draw "roundrectangle 12,12 36,36 3,3"
+indicator() { # widget/name, then the drawing options
+    mkdir -p "$out/${1%/*}"
+    convert -size 32x24 xc:none -strokewidth 2 "${@:2}" $stable "PNG32:$out/$1.png"
+}
+indicator widget/chb_unchecked -stroke '#7f7f7f' -fill white -draw "roundrectangle 7,3 25,21 3,3"
+indicator widget/chb_checked -stroke '#1d64b8' -fill '#1d64b8' \
+    -draw "roundrectangle 7,3 25,21 3,3" -stroke white -strokewidth 3 -fill none \
+    -draw "stroke-linejoin round polyline 10,12 14,17 22,7"
+indicator widget/rdb_unchecked -stroke '#7f7f7f' -fill white -draw "circle 16,12 16,3"
+indicator widget/rdb_checked -stroke '#1d64b8' -fill white -draw "circle 16,12 16,3" \
+    -stroke none -fill '#1d64b8' -draw "circle 16,12 16,7"
 
 # The combo box arrow of the 3-D monitor (12 x 8): a chevron in the bar lines of each theme.
 drop_down() { # folder colour

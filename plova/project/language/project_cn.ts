@@ -20,24 +20,82 @@
     </message>
 </context>
 <context>
+    <name>plova::FrameEditWizard</name>
+    <message>
+        <location filename="../frameeditwizard.cpp" line="36"/>
+        <source>Basic Info</source>
+        <translation>基本信息</translation>
+    </message>
+    <message>
+        <location filename="../frameeditwizard.cpp" line="49"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location filename="../frameeditwizard.cpp" line="50"/>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <location filename="../frameeditwizard.cpp" line="80"/>
+        <source>Pose Calibration</source>
+        <translation>位姿标定</translation>
+    </message>
+    <message>
+        <location filename="../frameeditwizard.cpp" line="80"/>
+        <source>Calibrate now</source>
+        <translation>立即标定</translation>
+    </message>
+    <message>
+        <location filename="../frameeditwizard.cpp" line="81"/>
+        <source>Manual input</source>
+        <translation>手动输入</translation>
+    </message>
+    <message>
+        <location filename="../frameeditwizard.cpp" line="82"/>
+        <source>Do not calibrate</source>
+        <translation>不标定</translation>
+    </message>
+</context>
+<context>
+    <name>plova::FrameListPage</name>
+    <message>
+        <location filename="../framelistpage.cpp" line="34"/>
+        <source>Calibration Result</source>
+        <translation>标定结果</translation>
+    </message>
+    <message>
+        <location filename="../framelistpage.cpp" line="37"/>
+        <location filename="../framelistpage.cpp" line="50"/>
+        <location filename="../framelistpage.cpp" line="93"/>
+        <source>No result</source>
+        <translation>无结果</translation>
+    </message>
+    <message>
+        <location filename="../framelistpage.cpp" line="51"/>
+        <source>Position: (x: %1, y: %2, z: %3)mm	Euler: (a: %8, b: %9, c: %10)%11	Quaternion: (%4, %5, %6, %7)</source>
+        <translation>位置：(x: %1, y: %2, z: %3)mm	欧拉角：(a: %8, b: %9, c: %10)%11	四元数：(%4, %5, %6, %7)</translation>
+    </message>
+</context>
+<context>
     <name>plova::GuideProject</name>
     <message>
-        <location filename="../guideproject.cpp" line="101"/>
+        <location filename="../guideproject.cpp" line="104"/>
         <source>Reloading project...</source>
         <translation>正在重新加载工程...</translation>
     </message>
     <message>
-        <location filename="../guideproject.cpp" line="113"/>
+        <location filename="../guideproject.cpp" line="116"/>
         <source>Project</source>
         <translation>工程</translation>
     </message>
     <message>
-        <location filename="../guideproject.cpp" line="225"/>
+        <location filename="../guideproject.cpp" line="228"/>
         <source>Workspace has been synchronized.</source>
         <translation>工作区已同步。</translation>
     </message>
     <message>
-        <location filename="../guideproject.cpp" line="246"/>
+        <location filename="../guideproject.cpp" line="249"/>
         <source>The controller&apos;s current project &quot;%1/%2&quot; is no valid folder name: no project is open.</source>
         <translation>控制器的当前工程“%1/%2”不是有效的文件夹名称：未打开任何工程。</translation>
     </message>
@@ -270,6 +328,430 @@
         <location filename="../projectrecords.cpp" line="65"/>
         <source>The record file %1 could not be read, so the list was not saved over it. Repair or remove the file and open the project again.</source>
         <translation>记录文件 %1 无法读取，因此列表未保存到该文件。请修复或删除该文件，然后重新打开工程。</translation>
+    </message>
+</context>
+<context>
+    <name>plova::RecordListPage</name>
+    <message>
+        <location filename="../recordlistpage.cpp" line="329"/>
+        <source>The controller is not connected: the change is kept in the project and goes to the controller with the next synchronization.</source>
+        <translation>控制器未连接：修改已保存在工程中，将在下次同步时发送到控制器。</translation>
+    </message>
+</context>
+<context>
+    <name>plova::ToolEditWizard</name>
+    <message>
+        <location filename="../tooleditwizard.cpp" line="16"/>
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <location filename="../tooleditwizard.cpp" line="16"/>
+        <source>Robot hold</source>
+        <translation>机器人握持</translation>
+    </message>
+    <message>
+        <location filename="../tooleditwizard.cpp" line="17"/>
+        <source>External</source>
+        <translation>外部</translation>
+    </message>
+    <message>
+        <location filename="../tooleditwizard.cpp" line="19"/>
+        <source>Calibration Method</source>
+        <translation>标定方法</translation>
+    </message>
+    <message>
+        <location filename="../tooleditwizard.cpp" line="21"/>
+        <source>6 Points</source>
+        <translation>6点</translation>
+    </message>
+    <message>
+        <location filename="../tooleditwizard.cpp" line="22"/>
+        <source>4 Points</source>
+        <translation>4点</translation>
+    </message>
+    <message>
+        <location filename="../tooleditwizard.cpp" line="23"/>
+        <source>3 Points</source>
+        <translation>3点</translation>
+    </message>
+    <message>
+        <location filename="../tooleditwizard.cpp" line="24"/>
+        <source>Load Identification</source>
+        <translation>负载辨识</translation>
+    </message>
+    <message>
+        <location filename="../tooleditwizard.cpp" line="25"/>
+        <source>Identify now</source>
+        <translation>立即辨识</translation>
+    </message>
+    <message>
+        <location filename="../tooleditwizard.cpp" line="26"/>
+        <source>Manual input</source>
+        <translation>手动输入</translation>
+    </message>
+    <message>
+        <location filename="../tooleditwizard.cpp" line="27"/>
+        <source>Do not identify</source>
+        <translation>不辨识</translation>
+    </message>
+</context>
+<context>
+    <name>plova::ToolGuidePage</name>
+    <message>
+        <location filename="../toolguidepage.cpp" line="28"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location filename="../toolguidepage.cpp" line="29"/>
+        <source>Location</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <location filename="../toolguidepage.cpp" line="30"/>
+        <source>Calibration</source>
+        <translation>标定</translation>
+    </message>
+    <message>
+        <location filename="../toolguidepage.cpp" line="31"/>
+        <source>Dynamic Parameters</source>
+        <translation>动力学参数</translation>
+    </message>
+    <message>
+        <location filename="../toolguidepage.cpp" line="32"/>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <location filename="../toolguidepage.cpp" line="34"/>
+        <source>New Tool</source>
+        <translation>新建工具</translation>
+    </message>
+    <message>
+        <location filename="../toolguidepage.cpp" line="35"/>
+        <source>Edit Tool: %1</source>
+        <translation>编辑工具：%1</translation>
+    </message>
+    <message>
+        <location filename="../toolguidepage.cpp" line="36"/>
+        <source>Export Tool</source>
+        <translation>导出工具</translation>
+    </message>
+    <message>
+        <location filename="../toolguidepage.cpp" line="37"/>
+        <source>Import Tool</source>
+        <translation>导入工具</translation>
+    </message>
+    <message>
+        <location filename="../toolguidepage.cpp" line="38"/>
+        <source>Please select a tool!</source>
+        <translation>请选择一个工具！</translation>
+    </message>
+    <message>
+        <location filename="../toolguidepage.cpp" line="40"/>
+        <source>Are you sure to remove tool %1?</source>
+        <translation>确定要删除工具 %1 吗？</translation>
+    </message>
+    <message>
+        <location filename="../toolguidepage.cpp" line="43"/>
+        <source>Change invalid tool index: %1</source>
+        <translation>修改的工具索引无效：%1</translation>
+    </message>
+    <message>
+        <location filename="../toolguidepage.cpp" line="45"/>
+        <source>Remove invalid tool index: %1</source>
+        <translation>删除的工具索引无效：%1</translation>
+    </message>
+    <message>
+        <location filename="../toolguidepage.cpp" line="51"/>
+        <source>Identify Load for Tool: %1</source>
+        <translation>辨识工具负载：%1</translation>
+    </message>
+    <message>
+        <location filename="../toolguidepage.cpp" line="53"/>
+        <source>Calibrate Tool: %1</source>
+        <translation>标定工具：%1</translation>
+    </message>
+    <message>
+        <location filename="../toolguidepage.cpp" line="57"/>
+        <source>Input Callibrate Tool: %1</source>
+        <translation>手动输入工具标定：%1</translation>
+    </message>
+    <message>
+        <location filename="../toolguidepage.cpp" line="68"/>
+        <source>Tool List</source>
+        <translation>工具列表</translation>
+    </message>
+    <message>
+        <location filename="../toolguidepage.cpp" line="84"/>
+        <source>Mass: %1kg, Center: (%2, %3, %4)mm</source>
+        <translation>质量：%1kg，重心：(%2, %3, %4)mm</translation>
+    </message>
+    <message>
+        <location filename="../toolguidepage.cpp" line="89"/>
+        <source>Unidentified</source>
+        <translation>未辨识</translation>
+    </message>
+    <message>
+        <location filename="../toolguidepage.cpp" line="92"/>
+        <source>Robot Hold</source>
+        <translation>机器人握持</translation>
+    </message>
+    <message>
+        <location filename="../toolguidepage.cpp" line="92"/>
+        <source>External</source>
+        <translation>外部</translation>
+    </message>
+    <message>
+        <location filename="../toolguidepage.cpp" line="93"/>
+        <source>Calibrated</source>
+        <translation>已标定</translation>
+    </message>
+    <message>
+        <location filename="../toolguidepage.cpp" line="93"/>
+        <source>Uncalibrated</source>
+        <translation>未标定</translation>
+    </message>
+</context>
+<context>
+    <name>plova::UserFrameGuidePage</name>
+    <message>
+        <location filename="../userframeguidepage.cpp" line="26"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location filename="../userframeguidepage.cpp" line="27"/>
+        <source>Calibration</source>
+        <translation>标定</translation>
+    </message>
+    <message>
+        <location filename="../userframeguidepage.cpp" line="28"/>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <location filename="../userframeguidepage.cpp" line="30"/>
+        <source>New User Frame</source>
+        <translation>新建用户坐标系</translation>
+    </message>
+    <message>
+        <location filename="../userframeguidepage.cpp" line="31"/>
+        <source>Edit User Frame: %1</source>
+        <translation>编辑用户坐标系：%1</translation>
+    </message>
+    <message>
+        <location filename="../userframeguidepage.cpp" line="32"/>
+        <source>Export User Frame</source>
+        <translation>导出用户坐标系</translation>
+    </message>
+    <message>
+        <location filename="../userframeguidepage.cpp" line="33"/>
+        <source>Import User Frame</source>
+        <translation>导入用户坐标系</translation>
+    </message>
+    <message>
+        <location filename="../userframeguidepage.cpp" line="35"/>
+        <source>Please select a user frame!</source>
+        <translation>请选择一个用户坐标系！</translation>
+    </message>
+    <message>
+        <location filename="../userframeguidepage.cpp" line="37"/>
+        <source>Are you sure to remove user frame %1?</source>
+        <translation>确定要删除用户坐标系 %1 吗？</translation>
+    </message>
+    <message>
+        <location filename="../userframeguidepage.cpp" line="40"/>
+        <source>Change invalid user frame index: %1</source>
+        <translation>修改的用户坐标系索引无效：%1</translation>
+    </message>
+    <message>
+        <location filename="../userframeguidepage.cpp" line="42"/>
+        <source>Remove invalid user frame index: %1</source>
+        <translation>删除的用户坐标系索引无效：%1</translation>
+    </message>
+    <message>
+        <location filename="../userframeguidepage.cpp" line="50"/>
+        <source>Calibrate User Frame: %1</source>
+        <translation>标定用户坐标系：%1</translation>
+    </message>
+    <message>
+        <location filename="../userframeguidepage.cpp" line="52"/>
+        <source>Input Callibrate UserFrame: %1</source>
+        <translation>手动输入用户坐标系标定：%1</translation>
+    </message>
+    <message>
+        <location filename="../userframeguidepage.cpp" line="58"/>
+        <source>User Frame List</source>
+        <translation>用户坐标系列表</translation>
+    </message>
+    <message>
+        <location filename="../userframeguidepage.cpp" line="92"/>
+        <source>The work objects %1 refer to it: they will then be defined in &quot;userframe0&quot;.</source>
+        <translation>工件坐标系 %1 引用了它：删除后它们将定义在 "userframe0" 中。</translation>
+    </message>
+    <message>
+        <location filename="../userframeguidepage.cpp" line="103"/>
+        <source>Calibrated</source>
+        <translation>已标定</translation>
+    </message>
+    <message>
+        <location filename="../userframeguidepage.cpp" line="104"/>
+        <source>Uncalibrated</source>
+        <translation>未标定</translation>
+    </message>
+</context>
+<context>
+    <name>plova::WobjEditWizard</name>
+    <message>
+        <location filename="../wobjeditwizard.cpp" line="18"/>
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <location filename="../wobjeditwizard.cpp" line="18"/>
+        <source>Robot hold</source>
+        <translation>机器人握持</translation>
+    </message>
+    <message>
+        <location filename="../wobjeditwizard.cpp" line="19"/>
+        <source>External</source>
+        <translation>外部</translation>
+    </message>
+    <message>
+        <location filename="../wobjeditwizard.cpp" line="20"/>
+        <source>Movable Object</source>
+        <translation>可移动对象</translation>
+    </message>
+    <message>
+        <location filename="../wobjeditwizard.cpp" line="21"/>
+        <source>NON-movable</source>
+        <translation>不可移动</translation>
+    </message>
+    <message>
+        <location filename="../wobjeditwizard.cpp" line="22"/>
+        <source>Movable</source>
+        <translation>可移动</translation>
+    </message>
+    <message>
+        <location filename="../wobjeditwizard.cpp" line="25"/>
+        <source>Related User Frame</source>
+        <translation>关联用户坐标系</translation>
+    </message>
+</context>
+<context>
+    <name>plova::WobjGuidePage</name>
+    <message>
+        <location filename="../wobjguidepage.cpp" line="28"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location filename="../wobjguidepage.cpp" line="29"/>
+        <source>Location</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <location filename="../wobjguidepage.cpp" line="30"/>
+        <location filename="../wobjguidepage.cpp" line="112"/>
+        <source>Movable</source>
+        <translation>可移动</translation>
+    </message>
+    <message>
+        <location filename="../wobjguidepage.cpp" line="31"/>
+        <source>Related Frame</source>
+        <translation>关联坐标系</translation>
+    </message>
+    <message>
+        <location filename="../wobjguidepage.cpp" line="32"/>
+        <source>Calibration</source>
+        <translation>标定</translation>
+    </message>
+    <message>
+        <location filename="../wobjguidepage.cpp" line="33"/>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <location filename="../wobjguidepage.cpp" line="35"/>
+        <source>New Wobj</source>
+        <translation>新建工件坐标系</translation>
+    </message>
+    <message>
+        <location filename="../wobjguidepage.cpp" line="36"/>
+        <source>Edit Wobj: %1</source>
+        <translation>编辑工件坐标系：%1</translation>
+    </message>
+    <message>
+        <location filename="../wobjguidepage.cpp" line="37"/>
+        <source>Export Wobj</source>
+        <translation>导出工件坐标系</translation>
+    </message>
+    <message>
+        <location filename="../wobjguidepage.cpp" line="38"/>
+        <source>Import Wobj</source>
+        <translation>导入工件坐标系</translation>
+    </message>
+    <message>
+        <location filename="../wobjguidepage.cpp" line="39"/>
+        <source>Please select a wobj!</source>
+        <translation>请选择一个工件坐标系！</translation>
+    </message>
+    <message>
+        <location filename="../wobjguidepage.cpp" line="41"/>
+        <source>Are you sure to remove wobj %1?</source>
+        <translation>确定要删除工件坐标系 %1 吗？</translation>
+    </message>
+    <message>
+        <location filename="../wobjguidepage.cpp" line="44"/>
+        <source>Change invalid wobj index: %1</source>
+        <translation>修改的工件坐标系索引无效：%1</translation>
+    </message>
+    <message>
+        <location filename="../wobjguidepage.cpp" line="46"/>
+        <source>Remove invalid wobj index: %1</source>
+        <translation>删除的工件坐标系索引无效：%1</translation>
+    </message>
+    <message>
+        <location filename="../wobjguidepage.cpp" line="53"/>
+        <source>Calibrate Wobj: %1</source>
+        <translation>标定工件坐标系：%1</translation>
+    </message>
+    <message>
+        <location filename="../wobjguidepage.cpp" line="55"/>
+        <source>Input Callibrate WorkObject: %1</source>
+        <translation>手动输入工件坐标系标定：%1</translation>
+    </message>
+    <message>
+        <location filename="../wobjguidepage.cpp" line="67"/>
+        <source>Work Object List</source>
+        <translation>工件坐标系列表</translation>
+    </message>
+    <message>
+        <location filename="../wobjguidepage.cpp" line="111"/>
+        <source>Robot Hold</source>
+        <translation>机器人握持</translation>
+    </message>
+    <message>
+        <location filename="../wobjguidepage.cpp" line="111"/>
+        <source>External</source>
+        <translation>外部</translation>
+    </message>
+    <message>
+        <location filename="../wobjguidepage.cpp" line="112"/>
+        <source>NON-Movable</source>
+        <translation>不可移动</translation>
+    </message>
+    <message>
+        <location filename="../wobjguidepage.cpp" line="114"/>
+        <source>Calibrated</source>
+        <translation>已标定</translation>
+    </message>
+    <message>
+        <location filename="../wobjguidepage.cpp" line="114"/>
+        <source>Uncalibrated</source>
+        <translation>未标定</translation>
     </message>
 </context>
 </TS>

@@ -137,6 +137,118 @@ Please move tool to the nextpoint and confirm point.</source>
     </message>
 </context>
 <context>
+    <name>plova::CheckTable</name>
+    <message>
+        <location filename="../checktable.cpp" line="14"/>
+        <source>Select Items</source>
+        <translation>选择项目</translation>
+    </message>
+    <message>
+        <location filename="../checktable.cpp" line="17"/>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+</context>
+<context>
+    <name>plova::ImExportWizard</name>
+    <message>
+        <location filename="../imexportwizard.cpp" line="99"/>
+        <source>Select File</source>
+        <translation>选择文件</translation>
+    </message>
+    <message>
+        <location filename="../imexportwizard.cpp" line="104"/>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <location filename="../imexportwizard.cpp" line="107"/>
+        <source>File (*.xml)</source>
+        <translation>文件 (*.xml)</translation>
+    </message>
+    <message>
+        <location filename="../imexportwizard.cpp" line="112"/>
+        <source>Import Options</source>
+        <translation>导入选项</translation>
+    </message>
+    <message>
+        <location filename="../imexportwizard.cpp" line="117"/>
+        <source>If have duplicate elements in the imported content, choose one of the following.The new element is renamed by default,you can also choose to override existing elements or not import new elements.</source>
+        <translation>如果导入内容中有重复的元素，请选择以下一种方式。默认重命名新元素，也可以选择覆盖已有元素或不导入新元素。</translation>
+    </message>
+    <message>
+        <location filename="../imexportwizard.cpp" line="124"/>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <location filename="../imexportwizard.cpp" line="127"/>
+        <source>Replace</source>
+        <translation>替换</translation>
+    </message>
+    <message>
+        <location filename="../imexportwizard.cpp" line="129"/>
+        <source>Discard</source>
+        <translation>丢弃</translation>
+    </message>
+    <message>
+        <location filename="../imexportwizard.cpp" line="137"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location filename="../imexportwizard.cpp" line="137"/>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <location filename="../imexportwizard.cpp" line="160"/>
+        <source>Open XML file</source>
+        <translation>打开XML文件</translation>
+    </message>
+    <message>
+        <location filename="../imexportwizard.cpp" line="160"/>
+        <location filename="../imexportwizard.cpp" line="162"/>
+        <source>XML (*.xml)</source>
+        <translation>XML (*.xml)</translation>
+    </message>
+    <message>
+        <location filename="../imexportwizard.cpp" line="161"/>
+        <source>Save XML file</source>
+        <translation>保存XML文件</translation>
+    </message>
+    <message>
+        <location filename="../imexportwizard.cpp" line="177"/>
+        <source>Cannot read file %1</source>
+        <translation>无法读取文件 %1</translation>
+    </message>
+    <message>
+        <location filename="../imexportwizard.cpp" line="204"/>
+        <source>Export path can not be empty!</source>
+        <translation>导出路径不能为空！</translation>
+    </message>
+    <message>
+        <location filename="../imexportwizard.cpp" line="234"/>
+        <source>Export failed to %1!</source>
+        <translation>导出到 %1 失败！</translation>
+    </message>
+    <message>
+        <location filename="../imexportwizard.cpp" line="238"/>
+        <source>Export success to %1!</source>
+        <translation>成功导出到 %1！</translation>
+    </message>
+    <message>
+        <location filename="../imexportwizard.cpp" line="263"/>
+        <source>These records were not imported, their names are not allowed: %1</source>
+        <translation>以下记录未导入，其名称不允许：%1</translation>
+    </message>
+    <message>
+        <location filename="../imexportwizard.cpp" line="267"/>
+        <source>Import success!</source>
+        <translation>导入成功！</translation>
+    </message>
+</context>
+<context>
     <name>plova::LoadWizard</name>
     <message>
         <location filename="../loadwizard.cpp" line="91"/>
@@ -269,6 +381,51 @@ x：%2，y：%3，z：%4
         <location filename="../loadwizard.cpp" line="287"/>
         <source>Are you sure to cancel load identification?</source>
         <translation>确定要取消负载辨识吗？</translation>
+    </message>
+</context>
+<context>
+    <name>plova::ProjectArchive</name>
+    <message>
+        <location filename="../projectarchive.cpp" line="127"/>
+        <source>%1 is no zip archive</source>
+        <translation>%1 不是zip压缩包</translation>
+    </message>
+    <message>
+        <location filename="../projectarchive.cpp" line="137"/>
+        <location filename="../projectarchive.cpp" line="154"/>
+        <location filename="../projectarchive.cpp" line="190"/>
+        <source>%1 is damaged</source>
+        <translation>%1 已损坏</translation>
+    </message>
+    <message>
+        <location filename="../projectarchive.cpp" line="139"/>
+        <source>%1 holds more than %2 entries</source>
+        <translation>%1 包含超过 %2 个条目</translation>
+    </message>
+    <message>
+        <location filename="../projectarchive.cpp" line="141"/>
+        <source>The entry &quot;%1&quot; may not be unpacked</source>
+        <translation>条目“%1”不允许解压</translation>
+    </message>
+    <message>
+        <location filename="../projectarchive.cpp" line="145"/>
+        <source>The entry &quot;%1&quot; comes twice</source>
+        <translation>条目“%1”重复出现</translation>
+    </message>
+    <message>
+        <location filename="../projectarchive.cpp" line="149"/>
+        <source>%1 unpacks to more than 1 GiB</source>
+        <translation>%1 解压后超过 1 GiB</translation>
+    </message>
+    <message>
+        <location filename="../projectarchive.cpp" line="156"/>
+        <source>%1 holds no file</source>
+        <translation>%1 不包含文件</translation>
+    </message>
+    <message>
+        <location filename="../projectarchive.cpp" line="186"/>
+        <source>The entry &quot;%1&quot; could not be unpacked</source>
+        <translation>条目“%1”无法解压</translation>
     </message>
 </context>
 <context>
@@ -433,6 +590,112 @@ x：%2，y：%3，z：%4
         <location filename="../projecteditwizard.cpp" line="243"/>
         <source>Default</source>
         <translation>默认</translation>
+    </message>
+</context>
+<context>
+    <name>plova::ProjectImexportWizard</name>
+    <message>
+        <location filename="../projectimexportwizard.cpp" line="56"/>
+        <source>Selection Project</source>
+        <translation>选择项目</translation>
+    </message>
+    <message>
+        <location filename="../projectimexportwizard.cpp" line="68"/>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <location filename="../projectimexportwizard.cpp" line="71"/>
+        <source>Selection Path</source>
+        <translation>选择路径</translation>
+    </message>
+    <message>
+        <location filename="../projectimexportwizard.cpp" line="74"/>
+        <source>Please select one project.Make sure that the project file being imported is complete, otherwise the import will fail!</source>
+        <translation>请选择一个项目。请确保导入的项目文件完整，否则导入将失败！</translation>
+    </message>
+    <message>
+        <location filename="../projectimexportwizard.cpp" line="81"/>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <location filename="../projectimexportwizard.cpp" line="90"/>
+        <source>Import Options</source>
+        <translation>导入选项</translation>
+    </message>
+    <message>
+        <location filename="../projectimexportwizard.cpp" line="93"/>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <location filename="../projectimexportwizard.cpp" line="96"/>
+        <source>Replace</source>
+        <translation>替换</translation>
+    </message>
+    <message>
+        <location filename="../projectimexportwizard.cpp" line="98"/>
+        <source>If have duplicate project in the imported content, choose one of the following.The new project is renamed by default,you can also choose to override existing project.</source>
+        <translation>如果导入内容中有重复的项目，请选择以下一种方式。默认重命名新项目，也可以选择覆盖已有项目。</translation>
+    </message>
+    <message>
+        <location filename="../projectimexportwizard.cpp" line="107"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location filename="../projectimexportwizard.cpp" line="124"/>
+        <source>Open zip file</source>
+        <translation>打开zip文件</translation>
+    </message>
+    <message>
+        <location filename="../projectimexportwizard.cpp" line="124"/>
+        <source>zip (*.zip)</source>
+        <translation>zip (*.zip)</translation>
+    </message>
+    <message>
+        <location filename="../projectimexportwizard.cpp" line="125"/>
+        <source>Save file</source>
+        <translation>保存文件</translation>
+    </message>
+    <message>
+        <location filename="../projectimexportwizard.cpp" line="144"/>
+        <source>Export path can not be empty!</source>
+        <translation>导出路径不能为空！</translation>
+    </message>
+    <message>
+        <location filename="../projectimexportwizard.cpp" line="151"/>
+        <source>%1 import success!</source>
+        <translation>%1 导入成功！</translation>
+    </message>
+    <message>
+        <location filename="../projectimexportwizard.cpp" line="156"/>
+        <source>Export to %1 success!</source>
+        <translation>成功导出到 %1！</translation>
+    </message>
+    <message>
+        <location filename="../projectimexportwizard.cpp" line="174"/>
+        <source>Export %1 failed!</source>
+        <translation>导出 %1 失败！</translation>
+    </message>
+    <message>
+        <location filename="../projectimexportwizard.cpp" line="189"/>
+        <location filename="../projectimexportwizard.cpp" line="201"/>
+        <source>Try to add invalid project name</source>
+        <translation>项目名称无效</translation>
+    </message>
+    <message>
+        <location filename="../projectimexportwizard.cpp" line="212"/>
+        <location filename="../projectimexportwizard.cpp" line="233"/>
+        <location filename="../projectimexportwizard.cpp" line="239"/>
+        <source>Import %1 failed!</source>
+        <translation>导入 %1 失败！</translation>
+    </message>
+    <message>
+        <location filename="../projectimexportwizard.cpp" line="243"/>
+        <source>Delete temp file failed!</source>
+        <translation>删除临时文件失败！</translation>
     </message>
 </context>
 <context>
@@ -644,7 +907,7 @@ x：%2，y：%3，z：%4
         <translation>任务文件夹 %1 不存在</translation>
     </message>
     <message>
-        <location filename="../taskfileeditwizard.cpp" line="345"/>
+        <location filename="../taskfileeditwizard.cpp" line="328"/>
         <source>Files are corrected with local files for task %1</source>
         <translation>任务 %1 的文件已按本地文件更正</translation>
     </message>
@@ -652,9 +915,158 @@ x：%2，y：%3，z：%4
 <context>
     <name>plova::TaskFolder</name>
     <message>
-        <location filename="../taskfolder.cpp" line="59"/>
+        <location filename="../taskfolder.cpp" line="102"/>
         <source>Are you sure to remove file %1?</source>
         <translation>确定删除文件 %1？</translation>
+    </message>
+</context>
+<context>
+    <name>plova::TaskImexportDecisionWizard</name>
+    <message>
+        <location filename="../taskimexportdecisionwizard.cpp" line="116"/>
+        <source>State:</source>
+        <translation>状态：</translation>
+    </message>
+    <message>
+        <location filename="../taskimexportdecisionwizard.cpp" line="118"/>
+        <source>Both the import task and the Mod need to select the parent directory of the target file.</source>
+        <translation>导入任务和模块时都需要选择目标文件的上级目录。</translation>
+    </message>
+    <message>
+        <location filename="../taskimexportdecisionwizard.cpp" line="132"/>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <location filename="../taskimexportdecisionwizard.cpp" line="135"/>
+        <location filename="../taskimexportdecisionwizard.cpp" line="175"/>
+        <source>Task</source>
+        <translation>任务</translation>
+    </message>
+    <message>
+        <location filename="../taskimexportdecisionwizard.cpp" line="140"/>
+        <source>Selection Path</source>
+        <translation>选择路径</translation>
+    </message>
+    <message>
+        <location filename="../taskimexportdecisionwizard.cpp" line="148"/>
+        <source>Import Options</source>
+        <translation>导入选项</translation>
+    </message>
+    <message>
+        <location filename="../taskimexportdecisionwizard.cpp" line="151"/>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <location filename="../taskimexportdecisionwizard.cpp" line="154"/>
+        <source>Replace</source>
+        <translation>替换</translation>
+    </message>
+    <message>
+        <location filename="../taskimexportdecisionwizard.cpp" line="156"/>
+        <source>If have duplicate elements in the imported content, choose one of the following.The new element is renamed by default,you can also choose to override existing project.</source>
+        <translation>如果导入内容中有重复的元素，请选择以下一种方式。默认重命名新元素，也可以选择覆盖已有项目。</translation>
+    </message>
+    <message>
+        <location filename="../taskimexportdecisionwizard.cpp" line="166"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location filename="../taskimexportdecisionwizard.cpp" line="166"/>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <location filename="../taskimexportdecisionwizard.cpp" line="172"/>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <location filename="../taskimexportdecisionwizard.cpp" line="172"/>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <location filename="../taskimexportdecisionwizard.cpp" line="173"/>
+        <source>Import Task</source>
+        <translation>导入任务</translation>
+    </message>
+    <message>
+        <location filename="../taskimexportdecisionwizard.cpp" line="173"/>
+        <source>Export Task</source>
+        <translation>导出任务</translation>
+    </message>
+    <message>
+        <location filename="../taskimexportdecisionwizard.cpp" line="174"/>
+        <source>Import Mod</source>
+        <translation>导入模块</translation>
+    </message>
+    <message>
+        <location filename="../taskimexportdecisionwizard.cpp" line="174"/>
+        <source>Export Mod</source>
+        <translation>导出模块</translation>
+    </message>
+    <message>
+        <location filename="../taskimexportdecisionwizard.cpp" line="175"/>
+        <source>%1 %2</source>
+        <translation>%1%2</translation>
+    </message>
+    <message>
+        <location filename="../taskimexportdecisionwizard.cpp" line="175"/>
+        <source>Mod</source>
+        <translation>模块</translation>
+    </message>
+    <message>
+        <location filename="../taskimexportdecisionwizard.cpp" line="216"/>
+        <source>Open file</source>
+        <translation>打开文件</translation>
+    </message>
+    <message>
+        <location filename="../taskimexportdecisionwizard.cpp" line="216"/>
+        <source>Save file</source>
+        <translation>保存文件</translation>
+    </message>
+    <message>
+        <location filename="../taskimexportdecisionwizard.cpp" line="258"/>
+        <source>Please select a task</source>
+        <translation>请选择一个任务</translation>
+    </message>
+    <message>
+        <location filename="../taskimexportdecisionwizard.cpp" line="265"/>
+        <source>These items were not imported, their names are not allowed: %1</source>
+        <translation>以下项目未导入，其名称不允许：%1</translation>
+    </message>
+    <message>
+        <location filename="../taskimexportdecisionwizard.cpp" line="271"/>
+        <source>Import success!</source>
+        <translation>导入成功！</translation>
+    </message>
+    <message>
+        <location filename="../taskimexportdecisionwizard.cpp" line="276"/>
+        <source>Copy files failed!</source>
+        <translation>复制文件失败！</translation>
+    </message>
+    <message>
+        <location filename="../taskimexportdecisionwizard.cpp" line="285"/>
+        <source>Export path can not be empty!</source>
+        <translation>导出路径不能为空！</translation>
+    </message>
+    <message>
+        <location filename="../taskimexportdecisionwizard.cpp" line="291"/>
+        <source>Export failed to %1!</source>
+        <translation>导出到 %1 失败！</translation>
+    </message>
+    <message>
+        <location filename="../taskimexportdecisionwizard.cpp" line="295"/>
+        <source>Export success to %1!</source>
+        <translation>成功导出到 %1！</translation>
+    </message>
+    <message>
+        <location filename="../taskimexportdecisionwizard.cpp" line="338"/>
+        <source>task</source>
+        <translation>任务</translation>
     </message>
 </context>
 </TS>

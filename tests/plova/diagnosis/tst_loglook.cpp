@@ -2,8 +2,8 @@
 // and in English and Chinese: the pop-up is the dark panel with readable entries and shipped
 // icons, the station log page shows its texts in the chosen language. Each run leaves grabs
 // in the test's working folder ("look-log-<language>-<theme>.png" with the station log page
-// and the pop-up, "look-rclog-..." with the controller log of rcsim, "look-internal-...") for
-// a person to look at.
+// and the pop-up, "look-rclog-..." with the controller log of rcsim, "look-timeline-...",
+// "look-statistics-..." and "look-internal-...") for a person to look at.
 
 #include "controllerfixture.h"
 #include "hostwindow.h"
@@ -13,6 +13,9 @@
 #include "diagnosis/internallogpage.h"
 #include "diagnosis/log.h"
 #include "diagnosis/logwindow.h"
+#include "diagnosis/statisticslogpage.h"
+#include "diagnosis/timeaxis.h"
+#include "diagnosis/timelinelogpage.h"
 #include "frame/bodytb.h"
 #include "rcsim/simulator.h"
 #include "robot/robot.h"
@@ -22,8 +25,14 @@
 #include <mestra/settingmanager.h>
 #include <mestra/thememanager.h>
 
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QDateTimeEdit>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -126,7 +135,7 @@ void TestLogLook::grabsOfEachThemeAndLanguage()
 
     std::unique_ptr<rcsim::Simulator> sim(fixture::startSimulator(nullptr));
     QVERIFY(sim);
-    sim->alarmHistory()->seed(45, 3, QDateTime(QDate(2025, 6, 1), QTime(12, 0)));
+    sim->alarmHistory()->seed(45, 3, QDateTime::currentDateTime().addSecs(-60));
     Station station;
     QVERIFY(fixture::connectTo(sim.get()));
     auto *page = qobject_cast<plova::HmiLogPage *>(station.log->submodules().value(0));
@@ -168,6 +177,33 @@ void TestLogLook::grabsOfEachThemeAndLanguage()
     QTest::qWait(50);
     QVERIFY(station.host.window()->grab().save(
         QStringLiteral("look-rclog-%1-%2.png").arg(language, theme)));
+
+    setNode(QStringLiteral("mestra.sidetree.cur_log"), QStringLiteral("log.log_timeline"));
+    auto *timeline = qobject_cast<plova::TimelineLogPage *>(station.log->submodules().value(2));
+    // The end field keeps the time of the page's init: the entries came later.
+    timeline->wgt()
+        ->findChild<QDateTimeEdit *>(QStringLiteral("dateTimeEditEnd"))
+        ->setDateTime(QDateTime::currentDateTime().addSecs(60));
+    timeline->wgt()->findChild<QDoubleSpinBox *>(QStringLiteral("dspnBeforeHour"))->setValue(6);
+    QTest::mouseClick(timeline->wgt()->findChild<QPushButton *>(QStringLiteral("btnQuery")),
+                      Qt::LeftButton);
+    // The 24 station entries and the alarms of the last six hours.
+    QTRY_VERIFY(timeline->axis()->nodeCount() > 24);
+    QTest::qWait(50);
+    QVERIFY(station.host.window()->grab().save(
+        QStringLiteral("look-timeline-%1-%2.png").arg(language, theme)));
+
+    setNode(QStringLiteral("mestra.sidetree.cur_log"), QStringLiteral("log.log_statistics"));
+    auto *statistics =
+        qobject_cast<plova::StatisticsLogPage *>(station.log->submodules().value(3));
+    statistics->onTimerout();
+    auto *ranking = qobject_cast<QtCharts::QBarCategoryAxis *>(
+        statistics->rankingView()->chart()->axes(Qt::Vertical).value(0));
+    QTRY_VERIFY(!ranking->categories().contains(QStringLiteral("No.1")));
+    // The charts' animations come to rest.
+    QTest::qWait(1200);
+    QVERIFY(station.host.window()->grab().save(
+        QStringLiteral("look-statistics-%1-%2.png").arg(language, theme)));
 
     setNode(QStringLiteral("mestra.sidetree.cur_log"), QStringLiteral("log.internal_log"));
     QTest::qWait(50);

@@ -179,11 +179,13 @@ void TestLogModule::sideTreeListsTheLogPages()
 {
     Station station;
     QCOMPARE(mestra::SideTree::instance()->pageKeys(QStringLiteral("log")),
-             QStringList({"log.hmi_log", "log.rc_log", "log.internal_log"}));
+             QStringList({"log.hmi_log", "log.rc_log", "log.log_timeline",
+                          "log.log_statistics", "log.internal_log"}));
     QStringList pages;
     for (senk::BModule *page : station.log->submodules())
         pages << page->name();
-    QCOMPARE(pages, QStringList({"hmi_log", "rc_log", "internal_log"}));
+    QCOMPARE(pages, QStringList({"hmi_log", "rc_log", "log_timeline", "log_statistics",
+                                 "internal_log"}));
 }
 
 void TestLogModule::connectingAndDisconnectingGiveOneEntryEach()

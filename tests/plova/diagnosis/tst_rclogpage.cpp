@@ -5,6 +5,7 @@
 #include "controllerfixture.h"
 #include "hostwindow.h"
 
+#include "diagnosis/controllerrequestqueue.h"
 #include "diagnosis/log.h"
 #include "diagnosis/rclogpage.h"
 #include "rcsim/simulator.h"
@@ -83,9 +84,11 @@ QJsonObject lastQuery(const rcsim::Simulator *sim)
     return {};
 }
 
-// Everything sent before has been answered: rcsim answers in order.
+// Everything sent before has been answered: rcsim answers in order. Queries wait in their
+// queue until the one before is answered, so that is emptied first.
 void settle()
 {
+    QTRY_COMPARE(plova::ControllerRequestQueue::forRequest(Query)->pending(), 0);
     QVERIFY(doral::exists(ControllerManager::instance()->execRequest(
         QStringLiteral("system"), QStringLiteral("state.get_motor"), {})));
 }

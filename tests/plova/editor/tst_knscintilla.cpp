@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QComboBox>
 #include <QtTest>
 
 #include <memory>
@@ -788,7 +789,7 @@ void TestKNScintilla::searchBarSitsInTheTopRightCorner()
     QCOMPARE(bar->geometry().top(), 0);
     QCOMPARE(bar->geometry().right() + 1, sci->width() - scrollWidth);
 
-    m_editor->resize(700, 500);
+    m_editor->resize(800, 500); // room for the text beside the builder panel
     QTRY_COMPARE(bar->geometry().right() + 1, sci->width() - scrollWidth);
     button("btnEmpression")->click(); // the text control narrows
     QTRY_COMPARE(bar->geometry().right() + 1, sci->width() - scrollWidth);
@@ -805,7 +806,8 @@ void TestKNScintilla::builderPanelFollowsModuleAndLine()
     QTest::keyClick(m_editor.get(), Qt::Key_E, Qt::AltModifier);
     QVERIFY(builder->isVisible());
     m_editor->textControl()->setCursorPosition(1, 2);
-    QTRY_COMPARE(builder->statement(), QStringLiteral("\tMoveJ p1\n"));
+    QTRY_COMPARE(builder->findChild<QComboBox *>("cmbInsType")->currentText(),
+                 QStringLiteral("MoveJ"));
     button("btnEmpression")->click();
     QVERIFY(builder->isHidden());
 }

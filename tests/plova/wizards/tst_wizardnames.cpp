@@ -141,7 +141,7 @@ void TestWizardNames::projectFolderOfAnEmptyWorkspaceIsRelative()
     mestra::SettingManager::set(QStringLiteral("workspace"), QString());
     QCOMPARE(QDir::cleanPath(
                  ProjectFolders::projectFolder(QStringLiteral("RC1"), QStringLiteral("cell"))),
-             QStringLiteral("RC1/cell"));
+        QStringLiteral("RC1/cell"));
     mestra::SettingManager::set(QStringLiteral("workspace"), QStringLiteral("/w/ws"));
     QCOMPARE(ProjectFolders::projectFolder(QStringLiteral("RC1"), QStringLiteral("cell")),
         QStringLiteral("/w/ws/RC1/cell"));

@@ -88,8 +88,10 @@ void TestRcsimCommands::switchMotorOn()
 // In name order every get comes before its set, so each answer is the untouched sample,
 // except where the controller's own state speaks: the safety stop reads as the state
 // template's "NStop" (the sample says "idle"), the system tool and work object are current,
-// the controller's parameters, alarm levels and users are its own, and the jog is refused
-// while the motor is off.
+// the controller's parameters, alarm levels, users and program pointer are its own, the arm
+// has all 28 body
+// parameters, the external control interface starts off, and the jog is refused while the
+// motor is off.
 void TestRcsimCommands::everyCommandIsAnsweredFromTheSchema()
 {
     const QHash<QString, QJsonObject> stateful{
@@ -101,6 +103,10 @@ void TestRcsimCommands::everyCommandIsAnsweredFromTheSchema()
         {"system.user.query", {{"user_list", QJsonArray{"Operator", "Admin", "God"}}}},
         {"system.user.login", {{"user_level", 0}}},
         {"motion.move.get_pos", m_sim->model()->monitorData()},
+        // No program has run: the pointer is nowhere ("get" comes before the moves).
+        {"project.kn_task.get_pointer", m_sim->stored("project.kn_task.get_pointer")},
+        {"robot.body.get_DH_params", m_sim->stored("robot.body.get_DH_params")},
+        {"network.jwd.get_params", m_sim->stored("network.jwd.get_params")},
     };
     // The sample's passwords are not encoded ones.
     const QHash<QString, int> refused{
@@ -109,6 +115,8 @@ void TestRcsimCommands::everyCommandIsAnsweredFromTheSchema()
         {"motion.move.quick_turn", 10002},
         {"project.kn_task.run", 10002},
         {"system.user.modify_password", 20000},
+        // An empty select is no query of the alarm log.
+        {"system.alarm.statis", 20000},
         // The sample's six points are one point; the identification needs automatic mode.
         {"robot.calibrate.frame", 1},
         {"motion.load_identify.start", 10001},
@@ -201,15 +209,19 @@ void TestRcsimCommands::storeKeepsWhatWasSet_data()
         << QByteArray(R"({"input_system_io":["a","","","","","",""]})")
         << QByteArray(R"({"input_system_io":["a","","","","","",""],)"
                       R"("output_system_io":["","","","","",""]})");
-    QTest::newRow("modbus master as a bool")
+    QTest::newRow("modbus master as its index")
         << "fieldbus.modbus.set_params" << "fieldbus.modbus.get_params"
-        << QByteArray(R"({"is_master":false,"port":503})")
-        << QByteArray(R"({"enable":false,"ip":"","port":503,"slave_id":255,"is_master":false,)"
+        << QByteArray(R"({"is_master":1,"port":503})")
+        << QByteArray(R"({"enable":false,"ip":"","port":503,"slave_id":255,"is_master":1,)"
                       R"("coil_num":64,"input_state":64,"keep_reg":8,"input_reg":8})");
-    QTest::newRow("signal values of any name")
+    QTest::newRow("modbus master as a bool is not taken")
+        << "fieldbus.modbus.set_params" << "fieldbus.modbus.get_params"
+        << QByteArray(R"({"is_master":true,"port":503})")
+        << QByteArray(R"({"enable":false,"ip":"","port":503,"slave_id":255,"is_master":0,)"
+                      R"("coil_num":64,"input_state":64,"keep_reg":8,"input_reg":8})");
+    QTest::newRow("values of signals the controller lacks are not taken")
         << "io.io_signal.set_signal_value" << "io.io_signal.get_signal_value"
-        << QByteArray(R"({"signal_value":{"DO1":1}})")
-        << QByteArray(R"({"signal_value":{"DO1":1}})");
+        << QByteArray(R"({"signal_value":{"DO1":1}})") << QByteArray(R"({"signal_value":{}})");
     QTest::newRow("jog parameters") << "motion.jog.set_params" << "motion.jog.get_params"
                                     << QByteArray(R"({"override":0.5})")
                                     << QByteArray(R"({"step":1000,"override":0.5,"space":5})");

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "project/basewizard.h"
+
+#include <QHash>
+#include <QPair>
+#include <QSet>
+
+#include <functional>
+
+#include <memory>
+
+class QGroupBox;
+class QLineEdit;
+class QRadioButton;
+
+namespace doral {
+class ModuleObject;
+}
+
+namespace plova {
+
+class CheckTable;
+
+// The step that exchanges the records of one kind
+// ("plova.project.<kind>._list") with an XML file: export writes the ticked
+// rows, each completed with the kind's template; import reads a file when it is
+// chosen, and Next appends the ticked rows, resolving a clash with a record of
+// the kind (name, letter case ignored, or uuid) by the operator's rule: rename
+// to the next free name, replace, or discard.
+//
+// Imported names end up in program text, so each must pass the language's rules
+// for its kind; rows that do not are skipped and named in one warning. After an
+// import the kind is not built any more and the project is rebuilt and pushed.
+class PLOVA_EXPORT ImExportWizard : public BaseWizard
+{
+    Q_OBJECT
+public:
+    ImExportWizard(bool isImport, doral::ModuleObject *list, BaseGuidePage *owner, QWidget *parent);
+    ~ImExportWizard() override;
+
+    // Takes path as the chosen file (what Open does after its dialog).
+    void choosePath(const QString &path);
+    CheckTable *items() const { return m_items; }
+    // Appends the ticked rows of the chosen file to the list by the clash rule chosen; Next
+    // does this, then marks the kind as not built and rebuilds and pushes the project.
+    void importRows();
+
+public slots:
+    bool next() override;
+    bool previous() override;
+    void on_btnOpen_clicked();
+
+private:
+    enum class Clash { Rename, Replace, Discard };
+    void buildForm();
+    void fillTable(const doral::ModuleObject *records);
+    bool exportRows(const QString &path);
+    // Adds one row of the file to the list; false when it is refused or
+    // discarded.
+    bool importRow(doral::ModuleObject *row, Clash clash, QStringList *refused);
+    QString freeNameAfter(const QString &name,
+                          const std::function<bool(const QString &)> &taken);
+    QString kind() const;
+    bool isValidName(const QString &name, bool ownClash) const;
+    bool isTakenInKind(const QString &name) const;
+    int findByName(const QString &name) const;
+    bool hasUuid(const QString &uuid) const;
+
+    bool m_isImport;
+    doral::ModuleObject *m_list;
+    std::unique_ptr<doral::ModuleObject> m_resultList;
+    QLineEdit *m_edtPath = nullptr;
+    QGroupBox *m_gpbOptions = nullptr;
+    QRadioButton *m_rbtnRename = nullptr;
+    QRadioButton *m_rbtnReplace = nullptr;
+    QRadioButton *m_rbtnDiscard = nullptr;
+    CheckTable *m_items = nullptr;
+    QSet<QString> m_taken; // names of the kind's records, folded, during an import
+    QSet<QString> m_allTaken; // every name the language's rules take, folded
+    // Per name stem, a run of numbers (first, last) all found taken in this import.
+    QHash<QString, QPair<QString, QString>> m_takenRuns;
+};
+
+} // namespace plova

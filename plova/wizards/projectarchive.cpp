@@ -1,0 +1,194 @@
+#include "projectarchive.h"
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipfileinfo.h>
+#include <quazip/quazipnewinfo.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <limits>
+
+namespace plova {
+
+namespace {
+
+constexpr qint64 BufferSize = 64 * 1024;
+
+bool copyStream(QIODevice *in, QIODevice *out, qint64 limit, qint64 *copied)
+{
+    char buffer[BufferSize];
+    *copied = 0;
+    for (;;) {
+        const qint64 n = in->read(buffer, sizeof buffer);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        *copied += n;
+        if (*copied > limit || out->write(buffer, n) != n)
+            return false;
+    }
+}
+
+bool fail(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+} // namespace
+
+bool ProjectArchive::isSafeEntryName(const QString &name)
+{
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || drive.match(name).hasMatch()) {
+        return false;
+    }
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    }
+    const QStringList steps = name.split(QLatin1Char('/'));
+    for (int i = 0; i < steps.size(); ++i) {
+        const QString &step = steps.at(i);
+        // Only a folder entry ends in "/".
+        if ((step.isEmpty() && i != steps.size() - 1) || step == QLatin1String(".")
+            || step == QLatin1String("..")) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ProjectArchive::pack(const QString &folder, const QString &archive, QString *error)
+{
+    const QDir source(folder);
+    if (!source.exists())
+        return fail(error, folder);
+    QTemporaryFile partial(QFileInfo(archive).absoluteFilePath() + QStringLiteral(".XXXXXX"));
+    if (!partial.open())
+        return fail(error, archive);
+    partial.close();
+
+    QuaZip zip(partial.fileName());
+    zip.setFileNameCodec("UTF-8");
+    if (!zip.open(QuaZip::mdCreate))
+        return fail(error, archive);
+    // Links are neither followed nor packed.
+    QDirIterator walk(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    bool written = true;
+    while (written && walk.hasNext()) {
+        const QFileInfo entry(walk.next());
+        if (entry.isSymLink())
+            continue;
+        QString name = source.relativeFilePath(entry.filePath());
+        if (entry.isDir())
+            name += QLatin1Char('/');
+        QuaZipFile out(&zip);
+        written = out.open(QIODevice::WriteOnly, QuaZipNewInfo(name, entry.filePath()));
+        if (written && entry.isFile()) {
+            QFile in(entry.filePath());
+            qint64 copied = 0;
+            written = in.open(QIODevice::ReadOnly)
+                && copyStream(&in, &out, std::numeric_limits<qint64>::max(), &copied);
+        }
+        out.close();
+        written = written && out.getZipError() == ZIP_OK;
+    }
+    zip.close();
+    if (!written || zip.getZipError() != ZIP_OK)
+        return fail(error, archive);
+    // Replaces an older archive in one step.
+    if (std::rename(QFile::encodeName(partial.fileName()).constData(),
+            QFile::encodeName(archive).constData())
+        != 0) {
+        return fail(error, archive);
+    }
+    partial.setAutoRemove(false);
+    return true;
+}
+
+bool ProjectArchive::unpack(const QString &archive, const QString &target, QString *error)
+{
+    QuaZip zip(archive);
+    zip.setFileNameCodec("UTF-8");
+    if (!zip.open(QuaZip::mdUnzip))
+        return fail(error, tr("%1 is no zip archive").arg(archive));
+
+    // Every entry is checked before anything is written.
+    QList<QuaZipFileInfo64> entries;
+    QSet<QString> seen;
+    qint64 total = 0;
+    int files = 0;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFileInfo64 info;
+        if (!zip.getCurrentFileInfo(&info))
+            return fail(error, tr("%1 is damaged").arg(archive));
+        if (entries.size() >= MaxEntries)
+            return fail(error, tr("%1 holds more than %2 entries").arg(archive).arg(MaxEntries));
+        if (!isSafeEntryName(info.name) || info.isSymbolicLink())
+            return fail(error, tr("The entry \"%1\" may not be unpacked").arg(info.name));
+        const bool folder = info.name.endsWith(QLatin1Char('/'));
+        const QString key = (folder ? info.name.chopped(1) : info.name).toCaseFolded();
+        if (seen.contains(key))
+            return fail(error, tr("The entry \"%1\" comes twice").arg(info.name));
+        seen.insert(key);
+        total += qint64(info.uncompressedSize);
+        if (total > MaxBytes)
+            return fail(error, tr("%1 unpacks to more than 1 GiB").arg(archive));
+        files += folder ? 0 : 1;
+        entries.append(info);
+    }
+    if (zip.getZipError() != UNZ_OK)
+        return fail(error, tr("%1 is damaged").arg(archive));
+    if (files == 0)
+        return fail(error, tr("%1 holds no file").arg(archive));
+
+    if (QFileInfo::exists(target) || !QDir().mkpath(target))
+        return fail(error, target);
+    const QString root = QDir(target).absolutePath() + QLatin1Char('/');
+    const auto refuse = [&target, error](const QString &text) {
+        QDir(target).removeRecursively();
+        return fail(error, text);
+    };
+    // The second pass meets the entries in the order the first one checked them.
+    int index = 0;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile(), ++index) {
+        const QuaZipFileInfo64 &info = entries.at(index);
+        const bool folder = info.name.endsWith(QLatin1Char('/'));
+        const QString path = root + (folder ? info.name.chopped(1) : info.name);
+        if (!QDir().mkpath(folder ? path : QFileInfo(path).absolutePath()))
+            return refuse(path);
+        if (folder)
+            continue;
+        QuaZipFile in(&zip);
+        QFile out(path);
+        qint64 copied = 0;
+        const bool copiedAll = in.open(QIODevice::ReadOnly)
+            && out.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            && copyStream(&in, &out, qint64(info.uncompressedSize), &copied);
+        in.close();
+        out.close();
+        // Closing the entry checks its CRC; the header's size may lie.
+        if (!copiedAll || in.getZipError() != UNZ_OK || copied != qint64(info.uncompressedSize)
+            || out.error() != QFileDevice::NoError) {
+            return refuse(tr("The entry \"%1\" could not be unpacked").arg(info.name));
+        }
+    }
+    if (index != entries.size())
+        return refuse(tr("%1 is damaged").arg(archive));
+    return true;
+}
+
+} // namespace plova

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "frame/plovaglobal.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+namespace plova {
+
+// A project folder as a zip archive: its contents with paths relative to the folder.
+//
+// Packing writes a temporary file beside the archive and renames it over the archive only
+// when it is complete; symbolic links are not packed (a link to a parent folder would repeat
+// the project without end). Unpacking checks every entry before it writes anything: an entry
+// must name a relative path with "/" between its steps, none of them empty, "." or "..", no
+// backslash, drive or control character, and must not be a symbolic link; at most
+// MaxEntries entries and MaxBytes bytes in all. One bad entry refuses the whole archive.
+class PLOVA_EXPORT ProjectArchive
+{
+    Q_DECLARE_TR_FUNCTIONS(plova::ProjectArchive)
+
+public:
+    static constexpr int MaxEntries = 100000;
+    static constexpr qint64 MaxBytes = qint64(1) << 30;
+
+    // False with error set when the archive could not be written; the archive then is as
+    // it was.
+    static bool pack(const QString &folder, const QString &archive, QString *error);
+    // Extracts into target, which must not exist yet and is made. False with error set
+    // (naming the entry at fault) when the archive is refused, unreadable or holds no file;
+    // target is then removed again.
+    static bool unpack(const QString &archive, const QString &target, QString *error);
+
+    static bool isSafeEntryName(const QString &name);
+};
+
+} // namespace plova

@@ -1,0 +1,247 @@
+#include "projectimexportwizard.h"
+
+#include "checktable.h"
+#include "project/baseguidepage.h"
+#include "projectarchive.h"
+#include "projectfolders.h"
+#include "wizardnames.h"
+
+#include <core/doral.h>
+#include <core/moduleobject.h>
+#include <mestra/managerhelper.h>
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+namespace plova {
+
+namespace {
+
+const QString CurrentProject = QStringLiteral("plova.project.cur_project");
+
+// The name of a file or folder up to its first dot.
+QString baseName(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return name.left(name.indexOf(QLatin1Char('.')));
+}
+
+QLabel *italic(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(QStringLiteral("<i>%1</i>").arg(text.toHtmlEscaped()), parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+ProjectImexportWizard::ProjectImexportWizard(bool isImport, BaseGuidePage *owner, QWidget *parent)
+    : BaseWizard(owner, parent)
+    , m_isImport(isImport)
+    , m_robotId(ProjectFolders::currentRobotId())
+{
+    buildForm();
+    if (m_isImport) {
+        m_items->group()->hide();
+        m_gpbProject->setTitle(tr("Selection Project"));
+    } else {
+        m_label->hide();
+        m_gpbOptions->hide();
+        listProjects();
+    }
+    QMetaObject::connectSlotsByName(this);
+}
+
+void ProjectImexportWizard::buildForm()
+{
+    setObjectName(QStringLiteral("ProjectImexportWizard"));
+    setWindowTitle(tr("Form"));
+    auto *layout = new QVBoxLayout(this);
+
+    m_gpbProject = new QGroupBox(tr("Selection Path"), this);
+    m_gpbProject->setObjectName(QStringLiteral("gpbProject"));
+    auto *project = new QVBoxLayout(m_gpbProject);
+    m_label = italic(tr("Please select one project.Make sure that the project file being "
+                        "imported is complete, otherwise the import will fail!"),
+        m_gpbProject);
+    m_label->setObjectName(QStringLiteral("label"));
+    auto *pathRow = new QHBoxLayout;
+    m_edtPath = new QLineEdit(m_gpbProject);
+    m_edtPath->setObjectName(QStringLiteral("edtPath"));
+    auto *open = new QPushButton(tr("Open"), m_gpbProject);
+    open->setObjectName(QStringLiteral("btnOpen"));
+    open->setProperty("func", QStringLiteral("operation"));
+    pathRow->addWidget(m_edtPath, 1);
+    pathRow->addWidget(open);
+    project->addWidget(m_label);
+    project->addLayout(pathRow);
+    layout->addWidget(m_gpbProject);
+
+    m_gpbOptions = new QGroupBox(tr("Import Options"), this);
+    m_gpbOptions->setObjectName(QStringLiteral("gpbOptions"));
+    auto *options = new QGridLayout(m_gpbOptions);
+    m_rbtnRename = new QRadioButton(tr("Rename"), m_gpbOptions);
+    m_rbtnRename->setObjectName(QStringLiteral("rbtnRename"));
+    m_rbtnRename->setChecked(true);
+    m_rbtnReplace = new QRadioButton(tr("Replace"), m_gpbOptions);
+    m_rbtnReplace->setObjectName(QStringLiteral("rbtnReplace"));
+    options->addWidget(italic(tr("If have duplicate project in the imported content, choose one "
+                                 "of the following.The new project is renamed by default,you "
+                                 "can also choose to override existing project."),
+                           m_gpbOptions),
+        0, 0, 1, 2);
+    options->addWidget(m_rbtnRename, 1, 0);
+    options->addWidget(m_rbtnReplace, 1, 1);
+    layout->addWidget(m_gpbOptions);
+
+    m_items = new CheckTable({tr("Name")}, this);
+    m_items->group()->setObjectName(QStringLiteral("gpbList"));
+    layout->addWidget(m_items->group(), 1);
+}
+
+void ProjectImexportWizard::listProjects()
+{
+    QStringList names = QDir(ProjectFolders::projectsFolder(m_robotId))
+                            .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    names.removeAll(ProjectFolders::scratchName());
+    m_items->fill({names}, false);
+}
+
+void ProjectImexportWizard::on_btnOpen_clicked()
+{
+    const QString path = m_isImport
+        ? QFileDialog::getOpenFileName(
+            nullptr, tr("Open zip file"), QDir::currentPath(), tr("zip (*.zip)"))
+        : QFileDialog::getExistingDirectory(nullptr, tr("Save file"), QDir::currentPath());
+    if (!path.isEmpty())
+        choosePath(path);
+}
+
+void ProjectImexportWizard::choosePath(const QString &path)
+{
+    m_edtPath->setText(QDir::current().relativeFilePath(path));
+}
+
+void ProjectImexportWizard::warn(const QString &text)
+{
+    mestra::ManagerHelper::throwLog(this, QStringLiteral("warning"), text);
+}
+
+bool ProjectImexportWizard::next()
+{
+    const QString path = m_edtPath->text();
+    if (path.isEmpty()) {
+        warn(tr("Export path can not be empty!"));
+        return false;
+    }
+    if (m_isImport) {
+        if (!importProject(path))
+            return false;
+        mestra::ManagerHelper::throwLog(
+            this, QStringLiteral("info"), tr("%1 import success!").arg(baseName(path)));
+    } else {
+        if (!exportProjects(path))
+            return false;
+        mestra::ManagerHelper::throwLog(
+            this, QStringLiteral("info"), tr("Export to %1 success!").arg(baseName(path)));
+    }
+    setNextStepUnlessLinked(QStringLiteral("finish"));
+    return true;
+}
+
+bool ProjectImexportWizard::previous()
+{
+    return false;
+}
+
+bool ProjectImexportWizard::exportProjects(const QString &folder)
+{
+    for (int row : m_items->checkedRows()) {
+        const QString name = m_items->text(row);
+        QString error;
+        if (!ProjectArchive::pack(ProjectFolders::projectFolder(m_robotId, name),
+                QDir(folder).filePath(name + QStringLiteral(".zip")), &error)) {
+            warn(tr("Export %1 failed!").arg(name));
+            return false;
+        }
+    }
+    return true;
+}
+
+// The project's name is the archive's name up to its first dot, and must be one the station
+// could create: ".zip" would name the projects folder itself, and Replace would then delete
+// every project.
+bool ProjectImexportWizard::importProject(const QString &archive)
+{
+    QString name = baseName(archive);
+    if (!ProjectFolders::isValidName(name) || !ProjectFolders::isValidRobotId(m_robotId)) {
+        mestra::ManagerHelper::throwLog(
+            this, QStringLiteral("error"), tr("Try to add invalid project name"));
+        return false;
+    }
+    const QDir projects(ProjectFolders::projectsFolder(m_robotId));
+    const QStringList existing
+        = projects.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    if (m_rbtnRename->isChecked()) {
+        name = WizardNames::freeName(name, [&existing](const QString &candidate) {
+            return existing.contains(candidate, Qt::CaseInsensitive);
+        });
+        if (!ProjectFolders::isValidName(name)) {
+            mestra::ManagerHelper::throwLog(
+                this, QStringLiteral("error"), tr("Try to add invalid project name"));
+            return false;
+        }
+    }
+    // Outside every robot's folder: a push never sees a half unpacked project.
+    QTemporaryDir scratch(
+        QDir(ProjectFolders::workspaceFolder()).filePath(QStringLiteral(".project-import-XXXXXX")));
+    const QString unpacked = QDir(scratch.path()).filePath(QStringLiteral("project"));
+    QString error;
+    if (!scratch.isValid() || !QDir().mkpath(projects.path())
+        || !ProjectArchive::unpack(archive, unpacked, &error)) {
+        warn(tr("Import %1 failed!").arg(baseName(archive)));
+        if (!error.isEmpty())
+            mestra::ManagerHelper::throwLog(this, QStringLiteral("error"), error);
+        return false;
+    }
+    const QString target = projects.filePath(name);
+    if (!placeProject(unpacked, target, QDir(scratch.path()).filePath(QStringLiteral("old"))))
+        return false;
+    // The pages reload the replaced current project instead of saving their old lists over
+    // it.
+    doral::ModuleObject *current = doral::m(CurrentProject);
+    if (current->getString() == m_robotId + QLatin1Char('/') + name)
+        current->set(this, current->getString());
+    return true;
+}
+
+bool ProjectImexportWizard::placeProject(
+    const QString &unpacked, const QString &target, const QString &parking)
+{
+    const bool replacing = QFileInfo::exists(target);
+    if (replacing && !QDir().rename(target, parking)) {
+        warn(tr("Import %1 failed!").arg(QFileInfo(target).fileName()));
+        return false;
+    }
+    if (!QDir().rename(unpacked, target)) {
+        if (replacing)
+            QDir().rename(parking, target);
+        warn(tr("Import %1 failed!").arg(QFileInfo(target).fileName()));
+        return false;
+    }
+    if (replacing && !QDir(parking).removeRecursively())
+        warn(tr("Delete temp file failed!"));
+    return true;
+}
+
+} // namespace plova

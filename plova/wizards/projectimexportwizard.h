@@ -1,0 +1,57 @@
+#pragma once
+
+#include "project/basewizard.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+namespace plova {
+
+class CheckTable;
+
+// The step that carries whole projects as zip archives: export packs each ticked project of
+// the robot's projects folder into "<name>.zip" in a chosen folder; import unpacks one
+// archive into a new project named after the archive (renamed to the next free name, or
+// replacing the project of that name).
+//
+// An import never loses a project: the archive is unpacked into a temporary folder of the
+// workspace (outside every robot's folder, so never pushed), and only a complete project
+// takes the place of the old one, by renames that are undone when one fails. When the
+// current project is replaced, "cur_project" is written again so every page reloads it.
+class PLOVA_EXPORT ProjectImexportWizard : public BaseWizard
+{
+    Q_OBJECT
+public:
+    ProjectImexportWizard(bool isImport, BaseGuidePage *owner, QWidget *parent);
+
+    // Takes path as the chosen archive (import) or folder (export).
+    void choosePath(const QString &path);
+    CheckTable *items() const { return m_items; }
+
+public slots:
+    bool next() override;
+    bool previous() override;
+    void on_btnOpen_clicked();
+
+private:
+    void buildForm();
+    void listProjects();
+    bool exportProjects(const QString &folder);
+    bool importProject(const QString &archive);
+    bool placeProject(const QString &unpacked, const QString &target, const QString &parking);
+    void warn(const QString &text);
+
+    bool m_isImport;
+    QString m_robotId;
+    QGroupBox *m_gpbProject = nullptr;
+    QLabel *m_label = nullptr;
+    QLineEdit *m_edtPath = nullptr;
+    QGroupBox *m_gpbOptions = nullptr;
+    QRadioButton *m_rbtnRename = nullptr;
+    QRadioButton *m_rbtnReplace = nullptr;
+    CheckTable *m_items = nullptr;
+};
+
+} // namespace plova

@@ -1,0 +1,382 @@
+// The log statistics page against rcsim's alarm history on loopback: answers turned into
+// slices, bars, axes and points; each request carrying only its own fragments on the wire;
+// the chain run on showing the page; answers to the timeline page kept away from it; the
+// daily count and the running time; and the fragments the controller refuses.
+
+#include "controllerfixture.h"
+#include "logstation.h"
+
+#include "diagnosis/statisticslogpage.h"
+#include "diagnosis/timeaxis.h"
+#include "diagnosis/timelinelogpage.h"
+#include "rcsim/alarmhistory.h"
+#include "rcsim/simulator.h"
+
+#include <mestra/managerhelper.h>
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QDateTimeAxis>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QHorizontalBarSeries>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPushButton>
+#include <QValueAxis>
+
+using namespace QtCharts;
+using plova::StatisticsLogPage;
+
+namespace {
+
+const QString Statis = QStringLiteral("system.alarm.statis");
+
+QStringList sliceLabels(const QChartView *view)
+{
+    QStringList labels;
+    for (const QPieSlice *slice :
+         qobject_cast<QPieSeries *>(view->chart()->series().value(0))->slices())
+        labels << slice->label();
+    return labels;
+}
+
+template <typename Axis>
+Axis *axis(const QChartView *view, Qt::Orientation orientation)
+{
+    return qobject_cast<Axis *>(view->chart()->axes(orientation).value(0));
+}
+
+QBarSet *rankingBars(const StatisticsLogPage *page)
+{
+    return qobject_cast<QHorizontalBarSeries *>(page->rankingView()->chart()->series().value(0))
+        ->barSets()
+        .value(0);
+}
+
+QList<qreal> barValues(const QBarSet *set)
+{
+    QList<qreal> values;
+    for (int i = 0; i < set->count(); ++i)
+        values << set->at(i);
+    return values;
+}
+
+int linePoints(const StatisticsLogPage *page)
+{
+    return qobject_cast<QLineSeries *>(page->timelineView()->chart()->series().value(0))->count();
+}
+
+// The data of every statis request the controller received, in order.
+QVector<QJsonObject> statisSent(const rcsim::Simulator *sim)
+{
+    QVector<QJsonObject> sent;
+    for (const auto &request : sim->requestLog()) {
+        if (request.cmd == Statis)
+            sent << request.data;
+    }
+    return sent;
+}
+
+} // namespace
+
+class TestStatisticsLogPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void answersBecomeSlicesBarsAndPoints_data();
+    void answersBecomeSlicesBarsAndPoints();
+    void showingRunsTheChainAndEachRequestCarriesOnlyItsMembers();
+    void timelineAnswersReachOnlyTheTimeline();
+    void dailyCountMovesTheAxisOfANeverShownPage();
+    void runningTimeHeading_data();
+    void runningTimeHeading();
+    void stationPieCountsKnownLevelsOnly();
+    void controllerRefusesFragmentsOutsideItsForms_data();
+    void controllerRefusesFragmentsOutsideItsForms();
+
+private:
+    rcsim::Simulator *m_sim = nullptr;
+};
+
+void TestStatisticsLogPage::initTestCase()
+{
+    fixture::prepareSettings();
+    mestra::ManagerHelper::registQrcAlias(QStringLiteral("plova"));
+    fixture::manager();
+}
+
+void TestStatisticsLogPage::init()
+{
+    QDir(QStringLiteral("DataBases")).removeRecursively();
+    m_sim = fixture::startSimulator(this);
+    QVERIFY(m_sim);
+    m_sim->alarmHistory()->seed(25, 2, QDateTime::currentDateTime());
+    QVERIFY(fixture::connectTo(m_sim));
+}
+
+void TestStatisticsLogPage::cleanup()
+{
+    m_sim->clearOverrides();
+    fixture::disconnect();
+    delete m_sim;
+    m_sim = nullptr;
+}
+
+void TestStatisticsLogPage::answersBecomeSlicesBarsAndPoints_data()
+{
+    QTest::addColumn<QJsonObject>("answer");
+    QTest::addColumn<QStringList>("rcSlices");
+    QTest::addColumn<QStringList>("categories");
+    QTest::addColumn<QList<qreal>>("bars");
+    QTest::addColumn<qreal>("rankingMax");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<qreal>("countMax");
+
+    const QStringList placeholders{"No.5", "No.4", "No.3", "No.2", "No.1"};
+    const QList<qreal> tens{10, 10, 10, 10, 10};
+    // The ranking's nice-number axis over the placeholder bars.
+    const qreal niceMax = -1;
+    QTest::newRow("levels without warning")
+        << QJsonObject{{"count", QJsonObject{{"level", QJsonObject{{"info", 3}, {"error", 1}}}}},
+                       {"total_num", 4}}
+        << QStringList{"Info 3", "Error 1"} << placeholders << tens << niceMax << 7 << 10.0;
+    QTest::newRow("level that holds no number")
+        << QJsonObject{{"count", QJsonObject{{"level", QJsonObject{{"warning", "many"}}}}}}
+        << QStringList{"Warning 0"} << placeholders << tens << niceMax << 7 << 10.0;
+    QTest::newRow("ranking, most frequent on top")
+        << QJsonObject{{"count", QJsonObject{{"err_code", QJsonArray{QJsonObject{{"1001", 9}},
+                                                                    QJsonObject{{"2002", 4}}}}}}}
+        << QStringList() << QStringList{"2002", "1001"} << QList<qreal>{4, 9} << 9.0 << 7
+        << 10.0;
+    QTest::newRow("empty ranking")
+        << QJsonObject{{"count", QJsonObject{{"err_code", QJsonArray()}}}} << QStringList()
+        << QStringList() << QList<qreal>() << 0.0 << 7 << 10.0;
+    QTest::newRow("code with markup is escaped")
+        << QJsonObject{{"count", QJsonObject{{"err_code", QJsonArray{QJsonObject{
+                                                              {"<b>E1</b>", 2}}}}}}}
+        << QStringList() << QStringList{"&lt;b&gt;E1&lt;/b&gt;"} << QList<qreal>{2} << 2.0 << 7
+        << 10.0;
+    QTest::newRow("daily count above the axis")
+        << QJsonObject{{"total_num", 15}} << QStringList() << placeholders << tens << niceMax
+        << 8 << 16.0;
+    QTest::newRow("daily count within the axis")
+        << QJsonObject{{"total_num", 4}, {"size", 1}} << QStringList() << placeholders << tens
+        << niceMax << 8 << 10.0;
+    QTest::newRow("nothing to show") << QJsonObject{{"size", 0}} << QStringList()
+                                     << placeholders << tens << niceMax << 7 << 10.0;
+}
+
+void TestStatisticsLogPage::answersBecomeSlicesBarsAndPoints()
+{
+    QFETCH(QJsonObject, answer);
+    QFETCH(QStringList, rcSlices);
+    QFETCH(QStringList, categories);
+    QFETCH(QList<qreal>, bars);
+    QFETCH(qreal, rankingMax);
+    QFETCH(int, points);
+    QFETCH(qreal, countMax);
+    // The ranking request that a level answer sends goes out; its answer here holds nothing
+    // to show.
+    m_sim->setReply(Statis, 0, {{"size", 0}});
+    LogStation station;
+    auto *page = station.page<StatisticsLogPage>();
+    const qreal niceMax = axis<QValueAxis>(page->rankingView(), Qt::Horizontal)->max();
+
+    page->onStatisticResponse(answer);
+    settleController();
+    QCOMPARE(sliceLabels(page->rcLevelView()), rcSlices);
+    QCOMPARE(axis<QBarCategoryAxis>(page->rankingView(), Qt::Vertical)->categories(),
+             categories);
+    QCOMPARE(barValues(rankingBars(page)), bars);
+    QCOMPARE(axis<QValueAxis>(page->rankingView(), Qt::Horizontal)->max(),
+             rankingMax < 0 ? niceMax : rankingMax);
+    QCOMPARE(axis<QValueAxis>(page->rankingView(), Qt::Horizontal)->min(), 0.0);
+    QCOMPARE(linePoints(page), points);
+    QCOMPARE(axis<QValueAxis>(page->timelineView(), Qt::Vertical)->max(), countMax);
+    // A level answer asks for the ranking next.
+    QCOMPARE(statisSent(m_sim).size(), rcSlices.isEmpty() ? 0 : 1);
+}
+
+void TestStatisticsLogPage::showingRunsTheChainAndEachRequestCarriesOnlyItsMembers()
+{
+    QVector<QJsonObject> history;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QList<QPair<int, const char *>> alarms{{3107, "error"},   {3107, "error"},
+                                                 {3107, "error"},   {2003, "warning"},
+                                                 {2003, "warning"}, {1001, "info"}};
+    for (int i = 0; i < alarms.size(); ++i) {
+        history << QJsonObject{{"err_code", alarms.at(i).first},
+                               {"level", alarms.at(i).second},
+                               {"title", "alarm"},
+                               {"time", now.addSecs(i - 60).toString("yyyy-MM-dd HH:mm:ss")}};
+    }
+    m_sim->alarmHistory()->setEntries(history);
+    LogStation station;
+    // The timeline writes its fragments first; none of them may ride along later.
+    auto *timeline = station.page<plova::TimelineLogPage>();
+    station.show(timeline);
+    QTRY_COMPARE(timeline->axis()->nodeCount(), 6);
+
+    auto *page = station.page<StatisticsLogPage>();
+    station.show(page);
+    QTRY_COMPARE(axis<QBarCategoryAxis>(page->rankingView(), Qt::Vertical)->categories(),
+                 QStringList({"1001", "2003", "3107"}));
+    QCOMPARE(barValues(rankingBars(page)), QList<qreal>({1, 2, 3}));
+    QCOMPARE(sliceLabels(page->rcLevelView()),
+             QStringList({"Info 1", "Warning 2", "Error 3"}));
+
+    for (int minute = 0; minute < StatisticsLogPage::MinutesPerDailyCount; ++minute)
+        page->onTimerout();
+    QTRY_COMPARE(linePoints(page), 8);
+    QCOMPARE(qobject_cast<QLineSeries *>(page->timelineView()->chart()->series().value(0))
+                 ->at(7)
+                 .y(),
+             6.0);
+
+    const QVector<QJsonObject> sent = statisSent(m_sim);
+    QCOMPARE(sent.size(), 4);
+    QCOMPARE(sent.at(1), QJsonObject({{"select", "level, count(*)"}, {"group", "level"}}));
+    QCOMPARE(sent.at(2), QJsonObject({{"select", "err_code, count(*)"},
+                                      {"group", "err_code"},
+                                      {"order", "count(*) DESC"},
+                                      {"limit", 5},
+                                      {"offset", 0}}));
+    QCOMPARE(QStringList(sent.at(3).keys()), QStringList({"range", "select"}));
+    QCOMPARE(sent.at(3).value("select").toString(), QStringLiteral("count(*)"));
+    QVERIFY(sent.at(3).value("range").toString().startsWith("time BETWEEN '"));
+}
+
+void TestStatisticsLogPage::timelineAnswersReachOnlyTheTimeline()
+{
+    LogStation station;
+    auto *page = station.page<StatisticsLogPage>();
+    auto *timeline = station.page<plova::TimelineLogPage>();
+    const QStringList categories =
+        axis<QBarCategoryAxis>(page->rankingView(), Qt::Vertical)->categories();
+    // Both pages ask at once: each answer goes to the page that asked.
+    station.show(page);
+    // The window of two days holds the whole history of the last day.
+    m_sim->alarmHistory()->seed(25, 1, QDateTime::currentDateTime().addSecs(-60));
+    timeline->wgt()->findChild<QDoubleSpinBox *>("dspnBeforeHour")->setValue(48);
+    QTest::mouseClick(timeline->wgt()->findChild<QPushButton *>("btnQuery"), Qt::LeftButton);
+    QTRY_VERIFY(axis<QBarCategoryAxis>(page->rankingView(), Qt::Vertical)->categories()
+                != categories);
+    QTRY_COMPARE(timeline->axis()->nodeCount(), 25);
+    settleController();
+    QCOMPARE(linePoints(page), 7);
+    QCOMPARE(statisSent(m_sim).size(), 3);
+}
+
+void TestStatisticsLogPage::dailyCountMovesTheAxisOfANeverShownPage()
+{
+    LogStation station;
+    auto *page = station.page<StatisticsLogPage>();
+    auto *time = axis<QDateTimeAxis>(page->timelineView(), Qt::Horizontal);
+    const QDateTime longAgo(QDate(2024, 1, 1), QTime(0, 0));
+    time->setRange(longAgo.addDays(-7), longAgo);
+    const QDateTime before = QDateTime::currentDateTime();
+    for (int minute = 0; minute < StatisticsLogPage::MinutesPerDailyCount; ++minute)
+        page->onTimerout();
+    QTRY_COMPARE(linePoints(page), 8);
+    QVERIFY(time->max() >= before.addSecs(-1));
+    QCOMPARE(time->min().daysTo(time->max()), 7);
+}
+
+void TestStatisticsLogPage::runningTimeHeading_data()
+{
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("one minute") << 1 << "<h3>00:01</h3>";
+    QTest::newRow("59 minutes") << 59 << "<h3>00:59</h3>";
+    QTest::newRow("one hour") << 60 << "<h3>01:00</h3>";
+    QTest::newRow("1500 minutes") << 1500 << "<h3>1d 01:00</h3>";
+    QTest::newRow("two days") << 2 * 1440 + 7 * 60 + 5 << "<h3>2d 07:05</h3>";
+}
+
+void TestStatisticsLogPage::runningTimeHeading()
+{
+    QFETCH(int, minutes);
+    QFETCH(QString, heading);
+    LogStation station;
+    auto *page = station.page<StatisticsLogPage>();
+    auto *label = page->wgt()->findChild<QLabel *>("lblRuntimeMin");
+    QCOMPARE(label->text(), QStringLiteral("00:00"));
+    for (int minute = 0; minute < minutes; ++minute)
+        page->onTimerout();
+    QCOMPARE(label->text(), heading);
+    QCOMPARE(page->runningMinutes(), qint64(minutes));
+}
+
+void TestStatisticsLogPage::stationPieCountsKnownLevelsOnly()
+{
+    LogStation station;
+    for (int i = 0; i < 4; ++i) {
+        station.log->insertLog(QJsonObject{{"level", i == 0 ? "info" : "debug"},
+                                           {"title", "entry"},
+                                           {"date_time", "2025-06-01/12:00:00"}});
+    }
+    station.log->insertLog(QJsonObject{{"level", "info"}, {"title", "it's; DROP TABLE x"}});
+    auto *page = station.page<StatisticsLogPage>();
+    station.show(page);
+    QTRY_COMPARE(sliceLabels(page->hmiLevelView()), QStringList{"Info 2"});
+}
+
+void TestStatisticsLogPage::controllerRefusesFragmentsOutsideItsForms_data()
+{
+    QTest::addColumn<QJsonObject>("data");
+    QTest::addColumn<int>("errorCode");
+    const QString range = "time BETWEEN '2025-01-01 00:00:00' AND '2025-01-02 00:00:00'";
+    QTest::newRow("level counts") << QJsonObject{{"select", "level, count(*)"},
+                                                 {"group", "level"}}
+                                  << 0;
+    QTest::newRow("ranking") << QJsonObject{{"select", "err_code, count(*)"},
+                                            {"group", "err_code"},
+                                            {"order", "count(*) DESC"},
+                                            {"limit", 5}}
+                             << 0;
+    QTest::newRow("daily count") << QJsonObject{{"select", "count(*)"}, {"range", range}} << 0;
+    QTest::newRow("window") << QJsonObject{{"select", "*"}, {"range", range},
+                                           {"order", "time DESC"}, {"limit", 500}}
+                            << 0;
+    QTest::newRow("group with a statement")
+        << QJsonObject{{"select", "level, count(*)"}, {"group", "level; drop"}} << 20000;
+    QTest::newRow("range 1=1") << QJsonObject{{"select", "count(*)"}, {"range", "1=1"}}
+                               << 20000;
+    QTest::newRow("quote in range")
+        << QJsonObject{{"select", "*"},
+                       {"range", "time BETWEEN '2025-01-01 00:00:00' AND "
+                                 "'2025-01-02 00:00:00'' OR ''1'='1'"}}
+        << 20000;
+    QTest::newRow("select that does not fit its group")
+        << QJsonObject{{"select", "err_code, count(*)"}, {"group", "level"}} << 20000;
+    QTest::newRow("select without its group")
+        << QJsonObject{{"select", "level, count(*)"}} << 20000;
+    QTest::newRow("any other select") << QJsonObject{{"select", "title"}} << 20000;
+    QTest::newRow("count order without a group")
+        << QJsonObject{{"select", "*"}, {"order", "count(*) DESC"}} << 20000;
+    QTest::newRow("negative limit") << QJsonObject{{"select", "*"}, {"limit", -1}} << 20000;
+    QTest::newRow("negative offset") << QJsonObject{{"select", "*"}, {"offset", -5}} << 20000;
+}
+
+void TestStatisticsLogPage::controllerRefusesFragmentsOutsideItsForms()
+{
+    QFETCH(QJsonObject, data);
+    QFETCH(int, errorCode);
+    const rcsim::Reply reply = m_sim->alarmHistory()->statis(data);
+    QCOMPARE(reply.errorCode, errorCode);
+    QCOMPARE(reply.data.isEmpty(), errorCode != 0);
+}
+
+QTEST_MAIN(TestStatisticsLogPage)
+#include "tst_statisticslogpage.moc"

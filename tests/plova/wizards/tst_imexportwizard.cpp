@@ -1,0 +1,288 @@
+// The record exchange step on an owner page: a round trip per kind, the clash rules and the
+// names the language refuses, export failures, and the step that follows.
+
+#include "wizardstation.h"
+
+#include "checktable.h"
+#include "wizards/imexportwizard.h"
+
+#include <core/modulemanager.h>
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QtTest>
+
+using plova::ImExportWizard;
+using wizardstation::Station;
+
+class TestImExportWizard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void roundTripPerKind_data();
+    void roundTripPerKind();
+    void importResolvesClashes_data();
+    void importResolvesClashes();
+    void uuidClashGetsANewUuid();
+    void unreadableOrForeignFilesGiveNoRows();
+    void untickedExportWritesAnEmptyList();
+    void failedWriteIsReported();
+    void emptyExportPathIsRefused();
+    void chainGoesOnAloneReturnsToTheList();
+
+private:
+    ImExportWizard *open(bool import, const QString &kind);
+    doral::ModuleObject *list(const QString &kind) const
+    {
+        return Station::node(kind + QStringLiteral("._list"));
+    }
+    QStringList names(const QString &kind) const;
+    // Writes records of kind to a file the way an export does, returns its path.
+    QString exchangeFile(const QString &kind, const QJsonArray &records);
+    QJsonObject record(const QString &kind, const QString &name) const;
+    template <typename T>
+    T *field(const char *name) const
+    {
+        return m_wizard->findChild<T *>(QLatin1String(name));
+    }
+
+    std::unique_ptr<Station> m_station;
+    std::unique_ptr<QTemporaryDir> m_files;
+    QPointer<ImExportWizard> m_wizard;
+};
+
+void TestImExportWizard::initTestCase()
+{
+    fixture::prepareSettings();
+}
+
+void TestImExportWizard::init()
+{
+    m_station.reset(new Station);
+    m_files.reset(new QTemporaryDir);
+    Station::setCurrentProject(QStringLiteral("RC1/cell"));
+}
+
+void TestImExportWizard::cleanup()
+{
+    m_files.reset();
+    m_station.reset();
+}
+
+ImExportWizard *TestImExportWizard::open(bool import, const QString &kind)
+{
+    wizardstation::OwnerPage *page = m_station->page;
+    page->changeState(import ? QStringLiteral("import") : QStringLiteral("export"));
+    page->visited.clear();
+    m_wizard = new ImExportWizard(import, list(kind), page, page->stepArea());
+    page->showWizard(m_wizard);
+    return m_wizard;
+}
+
+QStringList TestImExportWizard::names(const QString &kind) const
+{
+    QStringList result;
+    for (const doral::ModuleObject *item : list(kind)->cmobjs())
+        result.append(item->cmobj(QStringLiteral("name"))->getString());
+    return result;
+}
+
+QJsonObject TestImExportWizard::record(const QString &kind, const QString &name) const
+{
+    QJsonObject item = Station::node(kind + QStringLiteral(".default"))->exportToJson().toObject();
+    item["name"] = name;
+    return item;
+}
+
+QString TestImExportWizard::exchangeFile(const QString &kind, const QJsonArray &records)
+{
+    doral::ModuleObject out(QStringLiteral("temp_list"));
+    out.importFromJson(nullptr, records);
+    const QString path = m_files->filePath(kind + QStringLiteral(".xml"));
+    return doral::ModuleManager::writeToXmlFile(path, &out, true) ? path : QString();
+}
+
+void TestImExportWizard::roundTripPerKind_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"var", "point", "io", "user_frame", "tool", "wobj"})
+        QTest::newRow(kind) << kind;
+}
+
+void TestImExportWizard::roundTripPerKind()
+{
+    QFETCH(QString, kind);
+    QJsonObject partial{{"name", "first"}, {"description", "one"}}; // fields missing
+    list(kind)->importFromJson(nullptr, QJsonArray{partial, record(kind, "second")});
+    open(false, kind);
+    QCOMPARE(m_wizard->items()->rowCount(), 2);
+    QVERIFY(m_wizard->items()->selectAll()->isChecked());
+    const QString path = m_files->filePath("out.xml");
+    m_wizard->choosePath(path);
+    m_station->page->press("btnNext");
+    QCOMPARE(m_station->log.titles(QStringLiteral("info")), QStringList{"Export success to out!"});
+
+    list(kind)->clear(nullptr, true, true);
+    open(true, kind);
+    m_wizard->choosePath(path);
+    QCOMPARE(m_wizard->items()->rowCount(), 2);
+    m_station->page->press("btnNext");
+    QCOMPARE(names(kind), (QStringList{"first", "second"}));
+    QCOMPARE(
+        list(kind)->rmobj(QStringLiteral("#0.description"))->getString(), QStringLiteral("one"));
+    // The file carries the template's fields where the record had none.
+    for (const QString &name : Station::node(kind + QStringLiteral(".default"))->cmobjNames())
+        QVERIFY2(list(kind)->cmobj(0)->hasCmobj(name), qPrintable(name));
+}
+
+void TestImExportWizard::importResolvesClashes_data()
+{
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QStringList>("imported");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QString>("refused"); // the warning's list, empty for none
+    const QStringList existing{"gripper", "gripper1", "tool9"};
+    QTest::newRow("rename") << "rbtnRename" << QStringList{"gripper", "tool9", "weld"}
+                            << existing + QStringList{"gripper2", "tool10", "weld"} << "";
+    QTest::newRow("rename ignores case")
+        << "rbtnRename" << QStringList{"Gripper"} << existing + QStringList{"Gripper2"} << "";
+    QTest::newRow("predefined name")
+        << "rbtnRename" << QStringList{"tool0"} << existing + QStringList{"tool1"} << "";
+    QTest::newRow("replace") << "rbtnReplace" << QStringList{"GRIPPER"}
+                             << QStringList{"gripper1", "tool9", "GRIPPER"} << "";
+    QTest::newRow("discard") << "rbtnDiscard" << QStringList{"gripper", "weld"}
+                             << existing + QStringList{"weld"} << "";
+    QTest::newRow("names the language refuses")
+        << "rbtnRename" << QStringList{"a b", "IF", QString(21, 'x'), "weld"}
+        << existing + QStringList{"weld"} << "a b, IF, " + QString(21, 'x');
+    QTest::newRow("two alike in one file") << "rbtnRename" << QStringList{"weld", "Weld"}
+                                           << existing + QStringList{"weld", "Weld1"} << "";
+}
+
+void TestImExportWizard::importResolvesClashes()
+{
+    QFETCH(QString, rule);
+    QFETCH(QStringList, imported);
+    QFETCH(QStringList, after);
+    QFETCH(QString, refused);
+    list("tool")->importFromJson(nullptr,
+        QJsonArray{record("tool", "gripper"), record("tool", "gripper1"), record("tool", "tool9")});
+    QJsonArray records;
+    for (const QString &name : imported)
+        records.append(record("tool", name));
+    open(true, "tool");
+    m_wizard->choosePath(exchangeFile("tool", records));
+    field<QRadioButton>(qPrintable(rule))->setChecked(true);
+    m_station->page->press("btnNext");
+    QCOMPARE(names("tool"), after);
+    QCOMPARE(m_station->log.titles(QStringLiteral("info")), QStringList{"Import success!"});
+    const QStringList warnings = m_station->log.titles();
+    if (refused.isEmpty())
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    else
+        QCOMPARE(warnings,
+            QStringList{"These records were not imported, their names are not "
+                        "allowed: "
+                + refused});
+}
+
+void TestImExportWizard::uuidClashGetsANewUuid()
+{
+    QJsonObject frame = record("user_frame", "station");
+    frame["uuid"] = "u-1";
+    list("user_frame")->importFromJson(nullptr, QJsonArray{frame});
+    QJsonObject same = record("user_frame", "other");
+    same["uuid"] = "u-1";
+    QJsonObject dash = record("user_frame", "dash");
+    dash["uuid"] = "-";
+    QJsonObject none = record("user_frame", "none");
+    none["uuid"] = "";
+    open(true, "user_frame");
+    m_wizard->choosePath(exchangeFile("user_frame", {same, dash, none}));
+    m_station->page->press("btnNext");
+    QCOMPARE(names("user_frame"), (QStringList{"station", "other1", "dash", "none"}));
+    QSet<QString> uuids;
+    for (const doral::ModuleObject *item : list("user_frame")->cmobjs()) {
+        const QString uuid = item->cmobj(QStringLiteral("uuid"))->getString();
+        QVERIFY(!uuid.isEmpty() && uuid != QLatin1String("-"));
+        uuids.insert(uuid);
+    }
+    QCOMPARE(uuids.size(), 4);
+}
+
+void TestImExportWizard::unreadableOrForeignFilesGiveNoRows()
+{
+    QFile corrupt(m_files->filePath("corrupt.xml"));
+    QVERIFY(corrupt.open(QIODevice::WriteOnly));
+    corrupt.write("<mobj name=\"temp_list\" t=\"list\"><mobj");
+    corrupt.close();
+    open(true, "tool");
+    m_wizard->choosePath(corrupt.fileName());
+    QCOMPARE(m_wizard->items()->rowCount(), 0);
+    QCOMPARE(m_station->log.titles().size(), 1);
+    // Points are no tools: every point lacks a tool's fields.
+    m_wizard->choosePath(exchangeFile("point", {record("point", "p1")}));
+    QCOMPARE(m_wizard->items()->rowCount(), 0);
+}
+
+void TestImExportWizard::untickedExportWritesAnEmptyList()
+{
+    list("point")->importFromJson(
+        nullptr, QJsonArray{record("point", "p1"), record("point", "p2")});
+    open(false, "point");
+    m_wizard->items()->selectAll()->setChecked(false);
+    QVERIFY(m_wizard->items()->checkedRows().isEmpty());
+    m_wizard->choosePath(m_files->filePath("none.xml"));
+    m_station->page->press("btnNext");
+    doral::ModuleObject back(QStringLiteral("back"));
+    QVERIFY(doral::ModuleManager::readFromXmlFile(nullptr, &back, m_files->filePath("none.xml")));
+    QCOMPARE(back.size(), 0);
+    QCOMPARE(m_station->log.titles(QStringLiteral("info")), QStringList{"Export success to none!"});
+}
+
+void TestImExportWizard::failedWriteIsReported()
+{
+    list("point")->importFromJson(nullptr, QJsonArray{record("point", "p1")});
+    open(false, "point");
+    // A folder stands where the file would go.
+    QVERIFY(QDir().mkpath(m_files->filePath("out.xml")));
+    m_wizard->choosePath(m_files->filePath("out.xml"));
+    m_station->page->press("btnNext");
+    QCOMPARE(m_station->log.titles(QStringLiteral("error")), QStringList{"Export failed to out!"});
+    QVERIFY(m_station->log.titles(QStringLiteral("info")).isEmpty());
+    QCOMPARE(m_station->page->currentState(), QStringLiteral("export"));
+}
+
+void TestImExportWizard::emptyExportPathIsRefused()
+{
+    open(false, "point");
+    m_station->page->press("btnNext");
+    QCOMPARE(m_station->log.titles(), QStringList{"Export path can not be empty!"});
+    QCOMPARE(m_station->page->currentState(), QStringLiteral("export"));
+}
+
+void TestImExportWizard::chainGoesOnAloneReturnsToTheList()
+{
+    wizardstation::OwnerPage *page = m_station->page;
+    doral::StateManager *states = doral::StateManager::instance();
+    page->changeState(QStringLiteral("import_var"));
+    states->get(page, QStringLiteral("import_var"))
+        ->setNextState(states->get(page, QStringLiteral("import_tool")), true);
+    m_wizard = new ImExportWizard(true, list("var"), page, page->stepArea());
+    page->showWizard(m_wizard);
+    page->press("btnNext");
+    QCOMPARE(page->currentState(), QStringLiteral("import_tool"));
+
+    open(true, "tool");
+    page->press("btnNext");
+    QCOMPARE(page->currentState(), QStringLiteral("idle"));
+    QCOMPARE(page->finishes, 0);
+}
+
+QTEST_MAIN(TestImExportWizard)
+#include "tst_imexportwizard.moc"

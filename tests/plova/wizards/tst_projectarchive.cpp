@@ -1,0 +1,135 @@
+// Project archives: packing without links and in place of an older archive, and unpacking
+// that refuses the whole archive when one entry could land outside its folder.
+
+#include "ziptools.h"
+
+#include "wizards/projectarchive.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using plova::ProjectArchive;
+using ziptools::Entry;
+
+Q_DECLARE_METATYPE(QList<Entry>)
+
+class TestProjectArchive : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void hostileArchivesAreRefusedWhole_data();
+    void hostileArchivesAreRefusedWhole();
+    void roundTripKeepsTheContents();
+    void linksAreNotPacked();
+    void packReplacesAnOlderArchiveWhole();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestProjectArchive::init()
+{
+    m_dir.reset(new QTemporaryDir);
+}
+
+void TestProjectArchive::cleanup()
+{
+    m_dir.reset();
+}
+
+void TestProjectArchive::hostileArchivesAreRefusedWhole_data()
+{
+    QTest::addColumn<QList<Entry>>("entries");
+    QTest::addColumn<QString>("named"); // what the error names
+    const Entry good{"task0/main.mod", "GLOBAL PROC main()\nENDPROC\n"};
+    QTest::newRow("parent") << QList<Entry>{good, {"../x", "x"}} << "../x";
+    QTest::newRow("absolute") << QList<Entry>{good, {"/abs", "x"}} << "/abs";
+    QTest::newRow("parent inside") << QList<Entry>{good, {"a/../../x", "x"}} << "a/../../x";
+    QTest::newRow("backslash") << QList<Entry>{good, {"a\\b", "x"}} << "a\\b";
+    QTest::newRow("drive") << QList<Entry>{good, {"C:/x", "x"}} << "C:/x";
+    QTest::newRow("empty step") << QList<Entry>{good, {"a//b", "x"}} << "a//b";
+    QTest::newRow("dot step") << QList<Entry>{good, {"./a", "x"}} << "./a";
+    QTest::newRow("control character") << QList<Entry>{good, {"a\nb", "x"}} << "a\nb";
+    QTest::newRow("link then through it")
+        << QList<Entry>{good, {"l", "..", true}, {"l/x", "x"}} << "l";
+    QTest::newRow("twice") << QList<Entry>{good, {"A.mod", "1"}, {"a.mod", "2"}} << "a.mod";
+    QTest::newRow("empty") << QList<Entry>{} << "p.zip";
+    QTest::newRow("only folders") << QList<Entry>{{"a/", ""}, {"a/b/", ""}} << "no file";
+}
+
+void TestProjectArchive::hostileArchivesAreRefusedWhole()
+{
+    QFETCH(QList<Entry>, entries);
+    QFETCH(QString, named);
+    const QString archive = m_dir->filePath("p.zip");
+    QVERIFY(ziptools::makeZip(archive, entries));
+    QVERIFY(QDir().mkpath(m_dir->filePath("ws/RC1")));
+    const QString target = m_dir->filePath("ws/RC1/unpacked");
+    const QStringList before = ziptools::tree(m_dir->path());
+    QString error;
+    QVERIFY(!ProjectArchive::unpack(archive, target, &error));
+    QVERIFY2(error.contains(named), qPrintable(error));
+    QCOMPARE(ziptools::tree(m_dir->path()), before);
+}
+
+void TestProjectArchive::roundTripKeepsTheContents()
+{
+    const QString project = m_dir->filePath("cell");
+    QVERIFY(QDir().mkpath(project + "/task0"));
+    QVERIFY(QDir().mkpath(project + "/empty"));
+    for (const char *file : {"task0/main.mod", ".hidden", "var.xml"}) {
+        QFile out(project + '/' + file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray("content of ") + file);
+    }
+    const QString archive = m_dir->filePath("cell.zip");
+    QString error;
+    QVERIFY2(ProjectArchive::pack(project, archive, &error), qPrintable(error));
+    QVERIFY2(ProjectArchive::unpack(archive, m_dir->filePath("back"), &error), qPrintable(error));
+    QCOMPARE(ziptools::tree(m_dir->filePath("back")), ziptools::tree(project));
+    QCOMPARE(ziptools::read(m_dir->filePath("back/task0/main.mod")),
+        QByteArray("content of task0/main.mod"));
+}
+
+// A link to its own folder would repeat the project inside itself without end.
+void TestProjectArchive::linksAreNotPacked()
+{
+    const QString project = m_dir->filePath("cell");
+    QVERIFY(QDir().mkpath(project + "/task0"));
+    QFile out(project + "/task0/main.mod");
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.close();
+    QVERIFY(QFile::link(".", project + "/task0/loop"));
+    QVERIFY(QFile::link("/etc/hostname", project + "/outside"));
+    const QString archive = m_dir->filePath("cell.zip");
+    QString error;
+    QVERIFY2(ProjectArchive::pack(project, archive, &error), qPrintable(error));
+    QCOMPARE(ziptools::entryNames(archive), (QStringList{"task0/", "task0/main.mod"}));
+}
+
+void TestProjectArchive::packReplacesAnOlderArchiveWhole()
+{
+    const QString project = m_dir->filePath("cell");
+    QVERIFY(QDir().mkpath(project));
+    QFile out(project + "/var.xml");
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("new");
+    out.close();
+    const QString archive = m_dir->filePath("out/cell.zip");
+    QVERIFY(QDir().mkpath(m_dir->filePath("out")));
+    QVERIFY(ziptools::makeZip(archive, {{"old.txt", "old"}}));
+    QString error;
+    QVERIFY2(ProjectArchive::pack(project, archive, &error), qPrintable(error));
+    QCOMPARE(ziptools::entryNames(archive), QStringList{"var.xml"});
+    QCOMPARE(QDir(m_dir->filePath("out")).entryList(QDir::Files | QDir::Hidden),
+        QStringList{"cell.zip"});
+    QVERIFY(!ProjectArchive::pack(m_dir->filePath("missing"), archive, &error));
+    QCOMPARE(ziptools::entryNames(archive), QStringList{"var.xml"});
+}
+
+QTEST_GUILESS_MAIN(TestProjectArchive)
+#include "tst_projectarchive.moc"

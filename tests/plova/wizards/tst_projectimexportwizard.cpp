@@ -1,0 +1,274 @@
+// The project archive step on an owner page: export of the ticked projects, import with
+// Rename and Replace, names an archive may not give, and hostile archives that must leave
+// every project as it was.
+
+#include "wizardstation.h"
+#include "ziptools.h"
+
+#include "checktable.h"
+#include "wizards/projectimexportwizard.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QtTest>
+
+using plova::ProjectImexportWizard;
+using wizardstation::Station;
+using ziptools::Entry;
+
+Q_DECLARE_METATYPE(QList<Entry>)
+
+class TestProjectImexportWizard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void exportListsTheProjectsAndPacksTheTicked();
+    void emptyPathIsRefusedBothWays_data();
+    void emptyPathIsRefusedBothWays();
+    void importRenamesToTheNextFreeName_data();
+    void importRenamesToTheNextFreeName();
+    void replaceLeavesOnlyTheArchivesContents();
+    void replacingTheCurrentProjectReloadsIt();
+    void namesNoProjectCanHaveAreRefused_data();
+    void namesNoProjectCanHaveAreRefused();
+    void badArchivesLeaveEveryProject_data();
+    void badArchivesLeaveEveryProject();
+    void previousNeitherMovesNorAsks();
+
+private:
+    ProjectImexportWizard *open(bool import);
+    QString zip(const QString &name, const QList<Entry> &entries = {{"task0/main.mod", "new"}});
+    QStringList projects() const
+    {
+        return QDir(m_station->path("RC1"))
+            .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    template <typename T>
+    T *field(const char *name) const
+    {
+        return m_wizard->findChild<T *>(QLatin1String(name));
+    }
+
+    std::unique_ptr<Station> m_station;
+    std::unique_ptr<QTemporaryDir> m_outside;
+    QPointer<ProjectImexportWizard> m_wizard;
+};
+
+void TestProjectImexportWizard::initTestCase()
+{
+    fixture::prepareSettings();
+}
+
+void TestProjectImexportWizard::init()
+{
+    m_station.reset(new Station);
+    m_outside.reset(new QTemporaryDir);
+    doral::ModuleManager::rootMobj()->set(nullptr, QStringLiteral("mestra.r.id"),
+                                          QStringLiteral("RC1"));
+    for (const char *project : {"cell/task0/main.mod", "cell1/var.xml", "demo/var.xml",
+             "demo2/task1/a.mod", "_temp/x.mod"}) {
+        QVERIFY(m_station->writeFile(QStringLiteral("RC1/") + project, "old"));
+    }
+}
+
+void TestProjectImexportWizard::cleanup()
+{
+    m_outside.reset();
+    m_station.reset();
+}
+
+ProjectImexportWizard *TestProjectImexportWizard::open(bool import)
+{
+    wizardstation::OwnerPage *page = m_station->page;
+    page->changeState(import ? QStringLiteral("import") : QStringLiteral("export"));
+    page->visited.clear();
+    m_wizard = new ProjectImexportWizard(import, page, page->stepArea());
+    page->showWizard(m_wizard);
+    return m_wizard;
+}
+
+QString TestProjectImexportWizard::zip(const QString &name, const QList<Entry> &entries)
+{
+    const QString path = m_outside->filePath(name);
+    return ziptools::makeZip(path, entries) ? path : QString();
+}
+
+void TestProjectImexportWizard::exportListsTheProjectsAndPacksTheTicked()
+{
+    open(false);
+    plova::CheckTable *items = m_wizard->items();
+    QCOMPARE(items->rowCount(), 4);
+    QCOMPARE((QStringList{items->text(0), items->text(1), items->text(2), items->text(3)}),
+        (QStringList{"cell", "cell1", "demo", "demo2"}));
+    QVERIFY(items->checkedRows().isEmpty());
+    QVERIFY(!items->selectAll()->isChecked());
+    items->setChecked(2, true);
+    items->setChecked(3, true);
+    m_wizard->choosePath(m_outside->path());
+    m_station->page->press("btnNext");
+    QCOMPARE(
+        QDir(m_outside->path()).entryList(QDir::Files), (QStringList{"demo.zip", "demo2.zip"}));
+    QCOMPARE(ziptools::entryNames(m_outside->filePath("demo.zip")), QStringList{"var.xml"});
+    QCOMPARE(ziptools::entryNames(m_outside->filePath("demo2.zip")),
+        (QStringList{"task1/", "task1/a.mod"}));
+    QCOMPARE(m_station->log.titles(QStringLiteral("info")),
+        QStringList{QStringLiteral("Export to %1 success!")
+                        .arg(QFileInfo(m_outside->path()).fileName().section('.', 0, 0))});
+    QCOMPARE(m_station->page->visited, (QStringList{"finish", "idle"}));
+}
+
+void TestProjectImexportWizard::emptyPathIsRefusedBothWays_data()
+{
+    QTest::addColumn<bool>("import");
+    QTest::newRow("import") << true;
+    QTest::newRow("export") << false;
+}
+
+void TestProjectImexportWizard::emptyPathIsRefusedBothWays()
+{
+    QFETCH(bool, import);
+    open(import);
+    m_station->page->press("btnNext");
+    QCOMPARE(m_station->log.titles(), QStringList{"Export path can not be empty!"});
+    QVERIFY(m_station->page->visited.isEmpty());
+}
+
+void TestProjectImexportWizard::importRenamesToTheNextFreeName_data()
+{
+    QTest::addColumn<QString>("archive");
+    QTest::addColumn<QString>("project");
+    QTest::newRow("free") << "weld.zip"
+                          << "weld";
+    QTest::newRow("clash") << "demo.zip"
+                           << "demo1";
+    QTest::newRow("clash twice") << "cell.zip"
+                                 << "cell2";
+    QTest::newRow("clash ignoring case") << "Cell.zip"
+                                         << "Cell2";
+    QTest::newRow("name up to the first dot") << "arc.backup.zip"
+                                              << "arc";
+}
+
+void TestProjectImexportWizard::importRenamesToTheNextFreeName()
+{
+    QFETCH(QString, archive);
+    QFETCH(QString, project);
+    open(true);
+    m_wizard->choosePath(zip(archive));
+    m_station->page->press("btnNext");
+    QVERIFY(QFileInfo(m_station->path("RC1/" + project + "/task0/main.mod")).isFile());
+    QCOMPARE(ziptools::read(m_station->path("RC1/cell/task0/main.mod")), QByteArray("old"));
+    QCOMPARE(m_station->log.titles(QStringLiteral("info")),
+        QStringList{archive.section('.', 0, 0) + " import success!"});
+    QCOMPARE(m_station->page->visited, (QStringList{"finish", "idle"}));
+    // The temporary folder is gone and was never below a robot's folder.
+    QCOMPARE(QDir(m_station->workspace.path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{"RC1"});
+}
+
+void TestProjectImexportWizard::replaceLeavesOnlyTheArchivesContents()
+{
+    QVERIFY(m_station->writeFile("RC1/cell/var.xml", "old"));
+    open(true);
+    field<QRadioButton>("rbtnReplace")->setChecked(true);
+    m_wizard->choosePath(zip("cell.zip", {{"task0/main.mod", "new"}, {"tool.xml", "t"}}));
+    m_station->page->press("btnNext");
+    QCOMPARE(ziptools::tree(m_station->path("RC1/cell")),
+        (QStringList{"task0/", "task0/main.mod", "tool.xml"}));
+    QCOMPARE(ziptools::read(m_station->path("RC1/cell/task0/main.mod")), QByteArray("new"));
+    QCOMPARE(projects(), (QStringList{"_temp", "cell", "cell1", "demo", "demo2"}));
+}
+
+void TestProjectImexportWizard::replacingTheCurrentProjectReloadsIt()
+{
+    Station::setCurrentProject(QStringLiteral("RC1/cell"));
+    int writes = 0;
+    QObject::connect(Station::node(QStringLiteral("cur_project")), &doral::ModuleObject::changed,
+        m_station->page->stepArea(), [&writes] { ++writes; });
+    open(true);
+    field<QRadioButton>("rbtnReplace")->setChecked(true);
+    m_wizard->choosePath(zip("cell.zip"));
+    m_station->page->press("btnNext");
+    QCOMPARE(writes, 1);
+    QCOMPARE(Station::node(QStringLiteral("cur_project"))->getString(), QStringLiteral("RC1/cell"));
+}
+
+void TestProjectImexportWizard::namesNoProjectCanHaveAreRefused_data()
+{
+    QTest::addColumn<QString>("archive");
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("no name") << ".zip" << true;
+    QTest::newRow("dots first") << "..x.zip" << true;
+    QTest::newRow("dots only") << "...zip" << false;
+    QTest::newRow("scratch") << "_temp.zip" << true;
+    QTest::newRow("blank") << "a b.zip" << false;
+}
+
+// An empty name would make the projects folder itself the target: Replace would delete every
+// project.
+void TestProjectImexportWizard::namesNoProjectCanHaveAreRefused()
+{
+    QFETCH(QString, archive);
+    QFETCH(bool, replace);
+    const QStringList before = ziptools::tree(m_station->workspace.path());
+    open(true);
+    field<QRadioButton>(replace ? "rbtnReplace" : "rbtnRename")->setChecked(true);
+    m_wizard->choosePath(zip(archive));
+    m_station->page->press("btnNext");
+    QCOMPARE(m_station->log.titles(QStringLiteral("error")),
+        QStringList{"Try to add invalid project name"});
+    QCOMPARE(ziptools::tree(m_station->workspace.path()), before);
+    QVERIFY(m_station->page->visited.isEmpty());
+}
+
+void TestProjectImexportWizard::badArchivesLeaveEveryProject_data()
+{
+    QTest::addColumn<QList<Entry>>("entries");
+    QTest::addColumn<bool>("isZip");
+    QTest::newRow("escaping entry")
+        << QList<Entry>{{"task0/main.mod", "x"}, {"../../x", "x"}} << true;
+    QTest::newRow("link") << QList<Entry>{{"l", "..", true}, {"l/x", "x"}} << true;
+    QTest::newRow("empty") << QList<Entry>{} << true;
+    QTest::newRow("no zip") << QList<Entry>{} << false;
+}
+
+void TestProjectImexportWizard::badArchivesLeaveEveryProject()
+{
+    QFETCH(QList<Entry>, entries);
+    QFETCH(bool, isZip);
+    QString archive = m_outside->filePath("cell.zip");
+    if (isZip) {
+        QVERIFY(ziptools::makeZip(archive, entries));
+    } else {
+        QFile text(archive);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("no zip at all");
+    }
+    const QStringList before = ziptools::tree(m_station->workspace.path());
+    const QStringList outside = ziptools::tree(m_outside->path());
+    open(true);
+    field<QRadioButton>("rbtnReplace")->setChecked(true);
+    m_wizard->choosePath(archive);
+    m_station->page->press("btnNext");
+    QCOMPARE(m_station->log.titles(), QStringList{"Import cell failed!"});
+    QCOMPARE(ziptools::tree(m_station->workspace.path()), before);
+    QCOMPARE(ziptools::tree(m_outside->path()), outside);
+    QVERIFY(m_station->page->visited.isEmpty());
+}
+
+void TestProjectImexportWizard::previousNeitherMovesNorAsks()
+{
+    open(true);
+    m_station->page->press("btnPrevious");
+    QCOMPARE(m_station->page->currentState(), QStringLiteral("import"));
+    QVERIFY(m_station->log.records().isEmpty());
+}
+
+QTEST_MAIN(TestProjectImexportWizard)
+#include "tst_projectimexportwizard.moc"

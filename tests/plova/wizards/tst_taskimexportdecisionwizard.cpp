@@ -1,0 +1,382 @@
+// The task exchange step on an owner page: task folders and module files in and out, the
+// clash rules, names the language refuses, a failing copy and the step that follows.
+
+#include "wizardstation.h"
+#include "ziptools.h"
+
+#include "checktable.h"
+#include "wizards/taskimexportdecisionwizard.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QtTest>
+
+using plova::TaskImexportDecisionWizard;
+using wizardstation::Station;
+
+class TestTaskImexportDecisionWizard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void taskImportRenames_data();
+    void taskImportRenames();
+    void taskImportReplaceMergesIntoTheTask();
+    void refusedAndHiddenFolders();
+    void failingCopyLeavesNoTask();
+    void moduleImport_data();
+    void moduleImport();
+    void moduleImportNeedsATask();
+    void nothingTickedFollowsTheChain();
+    void exportCopiesOut();
+    void exportChecks();
+    void exportModListsTheTasksModules();
+    void selectAllAndRefill();
+
+private:
+    TaskImexportDecisionWizard *open(bool import);
+    void tick(const QStringList &names);
+    QStringList rows() const;
+    QStringList taskNames() const;
+    QStringList files(const QString &task) const;
+    template <typename T>
+    T *field(const char *name) const
+    {
+        return m_wizard->findChild<T *>(QLatin1String(name));
+    }
+    bool source(const QString &relative, const QByteArray &text = "GLOBAL PROC x()\nENDPROC\n")
+    {
+        const QString path = m_outside->filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile out(path);
+        return out.open(QIODevice::WriteOnly) && out.write(text) == text.size();
+    }
+
+    std::unique_ptr<Station> m_station;
+    std::unique_ptr<QTemporaryDir> m_outside;
+    QPointer<TaskImexportDecisionWizard> m_wizard;
+};
+
+void TestTaskImexportDecisionWizard::initTestCase()
+{
+    fixture::prepareSettings();
+}
+
+void TestTaskImexportDecisionWizard::init()
+{
+    m_station.reset(new Station);
+    m_outside.reset(new QTemporaryDir);
+    Station::setCurrentProject(QStringLiteral("RC1/cell"));
+    const QJsonObject main{{"name", "main"}, {"type", "MOD"}, {"description", ""}};
+    QJsonArray tasks;
+    for (const char *name : {"weld", "arc9"}) {
+        tasks.append(QJsonObject{{"id", 0}, {"name", name}, {"files", QJsonArray{main}}});
+        QVERIFY(m_station->writeFile(QStringLiteral("RC1/cell/%1/main.mod").arg(name), "old"));
+    }
+    Station::node(QStringLiteral("task._list"))->importFromJson(nullptr, tasks);
+    Station::node(QStringLiteral("task.built"))->set(nullptr, true);
+}
+
+void TestTaskImexportDecisionWizard::cleanup()
+{
+    m_outside.reset();
+    m_station.reset();
+}
+
+TaskImexportDecisionWizard *TestTaskImexportDecisionWizard::open(bool import)
+{
+    wizardstation::OwnerPage *page = m_station->page;
+    page->changeState(import ? QStringLiteral("import") : QStringLiteral("export"));
+    page->visited.clear();
+    m_wizard = new TaskImexportDecisionWizard(import, page, page->stepArea());
+    page->showWizard(m_wizard);
+    return m_wizard;
+}
+
+void TestTaskImexportDecisionWizard::tick(const QStringList &names)
+{
+    for (int row = 0; row < m_wizard->items()->rowCount(); ++row) {
+        if (names.contains(m_wizard->items()->text(row)))
+            m_wizard->items()->setChecked(row, true);
+    }
+}
+
+QStringList TestTaskImexportDecisionWizard::rows() const
+{
+    QStringList result;
+    for (int row = 0; row < m_wizard->items()->rowCount(); ++row)
+        result.append(m_wizard->items()->text(row));
+    return result;
+}
+
+QStringList TestTaskImexportDecisionWizard::taskNames() const
+{
+    QStringList result;
+    for (const doral::ModuleObject *row : Station::node(QStringLiteral("task._list"))->cmobjs())
+        result.append(row->cmobj(QStringLiteral("name"))->getString());
+    return result;
+}
+
+QStringList TestTaskImexportDecisionWizard::files(const QString &task) const
+{
+    for (const doral::ModuleObject *row : Station::node(QStringLiteral("task._list"))->cmobjs()) {
+        if (row->cmobj(QStringLiteral("name"))->getString() != task)
+            continue;
+        QStringList result;
+        for (const doral::ModuleObject *entry : row->cmobj(QStringLiteral("files"))->cmobjs())
+            result.append(entry->cmobj(QStringLiteral("name"))->getString());
+        return result;
+    }
+    return {QStringLiteral("<no task>")};
+}
+
+void TestTaskImexportDecisionWizard::taskImportRenames_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QStringList>("present"); // more tasks already there
+    QTest::addColumn<QString>("task");
+    QTest::newRow("clash") << "weld" << QStringList() << "weld1";
+    QTest::newRow("clash twice") << "weld" << QStringList{"weld1"} << "weld2";
+    QTest::newRow("digits count up") << "arc9" << QStringList() << "arc10";
+    QTest::newRow("clash ignoring case") << "WELD" << QStringList() << "WELD1";
+    QTest::newRow("folder without a task") << "spot" << QStringList{"spot"} << "spot1";
+    QTest::newRow("free") << "glue" << QStringList() << "glue";
+}
+
+void TestTaskImexportDecisionWizard::taskImportRenames()
+{
+    QFETCH(QString, folder);
+    QFETCH(QStringList, present);
+    QFETCH(QString, task);
+    for (const QString &name : present)
+        QVERIFY(m_station->writeFile("RC1/cell/" + name + "/main.mod"));
+    if (present.contains("weld1")) {
+        Station::node("task._list")
+            ->importFromJson(nullptr,
+                QJsonArray{QJsonObject{{"name", "weld"}}, QJsonObject{{"name", "arc9"}},
+                    QJsonObject{{"name", "weld1"}}});
+    }
+    QVERIFY(source(folder + "/main.mod", "new"));
+    QVERIFY(source(folder + "/grip.mod"));
+    open(true);
+    m_wizard->choosePath(m_outside->path());
+    tick({folder});
+    m_station->page->press("btnNext");
+    QVERIFY(taskNames().contains(task));
+    QCOMPARE(files(task), (QStringList{"main", "grip"}));
+    QCOMPARE(ziptools::read(m_station->path("RC1/cell/" + task + "/main.mod")), QByteArray("new"));
+    QCOMPARE(ziptools::read(m_station->path("RC1/cell/weld/main.mod")), QByteArray("old"));
+    QCOMPARE(m_station->log.titles(QStringLiteral("info")), QStringList{"Import success!"});
+    QCOMPARE(m_station->page->visited, (QStringList{"idle"}));
+}
+
+void TestTaskImexportDecisionWizard::taskImportReplaceMergesIntoTheTask()
+{
+    QVERIFY(source("weld/main.mod", "new"));
+    QVERIFY(source("weld/grip.mod"));
+    open(true);
+    field<QRadioButton>("rbtnReplace")->setChecked(true);
+    m_wizard->choosePath(m_outside->path());
+    tick({"weld"});
+    m_station->page->press("btnNext");
+    QCOMPARE(taskNames(), (QStringList{"weld", "arc9"}));
+    QCOMPARE(files("weld"), (QStringList{"main", "grip"}));
+    QCOMPARE(ziptools::read(m_station->path("RC1/cell/weld/main.mod")), QByteArray("new"));
+}
+
+void TestTaskImexportDecisionWizard::refusedAndHiddenFolders()
+{
+    for (const char *folder :
+        {"_build/main.mod", "bad name/main.mod", ".git/main.mod", "IF/main.mod", "glue/main.mod"}) {
+        QVERIFY(source(folder));
+    }
+    open(true);
+    m_wizard->choosePath(m_outside->path());
+    QStringList offered = rows();
+    offered.sort();
+    QCOMPARE(offered, (QStringList{"IF", "_build", "bad name", "glue"}));
+    QStringList refused = rows();
+    refused.removeAll("glue");
+    m_wizard->items()->selectAll()->setChecked(true);
+    m_station->page->press("btnNext");
+    QCOMPARE(taskNames(), (QStringList{"weld", "arc9", "glue"}));
+    QCOMPARE(m_station->log.titles(),
+        QStringList{
+            "These items were not imported, their names are not allowed: " + refused.join(", ")});
+    QVERIFY(!QFileInfo::exists(m_station->path("RC1/cell/_build/main.mod")));
+}
+
+// A broken link in the task folder cannot be copied: the new task leaves no row and no
+// folder, and nothing is pushed.
+void TestTaskImexportDecisionWizard::failingCopyLeavesNoTask()
+{
+    QVERIFY(source("glue/main.mod"));
+    QVERIFY(QFile::link(m_outside->filePath("nowhere"), m_outside->filePath("glue/broken.mod")));
+    open(true);
+    m_wizard->choosePath(m_outside->path());
+    tick({"glue"});
+    m_station->page->press("btnNext");
+    QCOMPARE(taskNames(), (QStringList{"weld", "arc9"}));
+    QVERIFY(!QFileInfo::exists(m_station->path("RC1/cell/glue")));
+    QCOMPARE(m_station->log.titles(), QStringList{"Copy files failed!"});
+    QVERIFY(m_station->log.titles(QStringLiteral("info")).isEmpty());
+    QCOMPARE(Station::node("task.built")->getBool(true), false);
+}
+
+void TestTaskImexportDecisionWizard::moduleImport_data()
+{
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QStringList>("sources");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("rename") << "rbtnRename" << QStringList{"main", "grip"}
+                            << QStringList{"main", "grip", "main1"} << "";
+    QTest::newRow("rename ignores case")
+        << "rbtnRename" << QStringList{"MAIN"} << QStringList{"main", "MAIN1"} << "";
+    QTest::newRow("replace") << "rbtnReplace" << QStringList{"MAIN"} << QStringList{"main"} << "";
+    QTest::newRow("names refused")
+        << "rbtnRename" << QStringList{"IF", "a b", "ok"} << QStringList{"main", "ok"} << "IF, a b";
+}
+
+void TestTaskImexportDecisionWizard::moduleImport()
+{
+    QFETCH(QString, rule);
+    QFETCH(QStringList, sources);
+    QFETCH(QStringList, after);
+    QFETCH(QString, refused);
+    for (const QString &name : sources)
+        QVERIFY(source(name + ".mod", "new"));
+    open(true);
+    field<QRadioButton>("radioMod")->click();
+    QVERIFY(!field<QComboBox>("cmbTask")->isHidden());
+    field<QComboBox>("cmbTask")->setCurrentText("weld");
+    field<QRadioButton>(qPrintable(rule))->setChecked(true);
+    m_wizard->choosePath(m_outside->path());
+    m_wizard->items()->selectAll()->setChecked(true);
+    m_station->page->press("btnNext");
+    QStringList listed = files("weld");
+    listed.sort();
+    after.sort();
+    QCOMPARE(listed, after);
+    if (rule == "rbtnReplace")
+        QCOMPARE(ziptools::read(m_station->path("RC1/cell/weld/main.mod")), QByteArray("new"));
+    else
+        QCOMPARE(ziptools::read(m_station->path("RC1/cell/weld/main.mod")), QByteArray("old"));
+    const QStringList warnings = m_station->log.titles();
+    if (refused.isEmpty())
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    else
+        QCOMPARE(warnings,
+            QStringList{"These items were not imported, their names are not "
+                        "allowed: "
+                + refused});
+}
+
+// Without a task the modules would land in the project folder itself.
+void TestTaskImexportDecisionWizard::moduleImportNeedsATask()
+{
+    Station::node("task._list")->clear(nullptr, true, true);
+    QVERIFY(source("grip.mod"));
+    open(true);
+    field<QRadioButton>("radioMod")->click();
+    m_wizard->choosePath(m_outside->path());
+    m_wizard->items()->selectAll()->setChecked(true);
+    m_station->page->press("btnNext");
+    QCOMPARE(m_station->log.titles(), QStringList{"Please select a task"});
+    QVERIFY(!QFileInfo::exists(m_station->path("RC1/cell/grip.mod")));
+    QCOMPARE(m_station->page->currentState(), QStringLiteral("import"));
+}
+
+void TestTaskImexportDecisionWizard::nothingTickedFollowsTheChain()
+{
+    wizardstation::OwnerPage *page = m_station->page;
+    doral::StateManager *states = doral::StateManager::instance();
+    page->changeState(QStringLiteral("import_task"));
+    states->get(page, QStringLiteral("import_task"))
+        ->setNextState(states->get(page, QStringLiteral("import_var")), true);
+    page->visited.clear();
+    m_wizard = new TaskImexportDecisionWizard(true, page, page->stepArea());
+    page->showWizard(m_wizard);
+    page->press("btnNext");
+    QCOMPARE(page->currentState(), QStringLiteral("import_var"));
+
+    open(true);
+    page->press("btnNext");
+    QCOMPARE(page->currentState(), QStringLiteral("idle"));
+    QVERIFY(m_station->log.records().isEmpty());
+    QCOMPARE(Station::node("task.built")->getBool(false), true);
+}
+
+void TestTaskImexportDecisionWizard::exportCopiesOut()
+{
+    open(false);
+    QCOMPARE(rows(), (QStringList{"weld", "arc9"}));
+    tick({"weld"});
+    m_wizard->choosePath(m_outside->path());
+    m_station->page->press("btnNext");
+    QCOMPARE(ziptools::read(m_outside->filePath("weld/main.mod")), QByteArray("old"));
+    QVERIFY(!QFileInfo::exists(m_outside->filePath("arc9")));
+    QCOMPARE(m_station->log.titles(QStringLiteral("info")),
+        QStringList{QStringLiteral("Export success to %1!")
+                        .arg(QFileInfo(m_outside->path()).fileName().section('.', 0, 0))});
+    QCOMPARE(m_station->page->currentState(), QStringLiteral("idle"));
+}
+
+void TestTaskImexportDecisionWizard::exportChecks()
+{
+    open(false);
+    m_station->page->press("btnNext");
+    QCOMPARE(m_station->log.titles(), QStringList{"Export path can not be empty!"});
+    QCOMPARE(m_station->page->currentState(), QStringLiteral("export"));
+
+    m_station->log.clear();
+    tick({"weld"});
+    QVERIFY(source("blocked"));
+    m_wizard->choosePath(m_outside->filePath("blocked"));
+    m_station->page->press("btnNext");
+    QCOMPARE(m_station->log.titles(), QStringList{"Export failed to blocked!"});
+    QCOMPARE(m_station->page->currentState(), QStringLiteral("export"));
+}
+
+void TestTaskImexportDecisionWizard::exportModListsTheTasksModules()
+{
+    Station::node("task._list")
+        ->importFromJson(nullptr,
+            QJsonArray{
+                QJsonObject{{"name", "weld"},
+                    {"files",
+                        QJsonArray{QJsonObject{{"name", "main"}}, QJsonObject{{"name", "seam"}}}}},
+                QJsonObject{
+                    {"name", "arc9"}, {"files", QJsonArray{QJsonObject{{"name", "arc"}}}}}});
+    open(false);
+    field<QRadioButton>("radioMod")->click();
+    QCOMPARE(field<QComboBox>("cmbTask")->currentText(), QStringLiteral("arc9"));
+    QCOMPARE(rows(), QStringList{"arc"});
+    field<QComboBox>("cmbTask")->setCurrentText("weld");
+    QCOMPARE(rows(), (QStringList{"main", "seam"}));
+    QCOMPARE(field<QGroupBox>("gpbTask")->title(), QStringLiteral("Export Mod"));
+}
+
+void TestTaskImexportDecisionWizard::selectAllAndRefill()
+{
+    for (const char *folder : {"a/main.mod", "b/main.mod"})
+        QVERIFY(source(folder));
+    open(true);
+    m_wizard->choosePath(m_outside->path());
+    m_wizard->items()->selectAll()->setChecked(true);
+    QCOMPARE(m_wizard->items()->checkedRows(), (QList<int>{0, 1}));
+    m_wizard->choosePath(m_outside->path());
+    QVERIFY(!m_wizard->items()->selectAll()->isChecked());
+    QVERIFY(m_wizard->items()->checkedRows().isEmpty());
+    m_wizard->choosePath(m_outside->filePath("a"));
+    QCOMPARE(m_wizard->items()->rowCount(), 0);
+}
+
+QTEST_MAIN(TestTaskImexportDecisionWizard)
+#include "tst_taskimexportdecisionwizard.moc"

@@ -1,0 +1,77 @@
+#pragma once
+
+// Zip archives made by the tests, hostile ones included.
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace ziptools {
+
+struct Entry
+{
+    QString name;
+    QByteArray data;
+    bool symlink = false; // data is the link's target
+};
+
+inline bool makeZip(const QString &path, const QList<Entry> &entries)
+{
+    QuaZip zip(path);
+    zip.setFileNameCodec("UTF-8");
+    if (!zip.open(QuaZip::mdCreate))
+        return false;
+    for (const Entry &entry : entries) {
+        QuaZipNewInfo info(entry.name);
+        info.externalAttr = (entry.symlink ? 0120777u : 0100644u) << 16;
+        QuaZipFile file(&zip);
+        if (!file.open(QIODevice::WriteOnly, info))
+            return false;
+        file.write(entry.data);
+        file.close();
+    }
+    zip.close();
+    return zip.getZipError() == ZIP_OK;
+}
+
+// Every path below folder (relative, "/" after folders), sorted.
+inline QStringList tree(const QString &folder)
+{
+    QStringList paths;
+    QDirIterator walk(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    const QDir root(folder);
+    while (walk.hasNext()) {
+        const QFileInfo entry(walk.next());
+        paths.append(root.relativeFilePath(entry.filePath())
+            + (entry.isDir() && !entry.isSymLink() ? QStringLiteral("/") : QString()));
+    }
+    paths.sort();
+    return paths;
+}
+
+inline QStringList entryNames(const QString &archive)
+{
+    QuaZip zip(archive);
+    if (!zip.open(QuaZip::mdUnzip))
+        return {QStringLiteral("<unreadable>")};
+    QStringList names = zip.getFileNameList();
+    names.sort();
+    return names;
+}
+
+inline QByteArray read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace ziptools

@@ -1,0 +1,27 @@
+#ifndef RCSIM_POINTERCOMMANDS_H
+#define RCSIM_POINTERCOMMANDS_H
+
+#include <QJsonObject>
+#include <QString>
+
+namespace rcsim {
+
+class CommandTable;
+class ControllerModel;
+
+// The program pointer of "project.kn_task": "get_pointer" answers the execution and advance
+// pointers {"exe_pointer", "adv_pointer"}, each {"task_name", "file_name", "line"};
+// "pp_to_line" puts both at its place and "pp_to_main" at the start of "main" of its first
+// task (file "main.mod", line 2 unless setMainStart says otherwise), each then notifying
+// "project.kn_program.pointer". A robot running a program refuses a move (robot state
+// error); fields of the wrong kind are a parsing error. A controller starts with no pointer.
+void addPointerCommands(CommandTable *table, ControllerModel *model);
+
+// Controls for tests and demonstrations.
+void setPointer(ControllerModel *model, const QJsonObject &pointer);
+QJsonObject pointer(const ControllerModel *model);
+void setMainStart(ControllerModel *model, const QString &fileName, int line);
+
+} // namespace rcsim
+
+#endif // RCSIM_POINTERCOMMANDS_H
