@@ -18,7 +18,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
     def do_GET(self):
-        if not self.path.startswith('/slow/'):
+        if '/slow/' not in self.path:
             return super().do_GET()
         self.send_response(200)
         self.send_header('Content-Type', 'text/html')

@@ -87,7 +87,8 @@ void TestUpdateOptionPage::initTestCase()
 {
     mestra::SettingManager::set("language", "en");
     QVERIFY(m_served.isValid());
-    const QString root = m_served.filePath("root");
+    // The listing sits one folder down, so "../" can leave it.
+    const QString root = m_served.filePath("root/Quillo");
     writeText(root + "/index.html",
               "<html><body><h1>Packages</h1><b>bold text</b>"
               "<img src=\"file:///etc/passwd\">"
@@ -101,16 +102,14 @@ void TestUpdateOptionPage::initTestCase()
     writeText(root + "/pkg.zip", "PK");
     writeText(root + "/pkg.ZIP/inside.zip", "PK");
     const QString portFile = m_served.filePath("port");
-    writeText(m_served.filePath("listingserver.py"), [] {
-        QFile script(QFINDTESTDATA("listingserver.py"));
-        return script.open(QIODevice::ReadOnly) ? script.readAll() : QByteArray();
-    }());
-    m_server.start("python3", {m_served.filePath("listingserver.py"), root, portFile});
+    writeText(m_served.filePath("root/up.zip"), "PK");
+    m_server.start("python3",
+                   {QStringLiteral(LISTING_SERVER_SCRIPT), m_served.filePath("root"), portFile});
     QVERIFY(m_server.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(portFile), 10000);
     QFile port(portFile);
     QVERIFY(port.open(QIODevice::ReadOnly));
-    m_base = QString("http://127.0.0.1:%1/").arg(QString::fromLatin1(port.readAll()));
+    m_base = QString("http://127.0.0.1:%1/Quillo/").arg(QString::fromLatin1(port.readAll()));
 
     ManagerHelper::setAutoAnswer([this](const QString &kind, const QString &text,
                                         QMessageBox::StandardButtons buttons,
@@ -141,6 +140,7 @@ void TestUpdateOptionPage::init()
     m_page->runToState(senk::BModule::Idle);
     m_questions.clear();
     m_errors.clear();
+    m_answer = QMessageBox::Ok;
 }
 
 void TestUpdateOptionPage::cleanup()
