@@ -275,16 +275,6 @@ bool ModuleObject::remove(QObject *changer, const QString &relPath, bool)
     return true;
 }
 
-ModuleObject *ModuleObject::take(QObject *changer, const QString &relPath)
-{
-    if (m_empty || relPath.isEmpty())
-        return nullptr;
-    ModuleObject *node = resolve(relPath);
-    if (!node || node == this)
-        return nullptr;
-    return TreeEditor(changer).takeChild(node) ? node : nullptr;
-}
-
 void ModuleObject::clear(QObject *changer, bool removeChildren, bool resetValue)
 {
     if (m_empty)

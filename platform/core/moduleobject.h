@@ -88,9 +88,6 @@ public:
     }
     // Removes a descendant; later list elements are renumbered.
     bool remove(QObject *changer, const QString &relPath, bool flag = true);
-    // Removes a descendant as remove() does but hands it over undeleted, for insert() into
-    // another tree: a node moves without a copy. Null when there is no such descendant.
-    ModuleObject *take(QObject *changer, const QString &relPath);
     // removeChildren: every child goes (removed() per child, last first); resetValue: the
     // node's own value becomes null.
     void clear(QObject *changer, bool removeChildren = true, bool resetValue = false);

@@ -1,5 +1,7 @@
 #include "treeeditor_p.h"
 
+#include "takenode.h"
+
 #include "xmlcodec_p.h"
 
 #include <core/doral.h>
@@ -296,6 +298,11 @@ void TreeEditor::removeChild(ModuleObject *child)
     // Later: a handler further up the stack may still hold the node.
     if (takeChild(child))
         child->deleteLater();
+}
+
+bool takeNode(QObject *changer, ModuleObject *node)
+{
+    return node && !node->isEmptyMobj() && TreeEditor(changer).takeChild(node);
 }
 
 bool TreeEditor::takeChild(ModuleObject *child)

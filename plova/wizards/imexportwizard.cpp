@@ -12,6 +12,7 @@
 #include <core/doral.h>
 #include <core/modulemanager.h>
 #include <core/moduleobject.h>
+#include <core/takenode.h>
 #include <mestra/managerhelper.h>
 
 #include <QDir>
@@ -243,8 +244,10 @@ void ImExportWizard::importRows()
     // The ticked rows leave the file's list, last first so that no later row is renumbered,
     // and move into the kind's list without a copy (an import of thousands of records).
     std::vector<std::unique_ptr<doral::ModuleObject>> taken;
-    for (auto row = rows.crbegin(); row != rows.crend(); ++row)
-        taken.emplace_back(m_resultList->take(this, doral::mIndex(*row)));
+    for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
+        doral::ModuleObject *node = m_resultList->cmobj(*row);
+        taken.emplace_back(doral::takeNode(this, node) ? node : nullptr);
+    }
     QStringList refused;
     for (auto row = taken.rbegin(); row != taken.rend(); ++row) {
         if (*row)

@@ -1,4 +1,5 @@
 #include <core/doral.h>
+#include <core/takenode.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -576,8 +577,8 @@ void TestModuleObject::takenElementMovesToAnotherTree()
     QStringList removed;
     connect(&list, &ModuleObject::removed, this,
             [&](const QString &name) { removed.append(name); });
-    QPointer<ModuleObject> taken = list.take(this, "#0");
-    QVERIFY(taken);
+    QPointer<ModuleObject> taken = list.cmobj(0);
+    QVERIFY(doral::takeNode(this, taken));
     QCOMPARE(removed, QStringList{"#0"});
     QCOMPARE(list.size(), 1);
     QCOMPARE(list.cmobj("#0")->cmobj("name")->getString(), QString("b"));
@@ -588,8 +589,9 @@ void TestModuleObject::takenElementMovesToAnotherTree()
     other.importFromJson(this, json(R"([{"name":"x"}])"));
     QVERIFY(other.insert(this, taken.data(), -1));
     QCOMPARE(other.cmobj("#1")->cmobj("name")->getString(), QString("a"));
-    QVERIFY(!list.take(this, "#5"));
-    QVERIFY(!list.take(this, ""));
+    // Detached already, or the empty node: nothing to take.
+    QVERIFY(!doral::takeNode(this, taken));
+    QVERIFY(!doral::takeNode(this, list.cmobj(5)));
 }
 
 void TestModuleObject::insertedRecordAnnouncesItsLists()
