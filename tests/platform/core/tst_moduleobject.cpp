@@ -582,16 +582,16 @@ void TestModuleObject::takenElementMovesToAnotherTree()
     QCOMPARE(removed, QStringList{"#0"});
     QCOMPARE(list.size(), 1);
     QCOMPARE(list.cmobj("#0")->cmobj("name")->getString(), QString("b"));
-    QVERIFY(!taken->pmobj());
+    QVERIFY(taken->pmobj()->isEmptyMobj());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(taken);
+    // Detached already, or the empty node: nothing to take.
+    QVERIFY(!doral::takeNode(this, taken));
+    QVERIFY(!doral::takeNode(this, list.cmobj(5)));
     ModuleObject other("o");
     other.importFromJson(this, json(R"([{"name":"x"}])"));
     QVERIFY(other.insert(this, taken.data(), -1));
     QCOMPARE(other.cmobj("#1")->cmobj("name")->getString(), QString("a"));
-    // Detached already, or the empty node: nothing to take.
-    QVERIFY(!doral::takeNode(this, taken));
-    QVERIFY(!doral::takeNode(this, list.cmobj(5)));
 }
 
 void TestModuleObject::insertedRecordAnnouncesItsLists()
