@@ -22,37 +22,37 @@
 <context>
     <name>plova::FrameEditWizard</name>
     <message>
-        <location filename="../frameeditwizard.cpp" line="36"/>
+        <location filename="../frameeditwizard.cpp" line="35"/>
         <source>Basic Info</source>
         <translation>基本信息</translation>
     </message>
     <message>
-        <location filename="../frameeditwizard.cpp" line="49"/>
+        <location filename="../frameeditwizard.cpp" line="40"/>
         <source>Name</source>
         <translation>名称</translation>
     </message>
     <message>
-        <location filename="../frameeditwizard.cpp" line="50"/>
+        <location filename="../frameeditwizard.cpp" line="41"/>
         <source>Description</source>
         <translation>描述</translation>
     </message>
     <message>
-        <location filename="../frameeditwizard.cpp" line="80"/>
+        <location filename="../frameeditwizard.cpp" line="71"/>
         <source>Pose Calibration</source>
         <translation>位姿标定</translation>
     </message>
     <message>
-        <location filename="../frameeditwizard.cpp" line="80"/>
+        <location filename="../frameeditwizard.cpp" line="71"/>
         <source>Calibrate now</source>
         <translation>立即标定</translation>
     </message>
     <message>
-        <location filename="../frameeditwizard.cpp" line="81"/>
+        <location filename="../frameeditwizard.cpp" line="72"/>
         <source>Manual input</source>
         <translation>手动输入</translation>
     </message>
     <message>
-        <location filename="../frameeditwizard.cpp" line="82"/>
+        <location filename="../frameeditwizard.cpp" line="73"/>
         <source>Do not calibrate</source>
         <translation>不标定</translation>
     </message>
@@ -80,22 +80,22 @@
 <context>
     <name>plova::GuideProject</name>
     <message>
-        <location filename="../guideproject.cpp" line="104"/>
+        <location filename="../guideproject.cpp" line="117"/>
         <source>Reloading project...</source>
         <translation>正在重新加载工程...</translation>
     </message>
     <message>
-        <location filename="../guideproject.cpp" line="116"/>
+        <location filename="../guideproject.cpp" line="103"/>
         <source>Project</source>
         <translation>工程</translation>
     </message>
     <message>
-        <location filename="../guideproject.cpp" line="228"/>
+        <location filename="../guideproject.cpp" line="229"/>
         <source>Workspace has been synchronized.</source>
         <translation>工作区已同步。</translation>
     </message>
     <message>
-        <location filename="../guideproject.cpp" line="249"/>
+        <location filename="../guideproject.cpp" line="250"/>
         <source>The controller&apos;s current project &quot;%1/%2&quot; is no valid folder name: no project is open.</source>
         <translation>控制器的当前工程“%1/%2”不是有效的文件夹名称：未打开任何工程。</translation>
     </message>
@@ -103,128 +103,128 @@
 <context>
     <name>plova::IoEditWizard</name>
     <message>
-        <location filename="../ioeditwizard.cpp" line="49"/>
+        <location filename="../ioeditwizard.cpp" line="48"/>
         <source>Digital device</source>
         <translation>数字量设备</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="52"/>
+        <location filename="../ioeditwizard.cpp" line="51"/>
         <source>Analog device</source>
         <translation>模拟量设备</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="54"/>
+        <location filename="../ioeditwizard.cpp" line="53"/>
         <source>Modbus coil</source>
         <translation>Modbus 线圈</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="56"/>
+        <location filename="../ioeditwizard.cpp" line="55"/>
         <source>Modbus input state</source>
         <translation>Modbus 输入状态</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="123"/>
+        <location filename="../ioeditwizard.cpp" line="122"/>
         <source>Basic Info</source>
         <translation>基本信息</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="135"/>
+        <location filename="../ioeditwizard.cpp" line="126"/>
         <source>Name</source>
         <translation>名称</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="136"/>
+        <location filename="../ioeditwizard.cpp" line="127"/>
         <source>Description</source>
         <translation>描述</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="139"/>
+        <location filename="../ioeditwizard.cpp" line="130"/>
         <source>IO Board</source>
         <translation>IO 板</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="144"/>
-        <location filename="../ioeditwizard.cpp" line="272"/>
+        <location filename="../ioeditwizard.cpp" line="135"/>
+        <location filename="../ioeditwizard.cpp" line="263"/>
         <source>Unknown</source>
         <translation>未知</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="147"/>
+        <location filename="../ioeditwizard.cpp" line="138"/>
         <source>Input:</source>
         <translation>输入：</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="150"/>
+        <location filename="../ioeditwizard.cpp" line="141"/>
         <source>, Output:</source>
         <translation>，输出：</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="155"/>
+        <location filename="../ioeditwizard.cpp" line="146"/>
         <source>Type</source>
         <translation>类型</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="156"/>
+        <location filename="../ioeditwizard.cpp" line="147"/>
         <source>Max Port</source>
         <translation>最大端口</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="159"/>
+        <location filename="../ioeditwizard.cpp" line="150"/>
         <source>Signal Type</source>
         <translation>信号类型</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="168"/>
+        <location filename="../ioeditwizard.cpp" line="159"/>
         <source>Port</source>
         <translation>端口</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="170"/>
+        <location filename="../ioeditwizard.cpp" line="161"/>
         <source>Start</source>
         <translation>起始</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="173"/>
+        <location filename="../ioeditwizard.cpp" line="164"/>
         <source>End</source>
         <translation>结束</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="231"/>
+        <location filename="../ioeditwizard.cpp" line="222"/>
         <source>The IO board %1 of this signal is not reported by the controller: its board, type and ports are kept unless you choose a board.</source>
         <translation>控制器未报告该信号所在的 IO 板 %1：除非您选择其他 IO 板，否则保留其 IO 板、类型和端口。</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="318"/>
+        <location filename="../ioeditwizard.cpp" line="309"/>
         <source>The port %1 is being used by %2!</source>
         <translation>端口 %1 已被 %2 占用！</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="324"/>
+        <location filename="../ioeditwizard.cpp" line="315"/>
         <source>The port %1 is being used by system io!</source>
         <translation>端口 %1 已被系统 IO 占用！</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="339"/>
+        <location filename="../ioeditwizard.cpp" line="330"/>
         <source>IO Signal</source>
         <translation>IO 信号</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="343"/>
+        <location filename="../ioeditwizard.cpp" line="334"/>
         <source>Please choose a signal type!</source>
         <translation>请选择信号类型！</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="349"/>
+        <location filename="../ioeditwizard.cpp" line="340"/>
         <source>The end port %1 lies below the start port %2!</source>
         <translation>结束端口 %1 小于起始端口 %2！</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="353"/>
+        <location filename="../ioeditwizard.cpp" line="344"/>
         <source>The IO board %1 has no output port!</source>
         <translation>IO 板 %1 没有输出端口！</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="354"/>
+        <location filename="../ioeditwizard.cpp" line="345"/>
         <source>The IO board %1 has no input port!</source>
         <translation>IO 板 %1 没有输入端口！</translation>
     </message>
@@ -313,6 +313,182 @@
     </message>
 </context>
 <context>
+    <name>plova::ProjectGuidePage</name>
+    <message>
+        <location filename="../projectguidepage.cpp" line="53"/>
+        <source>Import Task</source>
+        <translation>导入任务</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="54"/>
+        <source>Import Variable</source>
+        <translation>导入变量</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="55"/>
+        <source>Import Point</source>
+        <translation>导入点位</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="56"/>
+        <source>Import IO Signal</source>
+        <translation>导入 IO 信号</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="57"/>
+        <source>Import User Frame</source>
+        <translation>导入用户坐标系</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="59"/>
+        <source>Import Tool</source>
+        <translation>导入工具</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="60"/>
+        <source>Import Work Object</source>
+        <translation>导入工件坐标系</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="99"/>
+        <source>Project Configuration</source>
+        <translation>工程配置</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="116"/>
+        <source>Activated Project</source>
+        <translation>当前工程</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="118"/>
+        <location filename="../projectguidepage.cpp" line="282"/>
+        <location filename="../projectguidepage.cpp" line="290"/>
+        <source>No Project</source>
+        <translation>无工程</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="120"/>
+        <source>Pull form Controller</source>
+        <translation>从控制器拉取</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="122"/>
+        <source>Push to Controller</source>
+        <translation>推送到控制器</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="124"/>
+        <source>Project Name</source>
+        <translation>工程名称</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="126"/>
+        <location filename="../projectguidepage.cpp" line="162"/>
+        <source>Synchronization</source>
+        <translation>同步</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="131"/>
+        <source>Select Robot</source>
+        <translation>选择机器人</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="137"/>
+        <source>Select Project</source>
+        <translation>选择工程</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="147"/>
+        <source>Switch Project</source>
+        <translation>切换工程</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="148"/>
+        <source>Reload</source>
+        <translation>重新加载</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="155"/>
+        <source>Project</source>
+        <translation>工程</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="156"/>
+        <source>A project is responsible for storing all the necessary information needed by working robots.</source>
+        <translation>工程负责保存机器人工作所需的全部信息。</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="158"/>
+        <source>Each project can schedule multiple tasks, and each robot is allowed to create multiple projects.</source>
+        <translation>每个工程可以安排多个任务，每台机器人可以创建多个工程。</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="163"/>
+        <source>The project data is pulled from controller immediatly after connection established.Your local project will be pushed to controller server when important value changed, such as tool, wobj, user frame and so on. Besides, the KN code is transmitted by running operation triggerd. If you want to keep your code safe at any time, please press the buttons in this page manually.</source>
+        <translation>连接建立后，工程数据会立即从控制器拉取。当工具、工件、用户坐标系等重要数据改变时，本地工程会推送到控制器。此外，KN 代码在执行运行操作时传送。若想随时保证代码安全，请手动按下本页的按钮。</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="170"/>
+        <source>Initially Use</source>
+        <translation>初次使用</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="171"/>
+        <source>When using for the first time, please click the &quot;+&quot; button below to create a new project wizard.</source>
+        <translation>初次使用时，请点击下方的“+”按钮，通过向导创建新工程。</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="316"/>
+        <source>Are you sure to switch to project %1?</source>
+        <translation>确定要切换到工程 %1 吗？</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="358"/>
+        <source>Add New Project</source>
+        <translation>新建工程</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="367"/>
+        <source>Please select a nonempty project</source>
+        <translation>请选择一个非空工程</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="370"/>
+        <source>Edit Project: %1</source>
+        <translation>编辑工程：%1</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="381"/>
+        <source>Cannot remove empty project</source>
+        <translation>不能删除空工程</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="384"/>
+        <source>Are you sure to delete project %1?</source>
+        <translation>确定要删除工程 %1 吗？</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="389"/>
+        <source>Remove folder %1 failed</source>
+        <translation>删除文件夹 %1 失败</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="394"/>
+        <source>Project %1 removed</source>
+        <translation>工程 %1 已删除</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="406"/>
+        <source>Export Project</source>
+        <translation>导出工程</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="413"/>
+        <source>Import Project</source>
+        <translation>导入工程</translation>
+    </message>
+</context>
+<context>
     <name>plova::ProjectRecords</name>
     <message>
         <location filename="../projectrecords.cpp" line="47"/>
@@ -333,9 +509,114 @@
 <context>
     <name>plova::RecordListPage</name>
     <message>
-        <location filename="../recordlistpage.cpp" line="329"/>
+        <location filename="../recordlistpage.cpp" line="335"/>
         <source>The controller is not connected: the change is kept in the project and goes to the controller with the next synchronization.</source>
         <translation>控制器未连接：修改已保存在工程中，将在下次同步时发送到控制器。</translation>
+    </message>
+</context>
+<context>
+    <name>plova::StandardProjectPage</name>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="42"/>
+        <location filename="../standardprojectpage.cpp" line="50"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="43"/>
+        <source>Joint velocity percentage</source>
+        <translation>关节速度百分比</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="44"/>
+        <source>TCP linear velocity</source>
+        <translation>TCP 线速度</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="45"/>
+        <source>Space rotation velocity</source>
+        <translation>空间旋转速度</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="46"/>
+        <source>External joint angular velocity</source>
+        <translation>外部轴角速度</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="47"/>
+        <source>External joint linear velocity</source>
+        <translation>外部轴线速度</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="51"/>
+        <source>Cartesian turning area size</source>
+        <translation>笛卡尔转弯区大小</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="52"/>
+        <source>Turn percentage</source>
+        <translation>转弯百分比</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="109"/>
+        <location filename="../standardprojectpage.cpp" line="120"/>
+        <source>Predefined Parameters</source>
+        <translation>预定义参数</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="121"/>
+        <source>Including basic coordinate with a series of speed and zone configurations, by means of these standard variables you are now able insert motion commands.</source>
+        <translation>包括基础坐标系以及一系列速度和转弯区配置，借助这些标准变量即可插入运动指令。</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="124"/>
+        <source>Editing predefiend parameters is currently forbidden for any user, in order to garantee basic correctness of standard vaiables.</source>
+        <translation>为保证标准变量的基本正确性，目前任何用户都不能编辑预定义参数。</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="130"/>
+        <source>User Frame</source>
+        <translation>用户坐标系</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="131"/>
+        <source>The user frame with unit matrix, coincides with base coordinate system</source>
+        <translation>单位矩阵的用户坐标系，与基坐标系重合</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="133"/>
+        <source>Tool</source>
+        <translation>工具</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="134"/>
+        <source>The robot holded tool with unit matrix, coincides with flange coordinate system</source>
+        <translation>机器人持有的单位矩阵工具，与法兰坐标系重合</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="137"/>
+        <source>Wobj</source>
+        <translation>工件坐标系</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="138"/>
+        <source>The work object on the default user frame, coincides with base coordinate system</source>
+        <translation>位于默认用户坐标系上的工件，与基坐标系重合</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="141"/>
+        <source>Variables</source>
+        <translation>变量</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="143"/>
+        <source>System predefines common speed variables as follows</source>
+        <translation>系统预定义的常用速度变量如下</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="147"/>
+        <source>System predefines common zone variables as follows</source>
+        <translation>系统预定义的常用转弯区变量如下</translation>
     </message>
 </context>
 <context>
@@ -399,117 +680,117 @@
 <context>
     <name>plova::ToolGuidePage</name>
     <message>
-        <location filename="../toolguidepage.cpp" line="28"/>
+        <location filename="../toolguidepage.cpp" line="29"/>
         <source>Name</source>
         <translation>名称</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="29"/>
+        <location filename="../toolguidepage.cpp" line="30"/>
         <source>Location</source>
         <translation>位置</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="30"/>
+        <location filename="../toolguidepage.cpp" line="31"/>
         <source>Calibration</source>
         <translation>标定</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="31"/>
+        <location filename="../toolguidepage.cpp" line="32"/>
         <source>Dynamic Parameters</source>
         <translation>动力学参数</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="32"/>
+        <location filename="../toolguidepage.cpp" line="33"/>
         <source>Description</source>
         <translation>描述</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="34"/>
+        <location filename="../toolguidepage.cpp" line="35"/>
         <source>New Tool</source>
         <translation>新建工具</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="35"/>
+        <location filename="../toolguidepage.cpp" line="36"/>
         <source>Edit Tool: %1</source>
         <translation>编辑工具：%1</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="36"/>
+        <location filename="../toolguidepage.cpp" line="37"/>
         <source>Export Tool</source>
         <translation>导出工具</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="37"/>
+        <location filename="../toolguidepage.cpp" line="38"/>
         <source>Import Tool</source>
         <translation>导入工具</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="38"/>
+        <location filename="../toolguidepage.cpp" line="39"/>
         <source>Please select a tool!</source>
         <translation>请选择一个工具！</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="40"/>
+        <location filename="../toolguidepage.cpp" line="41"/>
         <source>Are you sure to remove tool %1?</source>
         <translation>确定要删除工具 %1 吗？</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="43"/>
+        <location filename="../toolguidepage.cpp" line="44"/>
         <source>Change invalid tool index: %1</source>
         <translation>修改的工具索引无效：%1</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="45"/>
+        <location filename="../toolguidepage.cpp" line="46"/>
         <source>Remove invalid tool index: %1</source>
         <translation>删除的工具索引无效：%1</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="51"/>
+        <location filename="../toolguidepage.cpp" line="52"/>
         <source>Identify Load for Tool: %1</source>
         <translation>辨识工具负载：%1</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="53"/>
+        <location filename="../toolguidepage.cpp" line="54"/>
         <source>Calibrate Tool: %1</source>
         <translation>标定工具：%1</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="57"/>
+        <location filename="../toolguidepage.cpp" line="58"/>
         <source>Input Callibrate Tool: %1</source>
         <translation>手动输入工具标定：%1</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="68"/>
+        <location filename="../toolguidepage.cpp" line="69"/>
         <source>Tool List</source>
         <translation>工具列表</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="84"/>
+        <location filename="../toolguidepage.cpp" line="85"/>
         <source>Mass: %1kg, Center: (%2, %3, %4)mm</source>
         <translation>质量：%1kg，重心：(%2, %3, %4)mm</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="89"/>
+        <location filename="../toolguidepage.cpp" line="90"/>
         <source>Unidentified</source>
         <translation>未辨识</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="92"/>
+        <location filename="../toolguidepage.cpp" line="93"/>
         <source>Robot Hold</source>
         <translation>机器人握持</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="92"/>
+        <location filename="../toolguidepage.cpp" line="93"/>
         <source>External</source>
         <translation>外部</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="93"/>
+        <location filename="../toolguidepage.cpp" line="94"/>
         <source>Calibrated</source>
         <translation>已标定</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="93"/>
+        <location filename="../toolguidepage.cpp" line="94"/>
         <source>Uncalibrated</source>
         <translation>未标定</translation>
     </message>
@@ -589,7 +870,7 @@
     <message>
         <location filename="../userframeguidepage.cpp" line="92"/>
         <source>The work objects %1 refer to it: they will then be defined in &quot;userframe0&quot;.</source>
-        <translation>工件坐标系 %1 引用了它：删除后它们将定义在 "userframe0" 中。</translation>
+        <translation>工件坐标系 %1 引用了它：删除后它们将定义在 &quot;userframe0&quot; 中。</translation>
     </message>
     <message>
         <location filename="../userframeguidepage.cpp" line="103"/>
