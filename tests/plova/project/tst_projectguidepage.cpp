@@ -5,6 +5,7 @@
 
 #include "controllerfixture.h"
 #include "iorecords.h"
+#include "reviewlook.h"
 #include "rsyncdaemon.h"
 #include "wizardstation.h"
 
@@ -23,7 +24,6 @@
 #include <mestra/controllermanager.h>
 #include <mestra/qrcpaths.h>
 #include <mestra/settingmanager.h>
-#include <mestra/thememanager.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,7 +31,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
-#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -642,25 +641,14 @@ void TestProjectGuidePage::grabsForReview()
 {
     QFETCH(QString, theme);
     QFETCH(bool, chinese);
-    QTranslator translator;
-    if (chinese) {
-        QVERIFY(translator.load(QStringLiteral(":/plova/language/plova_cn.qm")));
-        qApp->installTranslator(&translator);
-    }
-    QVERIFY(mestra::ThemeManager::setCurrentTheme(theme));
+    const ReviewLook look(theme, chinese);
+    QVERIFY(look.isReady());
     // The module and its pages are made with the language installed now.
     start({"LOCALHOST/cell", "LOCALHOST/weld", "RC1/demo"});
     projectNode(QStringLiteral("cur_project"))->set(this, QStringLiteral("LOCALHOST/cell"));
-    m_page->refreshProjects(QStringLiteral("LOCALHOST"));
     m_page->runToState(senk::BModule::Render);
-    QWidget *w = m_page->wgt();
-    w->resize(1000, 600);
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    QVERIFY(w->grab().save(QStringLiteral("project_conf-%1.png").arg(theme)));
-    w->hide();
-    qApp->removeTranslator(&translator);
-    QVERIFY(mestra::ThemeManager::setCurrentTheme(QStringLiteral("default")));
+    QVERIFY(ReviewLook::grab(m_page->wgt(), QSize(1000, 600),
+                             QStringLiteral("project_conf-%1.png").arg(theme)));
 }
 
 QTEST_MAIN(TestProjectGuidePage)

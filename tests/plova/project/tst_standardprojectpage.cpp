@@ -2,6 +2,7 @@
 // zone variables split into their fields with units, read once at the idle stage.
 
 #include "controllerfixture.h"
+#include "reviewlook.h"
 
 #include "project/guideproject.h"
 #include "project/standardprojectpage.h"
@@ -10,12 +11,10 @@
 #include <core/moduleobject.h>
 #include <mestra/managerhelper.h>
 #include <mestra/qrcpaths.h>
-#include <mestra/thememanager.h>
 
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QTableWidget>
-#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -192,24 +191,13 @@ void TestStandardProjectPage::grabsForReview()
 {
     QFETCH(QString, theme);
     QFETCH(bool, chinese);
-    QTranslator translator;
-    if (chinese) {
-        QVERIFY(translator.load(QStringLiteral(":/plova/language/plova_cn.qm")));
-        qApp->installTranslator(&translator);
-    }
-    QVERIFY(mestra::ThemeManager::setCurrentTheme(theme));
+    const ReviewLook look(theme, chinese);
+    QVERIFY(look.isReady());
     StandardProjectPage *page = start();
     QVERIFY(page);
     page->runToState(senk::BModule::Render);
-    page->render();
-    QWidget *w = page->wgt();
-    w->resize(1100, 900);
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    QVERIFY(w->grab().save(QStringLiteral("system_var-%1.png").arg(theme)));
-    w->hide();
-    qApp->removeTranslator(&translator);
-    QVERIFY(mestra::ThemeManager::setCurrentTheme(QStringLiteral("default")));
+    QVERIFY(ReviewLook::grab(page->wgt(), QSize(1100, 900),
+                             QStringLiteral("system_var-%1.png").arg(theme)));
 }
 
 QTEST_MAIN(TestStandardProjectPage)
