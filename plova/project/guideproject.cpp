@@ -5,6 +5,7 @@
 #include "ioguidepage.h"
 #include "projectguidepage.h"
 #include "standardprojectpage.h"
+#include "taskguidepage.h"
 #include "toolguidepage.h"
 #include "userframeguidepage.h"
 #include "wobjguidepage.h"
@@ -60,7 +61,7 @@ const PageFactory Pages[] = {
     // ProjectGuidePage: project configuration
     &createPage<ProjectGuidePage>,
     // TaskGuidePage: tasks and their modules
-    nullptr,
+    &createPage<TaskGuidePage>,
     // VarGuidePage: variables
     nullptr,
     // PointGuidePage: points

@@ -80,22 +80,22 @@
 <context>
     <name>plova::GuideProject</name>
     <message>
-        <location filename="../guideproject.cpp" line="117"/>
+        <location filename="../guideproject.cpp" line="118"/>
         <source>Reloading project...</source>
         <translation>正在重新加载工程...</translation>
     </message>
     <message>
-        <location filename="../guideproject.cpp" line="103"/>
+        <location filename="../guideproject.cpp" line="104"/>
         <source>Project</source>
         <translation>工程</translation>
     </message>
     <message>
-        <location filename="../guideproject.cpp" line="229"/>
+        <location filename="../guideproject.cpp" line="230"/>
         <source>Workspace has been synchronized.</source>
         <translation>工作区已同步。</translation>
     </message>
     <message>
-        <location filename="../guideproject.cpp" line="250"/>
+        <location filename="../guideproject.cpp" line="251"/>
         <source>The controller&apos;s current project &quot;%1/%2&quot; is no valid folder name: no project is open.</source>
         <translation>控制器的当前工程“%1/%2”不是有效的文件夹名称：未打开任何工程。</translation>
     </message>
@@ -509,7 +509,7 @@
 <context>
     <name>plova::RecordListPage</name>
     <message>
-        <location filename="../recordlistpage.cpp" line="335"/>
+        <location filename="../recordlistpage.cpp" line="371"/>
         <source>The controller is not connected: the change is kept in the project and goes to the controller with the next synchronization.</source>
         <translation>控制器未连接：修改已保存在工程中，将在下次同步时发送到控制器。</translation>
     </message>
@@ -558,65 +558,236 @@
         <translation>转弯百分比</translation>
     </message>
     <message>
-        <location filename="../standardprojectpage.cpp" line="109"/>
-        <location filename="../standardprojectpage.cpp" line="120"/>
+        <location filename="../standardprojectpage.cpp" line="111"/>
+        <location filename="../standardprojectpage.cpp" line="122"/>
         <source>Predefined Parameters</source>
         <translation>预定义参数</translation>
     </message>
     <message>
-        <location filename="../standardprojectpage.cpp" line="121"/>
+        <location filename="../standardprojectpage.cpp" line="123"/>
         <source>Including basic coordinate with a series of speed and zone configurations, by means of these standard variables you are now able insert motion commands.</source>
         <translation>包括基础坐标系以及一系列速度和转弯区配置，借助这些标准变量即可插入运动指令。</translation>
     </message>
     <message>
-        <location filename="../standardprojectpage.cpp" line="124"/>
+        <location filename="../standardprojectpage.cpp" line="126"/>
         <source>Editing predefiend parameters is currently forbidden for any user, in order to garantee basic correctness of standard vaiables.</source>
         <translation>为保证标准变量的基本正确性，目前任何用户都不能编辑预定义参数。</translation>
     </message>
     <message>
-        <location filename="../standardprojectpage.cpp" line="130"/>
+        <location filename="../standardprojectpage.cpp" line="132"/>
         <source>User Frame</source>
         <translation>用户坐标系</translation>
     </message>
     <message>
-        <location filename="../standardprojectpage.cpp" line="131"/>
+        <location filename="../standardprojectpage.cpp" line="133"/>
         <source>The user frame with unit matrix, coincides with base coordinate system</source>
         <translation>单位矩阵的用户坐标系，与基坐标系重合</translation>
     </message>
     <message>
-        <location filename="../standardprojectpage.cpp" line="133"/>
+        <location filename="../standardprojectpage.cpp" line="135"/>
         <source>Tool</source>
         <translation>工具</translation>
     </message>
     <message>
-        <location filename="../standardprojectpage.cpp" line="134"/>
+        <location filename="../standardprojectpage.cpp" line="136"/>
         <source>The robot holded tool with unit matrix, coincides with flange coordinate system</source>
         <translation>机器人持有的单位矩阵工具，与法兰坐标系重合</translation>
     </message>
     <message>
-        <location filename="../standardprojectpage.cpp" line="137"/>
+        <location filename="../standardprojectpage.cpp" line="139"/>
         <source>Wobj</source>
         <translation>工件坐标系</translation>
     </message>
     <message>
-        <location filename="../standardprojectpage.cpp" line="138"/>
+        <location filename="../standardprojectpage.cpp" line="140"/>
         <source>The work object on the default user frame, coincides with base coordinate system</source>
         <translation>位于默认用户坐标系上的工件，与基坐标系重合</translation>
     </message>
     <message>
-        <location filename="../standardprojectpage.cpp" line="141"/>
+        <location filename="../standardprojectpage.cpp" line="143"/>
         <source>Variables</source>
         <translation>变量</translation>
     </message>
     <message>
-        <location filename="../standardprojectpage.cpp" line="143"/>
+        <location filename="../standardprojectpage.cpp" line="145"/>
         <source>System predefines common speed variables as follows</source>
         <translation>系统预定义的常用速度变量如下</translation>
     </message>
     <message>
-        <location filename="../standardprojectpage.cpp" line="147"/>
+        <location filename="../standardprojectpage.cpp" line="149"/>
         <source>System predefines common zone variables as follows</source>
         <translation>系统预定义的常用转弯区变量如下</translation>
+    </message>
+</context>
+<context>
+    <name>plova::TaskGuidePage</name>
+    <message>
+        <location filename="../taskguidepage.cpp" line="39"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="40"/>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="41"/>
+        <source>Auto Start</source>
+        <translation>自动启动</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="42"/>
+        <source>Priority</source>
+        <translation>优先级</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="43"/>
+        <source>Trust Level</source>
+        <translation>信任级别</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="44"/>
+        <source>Foreground Task</source>
+        <translation>前台任务</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="45"/>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="47"/>
+        <source>New Task</source>
+        <translation>新建任务</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="48"/>
+        <source>Edit Task: %1</source>
+        <translation>编辑任务：%1</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="49"/>
+        <source>Export Task</source>
+        <translation>导出任务</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="50"/>
+        <source>Import Task</source>
+        <translation>导入任务</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="51"/>
+        <source>Please select a task or file!</source>
+        <translation>请选择一个任务或文件！</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="53"/>
+        <source>Are you sure to remove task %1?</source>
+        <translation>确定要删除任务 %1 吗？</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="56"/>
+        <source>Change invalid task index: %1</source>
+        <translation>修改的任务索引无效：%1</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="58"/>
+        <source>Remove invalid task index: %1</source>
+        <translation>删除的任务索引无效：%1</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="128"/>
+        <source>Task List</source>
+        <translation>任务列表</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="291"/>
+        <source>Motion</source>
+        <translation>运动</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="292"/>
+        <source>Normal</source>
+        <translation>普通</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="293"/>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="293"/>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="294"/>
+        <source>Medium</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="294"/>
+        <source>High</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="294"/>
+        <source>Low</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="295"/>
+        <source>No safety</source>
+        <translation>无安全</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="332"/>
+        <source>Change invalid file index: %1 in task index: %2</source>
+        <translation>任务索引 %2 中的文件索引无效：%1</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="379"/>
+        <source>Edit Files for Task: %1</source>
+        <translation>编辑任务文件：%1</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="401"/>
+        <source>Are you sure to remove file %1?</source>
+        <translation>确定要删除文件 %1 吗？</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="409"/>
+        <location filename="../taskguidepage.cpp" line="436"/>
+        <source>Invalid name &quot;%1&quot;: nothing was removed on disk</source>
+        <translation>名称“%1”无效：磁盘上没有删除任何内容</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="415"/>
+        <location filename="../taskguidepage.cpp" line="519"/>
+        <source>Cannot remove file: %1</source>
+        <translation>无法删除文件：%1</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="441"/>
+        <source>Remove folder %1 failed</source>
+        <translation>删除文件夹 %1 失败</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="471"/>
+        <source>Invalid name &quot;%1&quot;: no file was changed</source>
+        <translation>名称“%1”无效：没有改动任何文件</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="479"/>
+        <source>Cannot rename path: %1 -&gt; %2</source>
+        <translation>无法重命名路径：%1 -&gt; %2</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="492"/>
+        <location filename="../taskguidepage.cpp" line="505"/>
+        <source>Cannot rename %1 to %2</source>
+        <translation>无法将 %1 重命名为 %2</translation>
     </message>
 </context>
 <context>
