@@ -3,6 +3,7 @@
 #include "editor/coderprojectpage.h"
 #include "frame/modulenode.h"
 #include "ioguidepage.h"
+#include "pointguidepage.h"
 #include "toolguidepage.h"
 #include "userframeguidepage.h"
 #include "wobjguidepage.h"
@@ -62,7 +63,7 @@ const PageFactory Pages[] = {
     // VarGuidePage: variables
     nullptr,
     // PointGuidePage: points
-    nullptr,
+    &createPage<PointGuidePage>,
     // IoGuidePage: IO signals
     &createPage<IoGuidePage>,
     // UserFrameGuidePage: user frames
