@@ -249,6 +249,9 @@ void PointEditWizard::buildForm()
         if (!grid) {
             grid = new QGridLayout;
             grid->setContentsMargins(0, 0, 0, 0);
+            // Every grid has the same columns, so that short rows line up with long ones.
+            for (int pair = 0; pair < PairsPerRow; ++pair)
+                grid->setColumnStretch(2 * pair + 1, 1);
             if (auto *box = qobject_cast<QVBoxLayout *>(container->layout()))
                 box->addLayout(grid);
             else
@@ -262,7 +265,6 @@ void PointEditWizard::buildForm()
         senk::DoubleSpin *spin = numberField(QLatin1String(field.object), -limit, limit,
                                              decimalsOf(field.section), container);
         grid->addWidget(spin, row, column + 1);
-        grid->setColumnStretch(column + 1, 1);
         m_spins.append(spin);
     }
 }

@@ -395,33 +395,33 @@
         <translation>四元数</translation>
     </message>
     <message>
-        <location filename="../pointeditwizard.cpp" line="341"/>
+        <location filename="../pointeditwizard.cpp" line="343"/>
         <source>These stored values lie beyond what their fields can show and are kept unless you change them: %1</source>
         <translation>以下已存储的数值超出了输入框可显示的范围，除非您修改，否则将保持原值：%1</translation>
     </message>
     <message>
-        <location filename="../pointeditwizard.cpp" line="401"/>
+        <location filename="../pointeditwizard.cpp" line="403"/>
         <source>point</source>
         <translation>点位</translation>
     </message>
     <message>
-        <location filename="../pointeditwizard.cpp" line="411"/>
+        <location filename="../pointeditwizard.cpp" line="413"/>
         <source>The controller did not convert the orientation, so the Euler angles and the quaternion would disagree: nothing was stored.</source>
         <translation>控制器未能转换姿态，欧拉角与四元数将不一致：未保存任何内容。</translation>
     </message>
     <message>
-        <location filename="../pointeditwizard.cpp" line="461"/>
-        <location filename="../pointeditwizard.cpp" line="470"/>
+        <location filename="../pointeditwizard.cpp" line="463"/>
+        <location filename="../pointeditwizard.cpp" line="472"/>
         <source>The controller is not connected: the robot position was not read.</source>
         <translation>控制器未连接：未读取机器人位置。</translation>
     </message>
     <message>
-        <location filename="../pointeditwizard.cpp" line="496"/>
+        <location filename="../pointeditwizard.cpp" line="498"/>
         <source>The controller could not give the robot position: the fields are unchanged.</source>
         <translation>控制器无法提供机器人位置：各输入框保持不变。</translation>
     </message>
     <message>
-        <location filename="../pointeditwizard.cpp" line="498"/>
+        <location filename="../pointeditwizard.cpp" line="500"/>
         <source>The controller did not give the robot position in time: the fields are unchanged.</source>
         <translation>控制器未及时提供机器人位置：各输入框保持不变。</translation>
     </message>
@@ -429,87 +429,87 @@
 <context>
     <name>plova::PointGuidePage</name>
     <message>
-        <location filename="../pointguidepage.cpp" line="25"/>
+        <location filename="../pointguidepage.cpp" line="26"/>
         <source>Name</source>
         <translation>名称</translation>
     </message>
     <message>
-        <location filename="../pointguidepage.cpp" line="26"/>
+        <location filename="../pointguidepage.cpp" line="27"/>
         <source>Property</source>
         <translation>属性</translation>
     </message>
     <message>
-        <location filename="../pointguidepage.cpp" line="27"/>
+        <location filename="../pointguidepage.cpp" line="28"/>
         <source>Position</source>
         <translation>位置</translation>
     </message>
     <message>
-        <location filename="../pointguidepage.cpp" line="28"/>
+        <location filename="../pointguidepage.cpp" line="29"/>
         <source>Description</source>
         <translation>描述</translation>
     </message>
     <message>
-        <location filename="../pointguidepage.cpp" line="30"/>
+        <location filename="../pointguidepage.cpp" line="31"/>
         <source>New Point</source>
         <translation>新建点位</translation>
     </message>
     <message>
-        <location filename="../pointguidepage.cpp" line="31"/>
+        <location filename="../pointguidepage.cpp" line="32"/>
         <source>Edit Point: %1</source>
         <translation>编辑点位：%1</translation>
     </message>
     <message>
-        <location filename="../pointguidepage.cpp" line="32"/>
+        <location filename="../pointguidepage.cpp" line="33"/>
         <source>Export Point</source>
         <translation>导出点位</translation>
     </message>
     <message>
-        <location filename="../pointguidepage.cpp" line="33"/>
+        <location filename="../pointguidepage.cpp" line="34"/>
         <source>Import Point</source>
         <translation>导入点位</translation>
     </message>
     <message>
-        <location filename="../pointguidepage.cpp" line="34"/>
+        <location filename="../pointguidepage.cpp" line="35"/>
         <source>Please select a point!</source>
         <translation>请选择一个点位！</translation>
     </message>
     <message>
-        <location filename="../pointguidepage.cpp" line="36"/>
+        <location filename="../pointguidepage.cpp" line="37"/>
         <source>Are you sure to remove point %1 ?</source>
         <translation>确定要删除点位 %1 吗？</translation>
     </message>
     <message>
-        <location filename="../pointguidepage.cpp" line="39"/>
+        <location filename="../pointguidepage.cpp" line="40"/>
         <source>Change invalid point index: %1</source>
         <translation>修改的点位索引无效：%1</translation>
     </message>
     <message>
-        <location filename="../pointguidepage.cpp" line="41"/>
+        <location filename="../pointguidepage.cpp" line="42"/>
         <source>Remove invalid point index: %1</source>
         <translation>删除的点位索引无效：%1</translation>
     </message>
     <message>
-        <location filename="../pointguidepage.cpp" line="53"/>
+        <location filename="../pointguidepage.cpp" line="54"/>
         <source>Point List</source>
         <translation>点位列表</translation>
     </message>
     <message>
-        <location filename="../pointguidepage.cpp" line="72"/>
+        <location filename="../pointguidepage.cpp" line="73"/>
         <source>[%1, %2, %3, %4, %5, %6, %7]%8</source>
         <translation>[%1, %2, %3, %4, %5, %6, %7]%8</translation>
     </message>
     <message>
-        <location filename="../pointguidepage.cpp" line="78"/>
+        <location filename="../pointguidepage.cpp" line="79"/>
         <source>(x: %1, y: %2, z: %3)mm, elbow: %4%5</source>
         <translation>(x: %1, y: %2, z: %3)mm, 肘角: %4%5</translation>
     </message>
     <message>
-        <location filename="../pointguidepage.cpp" line="89"/>
+        <location filename="../pointguidepage.cpp" line="90"/>
         <source>Joint</source>
         <translation>关节</translation>
     </message>
     <message>
-        <location filename="../pointguidepage.cpp" line="89"/>
+        <location filename="../pointguidepage.cpp" line="90"/>
         <source>Cart</source>
         <translation>笛卡尔</translation>
     </message>
