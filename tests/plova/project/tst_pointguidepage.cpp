@@ -4,9 +4,12 @@
 
 #include "controllerfixture.h"
 #include "iorecords.h"
+#include "pointrecords.h"
 
 #include "project/guideproject.h"
 #include "project/pointguidepage.h"
+
+#include "../reviewlook.h"
 
 #include <core/doral.h>
 #include <core/modulemanager.h>
@@ -32,42 +35,34 @@
 using plova::PointGuidePage;
 
 using iorecords::node;
+using pointrecords::numbers;
+using pointrecords::point;
 
 namespace {
 
 const QString List = QStringLiteral("plova.project.point._list");
 const QString Built = QStringLiteral("plova.project.point.built");
 
-QJsonArray numbers(std::initializer_list<double> values)
-{
-    QJsonArray array;
-    for (double v : values)
-        array.append(v);
-    return array;
-}
-
 QJsonObject jointPoint(const QString &name, std::initializer_list<double> joints)
 {
-    return {{"id", 0},
-            {"name", name},
-            {"description", "joint target"},
-            {"property", "joint"},
-            {"joint", QJsonObject{{"inner_pos", numbers(joints)}}}};
+    QJsonObject record = point(name, "joint");
+    record.insert("description", "joint target");
+    // Only the joints given: the rest reads as 0.
+    record.insert("joint", QJsonObject{{"inner_pos", numbers(joints)}});
+    return record;
 }
 
 QJsonObject cartPoint(const QString &name, const QString &property, double x, double y,
                       double z, double elbow)
 {
-    return {{"id", 0},
-            {"name", name},
-            {"description", ""},
-            {"property", property},
-            {"cartesian",
-             QJsonObject{{"pose", QJsonObject{{"elb", elbow},
-                                              {"frame", QJsonObject{{"pos", QJsonObject{
-                                                                                {"x", x},
-                                                                                {"y", y},
-                                                                                {"z", z}}}}}}}}}};
+    QJsonObject record = point(name, property);
+    record.insert("cartesian",
+                  QJsonObject{{"pose", QJsonObject{{"elb", elbow},
+                                                   {"frame", QJsonObject{{"pos", QJsonObject{
+                                                                                     {"x", x},
+                                                                                     {"y", y},
+                                                                                     {"z", z}}}}}}}});
+    return record;
 }
 
 QByteArray read(const QString &path)
@@ -311,10 +306,7 @@ void TestPointGuidePage::unreadableFileIsKeptAsideUntouched()
 
 void TestPointGuidePage::grabsForReview_data()
 {
-    QTest::addColumn<QString>("theme");
-    QTest::addColumn<bool>("chinese");
-    QTest::newRow("default") << "default" << false;
-    QTest::newRow("win7 cn") << "win7" << true;
+    ReviewLook::addRows();
 }
 
 // Leaves "point-<theme>-list.png", "-joint.png" and "-cart.png" in the working folder for a
@@ -322,14 +314,9 @@ void TestPointGuidePage::grabsForReview_data()
 // Cartesian point.
 void TestPointGuidePage::grabsForReview()
 {
-    QFETCH(QString, theme);
-    QFETCH(bool, chinese);
-    QTranslator translator;
-    if (chinese) {
-        QVERIFY(translator.load(QStringLiteral(":/plova/language/plova_cn.qm")));
-        qApp->installTranslator(&translator);
-    }
-    QVERIFY(mestra::ThemeManager::setCurrentTheme(theme));
+    const ReviewLook look;
+    QVERIFY(look.isReady());
+    const QString theme = look.theme();
     PointGuidePage page(nullptr, nullptr);
     page.runToState(senk::BModule::Idle);
     node(List)->importFromJson(
@@ -352,8 +339,6 @@ void TestPointGuidePage::grabsForReview()
         page.changeState(QStringLiteral("idle"));
     }
     page.runToState(senk::BModule::Detached);
-    qApp->removeTranslator(&translator);
-    mestra::ThemeManager::setCurrentTheme(QStringLiteral("default"));
 }
 
 QTEST_MAIN(TestPointGuidePage)
