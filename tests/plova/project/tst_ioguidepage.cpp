@@ -4,6 +4,7 @@
 
 #include "controllerfixture.h"
 #include "iorecords.h"
+#include "recordtable.h"
 #include "rsyncdaemon.h"
 
 #include "language/knhelper.h"
@@ -66,18 +67,9 @@ private slots:
     void grabsForReview();
 
 private:
-    QPushButton *button(const char *name) const
-    {
-        return m_page->wgt()->findChild<QPushButton *>(QLatin1String(name));
-    }
+    QPushButton *button(const char *name) const { return recordtable::button(m_page, name); }
     QTableWidget *table() const { return m_page->table(); }
-    QStringList row(int r) const
-    {
-        QStringList texts;
-        for (int c = 0; c < table()->columnCount(); ++c)
-            texts.append(table()->item(r, c)->text());
-        return texts;
-    }
+    QStringList row(int r) const { return recordtable::rowTexts(table(), r); }
     // Adds a signal through the page's own step.
     void addThroughThePage(const QString &name);
 

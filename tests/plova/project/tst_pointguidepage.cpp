@@ -4,6 +4,7 @@
 
 #include "controllerfixture.h"
 #include "iorecords.h"
+#include "recordtable.h"
 #include "pointrecords.h"
 
 #include "project/guideproject.h"
@@ -94,18 +95,9 @@ private slots:
     void grabsForReview();
 
 private:
-    QPushButton *button(const char *name) const
-    {
-        return m_page->wgt()->findChild<QPushButton *>(QLatin1String(name));
-    }
+    QPushButton *button(const char *name) const { return recordtable::button(m_page, name); }
     QTableWidget *table() const { return m_page->table(); }
-    QStringList row(int r) const
-    {
-        QStringList texts;
-        for (int c = 0; c < table()->columnCount(); ++c)
-            texts.append(table()->item(r, c)->text());
-        return texts;
-    }
+    QStringList row(int r) const { return recordtable::rowTexts(table(), r); }
     QString file(const QString &project) const
     {
         return m_workspace->filePath(QStringLiteral("RC1/%1/point.xml").arg(project));
