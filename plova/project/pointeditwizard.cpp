@@ -11,6 +11,7 @@
 #include <mestra/managerhelper.h>
 #include <senk/doublespin.h>
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -118,6 +119,20 @@ int decimalsOf(Section section)
     return isAngleForm(section) ? 6 : 11;
 }
 
+// The title of the group or row a field sits in, as the form shows it.
+QString sectionTitle(Section section)
+{
+    static const char *const titles[] = {
+        QT_TRANSLATE_NOOP("plova::PointEditWizard", "Joint(°)"),
+        QT_TRANSLATE_NOOP("plova::PointEditWizard", "Position(mm)"),
+        QT_TRANSLATE_NOOP("plova::PointEditWizard", "Euler"),
+        QT_TRANSLATE_NOOP("plova::PointEditWizard", "Quaternion"),
+        QT_TRANSLATE_NOOP("plova::PointEditWizard", "Conf"),
+        QT_TRANSLATE_NOOP("plova::PointEditWizard", "External Joint(°)"),
+    };
+    return QCoreApplication::translate("plova::PointEditWizard", titles[section]);
+}
+
 QString recordPath(const Field &field)
 {
     return QLatin1String(field.part) + QLatin1Char('.') + QLatin1String(field.path);
@@ -210,23 +225,23 @@ void PointEditWizard::buildForm()
         layout->addWidget(box);
         return box;
     };
-    m_grbJoint = group("grbJoint", tr("Joint(°)"));
+    m_grbJoint = group("grbJoint", sectionTitle(Joints));
     m_grbPos = group("grbPos", tr("Posture"));
-    m_grbConf = group("grbConf", tr("Conf"));
-    QGroupBox *external = group("grbExternal", tr("External Joint(°)"));
+    m_grbConf = group("grbConf", sectionTitle(Conf));
+    QGroupBox *external = group("grbExternal", sectionTitle(External));
     layout->addStretch(1);
 
     auto *posture = static_cast<QVBoxLayout *>(m_grbPos->layout());
-    auto *positionLabel = new QLabel(tr("Position(mm)"), m_grbPos);
+    auto *positionLabel = new QLabel(sectionTitle(Position), m_grbPos);
     posture->addWidget(positionLabel);
     auto *positionRow = new QWidget(m_grbPos);
     posture->addWidget(positionRow);
     auto *orientation = new QHBoxLayout;
     orientation->addWidget(new QLabel(tr("Orientation"), m_grbPos));
-    m_rdbEuler = new QRadioButton(tr("Euler"), m_grbPos);
+    m_rdbEuler = new QRadioButton(sectionTitle(Euler), m_grbPos);
     m_rdbEuler->setObjectName(QStringLiteral("rdbEuler"));
     m_rdbEuler->setChecked(true);
-    m_rdbQuaternion = new QRadioButton(tr("Quaternion"), m_grbPos);
+    m_rdbQuaternion = new QRadioButton(sectionTitle(Quaternion), m_grbPos);
     m_rdbQuaternion->setObjectName(QStringLiteral("rdbQuaternion"));
     orientation->addWidget(m_rdbEuler);
     orientation->addWidget(m_rdbQuaternion);
@@ -336,7 +351,7 @@ void PointEditWizard::warnBeyondRange()
     for (int i = 0; i < FieldCount; ++i) {
         const double limit = limitOf(Fields[i].section);
         if (m_stored[i] < -limit || m_stored[i] > limit)
-            beyond.append(QLatin1String(Fields[i].object));
+            beyond.append(sectionTitle(Fields[i].section) + QLatin1Char(' ') + tr(Fields[i].label));
     }
     if (!beyond.isEmpty()) {
         report(QStringLiteral("warning"),

@@ -315,113 +315,113 @@
 <context>
     <name>plova::PointEditWizard</name>
     <message>
-        <location filename="../pointeditwizard.cpp" line="66"/>
+        <location filename="../pointeditwizard.cpp" line="67"/>
         <source>Elbow(°)</source>
         <translation>肘角(°)</translation>
     </message>
     <message>
-        <location filename="../pointeditwizard.cpp" line="185"/>
+        <location filename="../pointeditwizard.cpp" line="200"/>
         <source>Basic Info</source>
         <translation>基本信息</translation>
     </message>
     <message>
-        <location filename="../pointeditwizard.cpp" line="189"/>
+        <location filename="../pointeditwizard.cpp" line="204"/>
         <source>Refresh Pos</source>
         <translation>刷新位置</translation>
     </message>
     <message>
-        <location filename="../pointeditwizard.cpp" line="190"/>
+        <location filename="../pointeditwizard.cpp" line="205"/>
         <source>Name</source>
         <translation>名称</translation>
     </message>
     <message>
-        <location filename="../pointeditwizard.cpp" line="191"/>
+        <location filename="../pointeditwizard.cpp" line="206"/>
         <source>Description</source>
         <translation>描述</translation>
     </message>
     <message>
-        <location filename="../pointeditwizard.cpp" line="195"/>
+        <location filename="../pointeditwizard.cpp" line="210"/>
         <source>Property</source>
         <translation>属性</translation>
     </message>
     <message>
-        <location filename="../pointeditwizard.cpp" line="196"/>
+        <location filename="../pointeditwizard.cpp" line="211"/>
         <source>Cart</source>
         <translation>笛卡尔</translation>
     </message>
     <message>
-        <location filename="../pointeditwizard.cpp" line="198"/>
+        <location filename="../pointeditwizard.cpp" line="213"/>
         <source>Joint</source>
         <translation>关节</translation>
     </message>
     <message>
-        <location filename="../pointeditwizard.cpp" line="213"/>
+        <location filename="../pointeditwizard.cpp" line="126"/>
         <source>Joint(°)</source>
         <translation>关节(°)</translation>
     </message>
     <message>
-        <location filename="../pointeditwizard.cpp" line="214"/>
+        <location filename="../pointeditwizard.cpp" line="229"/>
         <source>Posture</source>
         <translation>位姿</translation>
     </message>
     <message>
-        <location filename="../pointeditwizard.cpp" line="215"/>
+        <location filename="../pointeditwizard.cpp" line="130"/>
         <source>Conf</source>
         <translation>配置</translation>
     </message>
     <message>
-        <location filename="../pointeditwizard.cpp" line="216"/>
+        <location filename="../pointeditwizard.cpp" line="131"/>
         <source>External Joint(°)</source>
         <translation>外部轴(°)</translation>
     </message>
     <message>
-        <location filename="../pointeditwizard.cpp" line="220"/>
+        <location filename="../pointeditwizard.cpp" line="127"/>
         <source>Position(mm)</source>
         <translation>位置(mm)</translation>
     </message>
     <message>
-        <location filename="../pointeditwizard.cpp" line="225"/>
+        <location filename="../pointeditwizard.cpp" line="240"/>
         <source>Orientation</source>
         <translation>姿态</translation>
     </message>
     <message>
-        <location filename="../pointeditwizard.cpp" line="226"/>
+        <location filename="../pointeditwizard.cpp" line="128"/>
         <source>Euler</source>
         <translation>欧拉角</translation>
     </message>
     <message>
-        <location filename="../pointeditwizard.cpp" line="229"/>
+        <location filename="../pointeditwizard.cpp" line="129"/>
         <source>Quaternion</source>
         <translation>四元数</translation>
     </message>
     <message>
-        <location filename="../pointeditwizard.cpp" line="343"/>
+        <location filename="../pointeditwizard.cpp" line="358"/>
         <source>These stored values lie beyond what their fields can show and are kept unless you change them: %1</source>
         <translation>以下已存储的数值超出了输入框可显示的范围，除非您修改，否则将保持原值：%1</translation>
     </message>
     <message>
-        <location filename="../pointeditwizard.cpp" line="403"/>
+        <location filename="../pointeditwizard.cpp" line="418"/>
         <source>point</source>
         <translation>点位</translation>
     </message>
     <message>
-        <location filename="../pointeditwizard.cpp" line="413"/>
+        <location filename="../pointeditwizard.cpp" line="428"/>
         <source>The controller did not convert the orientation, so the Euler angles and the quaternion would disagree: nothing was stored.</source>
         <translation>控制器未能转换姿态，欧拉角与四元数将不一致：未保存任何内容。</translation>
     </message>
     <message>
-        <location filename="../pointeditwizard.cpp" line="463"/>
-        <location filename="../pointeditwizard.cpp" line="472"/>
+        <location filename="../pointeditwizard.cpp" line="478"/>
+        <location filename="../pointeditwizard.cpp" line="487"/>
         <source>The controller is not connected: the robot position was not read.</source>
         <translation>控制器未连接：未读取机器人位置。</translation>
     </message>
     <message>
-        <location filename="../pointeditwizard.cpp" line="498"/>
+        <location filename="../pointeditwizard.cpp" line="513"/>
         <source>The controller could not give the robot position: the fields are unchanged.</source>
         <translation>控制器无法提供机器人位置：各输入框保持不变。</translation>
     </message>
     <message>
-        <location filename="../pointeditwizard.cpp" line="500"/>
+        <location filename="../pointeditwizard.cpp" line="515"/>
         <source>The controller did not give the robot position in time: the fields are unchanged.</source>
         <translation>控制器未及时提供机器人位置：各输入框保持不变。</translation>
     </message>

@@ -29,6 +29,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 using plova::BaseGuidePage;
@@ -68,6 +69,7 @@ private slots:
     void typedOrientationIsConvertedBeforeStoring_data();
     void typedOrientationIsConvertedBeforeStoring();
     void orientationWithoutConversionStoresNothing();
+    void choosingTheOtherFormShowsTheTypedOneConverted();
     void refreshAsksForTheBodysFramesAndFillsTheFields();
     void twoClicksInTheWindowSendOneRequest();
     void positionThatCannotComeLeavesTheFields_data();
@@ -257,7 +259,7 @@ void TestPointEditWizard::untouchedValuesKeepTheirStoredNumbers()
     QCOMPARE(field("dspnEJ2")->value(), 0.0);
     const QStringList warnings = log.titles(QStringLiteral("warning"));
     QCOMPARE(warnings.size(), 1);
-    QVERIFY(warnings.first().contains("dspnJ1, dspnEJ1"));
+    QVERIFY(warnings.first().endsWith(": Joint(\u00b0) J1, External Joint(\u00b0) J1"));
 
     QVERIFY(m_wizard->next());
     QCOMPARE(editRecord().value("joint").toObject(), joint);
@@ -326,6 +328,22 @@ void TestPointEditWizard::orientationWithoutConversionStoresNothing()
     QVERIFY(m_wizard->next());
     QCOMPARE(stored("cartesian.pose.frame.ori.euler.b"), 30.0);
     QVERIFY(stored("cartesian.pose.frame.ori.quaternion.q1") < 0.99);
+}
+
+void TestPointEditWizard::choosingTheOtherFormShowsTheTypedOneConverted()
+{
+    open(point("p1", "cart"));
+    type("dspnA", QStringLiteral("90"));
+    field<QRadioButton>("rdbQuaternion")->setChecked(true);
+    QVERIFY(!field<QWidget>("wgtQuaternion")->isHidden());
+    QVERIFY(field<QWidget>("wgtEuler")->isHidden());
+    const QJsonArray q = rcsim::quaternionOf(90, 0, 0);
+    QCOMPARE(field("dspnQ1")->value(), std::round(q.at(0).toDouble() * 1e6) / 1e6);
+    QCOMPARE(field("dspnQ4")->value(), std::round(q.at(3).toDouble() * 1e6) / 1e6);
+    // Converted once: Next stores without asking again.
+    QVERIFY(m_wizard->next());
+    QCOMPARE(m_sim->requestCount(QStringLiteral("robot.frame.get_quaternion")), 1);
+    QCOMPARE(stored("cartesian.pose.frame.ori.quaternion.q4"), q.at(3).toDouble());
 }
 
 void TestPointEditWizard::refreshAsksForTheBodysFramesAndFillsTheFields()
