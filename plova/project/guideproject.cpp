@@ -4,6 +4,7 @@
 #include "frame/modulenode.h"
 #include "ioguidepage.h"
 #include "pointguidepage.h"
+#include "taskguidepage.h"
 #include "toolguidepage.h"
 #include "userframeguidepage.h"
 #include "wobjguidepage.h"
@@ -59,7 +60,7 @@ const PageFactory Pages[] = {
     // ProjectGuidePage: project configuration
     nullptr,
     // TaskGuidePage: tasks and their modules
-    nullptr,
+    &createPage<TaskGuidePage>,
     // VarGuidePage: variables
     nullptr,
     // PointGuidePage: points
