@@ -291,10 +291,17 @@ void TestGuideProject::idAndAnswerCloseTogetherSwitchOnce()
     QVERIFY(connectToProject(QStringLiteral("/hmi/first.prj"), QStringLiteral("RC1/first")));
     SwitchLog switches;
     rcsim::setCurrentProject(m_sim->model(), QStringLiteral("/hmi/second.prj"));
-    // The id's switch delay starts when its pull returns; the answer comes 150 ms later.
-    mestra::StationLog::setRecorder([](const QJsonObject &record) {
+    // The id's switch delay starts when its pull returns; the answer comes while it runs.
+    // The delay is held open until then, so a slow answer on a busy machine can't let it
+    // expire first.
+    QTimer *delay = m_project->switchTimer();
+    mestra::StationLog::setRecorder([delay](const QJsonObject &record) {
         if (record.value(QStringLiteral("title")).toString() == Synchronized) {
-            QTimer::singleShot(150, [] { fixture::manager()->request(CurrentProjectAnswer); });
+            QTimer::singleShot(0, [delay] {
+                QVERIFY(delay->isActive());
+                delay->start(60000);
+                fixture::manager()->request(CurrentProjectAnswer);
+            });
         }
     });
     doral::m(QStringLiteral("mestra.r.id"))->set(this, QStringLiteral("RC1"));
