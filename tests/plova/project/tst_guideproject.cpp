@@ -393,8 +393,9 @@ void TestGuideProject::cacheRestoresTheProjectButNotTheRunningTasks()
     m_project.reset(new plova::GuideProject);
     m_project->runToState(senk::BModule::Init);
     projectNode(QStringLiteral("cur_project"))->set(this, QStringLiteral("RC1/proj"));
-    projectNode(QStringLiteral("point._list"))
-        ->set(this, QVariantList{QVariantMap{{"id", 0}, {"name", "home"}}});
+    // The list pages read "_list" again from the project's record files, so the record
+    // under edit stands for what the cache brings back.
+    projectNode(QStringLiteral("point._edit"))->set(this, QStringLiteral("name"), "home");
     projectNode(QStringLiteral("point.built"))->set(this, true);
     projectNode(QStringLiteral("_running"))->set(this, QStringList{"task0"});
     projectNode(QStringLiteral("_loading"))->set(this, true);
@@ -406,7 +407,7 @@ void TestGuideProject::cacheRestoresTheProjectButNotTheRunningTasks()
     QCOMPARE(projectNode(QStringLiteral("cur_project"))->getString(), QString());
     m_project->runToState(senk::BModule::Init);
     QCOMPARE(projectNode(QStringLiteral("cur_project"))->getString(), QStringLiteral("RC1/proj"));
-    QCOMPARE(projectNode(QStringLiteral("point._list.#0.name"))->getString(),
+    QCOMPARE(projectNode(QStringLiteral("point._edit.name"))->getString(),
              QStringLiteral("home"));
     QCOMPARE(projectNode(QStringLiteral("point.built"))->getBool(false), true);
     QCOMPARE(projectNode(QStringLiteral("var.built"))->getBool(true), false);
