@@ -3,6 +3,7 @@
 #include "editor/coderprojectpage.h"
 #include "frame/modulenode.h"
 #include "ioguidepage.h"
+#include "pointguidepage.h"
 #include "projectguidepage.h"
 #include "standardprojectpage.h"
 #include "taskguidepage.h"
@@ -65,7 +66,7 @@ const PageFactory Pages[] = {
     // VarGuidePage: variables
     nullptr,
     // PointGuidePage: points
-    nullptr,
+    &createPage<PointGuidePage>,
     // IoGuidePage: IO signals
     &createPage<IoGuidePage>,
     // UserFrameGuidePage: user frames
