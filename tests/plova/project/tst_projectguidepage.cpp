@@ -5,7 +5,7 @@
 
 #include "controllerfixture.h"
 #include "iorecords.h"
-#include "reviewlook.h"
+#include "../reviewlook.h"
 #include "rsyncdaemon.h"
 #include "wizardstation.h"
 
@@ -630,19 +630,15 @@ void TestProjectGuidePage::newProjectRunsTheImportStepsInOrder()
 
 void TestProjectGuidePage::grabsForReview_data()
 {
-    QTest::addColumn<QString>("theme");
-    QTest::addColumn<bool>("chinese");
-    QTest::newRow("default") << "default" << false;
-    QTest::newRow("win7 cn") << "win7" << true;
+    ReviewLook::addRows();
 }
 
 // Leaves "project_conf-<theme>.png" in the working folder for a person to look at.
 void TestProjectGuidePage::grabsForReview()
 {
-    QFETCH(QString, theme);
-    QFETCH(bool, chinese);
-    const ReviewLook look(theme, chinese);
+    const ReviewLook look;
     QVERIFY(look.isReady());
+    const QString theme = look.theme();
     // The module and its pages are made with the language installed now.
     start({"LOCALHOST/cell", "LOCALHOST/weld", "RC1/demo"});
     projectNode(QStringLiteral("cur_project"))->set(this, QStringLiteral("LOCALHOST/cell"));

@@ -2,7 +2,7 @@
 // zone variables split into their fields with units, read once at the idle stage.
 
 #include "controllerfixture.h"
-#include "reviewlook.h"
+#include "../reviewlook.h"
 
 #include "project/guideproject.h"
 #include "project/standardprojectpage.h"
@@ -180,19 +180,15 @@ void TestStandardProjectPage::nothingOnThePageCanBeEdited()
 
 void TestStandardProjectPage::grabsForReview_data()
 {
-    QTest::addColumn<QString>("theme");
-    QTest::addColumn<bool>("chinese");
-    QTest::newRow("default") << "default" << false;
-    QTest::newRow("win7 cn") << "win7" << true;
+    ReviewLook::addRows();
 }
 
 // Leaves "system_var-<theme>.png" in the working folder for a person to look at.
 void TestStandardProjectPage::grabsForReview()
 {
-    QFETCH(QString, theme);
-    QFETCH(bool, chinese);
-    const ReviewLook look(theme, chinese);
+    const ReviewLook look;
     QVERIFY(look.isReady());
+    const QString theme = look.theme();
     StandardProjectPage *page = start();
     QVERIFY(page);
     page->runToState(senk::BModule::Render);
