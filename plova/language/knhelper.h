@@ -109,8 +109,9 @@ public:
     bool pullWorkspace(bool updateOnly, bool showDialog);
     bool pushWorkspace(bool reload);
     // Sends "project.reload" {prj_path "<p>/_build/<p>.prj", tasks: the checked tasks} for
-    // the current project p. wait false: the answer is not awaited, false when the request
-    // could not be sent; wait true: false unless the controller accepted it.
+    // the current project p. Nothing is sent while no project is current (true: nothing to
+    // reload). wait false: the answer is not awaited, false when the request could not be
+    // sent; wait true: false unless the controller accepted it.
     bool reloadProject(bool wait = false);
     // What a synchronisation runs against: the "workspace" setting, "mestra.r.id", the
     // address of the "server" setting and the "rsync_password" setting.

@@ -24,6 +24,7 @@
 #include <core/doral.h>
 #include <mestra/controllermanager.h>
 #include <mestra/managerhelper.h>
+#include <mestra/qrcpaths.h>
 #include <mestra/settingmanager.h>
 
 #include <QDir>
@@ -131,6 +132,8 @@ void TestCoderProjectPage::initTestCase()
     });
     m_daemon.reset(new RsyncDaemon);
     SettingManager::set(QStringLiteral("workspace"), m_daemon->workspace());
+    // The project module's cache of an earlier run would bring its task list back.
+    QFile::remove(mestra::getCachePath(QStringLiteral("project"), QStringLiteral("plova")));
     m_project.reset(new plova::GuideProject);
     m_project->runToState(senk::BModule::Init);
     for (QObject *module : m_project->submodules()) {
@@ -187,8 +190,11 @@ void TestCoderProjectPage::init()
     m_questions.clear();
 }
 
+// The task list becomes exactly tasks: an import merges, so what the project's task file
+// brought is removed first.
 void TestCoderProjectPage::setTasks(const QJsonArray &tasks)
 {
+    node("plova.project.task._list")->clear(this);
     node("plova.project.task")->importFromJson(this, QJsonObject{{"_list", tasks}});
 }
 

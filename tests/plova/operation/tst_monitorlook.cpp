@@ -1,7 +1,8 @@
 // The monitor window as a person sees it, in each theme and in Chinese: the task tab with
-// tasks in each run state and the IO tab with a signal of each type from the controller
-// simulator. Leaves "monitor-<theme>-<language>-<tab>.png" in the working folder.
+// its tasks and the IO tab with a signal of each type from the controller simulator.
+// Leaves "monitor-<theme>-<language>-<tab>.png" in the working folder.
 
+#include "../reviewlook.h"
 #include "controllerfixture.h"
 #include "robotstation.h"
 
@@ -14,13 +15,11 @@
 #include <core/doral.h>
 #include <core/modulemanager.h>
 #include <mestra/managerhelper.h>
-#include <mestra/thememanager.h>
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -43,23 +42,15 @@ void TestMonitorLook::initTestCase()
 
 void TestMonitorLook::grabsForReview_data()
 {
-    QTest::addColumn<QString>("theme");
-    QTest::addColumn<bool>("chinese");
-    QTest::newRow("default en") << "default" << false;
-    QTest::newRow("default cn") << "default" << true;
-    QTest::newRow("win7 cn") << "win7" << true;
+    ReviewLook::addRows();
 }
 
 void TestMonitorLook::grabsForReview()
 {
-    QFETCH(QString, theme);
+    const ReviewLook look;
+    QVERIFY(look.isReady());
     QFETCH(bool, chinese);
-    QTranslator translator;
-    if (chinese) {
-        QVERIFY(translator.load(QStringLiteral(":/plova/language/plova_cn.qm")));
-        qApp->installTranslator(&translator);
-    }
-    QVERIFY(mestra::ThemeManager::setCurrentTheme(theme));
+    const QString theme = look.theme();
     const QString language = chinese ? QStringLiteral("cn") : QStringLiteral("en");
     {
         std::unique_ptr<rcsim::Simulator> sim(fixture::startSimulator(nullptr));
@@ -104,8 +95,6 @@ void TestMonitorLook::grabsForReview()
         monitor.runToState(senk::BModule::Detached);
     }
     doral::ModuleManager::rootMobj()->remove(nullptr, QStringLiteral("plova.project"));
-    qApp->removeTranslator(&translator);
-    mestra::ThemeManager::setCurrentTheme(QStringLiteral("default"));
 }
 
 QTEST_MAIN(TestMonitorLook)
