@@ -452,6 +452,17 @@ void CoderProjectPage::onTaskActivated(doral::ModuleObject *item, int kind)
     if (!item || item->pmobj() != doral::m(TaskList))
         return;
     const QString name = item->cmobj(QStringLiteral("name"))->getString();
+    if (kind == doral::ModuleObject::Removed) {
+        // A task leaving the list is never opened, also when none is open: a reload
+        // empties the list before it reads the project's tasks.
+        if (m_program.isEmpty() || name != m_program)
+            return;
+        // The removed entry is still in the list while the signal runs.
+        QStringList names = programNames();
+        names.removeAt(item->indexInPmobj());
+        reloadProgram(names.value(0));
+        return;
+    }
     if (m_program.isEmpty()) {
         if (!name.isEmpty())
             reloadProgram(name);
@@ -462,13 +473,6 @@ void CoderProjectPage::onTaskActivated(doral::ModuleObject *item, int kind)
             reloadProgram(name);
         else if (name == m_program)
             reloadProgram(m_program);
-    } else if (kind == doral::ModuleObject::Removed) {
-        if (name != m_program)
-            return;
-        // The removed entry is still in the list while the signal runs.
-        QStringList names = programNames();
-        names.removeAt(item->indexInPmobj());
-        reloadProgram(names.value(0));
     }
 }
 
