@@ -107,6 +107,10 @@ private:
     // The project module made anew over the cache file that holds cached, as the station
     // starts after a run that left it.
     void restartWithCache(const QJsonObject &cached);
+    // The project module up to "idle" with the page found, and taken down with its cache.
+    void startProject();
+    void stopProject();
+    static QString cachePath();
     QString folder(const QString &task) const;
     static void write(const QString &path, const QByteArray &bytes = "x");
     // The files of a task folder with their contents; a sub-folder reads as Dir.
@@ -143,13 +147,7 @@ void TestTaskGuidePage::init()
     mestra::SettingManager::set(QStringLiteral("workspace"), m_workspace.path());
     QDir(m_workspace.filePath("RC1")).removeRecursively();
     QVERIFY(QDir().mkpath(m_workspace.filePath("RC1/demo")));
-    m_project.reset(new plova::GuideProject);
-    m_project->runToState(senk::BModule::Idle);
-    for (senk::BModule *module : m_project->submodules()) {
-        if (auto *page = qobject_cast<TaskGuidePage *>(module))
-            m_page = page;
-    }
-    QVERIFY(m_page);
+    startProject();
     node("cur_project")->set(this, QStringLiteral("RC1/demo"));
     m_log.reset(new fixture::LogCapture);
 }
@@ -157,11 +155,32 @@ void TestTaskGuidePage::init()
 void TestTaskGuidePage::cleanup()
 {
     m_log.reset();
+    stopProject();
+}
+
+void TestTaskGuidePage::startProject()
+{
+    m_project.reset(new plova::GuideProject);
+    m_project->runToState(senk::BModule::Idle);
+    for (senk::BModule *module : m_project->submodules()) {
+        if (auto *page = qobject_cast<TaskGuidePage *>(module))
+            m_page = page;
+    }
+    QVERIFY(m_page);
+}
+
+void TestTaskGuidePage::stopProject()
+{
     m_page = nullptr;
     m_project->runToState(senk::BModule::Detached);
     m_project.reset();
-    QFile::remove(mestra::getCachePath(QStringLiteral("project"), QStringLiteral("plova")));
+    QFile::remove(cachePath());
     doral::m(QStringLiteral("plova"))->remove(this, QStringLiteral("project"));
+}
+
+QString TestTaskGuidePage::cachePath()
+{
+    return mestra::getCachePath(QStringLiteral("project"), QStringLiteral("plova"));
 }
 
 void TestTaskGuidePage::setTasks(const QJsonArray &tasks)
@@ -172,23 +191,9 @@ void TestTaskGuidePage::setTasks(const QJsonArray &tasks)
 
 void TestTaskGuidePage::restartWithCache(const QJsonObject &cached)
 {
-    m_page = nullptr;
-    m_project->runToState(senk::BModule::Detached);
-    m_project.reset();
-    doral::m(QStringLiteral("plova"))->remove(this, QStringLiteral("project"));
-    const QString cache = mestra::getCachePath(QStringLiteral("project"), QStringLiteral("plova"));
-    QVERIFY(QDir().mkpath(QFileInfo(cache).path()));
-    QFile out(cache);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(QJsonDocument(cached).toJson());
-    out.close();
-    m_project.reset(new plova::GuideProject);
-    m_project->runToState(senk::BModule::Idle);
-    for (senk::BModule *module : m_project->submodules()) {
-        if (auto *page = qobject_cast<TaskGuidePage *>(module))
-            m_page = page;
-    }
-    QVERIFY(m_page);
+    stopProject();
+    write(cachePath(), QJsonDocument(cached).toJson());
+    startProject();
 }
 
 QString TestTaskGuidePage::folder(const QString &task) const
