@@ -5,6 +5,7 @@
 #include "ioguidepage.h"
 #include "toolguidepage.h"
 #include "userframeguidepage.h"
+#include "varguidepage.h"
 #include "wobjguidepage.h"
 #include "language/knhelper.h"
 #include "language/workspacesync.h"
@@ -60,7 +61,7 @@ const PageFactory Pages[] = {
     // TaskGuidePage: tasks and their modules
     nullptr,
     // VarGuidePage: variables
-    nullptr,
+    &createPage<VarGuidePage>,
     // PointGuidePage: points
     nullptr,
     // IoGuidePage: IO signals

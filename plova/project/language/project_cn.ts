@@ -22,37 +22,37 @@
 <context>
     <name>plova::FrameEditWizard</name>
     <message>
-        <location filename="../frameeditwizard.cpp" line="36"/>
+        <location filename="../frameeditwizard.cpp" line="35"/>
         <source>Basic Info</source>
         <translation>基本信息</translation>
     </message>
     <message>
-        <location filename="../frameeditwizard.cpp" line="49"/>
+        <location filename="../frameeditwizard.cpp" line="40"/>
         <source>Name</source>
         <translation>名称</translation>
     </message>
     <message>
-        <location filename="../frameeditwizard.cpp" line="50"/>
+        <location filename="../frameeditwizard.cpp" line="41"/>
         <source>Description</source>
         <translation>描述</translation>
     </message>
     <message>
-        <location filename="../frameeditwizard.cpp" line="80"/>
+        <location filename="../frameeditwizard.cpp" line="71"/>
         <source>Pose Calibration</source>
         <translation>位姿标定</translation>
     </message>
     <message>
-        <location filename="../frameeditwizard.cpp" line="80"/>
+        <location filename="../frameeditwizard.cpp" line="71"/>
         <source>Calibrate now</source>
         <translation>立即标定</translation>
     </message>
     <message>
-        <location filename="../frameeditwizard.cpp" line="81"/>
+        <location filename="../frameeditwizard.cpp" line="72"/>
         <source>Manual input</source>
         <translation>手动输入</translation>
     </message>
     <message>
-        <location filename="../frameeditwizard.cpp" line="82"/>
+        <location filename="../frameeditwizard.cpp" line="73"/>
         <source>Do not calibrate</source>
         <translation>不标定</translation>
     </message>
@@ -80,22 +80,22 @@
 <context>
     <name>plova::GuideProject</name>
     <message>
-        <location filename="../guideproject.cpp" line="104"/>
+        <location filename="../guideproject.cpp" line="106"/>
         <source>Reloading project...</source>
         <translation>正在重新加载工程...</translation>
     </message>
     <message>
-        <location filename="../guideproject.cpp" line="116"/>
+        <location filename="../guideproject.cpp" line="118"/>
         <source>Project</source>
         <translation>工程</translation>
     </message>
     <message>
-        <location filename="../guideproject.cpp" line="228"/>
+        <location filename="../guideproject.cpp" line="230"/>
         <source>Workspace has been synchronized.</source>
         <translation>工作区已同步。</translation>
     </message>
     <message>
-        <location filename="../guideproject.cpp" line="249"/>
+        <location filename="../guideproject.cpp" line="251"/>
         <source>The controller&apos;s current project &quot;%1/%2&quot; is no valid folder name: no project is open.</source>
         <translation>控制器的当前工程“%1/%2”不是有效的文件夹名称：未打开任何工程。</translation>
     </message>
@@ -103,128 +103,128 @@
 <context>
     <name>plova::IoEditWizard</name>
     <message>
-        <location filename="../ioeditwizard.cpp" line="49"/>
+        <location filename="../ioeditwizard.cpp" line="48"/>
         <source>Digital device</source>
         <translation>数字量设备</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="52"/>
+        <location filename="../ioeditwizard.cpp" line="51"/>
         <source>Analog device</source>
         <translation>模拟量设备</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="54"/>
+        <location filename="../ioeditwizard.cpp" line="53"/>
         <source>Modbus coil</source>
         <translation>Modbus 线圈</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="56"/>
+        <location filename="../ioeditwizard.cpp" line="55"/>
         <source>Modbus input state</source>
         <translation>Modbus 输入状态</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="123"/>
+        <location filename="../ioeditwizard.cpp" line="122"/>
         <source>Basic Info</source>
         <translation>基本信息</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="135"/>
+        <location filename="../ioeditwizard.cpp" line="126"/>
         <source>Name</source>
         <translation>名称</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="136"/>
+        <location filename="../ioeditwizard.cpp" line="127"/>
         <source>Description</source>
         <translation>描述</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="139"/>
+        <location filename="../ioeditwizard.cpp" line="130"/>
         <source>IO Board</source>
         <translation>IO 板</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="144"/>
-        <location filename="../ioeditwizard.cpp" line="272"/>
+        <location filename="../ioeditwizard.cpp" line="135"/>
+        <location filename="../ioeditwizard.cpp" line="263"/>
         <source>Unknown</source>
         <translation>未知</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="147"/>
+        <location filename="../ioeditwizard.cpp" line="138"/>
         <source>Input:</source>
         <translation>输入：</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="150"/>
+        <location filename="../ioeditwizard.cpp" line="141"/>
         <source>, Output:</source>
         <translation>，输出：</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="155"/>
+        <location filename="../ioeditwizard.cpp" line="146"/>
         <source>Type</source>
         <translation>类型</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="156"/>
+        <location filename="../ioeditwizard.cpp" line="147"/>
         <source>Max Port</source>
         <translation>最大端口</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="159"/>
+        <location filename="../ioeditwizard.cpp" line="150"/>
         <source>Signal Type</source>
         <translation>信号类型</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="168"/>
+        <location filename="../ioeditwizard.cpp" line="159"/>
         <source>Port</source>
         <translation>端口</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="170"/>
+        <location filename="../ioeditwizard.cpp" line="161"/>
         <source>Start</source>
         <translation>起始</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="173"/>
+        <location filename="../ioeditwizard.cpp" line="164"/>
         <source>End</source>
         <translation>结束</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="231"/>
+        <location filename="../ioeditwizard.cpp" line="222"/>
         <source>The IO board %1 of this signal is not reported by the controller: its board, type and ports are kept unless you choose a board.</source>
         <translation>控制器未报告该信号所在的 IO 板 %1：除非您选择其他 IO 板，否则保留其 IO 板、类型和端口。</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="318"/>
+        <location filename="../ioeditwizard.cpp" line="309"/>
         <source>The port %1 is being used by %2!</source>
         <translation>端口 %1 已被 %2 占用！</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="324"/>
+        <location filename="../ioeditwizard.cpp" line="315"/>
         <source>The port %1 is being used by system io!</source>
         <translation>端口 %1 已被系统 IO 占用！</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="339"/>
+        <location filename="../ioeditwizard.cpp" line="330"/>
         <source>IO Signal</source>
         <translation>IO 信号</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="343"/>
+        <location filename="../ioeditwizard.cpp" line="334"/>
         <source>Please choose a signal type!</source>
         <translation>请选择信号类型！</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="349"/>
+        <location filename="../ioeditwizard.cpp" line="340"/>
         <source>The end port %1 lies below the start port %2!</source>
         <translation>结束端口 %1 小于起始端口 %2！</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="353"/>
+        <location filename="../ioeditwizard.cpp" line="344"/>
         <source>The IO board %1 has no output port!</source>
         <translation>IO 板 %1 没有输出端口！</translation>
     </message>
     <message>
-        <location filename="../ioeditwizard.cpp" line="354"/>
+        <location filename="../ioeditwizard.cpp" line="345"/>
         <source>The IO board %1 has no input port!</source>
         <translation>IO 板 %1 没有输入端口！</translation>
     </message>
@@ -333,7 +333,7 @@
 <context>
     <name>plova::RecordListPage</name>
     <message>
-        <location filename="../recordlistpage.cpp" line="329"/>
+        <location filename="../recordlistpage.cpp" line="351"/>
         <source>The controller is not connected: the change is kept in the project and goes to the controller with the next synchronization.</source>
         <translation>控制器未连接：修改已保存在工程中，将在下次同步时发送到控制器。</translation>
     </message>
@@ -399,117 +399,117 @@
 <context>
     <name>plova::ToolGuidePage</name>
     <message>
-        <location filename="../toolguidepage.cpp" line="28"/>
+        <location filename="../toolguidepage.cpp" line="29"/>
         <source>Name</source>
         <translation>名称</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="29"/>
+        <location filename="../toolguidepage.cpp" line="30"/>
         <source>Location</source>
         <translation>位置</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="30"/>
+        <location filename="../toolguidepage.cpp" line="31"/>
         <source>Calibration</source>
         <translation>标定</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="31"/>
+        <location filename="../toolguidepage.cpp" line="32"/>
         <source>Dynamic Parameters</source>
         <translation>动力学参数</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="32"/>
+        <location filename="../toolguidepage.cpp" line="33"/>
         <source>Description</source>
         <translation>描述</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="34"/>
+        <location filename="../toolguidepage.cpp" line="35"/>
         <source>New Tool</source>
         <translation>新建工具</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="35"/>
+        <location filename="../toolguidepage.cpp" line="36"/>
         <source>Edit Tool: %1</source>
         <translation>编辑工具：%1</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="36"/>
+        <location filename="../toolguidepage.cpp" line="37"/>
         <source>Export Tool</source>
         <translation>导出工具</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="37"/>
+        <location filename="../toolguidepage.cpp" line="38"/>
         <source>Import Tool</source>
         <translation>导入工具</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="38"/>
+        <location filename="../toolguidepage.cpp" line="39"/>
         <source>Please select a tool!</source>
         <translation>请选择一个工具！</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="40"/>
+        <location filename="../toolguidepage.cpp" line="41"/>
         <source>Are you sure to remove tool %1?</source>
         <translation>确定要删除工具 %1 吗？</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="43"/>
+        <location filename="../toolguidepage.cpp" line="44"/>
         <source>Change invalid tool index: %1</source>
         <translation>修改的工具索引无效：%1</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="45"/>
+        <location filename="../toolguidepage.cpp" line="46"/>
         <source>Remove invalid tool index: %1</source>
         <translation>删除的工具索引无效：%1</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="51"/>
+        <location filename="../toolguidepage.cpp" line="52"/>
         <source>Identify Load for Tool: %1</source>
         <translation>辨识工具负载：%1</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="53"/>
+        <location filename="../toolguidepage.cpp" line="54"/>
         <source>Calibrate Tool: %1</source>
         <translation>标定工具：%1</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="57"/>
+        <location filename="../toolguidepage.cpp" line="58"/>
         <source>Input Callibrate Tool: %1</source>
         <translation>手动输入工具标定：%1</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="68"/>
+        <location filename="../toolguidepage.cpp" line="69"/>
         <source>Tool List</source>
         <translation>工具列表</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="84"/>
+        <location filename="../toolguidepage.cpp" line="85"/>
         <source>Mass: %1kg, Center: (%2, %3, %4)mm</source>
         <translation>质量：%1kg，重心：(%2, %3, %4)mm</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="89"/>
+        <location filename="../toolguidepage.cpp" line="90"/>
         <source>Unidentified</source>
         <translation>未辨识</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="92"/>
+        <location filename="../toolguidepage.cpp" line="93"/>
         <source>Robot Hold</source>
         <translation>机器人握持</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="92"/>
+        <location filename="../toolguidepage.cpp" line="93"/>
         <source>External</source>
         <translation>外部</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="93"/>
+        <location filename="../toolguidepage.cpp" line="94"/>
         <source>Calibrated</source>
         <translation>已标定</translation>
     </message>
     <message>
-        <location filename="../toolguidepage.cpp" line="93"/>
+        <location filename="../toolguidepage.cpp" line="94"/>
         <source>Uncalibrated</source>
         <translation>未标定</translation>
     </message>
@@ -589,7 +589,7 @@
     <message>
         <location filename="../userframeguidepage.cpp" line="92"/>
         <source>The work objects %1 refer to it: they will then be defined in &quot;userframe0&quot;.</source>
-        <translation>工件坐标系 %1 引用了它：删除后它们将定义在 "userframe0" 中。</translation>
+        <translation>工件坐标系 %1 引用了它：删除后它们将定义在 &quot;userframe0&quot; 中。</translation>
     </message>
     <message>
         <location filename="../userframeguidepage.cpp" line="103"/>
@@ -600,6 +600,189 @@
         <location filename="../userframeguidepage.cpp" line="104"/>
         <source>Uncalibrated</source>
         <translation>未标定</translation>
+    </message>
+</context>
+<context>
+    <name>plova::VarEditWizard</name>
+    <message>
+        <location filename="../vareditwizard.cpp" line="70"/>
+        <source>No definition.</source>
+        <translation>暂无定义。</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="92"/>
+        <source>Variable Type</source>
+        <translation>变量类型</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="101"/>
+        <source>Basic Info</source>
+        <translation>基本信息</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="104"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="107"/>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="110"/>
+        <source>Dimension</source>
+        <translation>维数</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="117"/>
+        <source>No Array</source>
+        <translation>非数组</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="138"/>
+        <source>Select Variable</source>
+        <translation>选择变量</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="141"/>
+        <source>Current Item: </source>
+        <translation>当前项：</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="143"/>
+        <source>No variable</source>
+        <translation>无变量</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="157"/>
+        <source>Edit Value</source>
+        <translation>编辑值</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="178"/>
+        <source>Variable Infomation</source>
+        <translation>变量信息</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="180"/>
+        <source>No Infomationl</source>
+        <translation>暂无信息</translation>
+    </message>
+</context>
+<context>
+    <name>plova::VarGuidePage</name>
+    <message>
+        <location filename="../varguidepage.cpp" line="39"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="40"/>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="41"/>
+        <source>Dimension</source>
+        <translation>维数</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="42"/>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="43"/>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="45"/>
+        <source>New Variable</source>
+        <translation>新建变量</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="46"/>
+        <source>Edit Variable: %1</source>
+        <translation>编辑变量：%1</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="47"/>
+        <source>Export Variable</source>
+        <translation>导出变量</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="48"/>
+        <source>Import Variable</source>
+        <translation>导入变量</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="49"/>
+        <source>Please select a variable!</source>
+        <translation>请选择一个变量！</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="51"/>
+        <source>Are you sure to remove variable %1?</source>
+        <translation>确定要删除变量 %1 吗？</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="54"/>
+        <source>Change invalid variable index: %1</source>
+        <translation>变量序号无效，无法更新：%1</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="56"/>
+        <source>Remove invalid variable index: %1</source>
+        <translation>变量序号无效，无法删除：%1</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="105"/>
+        <source>Variable List</source>
+        <translation>变量列表</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="118"/>
+        <source>&lt;h3&gt;Table Filter&lt;/h3&gt;</source>
+        <translation>&lt;h3&gt;表格筛选&lt;/h3&gt;</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="120"/>
+        <source>Type:</source>
+        <translation>类型：</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="125"/>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="126"/>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="130"/>
+        <source>Description:</source>
+        <translation>描述：</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="134"/>
+        <source>Reset Filter</source>
+        <translation>重置筛选</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="176"/>
+        <location filename="../varguidepage.cpp" line="215"/>
+        <location filename="../varguidepage.cpp" line="258"/>
+        <source>No Array</source>
+        <translation>非数组</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="196"/>
+        <source>No value</source>
+        <translation>无值</translation>
     </message>
 </context>
 <context>
