@@ -3,6 +3,7 @@
 // after a change and never by a load, and an unreadable "var.xml" kept aside untouched.
 
 #include "controllerfixture.h"
+#include "filebytes.h"
 #include "varstation.h"
 
 #include "project/basewizard.h"
@@ -24,19 +25,6 @@ using varstation::single;
 using varstation::var;
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QStringList items(const QComboBox *box, int role = Qt::DisplayRole)
 {
