@@ -26,13 +26,6 @@ doral::ModuleObject *listOf(doral::ModuleObject *project, const char *kind)
     return project->cmobj(QLatin1String(kind))->cmobj(QStringLiteral("_list"));
 }
 
-// A module or task name that would lead out of the task folder is no name.
-bool isPlainName(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
-}
-
 void tell(QObject *sender, bool report, const char *level, const QString &text)
 {
     if (report)
@@ -40,6 +33,13 @@ void tell(QObject *sender, bool report, const char *level, const QString &text)
 }
 
 } // namespace
+
+// A module or task name that would lead out of the task folder is no name.
+bool ProjectItems::isPlainName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
 
 ProjectItems::ProjectItems(doral::ModuleObject *project, QObject *changer)
     : m_project(project ? project : doral::ModuleManager::emptyMobj())

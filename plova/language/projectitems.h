@@ -56,6 +56,9 @@ public:
     static bool createTaskFile(QObject *sender, const QString &moduleName,
                                const QString &taskFolder, const QString &folderPath,
                                bool report);
+    // A task or module name that names a folder or file right inside its parent: not
+    // empty, ".", "..", nor holding a path separator.
+    static bool isPlainName(const QString &name);
 
 private:
     void removePoints(const QString &name) const;

@@ -3,6 +3,7 @@
 #include "editor/coderprojectpage.h"
 #include "frame/modulenode.h"
 #include "ioguidepage.h"
+#include "taskguidepage.h"
 #include "toolguidepage.h"
 #include "userframeguidepage.h"
 #include "varguidepage.h"
@@ -59,7 +60,7 @@ const PageFactory Pages[] = {
     // ProjectGuidePage: project configuration
     nullptr,
     // TaskGuidePage: tasks and their modules
-    nullptr,
+    &createPage<TaskGuidePage>,
     // VarGuidePage: variables
     &createPage<VarGuidePage>,
     // PointGuidePage: points

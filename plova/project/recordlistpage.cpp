@@ -49,8 +49,11 @@ RecordListPage::RecordListPage(const RecordListSpec &listDef, const QString &lab
     , m_spec(listDef)
 {
     useMobj(doral::m(kindPath(QLatin1String(listDef.kind))));
-    buildTable();
-    connect(this, &mestra::BaseSettingPage::shown, m_table, &QTableWidget::resizeRowsToContents);
+    if (listDef.listName) {
+        buildTable();
+        connect(this, &mestra::BaseSettingPage::shown, m_table,
+                &QTableWidget::resizeRowsToContents);
+    }
     connect(doral::StateManager::instance()->watcher(this), &doral::StateWatcher::changed, this,
             &RecordListPage::logState);
 }
@@ -75,6 +78,14 @@ void RecordListPage::reportError(const QString &message)
     mestra::ManagerHelper::throwLog(this, QStringLiteral("error"), message);
 }
 
+void RecordListPage::logListError(const QStringList &words) const
+{
+    doral::QFLog log(doral::logColour(QLatin1Char('E')), doral::logPrefix(QLatin1Char('E')),
+                     QString(), QStringLiteral("./log/plova"));
+    for (const QString &word : words)
+        log << word;
+}
+
 void RecordListPage::buildTable()
 {
     auto *layout = new QVBoxLayout(listArea());
@@ -95,27 +106,29 @@ void RecordListPage::buildTable()
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     layout->addWidget(m_table);
+    m_listWidget = m_table;
 }
 
 void RecordListPage::init()
 {
     autoUpdate(true, true, true, false);
-    // Every handler reaches the table: the connections go with it (the page's widgets belong
-    // to the centre unit, which may go first).
+    // Every handler reaches the list widget: the connections go with it (the page's widgets
+    // belong to the centre unit, which may go first).
+    QWidget *context = m_listWidget;
     mestra::ControllerManager *rc = mestra::ControllerManager::instance();
     const auto toIdle = [this] { changeState(QStringLiteral("idle")); };
-    connect(rc, &mestra::ControllerManager::rcConnected, m_table, toIdle);
-    connect(rc, &mestra::ControllerManager::rcDisconnected, m_table, toIdle);
+    connect(rc, &mestra::ControllerManager::rcConnected, context, toIdle);
+    connect(rc, &mestra::ControllerManager::rcDisconnected, context, toIdle);
     doral::ModuleObject *list = listNode();
     m_list = list;
-    connect(list, &doral::ModuleObject::added, m_table,
+    connect(list, &doral::ModuleObject::added, context,
             [this](const QString &name) { addRow(name); });
-    connect(list, &doral::ModuleObject::removed, m_table,
+    connect(list, &doral::ModuleObject::removed, context,
             [this](const QString &name) { removeRow(name); });
-    connect(list, &doral::ModuleObject::activated, m_table,
+    connect(list, &doral::ModuleObject::activated, context,
             [this](doral::ModuleObject *item, int kind) { onListActivated(item, kind); });
     connect(doral::m(kindPath(QStringLiteral("cur_project"))), &doral::ModuleObject::changed,
-            m_table, [this] {
+            context, [this] {
                 changeState(QStringLiteral("idle"));
                 loadNow();
             });
@@ -130,6 +143,8 @@ void RecordListPage::idle()
 void RecordListPage::render()
 {
     BaseGuidePage::render();
+    if (!m_table)
+        return;
     // The constructor ran before the subclass existed: its headers took the base's context.
     QStringList headers;
     for (const QString &column : qAsConst(m_spec.columns))
@@ -150,11 +165,13 @@ void RecordListPage::loadFromRC()
 {
     // The rows come one by one; a shown row header would measure its numbers after each, which
     // costs more than everything else of a large load.
-    QHeaderView *rowHeader = m_table->verticalHeader();
-    const bool headerShown = !rowHeader->isHidden();
-    rowHeader->hide();
+    QHeaderView *rowHeader = m_table ? m_table->verticalHeader() : nullptr;
+    const bool headerShown = rowHeader && !rowHeader->isHidden();
+    if (rowHeader)
+        rowHeader->hide();
     ProjectRecords::load(this, QLatin1String(m_spec.kind));
-    rowHeader->setVisible(headerShown);
+    if (rowHeader)
+        rowHeader->setVisible(headerShown);
 }
 
 void RecordListPage::saveToRC()
@@ -177,9 +194,8 @@ void RecordListPage::addRow(const QString &elementName)
     const int index = doral::ModuleObject::indexOfRname(elementName);
     const int rows = m_table->rowCount();
     if (index != rows) {
-        doral::QFLog(doral::logColour(QLatin1Char('E')), doral::logPrefix(QLatin1Char('E')),
-                     QString(), QStringLiteral("./log/plova"))
-            << QLatin1String(m_spec.addError) << elementName << "with table row count:" << rows;
+        logListError({QLatin1String(m_spec.addError), elementName,
+                      QStringLiteral("with table row count:"), QString::number(rows)});
     }
     m_table->insertRow(rows);
     for (int column = 0; column < m_table->columnCount(); ++column) {
@@ -258,7 +274,9 @@ bool RecordListPage::showRecordStep(const QString &title)
 bool RecordListPage::doAdd()
 {
     doral::ModuleObject *edit = editNode();
-    edit->copyFrom(this, doral::m(kindPath(QLatin1String(m_spec.kind), QStringLiteral("default"))));
+    edit->copyFrom(this,
+                   doral::m(kindPath(QLatin1String(m_spec.kind), QStringLiteral("default"))),
+                   true, true);
     edit->set(this, QStringLiteral("id"), -1);
     QString name;
     KNHelper *helper = KNHelper::instance();
@@ -275,11 +293,18 @@ bool RecordListPage::doEdit()
         reportError(text(m_spec.noSelection));
         return false;
     }
-    doral::ModuleObject *edit = editNode();
-    edit->copyFrom(this, listNode()->cmobj(row));
-    edit->set(this, QStringLiteral("id"), row);
+    openRecord(row);
     return showRecordStep(
-        text(m_spec.editTitle).arg(edit->cmobj(QStringLiteral("name"))->getString()));
+        text(m_spec.editTitle).arg(editNode()->cmobj(QStringLiteral("name"))->getString()));
+}
+
+// Exact copies: what an earlier edit left in "_edit" (more list elements than this record
+// has, a module's old name) must not come along.
+void RecordListPage::openRecord(int row)
+{
+    doral::ModuleObject *edit = editNode();
+    edit->copyFrom(this, listNode()->cmobj(row), true, true);
+    edit->set(this, QStringLiteral("id"), row);
 }
 
 bool RecordListPage::doRemove()
@@ -301,18 +326,31 @@ bool RecordListPage::doRemove()
 
 bool RecordListPage::doFinish()
 {
+    commitRecord(commitIndex());
+    return true;
+}
+
+int RecordListPage::commitIndex()
+{
     doral::ModuleObject *edit = editNode();
     int id = edit->cmobj(QStringLiteral("id"))->getInt(0);
-    if (id < 0) {
-        id = m_table->rowCount();
+    // The rows are the list's elements. An index past the end (a stale edit) appends too,
+    // so that the edit is never dropped.
+    const int rows = listNode()->size();
+    if (id < 0 || id > rows) {
+        id = rows;
         edit->set(this, QStringLiteral("id"), id);
     }
+    return id;
+}
+
+void RecordListPage::commitRecord(int id)
+{
     doral::ModuleObject *list = listNode();
     const QString element = doral::mIndex(id);
     list->insert(this, element, false);
-    list->cmobj(element)->copyFrom(this, edit, true, true);
+    list->cmobj(element)->copyFrom(this, editNode(), true, true);
     storeChange();
-    return true;
 }
 
 QString RecordListPage::removeQuestion(int row) const

@@ -39,7 +39,8 @@ struct RecordListSpec
 
     const char *kind;       // "io": node "plova.project.io", its record file
     const char *logWord;    // "io": the state log line's word
-    const char *listName;   // object name of the table, "tblWgtIos"
+    const char *listName;   // object name of the table, "tblWgtIos"; null: the page builds
+                            // a list widget of its own (setListWidget)
     const char *namePrefix; // new record's name: engine name for kind with this prefix
                             // ("" = the kind); null = the name is left empty
     Storing storing;
@@ -60,7 +61,8 @@ struct RecordListSpec
 // objects; tasks in a tree): each shows the "_list" of its kind of "plova.project" in a
 // table with one row per record, edits through "_edit" with its edit step, and keeps the
 // record file of the current project. The cycle is written here once; a page declares its
-// RecordListSpec, fills the cells of a row (cellTexts) and makes its edit step.
+// RecordListSpec, fills the cells of a row (cellTexts) and makes its edit step. A page with
+// a list of another form (the task tree) builds it itself and takes over the row slots.
 //
 // Rows follow the list's signals: an added element appends a row, a removed one removes
 // its row, a changed element refills its row. A change of the current project, and the
@@ -94,9 +96,9 @@ public slots:
     bool doRemove() override;
     bool doFinish() override;
 
-    void addRow(const QString &elementName);
-    void removeRow(const QString &elementName);
-    void changeRow(int index);
+    virtual void addRow(const QString &elementName);
+    virtual void removeRow(const QString &elementName);
+    virtual void changeRow(int index);
 
 protected:
     // The texts of row cells for one record, one per column.
@@ -109,6 +111,21 @@ protected:
     // A text of the list definition in the page's language.
     QString text(const char *source) const;
     void reportError(const QString &message);
+    // An error line of the list in the module log, the words separated by blanks.
+    void logListError(const QStringList &words) const;
+    // The list widget of a page without a table, made in its constructor: the list's
+    // handlers live as long as it.
+    void setListWidget(QWidget *widget) { m_listWidget = widget; }
+    // "_edit" becomes an exact copy of element row, with "id" row.
+    void openRecord(int row);
+    // Sets the title and shows the edit step; false when there is none.
+    bool showRecordStep(const QString &title);
+    // The element "_edit" is committed to: "_edit.id", or the end of the list for a new
+    // record (written back to "_edit.id").
+    int commitIndex();
+    // Element id becomes a copy of "_edit" (appended when it is the end), then the change
+    // is stored.
+    void commitRecord(int id);
     // Stores a commit or a removal (see RecordListSpec::Storing). While the builds and the
     // push run, the bottom bar is disabled and a wait cursor shows.
     void storeChange();
@@ -127,10 +144,10 @@ private:
     void onListActivated(doral::ModuleObject *item, int kind);
     void scheduleResize(bool nameColumn);
     int selectedRow() const;
-    bool showRecordStep(const QString &title);
 
     RecordListSpec m_spec;
     QTableWidget *m_table = nullptr;
+    QWidget *m_listWidget = nullptr; // the table, or the page's own list widget
     bool m_resizeQueued = false;
     bool m_widenName = false;
     doral::ModuleObject *m_list = nullptr; // "_list", from init on

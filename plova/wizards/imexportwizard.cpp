@@ -1,5 +1,7 @@
 #include "imexportwizard.h"
 
+#include "importoptions.h"
+
 #include "checktable.h"
 #include "language/kngrammar.h"
 #include "language/knhelper.h"
@@ -109,29 +111,11 @@ void ImExportWizard::buildForm()
     fileRow->addWidget(open);
     layout->addWidget(file);
 
-    m_gpbOptions = new QGroupBox(tr("Import Options"), this);
-    m_gpbOptions->setObjectName(QStringLiteral("gpbOptions"));
-    auto *options = new QGridLayout(m_gpbOptions);
-    auto *note
-        = new QLabel(QStringLiteral("<i>%1</i>")
-                         .arg(tr("If have duplicate elements in the imported content, choose "
-                                 "one of the "
-                                 "following.The new element is renamed by default,you can "
-                                 "also choose to "
-                                 "override existing elements or not import new elements.")),
-            m_gpbOptions);
-    note->setWordWrap(true);
-    m_rbtnRename = new QRadioButton(tr("Rename"), m_gpbOptions);
-    m_rbtnRename->setObjectName(QStringLiteral("rbtnRename"));
-    m_rbtnRename->setChecked(true);
-    m_rbtnReplace = new QRadioButton(tr("Replace"), m_gpbOptions);
-    m_rbtnReplace->setObjectName(QStringLiteral("rbtnReplace"));
-    m_rbtnDiscard = new QRadioButton(tr("Discard"), m_gpbOptions);
-    m_rbtnDiscard->setObjectName(QStringLiteral("rbtnDiscard"));
-    options->addWidget(note, 0, 0, 1, 3);
-    options->addWidget(m_rbtnRename, 1, 0);
-    options->addWidget(m_rbtnReplace, 1, 1);
-    options->addWidget(m_rbtnDiscard, 1, 2);
+    m_gpbOptions = new ImportOptions(
+        tr("If have duplicate elements in the imported content, choose one of the "
+           "following.The new element is renamed by default,you can also choose to "
+           "override existing elements or not import new elements."),
+        true, this);
     layout->addWidget(m_gpbOptions);
 
     m_items = new CheckTable({tr("Name"), tr("Description")}, this);
@@ -242,9 +226,7 @@ bool ImExportWizard::exportRows(const QString &path)
 void ImExportWizard::importRows()
 {
     const QList<int> rows = m_items->checkedRows();
-    const Clash rule = m_rbtnDiscard->isChecked() ? Clash::Discard
-        : m_rbtnReplace->isChecked()              ? Clash::Replace
-                                                  : Clash::Rename;
+    const ImportOptions::Rule rule = m_gpbOptions->rule();
     m_taken.clear();
     m_takenRuns.clear();
     for (const doral::ModuleObject *record : m_list->cmobjs())
@@ -341,7 +323,7 @@ QString ImExportWizard::freeNameAfter(const QString &name,
     return candidate;
 }
 
-bool ImExportWizard::importRow(doral::ModuleObject *row, Clash clash, QStringList *refused)
+bool ImExportWizard::importRow(doral::ModuleObject *row, ImportOptions::Rule clash, QStringList *refused)
 {
     const QString name = field(row, "name");
     const bool nameClash = isTakenInKind(name);
@@ -353,11 +335,11 @@ bool ImExportWizard::importRow(doral::ModuleObject *row, Clash clash, QStringLis
         refused->append(name);
         return false;
     }
-    if ((nameClash || uuidClash) && clash == Clash::Discard)
+    if ((nameClash || uuidClash) && clash == ImportOptions::Discard)
         return false;
     QString finalName = name;
     if (nameClash || uuidClash) {
-        if (clash == Clash::Rename) {
+        if (clash == ImportOptions::Rename) {
             // Renamed also when only the uuid clashed: the copy is another record.
             const auto taken = [this, maxLength](const QString &candidate) {
                 return candidate.size() <= maxLength

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "importoptions.h"
 #include "project/basewizard.h"
 
 #include <QHash>
@@ -52,13 +53,12 @@ public slots:
     void on_btnOpen_clicked();
 
 private:
-    enum class Clash { Rename, Replace, Discard };
     void buildForm();
     void fillTable(const doral::ModuleObject *records);
     bool exportRows(const QString &path);
     // Adds one row of the file to the list; false when it is refused or
     // discarded.
-    bool importRow(doral::ModuleObject *row, Clash clash, QStringList *refused);
+    bool importRow(doral::ModuleObject *row, ImportOptions::Rule clash, QStringList *refused);
     QString freeNameAfter(const QString &name,
                           const std::function<bool(const QString &)> &taken);
     QString kind() const;
@@ -71,10 +71,7 @@ private:
     doral::ModuleObject *m_list;
     std::unique_ptr<doral::ModuleObject> m_resultList;
     QLineEdit *m_edtPath = nullptr;
-    QGroupBox *m_gpbOptions = nullptr;
-    QRadioButton *m_rbtnRename = nullptr;
-    QRadioButton *m_rbtnReplace = nullptr;
-    QRadioButton *m_rbtnDiscard = nullptr;
+    ImportOptions *m_gpbOptions = nullptr;
     CheckTable *m_items = nullptr;
     QSet<QString> m_taken; // names of the kind's records, folded, during an import
     QSet<QString> m_allTaken; // every name the language's rules take, folded

@@ -1,5 +1,7 @@
 #include "projectimexportwizard.h"
 
+#include "importoptions.h"
+
 #include "checktable.h"
 #include "project/baseguidepage.h"
 #include "projectarchive.h"
@@ -36,13 +38,6 @@ QString baseName(const QString &path)
     return name.left(name.indexOf(QLatin1Char('.')));
 }
 
-QLabel *italic(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(QStringLiteral("<i>%1</i>").arg(text.toHtmlEscaped()), parent);
-    label->setWordWrap(true);
-    return label;
-}
-
 } // namespace
 
 ProjectImexportWizard::ProjectImexportWizard(bool isImport, BaseGuidePage *owner, QWidget *parent)
@@ -71,7 +66,7 @@ void ProjectImexportWizard::buildForm()
     m_gpbProject = new QGroupBox(tr("Selection Path"), this);
     m_gpbProject->setObjectName(QStringLiteral("gpbProject"));
     auto *project = new QVBoxLayout(m_gpbProject);
-    m_label = italic(tr("Please select one project.Make sure that the project file being "
+    m_label = italicNote(tr("Please select one project.Make sure that the project file being "
                         "imported is complete, otherwise the import will fail!"),
         m_gpbProject);
     m_label->setObjectName(QStringLiteral("label"));
@@ -87,21 +82,10 @@ void ProjectImexportWizard::buildForm()
     project->addLayout(pathRow);
     layout->addWidget(m_gpbProject);
 
-    m_gpbOptions = new QGroupBox(tr("Import Options"), this);
-    m_gpbOptions->setObjectName(QStringLiteral("gpbOptions"));
-    auto *options = new QGridLayout(m_gpbOptions);
-    m_rbtnRename = new QRadioButton(tr("Rename"), m_gpbOptions);
-    m_rbtnRename->setObjectName(QStringLiteral("rbtnRename"));
-    m_rbtnRename->setChecked(true);
-    m_rbtnReplace = new QRadioButton(tr("Replace"), m_gpbOptions);
-    m_rbtnReplace->setObjectName(QStringLiteral("rbtnReplace"));
-    options->addWidget(italic(tr("If have duplicate project in the imported content, choose one "
-                                 "of the following.The new project is renamed by default,you "
-                                 "can also choose to override existing project."),
-                           m_gpbOptions),
-        0, 0, 1, 2);
-    options->addWidget(m_rbtnRename, 1, 0);
-    options->addWidget(m_rbtnReplace, 1, 1);
+    m_gpbOptions = new ImportOptions(
+        tr("If have duplicate project in the imported content, choose one of the following.The "
+           "new project is renamed by default,you can also choose to override existing project."),
+        false, this);
     layout->addWidget(m_gpbOptions);
 
     m_items = new CheckTable({tr("Name")}, this);
@@ -192,7 +176,7 @@ bool ProjectImexportWizard::importProject(const QString &archive)
     const QDir projects(ProjectFolders::projectsFolder(m_robotId));
     const QStringList existing
         = projects.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    if (m_rbtnRename->isChecked()) {
+    if (m_gpbOptions->rule() == ImportOptions::Rename) {
         name = WizardNames::freeName(name, [&existing](const QString &candidate) {
             return existing.contains(candidate, Qt::CaseInsensitive);
         });

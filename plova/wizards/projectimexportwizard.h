@@ -9,6 +9,8 @@ class QRadioButton;
 
 namespace plova {
 
+class ImportOptions;
+
 class CheckTable;
 
 // The step that carries whole projects as zip archives: export packs each ticked project of
@@ -48,9 +50,7 @@ private:
     QGroupBox *m_gpbProject = nullptr;
     QLabel *m_label = nullptr;
     QLineEdit *m_edtPath = nullptr;
-    QGroupBox *m_gpbOptions = nullptr;
-    QRadioButton *m_rbtnRename = nullptr;
-    QRadioButton *m_rbtnReplace = nullptr;
+    ImportOptions *m_gpbOptions = nullptr;
     CheckTable *m_items = nullptr;
 };
 

@@ -1,5 +1,7 @@
 #include "taskimexportdecisionwizard.h"
 
+#include "importoptions.h"
+
 #include "checktable.h"
 #include "language/knhelper.h"
 #include "language/namerules.h"
@@ -47,13 +49,6 @@ QStringList names(const doral::ModuleObject *list)
     for (const doral::ModuleObject *record : list->cmobjs())
         result.append(nameOf(record));
     return result;
-}
-
-QLabel *italic(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(QStringLiteral("<i>%1</i>").arg(text.toHtmlEscaped()), parent);
-    label->setWordWrap(true);
-    return label;
 }
 
 // The first name in list equal to name, letter case ignored; empty when none.
@@ -115,7 +110,7 @@ void TaskImexportDecisionWizard::buildForm()
     auto *state = new QHBoxLayout;
     m_lblState = new QLabel(tr("State:"), this);
     m_lblState->setObjectName(QStringLiteral("lblState"));
-    m_lblStateContent = italic(tr("Both the import task and the Mod need to select the parent "
+    m_lblStateContent = italicNote(tr("Both the import task and the Mod need to select the parent "
                                   "directory of the target file."),
         this);
     m_lblStateContent->setObjectName(QStringLiteral("lblStateContent"));
@@ -145,22 +140,10 @@ void TaskImexportDecisionWizard::buildForm()
     grid->setColumnStretch(1, 1);
     layout->addWidget(m_gpbTask);
 
-    m_gpbOptions = new QGroupBox(tr("Import Options"), this);
-    m_gpbOptions->setObjectName(QStringLiteral("gpbOptions"));
-    auto *options = new QGridLayout(m_gpbOptions);
-    m_rbtnRename = new QRadioButton(tr("Rename"), m_gpbOptions);
-    m_rbtnRename->setObjectName(QStringLiteral("rbtnRename"));
-    m_rbtnRename->setChecked(true);
-    m_rbtnReplace = new QRadioButton(tr("Replace"), m_gpbOptions);
-    m_rbtnReplace->setObjectName(QStringLiteral("rbtnReplace"));
-    QLabel *note = italic(tr("If have duplicate elements in the imported content, choose one of "
-                             "the following.The new element is renamed by default,you can also "
-                             "choose to override existing project."),
-        m_gpbOptions);
-    note->setObjectName(QStringLiteral("label_2"));
-    options->addWidget(note, 0, 0, 1, 2);
-    options->addWidget(m_rbtnRename, 1, 0);
-    options->addWidget(m_rbtnReplace, 1, 1);
+    m_gpbOptions = new ImportOptions(
+        tr("If have duplicate elements in the imported content, choose one of the following.The "
+           "new element is renamed by default,you can also choose to override existing project."),
+        false, this);
     layout->addWidget(m_gpbOptions);
 
     m_items = new CheckTable({tr("Name"), tr("Description")}, this);
@@ -348,7 +331,7 @@ TaskImexportDecisionWizard::Copy TaskImexportDecisionWizard::importTask(
     }
     QString taskName = name;
     doral::ModuleObject *existing = nullptr;
-    if (clash && m_rbtnRename->isChecked()) {
+    if (clash && m_gpbOptions->rule() == ImportOptions::Rename) {
         taskName = WizardNames::freeName(name, [this](const QString &candidate) {
             return candidate.size() <= MaxTaskNameLength
                 && (taskNameTaken(candidate) || !isValidTaskName(candidate, false));
@@ -397,7 +380,7 @@ TaskImexportDecisionWizard::Copy TaskImexportDecisionWizard::importModule(
     QString moduleName = name;
     const QString clash = sameName(taken, name);
     if (!clash.isEmpty()) {
-        if (m_rbtnRename->isChecked()) {
+        if (m_gpbOptions->rule() == ImportOptions::Rename) {
             moduleName = WizardNames::freeName(name, [&taken](const QString &candidate) {
                 return !sameName(taken, candidate).isEmpty()
                     || !WizardNames::isModuleName(candidate);

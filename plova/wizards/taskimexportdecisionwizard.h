@@ -14,6 +14,8 @@ class ModuleObject;
 
 namespace plova {
 
+class ImportOptions;
+
 class CheckTable;
 
 // The step that carries tasks (folders of ".mod" files named after the task) or single
@@ -70,9 +72,7 @@ private:
     QLineEdit *m_edtPath = nullptr;
     QLabel *m_lblTask = nullptr;
     QComboBox *m_cmbTask = nullptr;
-    QGroupBox *m_gpbOptions = nullptr;
-    QRadioButton *m_rbtnRename = nullptr;
-    QRadioButton *m_rbtnReplace = nullptr;
+    ImportOptions *m_gpbOptions = nullptr;
     CheckTable *m_items = nullptr;
 };
 

@@ -80,22 +80,22 @@
 <context>
     <name>plova::GuideProject</name>
     <message>
-        <location filename="../guideproject.cpp" line="106"/>
+        <location filename="../guideproject.cpp" line="107"/>
         <source>Reloading project...</source>
         <translation>正在重新加载工程...</translation>
     </message>
     <message>
-        <location filename="../guideproject.cpp" line="118"/>
+        <location filename="../guideproject.cpp" line="119"/>
         <source>Project</source>
         <translation>工程</translation>
     </message>
     <message>
-        <location filename="../guideproject.cpp" line="230"/>
+        <location filename="../guideproject.cpp" line="231"/>
         <source>Workspace has been synchronized.</source>
         <translation>工作区已同步。</translation>
     </message>
     <message>
-        <location filename="../guideproject.cpp" line="251"/>
+        <location filename="../guideproject.cpp" line="252"/>
         <source>The controller&apos;s current project &quot;%1/%2&quot; is no valid folder name: no project is open.</source>
         <translation>控制器的当前工程“%1/%2”不是有效的文件夹名称：未打开任何工程。</translation>
     </message>
@@ -333,9 +333,180 @@
 <context>
     <name>plova::RecordListPage</name>
     <message>
-        <location filename="../recordlistpage.cpp" line="351"/>
+        <location filename="../recordlistpage.cpp" line="389"/>
         <source>The controller is not connected: the change is kept in the project and goes to the controller with the next synchronization.</source>
         <translation>控制器未连接：修改已保存在工程中，将在下次同步时发送到控制器。</translation>
+    </message>
+</context>
+<context>
+    <name>plova::TaskGuidePage</name>
+    <message>
+        <location filename="../taskguidepage.cpp" line="39"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="40"/>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="41"/>
+        <source>Auto Start</source>
+        <translation>自动启动</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="42"/>
+        <source>Priority</source>
+        <translation>优先级</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="43"/>
+        <source>Trust Level</source>
+        <translation>信任级别</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="44"/>
+        <source>Foreground Task</source>
+        <translation>前台任务</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="45"/>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="47"/>
+        <source>New Task</source>
+        <translation>新建任务</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="48"/>
+        <source>Edit Task: %1</source>
+        <translation>编辑任务：%1</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="49"/>
+        <source>Export Task</source>
+        <translation>导出任务</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="50"/>
+        <source>Import Task</source>
+        <translation>导入任务</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="51"/>
+        <source>Please select a task or file!</source>
+        <translation>请选择一个任务或文件！</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="53"/>
+        <source>Are you sure to remove task %1?</source>
+        <translation>确定要删除任务 %1 吗？</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="56"/>
+        <source>Change invalid task index: %1</source>
+        <translation>修改的任务索引无效：%1</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="58"/>
+        <source>Remove invalid task index: %1</source>
+        <translation>删除的任务索引无效：%1</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="128"/>
+        <source>Task List</source>
+        <translation>任务列表</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="291"/>
+        <source>Motion</source>
+        <translation>运动</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="292"/>
+        <source>Normal</source>
+        <translation>普通</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="293"/>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="293"/>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="294"/>
+        <source>Medium</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="294"/>
+        <source>High</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="294"/>
+        <source>Low</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="295"/>
+        <source>No safety</source>
+        <translation>无安全</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="332"/>
+        <source>Change invalid file index: %1 in task index: %2</source>
+        <translation>任务索引 %2 中的文件索引无效：%1</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="379"/>
+        <source>Edit Files for Task: %1</source>
+        <translation>编辑任务文件：%1</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="401"/>
+        <source>Are you sure to remove file %1?</source>
+        <translation>确定要删除文件 %1 吗？</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="409"/>
+        <location filename="../taskguidepage.cpp" line="436"/>
+        <source>Invalid name &quot;%1&quot;: nothing was removed on disk</source>
+        <translation>名称“%1”无效：磁盘上没有删除任何内容</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="415"/>
+        <location filename="../taskguidepage.cpp" line="519"/>
+        <source>Cannot remove file: %1</source>
+        <translation>无法删除文件：%1</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="441"/>
+        <source>Remove folder %1 failed</source>
+        <translation>删除文件夹 %1 失败</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="471"/>
+        <source>Invalid name &quot;%1&quot;: no file was changed</source>
+        <translation>名称“%1”无效：没有改动任何文件</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="479"/>
+        <source>Cannot rename path: %1 -&gt; %2</source>
+        <translation>无法重命名路径：%1 -&gt; %2</translation>
+    </message>
+    <message>
+        <location filename="../taskguidepage.cpp" line="492"/>
+        <location filename="../taskguidepage.cpp" line="505"/>
+        <source>Cannot rename %1 to %2</source>
+        <translation>无法将 %1 重命名为 %2</translation>
     </message>
 </context>
 <context>

@@ -152,100 +152,103 @@ Please move tool to the nextpoint and confirm point.</source>
 <context>
     <name>plova::ImExportWizard</name>
     <message>
-        <location filename="../imexportwizard.cpp" line="99"/>
+        <location filename="../imexportwizard.cpp" line="101"/>
         <source>Select File</source>
         <translation>选择文件</translation>
     </message>
     <message>
-        <location filename="../imexportwizard.cpp" line="104"/>
+        <location filename="../imexportwizard.cpp" line="106"/>
         <source>Open</source>
         <translation>打开</translation>
     </message>
     <message>
-        <location filename="../imexportwizard.cpp" line="107"/>
+        <location filename="../imexportwizard.cpp" line="109"/>
         <source>File (*.xml)</source>
         <translation>文件 (*.xml)</translation>
     </message>
     <message>
-        <location filename="../imexportwizard.cpp" line="112"/>
-        <source>Import Options</source>
-        <translation>导入选项</translation>
-    </message>
-    <message>
-        <location filename="../imexportwizard.cpp" line="117"/>
+        <location filename="../imexportwizard.cpp" line="115"/>
         <source>If have duplicate elements in the imported content, choose one of the following.The new element is renamed by default,you can also choose to override existing elements or not import new elements.</source>
         <translation>如果导入内容中有重复的元素，请选择以下一种方式。默认重命名新元素，也可以选择覆盖已有元素或不导入新元素。</translation>
     </message>
     <message>
-        <location filename="../imexportwizard.cpp" line="124"/>
-        <source>Rename</source>
-        <translation>重命名</translation>
-    </message>
-    <message>
-        <location filename="../imexportwizard.cpp" line="127"/>
-        <source>Replace</source>
-        <translation>替换</translation>
-    </message>
-    <message>
-        <location filename="../imexportwizard.cpp" line="129"/>
-        <source>Discard</source>
-        <translation>丢弃</translation>
-    </message>
-    <message>
-        <location filename="../imexportwizard.cpp" line="137"/>
+        <location filename="../imexportwizard.cpp" line="121"/>
         <source>Name</source>
         <translation>名称</translation>
     </message>
     <message>
-        <location filename="../imexportwizard.cpp" line="137"/>
+        <location filename="../imexportwizard.cpp" line="121"/>
         <source>Description</source>
         <translation>描述</translation>
     </message>
     <message>
-        <location filename="../imexportwizard.cpp" line="160"/>
+        <location filename="../imexportwizard.cpp" line="144"/>
         <source>Open XML file</source>
         <translation>打开XML文件</translation>
     </message>
     <message>
-        <location filename="../imexportwizard.cpp" line="160"/>
-        <location filename="../imexportwizard.cpp" line="162"/>
+        <location filename="../imexportwizard.cpp" line="144"/>
+        <location filename="../imexportwizard.cpp" line="146"/>
         <source>XML (*.xml)</source>
         <translation>XML (*.xml)</translation>
     </message>
     <message>
-        <location filename="../imexportwizard.cpp" line="161"/>
+        <location filename="../imexportwizard.cpp" line="145"/>
         <source>Save XML file</source>
         <translation>保存XML文件</translation>
     </message>
     <message>
-        <location filename="../imexportwizard.cpp" line="177"/>
+        <location filename="../imexportwizard.cpp" line="161"/>
         <source>Cannot read file %1</source>
         <translation>无法读取文件 %1</translation>
     </message>
     <message>
-        <location filename="../imexportwizard.cpp" line="204"/>
+        <location filename="../imexportwizard.cpp" line="188"/>
         <source>Export path can not be empty!</source>
         <translation>导出路径不能为空！</translation>
     </message>
     <message>
-        <location filename="../imexportwizard.cpp" line="234"/>
+        <location filename="../imexportwizard.cpp" line="218"/>
         <source>Export failed to %1!</source>
         <translation>导出到 %1 失败！</translation>
     </message>
     <message>
-        <location filename="../imexportwizard.cpp" line="238"/>
+        <location filename="../imexportwizard.cpp" line="222"/>
         <source>Export success to %1!</source>
         <translation>成功导出到 %1！</translation>
     </message>
     <message>
-        <location filename="../imexportwizard.cpp" line="263"/>
+        <location filename="../imexportwizard.cpp" line="245"/>
         <source>These records were not imported, their names are not allowed: %1</source>
         <translation>以下记录未导入，其名称不允许：%1</translation>
     </message>
     <message>
-        <location filename="../imexportwizard.cpp" line="267"/>
+        <location filename="../imexportwizard.cpp" line="249"/>
         <source>Import success!</source>
         <translation>导入成功！</translation>
+    </message>
+</context>
+<context>
+    <name>plova::ImportOptions</name>
+    <message>
+        <location filename="../importoptions.cpp" line="17"/>
+        <source>Import Options</source>
+        <translation>导入选项</translation>
+    </message>
+    <message>
+        <location filename="../importoptions.cpp" line="23"/>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <location filename="../importoptions.cpp" line="26"/>
+        <source>Replace</source>
+        <translation>替换</translation>
+    </message>
+    <message>
+        <location filename="../importoptions.cpp" line="33"/>
+        <source>Discard</source>
+        <translation>丢弃</translation>
     </message>
 </context>
 <context>
@@ -595,105 +598,90 @@ x：%2，y：%3，z：%4
 <context>
     <name>plova::ProjectImexportWizard</name>
     <message>
-        <location filename="../projectimexportwizard.cpp" line="56"/>
+        <location filename="../projectimexportwizard.cpp" line="51"/>
         <source>Selection Project</source>
         <translation>选择项目</translation>
     </message>
     <message>
-        <location filename="../projectimexportwizard.cpp" line="68"/>
+        <location filename="../projectimexportwizard.cpp" line="63"/>
         <source>Form</source>
         <translation>表单</translation>
     </message>
     <message>
-        <location filename="../projectimexportwizard.cpp" line="71"/>
+        <location filename="../projectimexportwizard.cpp" line="66"/>
         <source>Selection Path</source>
         <translation>选择路径</translation>
     </message>
     <message>
-        <location filename="../projectimexportwizard.cpp" line="74"/>
+        <location filename="../projectimexportwizard.cpp" line="69"/>
         <source>Please select one project.Make sure that the project file being imported is complete, otherwise the import will fail!</source>
         <translation>请选择一个项目。请确保导入的项目文件完整，否则导入将失败！</translation>
     </message>
     <message>
-        <location filename="../projectimexportwizard.cpp" line="81"/>
+        <location filename="../projectimexportwizard.cpp" line="76"/>
         <source>Open</source>
         <translation>打开</translation>
     </message>
     <message>
-        <location filename="../projectimexportwizard.cpp" line="90"/>
-        <source>Import Options</source>
-        <translation>导入选项</translation>
-    </message>
-    <message>
-        <location filename="../projectimexportwizard.cpp" line="93"/>
-        <source>Rename</source>
-        <translation>重命名</translation>
-    </message>
-    <message>
-        <location filename="../projectimexportwizard.cpp" line="96"/>
-        <source>Replace</source>
-        <translation>替换</translation>
-    </message>
-    <message>
-        <location filename="../projectimexportwizard.cpp" line="98"/>
+        <location filename="../projectimexportwizard.cpp" line="86"/>
         <source>If have duplicate project in the imported content, choose one of the following.The new project is renamed by default,you can also choose to override existing project.</source>
         <translation>如果导入内容中有重复的项目，请选择以下一种方式。默认重命名新项目，也可以选择覆盖已有项目。</translation>
     </message>
     <message>
-        <location filename="../projectimexportwizard.cpp" line="107"/>
+        <location filename="../projectimexportwizard.cpp" line="91"/>
         <source>Name</source>
         <translation>名称</translation>
     </message>
     <message>
-        <location filename="../projectimexportwizard.cpp" line="124"/>
+        <location filename="../projectimexportwizard.cpp" line="108"/>
         <source>Open zip file</source>
         <translation>打开zip文件</translation>
     </message>
     <message>
-        <location filename="../projectimexportwizard.cpp" line="124"/>
+        <location filename="../projectimexportwizard.cpp" line="108"/>
         <source>zip (*.zip)</source>
         <translation>zip (*.zip)</translation>
     </message>
     <message>
-        <location filename="../projectimexportwizard.cpp" line="125"/>
+        <location filename="../projectimexportwizard.cpp" line="109"/>
         <source>Save file</source>
         <translation>保存文件</translation>
     </message>
     <message>
-        <location filename="../projectimexportwizard.cpp" line="144"/>
+        <location filename="../projectimexportwizard.cpp" line="128"/>
         <source>Export path can not be empty!</source>
         <translation>导出路径不能为空！</translation>
     </message>
     <message>
-        <location filename="../projectimexportwizard.cpp" line="151"/>
+        <location filename="../projectimexportwizard.cpp" line="135"/>
         <source>%1 import success!</source>
         <translation>%1 导入成功！</translation>
     </message>
     <message>
-        <location filename="../projectimexportwizard.cpp" line="156"/>
+        <location filename="../projectimexportwizard.cpp" line="140"/>
         <source>Export to %1 success!</source>
         <translation>成功导出到 %1！</translation>
     </message>
     <message>
-        <location filename="../projectimexportwizard.cpp" line="174"/>
+        <location filename="../projectimexportwizard.cpp" line="158"/>
         <source>Export %1 failed!</source>
         <translation>导出 %1 失败！</translation>
     </message>
     <message>
-        <location filename="../projectimexportwizard.cpp" line="189"/>
-        <location filename="../projectimexportwizard.cpp" line="201"/>
+        <location filename="../projectimexportwizard.cpp" line="173"/>
+        <location filename="../projectimexportwizard.cpp" line="185"/>
         <source>Try to add invalid project name</source>
         <translation>项目名称无效</translation>
     </message>
     <message>
-        <location filename="../projectimexportwizard.cpp" line="212"/>
-        <location filename="../projectimexportwizard.cpp" line="233"/>
-        <location filename="../projectimexportwizard.cpp" line="239"/>
+        <location filename="../projectimexportwizard.cpp" line="196"/>
+        <location filename="../projectimexportwizard.cpp" line="217"/>
+        <location filename="../projectimexportwizard.cpp" line="223"/>
         <source>Import %1 failed!</source>
         <translation>导入 %1 失败！</translation>
     </message>
     <message>
-        <location filename="../projectimexportwizard.cpp" line="243"/>
+        <location filename="../projectimexportwizard.cpp" line="227"/>
         <source>Delete temp file failed!</source>
         <translation>删除临时文件失败！</translation>
     </message>
@@ -923,148 +911,133 @@ x：%2，y：%3，z：%4
 <context>
     <name>plova::TaskImexportDecisionWizard</name>
     <message>
-        <location filename="../taskimexportdecisionwizard.cpp" line="116"/>
+        <location filename="../taskimexportdecisionwizard.cpp" line="111"/>
         <source>State:</source>
         <translation>状态：</translation>
     </message>
     <message>
-        <location filename="../taskimexportdecisionwizard.cpp" line="118"/>
+        <location filename="../taskimexportdecisionwizard.cpp" line="113"/>
         <source>Both the import task and the Mod need to select the parent directory of the target file.</source>
         <translation>导入任务和模块时都需要选择目标文件的上级目录。</translation>
     </message>
     <message>
-        <location filename="../taskimexportdecisionwizard.cpp" line="132"/>
+        <location filename="../taskimexportdecisionwizard.cpp" line="127"/>
         <source>Open</source>
         <translation>打开</translation>
     </message>
     <message>
-        <location filename="../taskimexportdecisionwizard.cpp" line="135"/>
-        <location filename="../taskimexportdecisionwizard.cpp" line="175"/>
+        <location filename="../taskimexportdecisionwizard.cpp" line="130"/>
+        <location filename="../taskimexportdecisionwizard.cpp" line="158"/>
         <source>Task</source>
         <translation>任务</translation>
     </message>
     <message>
-        <location filename="../taskimexportdecisionwizard.cpp" line="140"/>
+        <location filename="../taskimexportdecisionwizard.cpp" line="135"/>
         <source>Selection Path</source>
         <translation>选择路径</translation>
     </message>
     <message>
-        <location filename="../taskimexportdecisionwizard.cpp" line="148"/>
-        <source>Import Options</source>
-        <translation>导入选项</translation>
-    </message>
-    <message>
-        <location filename="../taskimexportdecisionwizard.cpp" line="151"/>
-        <source>Rename</source>
-        <translation>重命名</translation>
-    </message>
-    <message>
-        <location filename="../taskimexportdecisionwizard.cpp" line="154"/>
-        <source>Replace</source>
-        <translation>替换</translation>
-    </message>
-    <message>
-        <location filename="../taskimexportdecisionwizard.cpp" line="156"/>
+        <location filename="../taskimexportdecisionwizard.cpp" line="144"/>
         <source>If have duplicate elements in the imported content, choose one of the following.The new element is renamed by default,you can also choose to override existing project.</source>
         <translation>如果导入内容中有重复的元素，请选择以下一种方式。默认重命名新元素，也可以选择覆盖已有项目。</translation>
     </message>
     <message>
-        <location filename="../taskimexportdecisionwizard.cpp" line="166"/>
+        <location filename="../taskimexportdecisionwizard.cpp" line="149"/>
         <source>Name</source>
         <translation>名称</translation>
     </message>
     <message>
-        <location filename="../taskimexportdecisionwizard.cpp" line="166"/>
+        <location filename="../taskimexportdecisionwizard.cpp" line="149"/>
         <source>Description</source>
         <translation>描述</translation>
     </message>
     <message>
-        <location filename="../taskimexportdecisionwizard.cpp" line="172"/>
+        <location filename="../taskimexportdecisionwizard.cpp" line="155"/>
         <source>Import</source>
         <translation>导入</translation>
     </message>
     <message>
-        <location filename="../taskimexportdecisionwizard.cpp" line="172"/>
+        <location filename="../taskimexportdecisionwizard.cpp" line="155"/>
         <source>Export</source>
         <translation>导出</translation>
     </message>
     <message>
-        <location filename="../taskimexportdecisionwizard.cpp" line="173"/>
+        <location filename="../taskimexportdecisionwizard.cpp" line="156"/>
         <source>Import Task</source>
         <translation>导入任务</translation>
     </message>
     <message>
-        <location filename="../taskimexportdecisionwizard.cpp" line="173"/>
+        <location filename="../taskimexportdecisionwizard.cpp" line="156"/>
         <source>Export Task</source>
         <translation>导出任务</translation>
     </message>
     <message>
-        <location filename="../taskimexportdecisionwizard.cpp" line="174"/>
+        <location filename="../taskimexportdecisionwizard.cpp" line="157"/>
         <source>Import Mod</source>
         <translation>导入模块</translation>
     </message>
     <message>
-        <location filename="../taskimexportdecisionwizard.cpp" line="174"/>
+        <location filename="../taskimexportdecisionwizard.cpp" line="157"/>
         <source>Export Mod</source>
         <translation>导出模块</translation>
     </message>
     <message>
-        <location filename="../taskimexportdecisionwizard.cpp" line="175"/>
+        <location filename="../taskimexportdecisionwizard.cpp" line="158"/>
         <source>%1 %2</source>
         <translation>%1%2</translation>
     </message>
     <message>
-        <location filename="../taskimexportdecisionwizard.cpp" line="175"/>
+        <location filename="../taskimexportdecisionwizard.cpp" line="158"/>
         <source>Mod</source>
         <translation>模块</translation>
     </message>
     <message>
-        <location filename="../taskimexportdecisionwizard.cpp" line="216"/>
+        <location filename="../taskimexportdecisionwizard.cpp" line="199"/>
         <source>Open file</source>
         <translation>打开文件</translation>
     </message>
     <message>
-        <location filename="../taskimexportdecisionwizard.cpp" line="216"/>
+        <location filename="../taskimexportdecisionwizard.cpp" line="199"/>
         <source>Save file</source>
         <translation>保存文件</translation>
     </message>
     <message>
-        <location filename="../taskimexportdecisionwizard.cpp" line="258"/>
+        <location filename="../taskimexportdecisionwizard.cpp" line="241"/>
         <source>Please select a task</source>
         <translation>请选择一个任务</translation>
     </message>
     <message>
-        <location filename="../taskimexportdecisionwizard.cpp" line="265"/>
+        <location filename="../taskimexportdecisionwizard.cpp" line="248"/>
         <source>These items were not imported, their names are not allowed: %1</source>
         <translation>以下项目未导入，其名称不允许：%1</translation>
     </message>
     <message>
-        <location filename="../taskimexportdecisionwizard.cpp" line="271"/>
+        <location filename="../taskimexportdecisionwizard.cpp" line="254"/>
         <source>Import success!</source>
         <translation>导入成功！</translation>
     </message>
     <message>
-        <location filename="../taskimexportdecisionwizard.cpp" line="276"/>
+        <location filename="../taskimexportdecisionwizard.cpp" line="259"/>
         <source>Copy files failed!</source>
         <translation>复制文件失败！</translation>
     </message>
     <message>
-        <location filename="../taskimexportdecisionwizard.cpp" line="285"/>
+        <location filename="../taskimexportdecisionwizard.cpp" line="268"/>
         <source>Export path can not be empty!</source>
         <translation>导出路径不能为空！</translation>
     </message>
     <message>
-        <location filename="../taskimexportdecisionwizard.cpp" line="291"/>
+        <location filename="../taskimexportdecisionwizard.cpp" line="274"/>
         <source>Export failed to %1!</source>
         <translation>导出到 %1 失败！</translation>
     </message>
     <message>
-        <location filename="../taskimexportdecisionwizard.cpp" line="295"/>
+        <location filename="../taskimexportdecisionwizard.cpp" line="278"/>
         <source>Export success to %1!</source>
         <translation>成功导出到 %1！</translation>
     </message>
     <message>
-        <location filename="../taskimexportdecisionwizard.cpp" line="338"/>
+        <location filename="../taskimexportdecisionwizard.cpp" line="321"/>
         <source>task</source>
         <translation>任务</translation>
     </message>

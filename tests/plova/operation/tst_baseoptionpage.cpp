@@ -340,7 +340,8 @@ void TestBaseOptionPage::optionModuleListsItsPages()
     option.runToState(senk::BModule::Init);
     QCOMPARE(doral::m("plova.option.server_info.tcp_port")->getString(), QString("5050"));
     QCOMPARE(mestra::SideTree::instance()->pageKeys("option"),
-             (QStringList{"option.connection", "option.base"}));
+             (QStringList{"option.connection", "option.base", "option.appearance",
+                          "option.file_ctrl"}));
     auto *base = qobject_cast<BaseOptionPage *>(option.submodules().value(1));
     QVERIFY(base);
     QCOMPARE(base->wgt()->parentWidget(), &centre);

@@ -7,6 +7,9 @@
 
 #include "operation/baseoptionpage.h"
 #include "operation/connectionoptionpage.h"
+#include "operation/filecontroloptionpage.h"
+#include "operation/themeoptionpage.h"
+#include "operation/updateoptionpage.h"
 #include "rcsim/simulator.h"
 
 #include <mestra/controllermanager.h>
@@ -86,8 +89,12 @@ void TestOptionLook::pagesShowTheirWholeTexts()
     window.resize(1024, 620);
     plova::ConnectionOptionPage connection(&window);
     plova::BaseOptionPage base(&window);
-    connection.runToState(senk::BModule::Idle);
-    base.runToState(senk::BModule::Idle);
+    plova::ThemeOptionPage appearance(&window);
+    plova::FileControlOptionPage files(&window);
+    plova::UpdateOptionPage update(&window);
+    for (senk::BModule *page : std::initializer_list<senk::BModule *>{
+             &connection, &base, &appearance, &files, &update})
+        page->runToState(senk::BModule::Idle);
     window.show();
 
     QTRY_VERIFY(!mestra::ControllerManager::instance()->isDetecting());
@@ -97,9 +104,8 @@ void TestOptionLook::pagesShowTheirWholeTexts()
                  .toString(),
              QString("plova7"));
 
-    for (mestra::BaseSettingPage *page :
-         {static_cast<mestra::BaseSettingPage *>(&connection),
-          static_cast<mestra::BaseSettingPage *>(&base)}) {
+    for (mestra::BaseSettingPage *page : std::initializer_list<mestra::BaseSettingPage *>{
+             &connection, &base, &appearance, &files, &update}) {
         page->wgt()->setGeometry(window.rect());
         page->wgt()->show();
         page->wgt()->raise();

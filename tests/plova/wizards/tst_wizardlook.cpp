@@ -1,0 +1,111 @@
+// The project, task, module-list and exchange steps as a person sees them inside a guide page,
+// in each theme and in English and Chinese: every button and label shows its whole text.
+// Grabs are left in the working folder ("wizard_<step>_<theme>_<language>.png").
+
+#include "wizardstation.h"
+
+#include "imexportwizard.h"
+#include "projecteditwizard.h"
+#include "projectimexportwizard.h"
+#include "taskeditwizard.h"
+#include "taskfileeditwizard.h"
+#include "taskimexportdecisionwizard.h"
+
+#include <mestra/thememanager.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QtTest>
+
+#include <functional>
+
+using wizardstation::OwnerPage;
+using wizardstation::Station;
+
+class TestWizardLook : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { fixture::prepareSettings(); }
+    void stepsShowTheirWholeTexts_data();
+    void stepsShowTheirWholeTexts();
+};
+
+void TestWizardLook::stepsShowTheirWholeTexts_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QString>("language");
+    for (const QString theme : {"default", "win7"}) {
+        for (const QString language : {"en", "cn"})
+            QTest::newRow(qPrintable(theme + " " + language)) << theme << language;
+    }
+}
+
+void TestWizardLook::stepsShowTheirWholeTexts()
+{
+    QFETCH(QString, theme);
+    QFETCH(QString, language);
+    mestra::ManagerHelper::cancelQrcAlias("plova");
+    mestra::SettingManager::set("language", language);
+    mestra::ManagerHelper::registQrcAlias("plova");
+    QVERIFY(mestra::ThemeManager::setCurrentTheme(theme));
+
+    Station station;
+    Station::setCurrentProject(QStringLiteral("RC1/cell"));
+    const QJsonObject task{{"id", 0}, {"name", "task0"},
+                           {"files", QJsonArray{QJsonObject{{"name", "main"}}}}};
+    Station::node(QStringLiteral("task._list"))->importFromJson(nullptr, QJsonArray{task});
+    doral::ModuleObject *edit = Station::node(QStringLiteral("task._edit"));
+    edit->clear(nullptr, true, true);
+    edit->importFromJson(nullptr, task);
+
+    OwnerPage *page = station.page;
+    station.window->resize(1024, 620);
+    page->wgt()->setGeometry(station.window->rect());
+    page->runToState(senk::BModule::Idle);
+    station.window->show();
+    page->wgt()->show();
+
+    using Open = std::function<plova::BaseWizard *()>;
+    const QList<QPair<QString, Open>> steps{
+        {"project", [page] {
+             return new plova::ProjectEditWizard("RC1", QString(), page, page->stepArea());
+         }},
+        {"task", [page] { return new plova::TaskEditWizard(page, page->stepArea()); }},
+        {"files", [page, edit] {
+             return new plova::TaskFileEditWizard(edit->cmobj("files"), page, page->stepArea());
+         }},
+        {"records", [page] {
+             return new plova::ImExportWizard(true, Station::node("var._list"), page,
+                                              page->stepArea());
+         }},
+        {"project_archive", [page] {
+             return new plova::ProjectImexportWizard(false, page, page->stepArea());
+         }},
+        {"task_exchange", [page] {
+             return new plova::TaskImexportDecisionWizard(true, page, page->stepArea());
+         }},
+    };
+    for (const auto &step : steps) {
+        page->changeState(QStringLiteral("edit"));
+        plova::BaseWizard *wizard = step.second();
+        page->showWizard(wizard);
+        QCoreApplication::processEvents();
+        for (QAbstractButton *button : page->wgt()->findChildren<QAbstractButton *>()) {
+            if (button->isVisible() && !button->text().isEmpty())
+                QVERIFY2(button->width() >= button->minimumSizeHint().width(),
+                         qPrintable(step.first + ": " + button->text()));
+        }
+        for (QLabel *label : page->wgt()->findChildren<QLabel *>()) {
+            if (label->isVisible() && !label->wordWrap() && !label->text().isEmpty())
+                QVERIFY2(label->width() >= label->minimumSizeHint().width(),
+                         qPrintable(step.first + ": " + label->text()));
+        }
+        const QString file = QString("wizard_%1_%2_%3.png").arg(step.first, theme, language);
+        QVERIFY(station.window->grab().save(file));
+    }
+}
+
+QTEST_MAIN(TestWizardLook)
+#include "tst_wizardlook.moc"
