@@ -4,6 +4,7 @@
 //
 //   bench_update [files] [kilobytes per file]
 
+#include "../residentmemory.h"
 #include "updaterun.h"
 
 #include <QCoreApplication>
@@ -20,17 +21,6 @@
 #include <cstdio>
 
 namespace {
-long residentKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
 
 bool makePackage(const QString &zip, int files, int kilobytes)
 {

@@ -2,6 +2,7 @@
 
 #include "abouthelppage.h"
 #include "instructionhelppage.h"
+#include "upgradehelppage.h"
 
 #include "frame/modulenode.h"
 
@@ -22,6 +23,7 @@ void Help::setup()
     QWidget *centre = senk::instantiatedCenterWidget(this);
     addSubmodule(new InstructionHelpPage(centre, this));
     addSubmodule(new AboutHelpPage(centre, this));
+    addSubmodule(new UpgradeHelpPage(centre, this));
 }
 
 void Help::init()

@@ -3,6 +3,7 @@
 #include "editor/coderprojectpage.h"
 #include "frame/modulenode.h"
 #include "ioguidepage.h"
+#include "pointguidepage.h"
 #include "taskguidepage.h"
 #include "toolguidepage.h"
 #include "userframeguidepage.h"
@@ -64,7 +65,7 @@ const PageFactory Pages[] = {
     // VarGuidePage: variables
     &createPage<VarGuidePage>,
     // PointGuidePage: points
-    nullptr,
+    &createPage<PointGuidePage>,
     // IoGuidePage: IO signals
     &createPage<IoGuidePage>,
     // UserFrameGuidePage: user frames

@@ -2,6 +2,7 @@
 
 #include "commandtable.h"
 #include "controllermodel.h"
+#include "rcsimlog.h"
 
 #include <QJsonArray>
 
@@ -66,6 +67,11 @@ Reply robotPosition(const ControllerModel *model, const QJsonObject &data)
         if (!value.isUndefined() && !value.isString())
             return Reply::error(PackageParsingError);
     }
+    // Said on the simulator's console, so that a person trying the station sees in which
+    // frames the position was asked for (the request log keeps the same for tests).
+    qCInfo(lcRcsim).noquote() << "robot position asked with tool"
+                              << data.value(QStringLiteral("tool")).toString() << "and wobj"
+                              << data.value(QStringLiteral("wobj")).toString();
     return Reply::ok({{QStringLiteral("cartesian"), cartesianOf(model)},
                       {QStringLiteral("joint"), jointOf(model)}});
 }

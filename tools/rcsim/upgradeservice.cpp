@@ -7,11 +7,46 @@
 #include <core/networkobject.h>
 #include <mestra/controllerinput.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace rcsim {
+
+namespace {
+
+const QString kExport = QStringLiteral("export");
+const QString kFile = QStringLiteral("file");
+
+// The key a command package answers to; empty for a package that is no command.
+QString commandKey(const QJsonObject &object)
+{
+    if (object.contains(kExport))
+        return kExport;
+    return object.value(QStringLiteral("cmd")).toString();
+}
+
+QVector<QJsonObject> defaultReplies(const QString &key)
+{
+    if (key == QLatin1String("backup_origin") || key == QLatin1String("recover")
+        || key == QLatin1String("erase"))
+        return {QJsonObject{{key, QStringLiteral("ok")}}};
+    if (key == kFile)
+        return {QJsonObject{{QStringLiteral("s"),
+                             QJsonObject{{QStringLiteral("file_transfer"), true}}}},
+                QJsonObject{{QStringLiteral("upgrade"), QStringLiteral("ok")}}};
+    return {};
+}
+
+} // namespace
 
 UpgradeService::UpgradeService(QObject *parent)
     : QObject(parent)
@@ -71,6 +106,124 @@ void UpgradeService::dropHolder()
         m_holder->socket()->abort();
 }
 
+void UpgradeService::setReplies(const QString &key, const QVector<QJsonObject> &replies)
+{
+    Override &o = m_overrides[key];
+    o.hasReplies = true;
+    o.replies = replies;
+}
+
+void UpgradeService::setDelay(const QString &key, int ms)
+{
+    m_overrides[key].delayMs = qMax(0, ms);
+}
+
+void UpgradeService::setSilent(const QString &key, bool silent)
+{
+    m_overrides[key].silent = silent;
+}
+
+void UpgradeService::clearOverrides()
+{
+    m_overrides.clear();
+}
+
+bool UpgradeService::send(const QJsonObject &reply)
+{
+    return m_holder && m_holder->writeJsonPackage(reply, true);
+}
+
+bool UpgradeService::sendFile(const QString &path, const QString &name)
+{
+    return m_holder && m_holder->sendFilePackage(path, name, true);
+}
+
+int UpgradeService::commandCount(const QString &key) const
+{
+    return int(std::count_if(m_commands.cbegin(), m_commands.cend(),
+                             [&](const QJsonObject &c) { return commandKey(c) == key; }));
+}
+
+void UpgradeService::clearRecords()
+{
+    m_commands.clear();
+    for (const Package &package : qAsConst(m_packages))
+        QFile::remove(package.path);
+    m_packages.clear();
+}
+
+QString UpgradeService::storePath(const QString &name)
+{
+    // Beside the working folder's files, so that a received package is moved, not copied.
+    if (!m_store)
+        m_store = std::make_unique<QTemporaryDir>(
+            QDir::current().filePath(QStringLiteral("rcsim-upgrade-XXXXXX")));
+    return m_store->filePath(QStringLiteral("%1-%2").arg(++m_stored).arg(name));
+}
+
+void UpgradeService::onCommand(const QJsonObject &object)
+{
+    m_commands.append(object);
+    const QString key = commandKey(object);
+    if (key.isEmpty()) {
+        qCInfo(lcRcsim).noquote() << "upgrade service: no command in"
+                                  << QJsonDocument(object).toJson(QJsonDocument::Compact);
+        return;
+    }
+    answer(key, object);
+}
+
+void UpgradeService::onFile(const QString &path)
+{
+    Package package;
+    package.name = QFileInfo(path).fileName();
+    package.path = storePath(package.name);
+    if (!QFile::rename(path, package.path))
+        package.path = path;
+    package.size = QFileInfo(package.path).size();
+    m_packages.append(package);
+    emit packageReceived(package.path);
+    answer(kFile, QJsonObject());
+}
+
+void UpgradeService::answer(const QString &key, const QJsonObject &request)
+{
+    const Override o = m_overrides.value(key);
+    if (o.silent)
+        return;
+    if (o.delayMs <= 0) {
+        reply(key, request);
+        return;
+    }
+    QTimer::singleShot(o.delayMs, this, [this, key, request] { reply(key, request); });
+}
+
+void UpgradeService::reply(const QString &key, const QJsonObject &request)
+{
+    if (!m_holder)
+        return;
+    const Override o = m_overrides.value(key);
+    if (key == kExport && !o.hasReplies) {
+        // The exported data: here the request itself, as a file.
+        const QString path = storePath(QStringLiteral("export"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write(QJsonDocument(request).toJson()) < 0) {
+            qCWarning(lcRcsim).noquote() << "upgrade service: cannot write" << path;
+            return;
+        }
+        file.close();
+        if (m_holder->sendFilePackage(path, m_exportName, true))
+            emit answered(key);
+        return;
+    }
+    const QVector<QJsonObject> replies = o.hasReplies ? o.replies : defaultReplies(key);
+    for (const QJsonObject &r : replies)
+        m_holder->writeJsonPackage(r, true);
+    if (!replies.isEmpty())
+        emit answered(key);
+}
+
 QJsonObject UpgradeService::announcement(const QString &serial, const QString &ip)
 {
     return QJsonObject{{QStringLiteral("disk_serial_number"), serial},
@@ -111,6 +264,10 @@ void UpgradeService::acceptConnections()
         m_holderAddress = address;
         connect(channel->handle(), &doral::NetworkHandle::jsonObtained, this,
                 &UpgradeService::jsonReceived);
+        connect(channel->handle(), &doral::NetworkHandle::jsonObtained, this,
+                &UpgradeService::onCommand);
+        connect(channel->handle(), &doral::NetworkHandle::fileObtained, this,
+                &UpgradeService::onFile);
         // The channel is deleted later once its connection has ended.
         connect(channel->socket(), &QAbstractSocket::disconnected, this, [this, channel] {
             if (m_holder == channel) {

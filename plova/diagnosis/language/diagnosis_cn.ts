@@ -162,7 +162,7 @@ Copying or distributing it without permission is prohibited.</source>
 <context>
     <name>plova::Help</name>
     <message>
-        <location filename="../help.cpp" line="14"/>
+        <location filename="../help.cpp" line="15"/>
         <source>Help</source>
         <translation>帮助</translation>
     </message>
@@ -452,6 +452,317 @@ Copying or distributing it without permission is prohibited.</source>
         <location filename="../timelinelogpage.cpp" line="175"/>
         <source>Only the newest %1 controller alarms of this time are shown.</source>
         <translation>该时段仅显示最新的 %1 条控制器报警。</translation>
+    </message>
+</context>
+<context>
+    <name>plova::UpgradeHelpPage</name>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="83"/>
+        <source>Software Upgrade</source>
+        <translation>软件升级</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="114"/>
+        <source>Export exec time out!</source>
+        <translation>导出执行超时！</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="116"/>
+        <source>Backup Factory Settings exec time out!</source>
+        <translation>备份出厂设置执行超时！</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="118"/>
+        <source>Restore Factory Settings exec time out!</source>
+        <translation>恢复出厂设置执行超时！</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="139"/>
+        <location filename="../upgradehelppage.cpp" line="153"/>
+        <source>Controller Upgrade</source>
+        <translation>控制器升级</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="140"/>
+        <source>The version of controller needs to match the HMI version to avoid compatibility problems.</source>
+        <translation>控制器版本需与示教器版本匹配，以免出现兼容性问题。</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="142"/>
+        <location filename="../upgradehelppage.cpp" line="187"/>
+        <source>Controller Backup</source>
+        <translation>控制器备份</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="143"/>
+        <source>The controller packs all the needed files and upload to local folder.</source>
+        <translation>控制器将所需文件全部打包，并上传到本地文件夹。</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="149"/>
+        <source>Interactive Data</source>
+        <translation>交互数据</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="149"/>
+        <source>Robot Configuration</source>
+        <translation>机器人配置</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="150"/>
+        <source>Controller Log</source>
+        <translation>控制器日志</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="150"/>
+        <source>Project Data</source>
+        <translation>工程数据</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="156"/>
+        <source>Select package</source>
+        <translation>选择升级包</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="160"/>
+        <location filename="../upgradehelppage.cpp" line="202"/>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="172"/>
+        <source>Controller will upgrade and restart immediately after recieving package.</source>
+        <translation>控制器收到升级包后将立即升级并重启。</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="177"/>
+        <location filename="../upgradehelppage.cpp" line="499"/>
+        <location filename="../upgradehelppage.cpp" line="550"/>
+        <location filename="../upgradehelppage.cpp" line="591"/>
+        <source>Upload</source>
+        <translation>上传</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="178"/>
+        <location filename="../upgradehelppage.cpp" line="490"/>
+        <source>Sent sucessfully!</source>
+        <translation>发送成功！</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="189"/>
+        <source>Backup Options</source>
+        <translation>备份选项</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="198"/>
+        <source>Select folder</source>
+        <translation>选择文件夹</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="207"/>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="208"/>
+        <source>Saved successfully!</source>
+        <translation>保存成功！</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="217"/>
+        <location filename="../upgradehelppage.cpp" line="221"/>
+        <source>Restore Factory Settings</source>
+        <translation>恢复出厂设置</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="219"/>
+        <source>Backup Factory Settings</source>
+        <translation>备份出厂设置</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="223"/>
+        <source>Reboot Robot</source>
+        <translation>重启机器人</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="224"/>
+        <source>Erase Configuration</source>
+        <translation>擦除配置</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="228"/>
+        <source>The upgrade program backs up the current state of the controller is factory set for subsequent restoration.</source>
+        <translation>升级程序将控制器的当前状态备份为出厂设置，供以后恢复。</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="236"/>
+        <source>The upgrade program restores the controller to the factory settings and resets the executable program, configuration file, project and interactive data.Log will be reserved.</source>
+        <translation>升级程序将控制器恢复为出厂设置，并重置可执行程序、配置文件、工程和交互数据。日志将被保留。</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="246"/>
+        <source>Restart the robot IPC. It is generally used when the factory settings are restored / the controller cannot be started.</source>
+        <translation>重启机器人工控机。一般在恢复出厂设置后或控制器无法启动时使用。</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="255"/>
+        <source>One click erase robot configuration (. rc_cfg), interactive data configuration (interactive_data), but keep user logs.</source>
+        <translation>一键擦除机器人配置（.rc_cfg）和交互数据配置（interactive_data），但保留用户日志。</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="354"/>
+        <source>Open upgrade package</source>
+        <translation>打开升级包</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="356"/>
+        <source>Package (*.zip *.zkt)</source>
+        <translation>升级包 (*.zip *.zkt)</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="368"/>
+        <location filename="../upgradehelppage.cpp" line="423"/>
+        <source>file %1 can not open!</source>
+        <translation>无法打开文件 %1！</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="377"/>
+        <source>analyse file %1 failed!</source>
+        <translation>解析文件 %1 失败！</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="393"/>
+        <source>Open Path</source>
+        <translation>打开路径</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="441"/>
+        <location filename="../upgradehelppage.cpp" line="452"/>
+        <source>Recombine file %1 failed!</source>
+        <translation>重组文件 %1 失败！</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="447"/>
+        <location filename="../upgradehelppage.cpp" line="465"/>
+        <source>Uploading file size cannot exceed %1M!</source>
+        <translation>上传文件大小不能超过 %1M！</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="461"/>
+        <source>No valid package found in path &quot;%1&quot;!</source>
+        <translation>路径“%1”中没有找到有效的升级包！</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="470"/>
+        <source>Sending...</source>
+        <translation>正在发送……</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="473"/>
+        <location filename="../upgradehelppage.cpp" line="556"/>
+        <source>File transfer failed!</source>
+        <translation>文件传输失败！</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="478"/>
+        <source>Waiting for response...</source>
+        <translation>正在等待响应……</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="500"/>
+        <source>Upgrade process timeout!</source>
+        <translation>升级过程超时！</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="552"/>
+        <source>File transfer succeeded!</source>
+        <translation>文件传输成功！</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="564"/>
+        <source>Backup factory settings success!</source>
+        <translation>备份出厂设置成功！</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="566"/>
+        <source>Backup factory settings failed!</source>
+        <translation>备份出厂设置失败！</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="572"/>
+        <source>Recover factory settings success!</source>
+        <translation>恢复出厂设置成功！</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="574"/>
+        <source>Recover factory settings failed!</source>
+        <translation>恢复出厂设置失败！</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="583"/>
+        <source>Erase configuration success!</source>
+        <translation>擦除配置成功！</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="585"/>
+        <source>Erase configuration failed!</source>
+        <translation>擦除配置失败！</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="593"/>
+        <source>Upgrade successfully!</source>
+        <translation>升级成功！</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="594"/>
+        <source>Are you sure to reboot the controller?</source>
+        <translation>确定要重启控制器吗？</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="597"/>
+        <source>Upgrade failed!</source>
+        <translation>升级失败！</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="621"/>
+        <source>Export sucessfully to &quot;%1&quot;!</source>
+        <translation>已成功导出到“%1”！</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="629"/>
+        <source>Backup data requires the robot to power down first!</source>
+        <translation>备份数据前需先给机器人下电！</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="636"/>
+        <source>Export path is empty. Can not export file!</source>
+        <translation>导出路径为空，无法导出文件！</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="643"/>
+        <source>Exporting...</source>
+        <translation>正在导出……</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="657"/>
+        <source>Pay attention to save project data before restore.Do you want to restore factory settings actually?Controller will reboot after restore.</source>
+        <translation>恢复前请注意保存工程数据。确定要恢复出厂设置吗？恢复后控制器将重启。</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="666"/>
+        <source>Do you want to reboot actually?</source>
+        <translation>确定要重启吗？</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="672"/>
+        <source>Do you want to erase configuration actually?</source>
+        <translation>确定要擦除配置吗？</translation>
+    </message>
+    <message>
+        <location filename="../upgradehelppage.cpp" line="692"/>
+        <location filename="../upgradehelppage.cpp" line="700"/>
+        <source>Connection with upgrade server is not establised!</source>
+        <translation>尚未与升级服务器建立连接！</translation>
     </message>
 </context>
 </TS>

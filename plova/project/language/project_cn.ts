@@ -80,22 +80,22 @@
 <context>
     <name>plova::GuideProject</name>
     <message>
-        <location filename="../guideproject.cpp" line="107"/>
+        <location filename="../guideproject.cpp" line="108"/>
         <source>Reloading project...</source>
         <translation>正在重新加载工程...</translation>
     </message>
     <message>
-        <location filename="../guideproject.cpp" line="119"/>
+        <location filename="../guideproject.cpp" line="120"/>
         <source>Project</source>
         <translation>工程</translation>
     </message>
     <message>
-        <location filename="../guideproject.cpp" line="231"/>
+        <location filename="../guideproject.cpp" line="232"/>
         <source>Workspace has been synchronized.</source>
         <translation>工作区已同步。</translation>
     </message>
     <message>
-        <location filename="../guideproject.cpp" line="252"/>
+        <location filename="../guideproject.cpp" line="253"/>
         <source>The controller&apos;s current project &quot;%1/%2&quot; is no valid folder name: no project is open.</source>
         <translation>控制器的当前工程“%1/%2”不是有效的文件夹名称：未打开任何工程。</translation>
     </message>
@@ -310,6 +310,208 @@
         <location filename="../ioguidepage.cpp" line="84"/>
         <source>Invalid Signal</source>
         <translation>无效信号</translation>
+    </message>
+</context>
+<context>
+    <name>plova::PointEditWizard</name>
+    <message>
+        <location filename="../pointeditwizard.cpp" line="67"/>
+        <source>Elbow(°)</source>
+        <translation>肘角(°)</translation>
+    </message>
+    <message>
+        <location filename="../pointeditwizard.cpp" line="126"/>
+        <source>Joint(°)</source>
+        <translation>关节(°)</translation>
+    </message>
+    <message>
+        <location filename="../pointeditwizard.cpp" line="127"/>
+        <source>Position(mm)</source>
+        <translation>位置(mm)</translation>
+    </message>
+    <message>
+        <location filename="../pointeditwizard.cpp" line="128"/>
+        <source>Euler</source>
+        <translation>欧拉角</translation>
+    </message>
+    <message>
+        <location filename="../pointeditwizard.cpp" line="129"/>
+        <source>Quaternion</source>
+        <translation>四元数</translation>
+    </message>
+    <message>
+        <location filename="../pointeditwizard.cpp" line="130"/>
+        <source>Conf</source>
+        <translation>配置</translation>
+    </message>
+    <message>
+        <location filename="../pointeditwizard.cpp" line="131"/>
+        <source>External Joint(°)</source>
+        <translation>外部轴(°)</translation>
+    </message>
+    <message>
+        <location filename="../pointeditwizard.cpp" line="200"/>
+        <source>Basic Info</source>
+        <translation>基本信息</translation>
+    </message>
+    <message>
+        <location filename="../pointeditwizard.cpp" line="204"/>
+        <source>Refresh Pos</source>
+        <translation>刷新位置</translation>
+    </message>
+    <message>
+        <location filename="../pointeditwizard.cpp" line="205"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location filename="../pointeditwizard.cpp" line="206"/>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <location filename="../pointeditwizard.cpp" line="210"/>
+        <source>Property</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <location filename="../pointeditwizard.cpp" line="211"/>
+        <source>Cart</source>
+        <translation>笛卡尔</translation>
+    </message>
+    <message>
+        <location filename="../pointeditwizard.cpp" line="213"/>
+        <source>Joint</source>
+        <translation>关节</translation>
+    </message>
+    <message>
+        <location filename="../pointeditwizard.cpp" line="229"/>
+        <source>Posture</source>
+        <translation>位姿</translation>
+    </message>
+    <message>
+        <location filename="../pointeditwizard.cpp" line="240"/>
+        <source>Orientation</source>
+        <translation>姿态</translation>
+    </message>
+    <message>
+        <location filename="../pointeditwizard.cpp" line="358"/>
+        <source>These stored values lie beyond what their fields can show and are kept unless you change them: %1</source>
+        <translation>以下已存储的数值超出了输入框可显示的范围，除非您修改，否则将保持原值：%1</translation>
+    </message>
+    <message>
+        <location filename="../pointeditwizard.cpp" line="418"/>
+        <source>point</source>
+        <translation>点位</translation>
+    </message>
+    <message>
+        <location filename="../pointeditwizard.cpp" line="428"/>
+        <source>The controller did not convert the orientation, so the Euler angles and the quaternion would disagree: nothing was stored.</source>
+        <translation>控制器未能转换姿态，欧拉角与四元数将不一致：未保存任何内容。</translation>
+    </message>
+    <message>
+        <location filename="../pointeditwizard.cpp" line="478"/>
+        <location filename="../pointeditwizard.cpp" line="487"/>
+        <source>The controller is not connected: the robot position was not read.</source>
+        <translation>控制器未连接：未读取机器人位置。</translation>
+    </message>
+    <message>
+        <location filename="../pointeditwizard.cpp" line="513"/>
+        <source>The controller could not give the robot position: the fields are unchanged.</source>
+        <translation>控制器无法提供机器人位置：各输入框保持不变。</translation>
+    </message>
+    <message>
+        <location filename="../pointeditwizard.cpp" line="515"/>
+        <source>The controller did not give the robot position in time: the fields are unchanged.</source>
+        <translation>控制器未及时提供机器人位置：各输入框保持不变。</translation>
+    </message>
+</context>
+<context>
+    <name>plova::PointGuidePage</name>
+    <message>
+        <location filename="../pointguidepage.cpp" line="26"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location filename="../pointguidepage.cpp" line="27"/>
+        <source>Property</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <location filename="../pointguidepage.cpp" line="28"/>
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <location filename="../pointguidepage.cpp" line="29"/>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <location filename="../pointguidepage.cpp" line="31"/>
+        <source>New Point</source>
+        <translation>新建点位</translation>
+    </message>
+    <message>
+        <location filename="../pointguidepage.cpp" line="32"/>
+        <source>Edit Point: %1</source>
+        <translation>编辑点位：%1</translation>
+    </message>
+    <message>
+        <location filename="../pointguidepage.cpp" line="33"/>
+        <source>Export Point</source>
+        <translation>导出点位</translation>
+    </message>
+    <message>
+        <location filename="../pointguidepage.cpp" line="34"/>
+        <source>Import Point</source>
+        <translation>导入点位</translation>
+    </message>
+    <message>
+        <location filename="../pointguidepage.cpp" line="35"/>
+        <source>Please select a point!</source>
+        <translation>请选择一个点位！</translation>
+    </message>
+    <message>
+        <location filename="../pointguidepage.cpp" line="37"/>
+        <source>Are you sure to remove point %1 ?</source>
+        <translation>确定要删除点位 %1 吗？</translation>
+    </message>
+    <message>
+        <location filename="../pointguidepage.cpp" line="40"/>
+        <source>Change invalid point index: %1</source>
+        <translation>修改的点位索引无效：%1</translation>
+    </message>
+    <message>
+        <location filename="../pointguidepage.cpp" line="42"/>
+        <source>Remove invalid point index: %1</source>
+        <translation>删除的点位索引无效：%1</translation>
+    </message>
+    <message>
+        <location filename="../pointguidepage.cpp" line="54"/>
+        <source>Point List</source>
+        <translation>点位列表</translation>
+    </message>
+    <message>
+        <location filename="../pointguidepage.cpp" line="73"/>
+        <source>[%1, %2, %3, %4, %5, %6, %7]%8</source>
+        <translation>[%1, %2, %3, %4, %5, %6, %7]%8</translation>
+    </message>
+    <message>
+        <location filename="../pointguidepage.cpp" line="79"/>
+        <source>(x: %1, y: %2, z: %3)mm, elbow: %4%5</source>
+        <translation>(x: %1, y: %2, z: %3)mm, 肘角: %4%5</translation>
+    </message>
+    <message>
+        <location filename="../pointguidepage.cpp" line="90"/>
+        <source>Joint</source>
+        <translation>关节</translation>
+    </message>
+    <message>
+        <location filename="../pointguidepage.cpp" line="90"/>
+        <source>Cart</source>
+        <translation>笛卡尔</translation>
     </message>
 </context>
 <context>

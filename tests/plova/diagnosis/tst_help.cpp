@@ -8,6 +8,7 @@
 #include "diagnosis/abouthelppage.h"
 #include "diagnosis/help.h"
 #include "diagnosis/instructionhelppage.h"
+#include "diagnosis/upgradehelppage.h"
 #include "rcsim/simulator.h"
 
 #include <core/doral.h>
@@ -86,9 +87,9 @@ void TestHelp::pagesInTheirOrderAndTheNodeCached()
         QStringList names;
         for (senk::BModule *page : station.help->submodules())
             names << page->name();
-        QCOMPARE(names, QStringList({"instruction", "about"}));
+        QCOMPARE(names, QStringList({"instruction", "about", "upgrade"}));
         QCOMPARE(mestra::SideTree::instance()->pageKeys(QStringLiteral("help")),
-                 QStringList({"help.instruction", "help.about"}));
+                 QStringList({"help.instruction", "help.about", "help.upgrade"}));
         QCOMPARE(doral::m(QStringLiteral("plova.help.version"))->getString(),
                  QStringLiteral("v0.1"));
         doral::m(QStringLiteral("plova.help"))->set(nullptr, QStringLiteral("version"),
@@ -145,8 +146,8 @@ void TestHelp::brochuresFollowTheWidth()
     }
 }
 
-// Leaves "look-about-<language>-<theme>.png" and "look-instruction-..." in the test's working
-// folder for a person to look at.
+// Leaves "look-about-<language>-<theme>.png", "look-instruction-..." and "look-upgrade-..."
+// in the test's working folder for a person to look at.
 void TestHelp::grabsOfEachThemeAndLanguage_data()
 {
     QTest::addColumn<QString>("language");
@@ -173,7 +174,9 @@ void TestHelp::grabsOfEachThemeAndLanguage()
     QCOMPARE(about->label(), label);
     for (mestra::BasePage *page : {static_cast<mestra::BasePage *>(about),
                                    static_cast<mestra::BasePage *>(
-                                       station.page<plova::InstructionHelpPage>())}) {
+                                       station.page<plova::InstructionHelpPage>()),
+                                   static_cast<mestra::BasePage *>(
+                                       station.page<plova::UpgradeHelpPage>())}) {
         station.host.centre->showPage(page->wgt());
         page->wgt()->show();
         QTest::qWait(50);

@@ -187,8 +187,11 @@ void TestCoderProjectPage::init()
     m_questions.clear();
 }
 
+// The task list becomes exactly tasks: an import merges, so what the project's task file
+// brought is removed first.
 void TestCoderProjectPage::setTasks(const QJsonArray &tasks)
 {
+    node("plova.project.task._list")->clear(this);
     node("plova.project.task")->importFromJson(this, QJsonObject{{"_list", tasks}});
 }
 

@@ -15,6 +15,8 @@
 #include "rcsim/projectstatecommands.h"
 #include "rcsim/simulator.h"
 
+#include "../reviewlook.h"
+
 #include <core/doral.h>
 #include <core/modulemanager.h>
 #include <mestra/managerhelper.h>
@@ -619,24 +621,16 @@ void TestFrameListPage::unreadableRecordFileIsKeptAside()
 
 void TestFrameListPage::grabsForReview_data()
 {
-    QTest::addColumn<QString>("theme");
-    QTest::addColumn<bool>("chinese");
-    QTest::newRow("default") << "default" << false;
-    QTest::newRow("win7 cn") << "win7" << true;
+    ReviewLook::addRows();
 }
 
 // Leaves "<kind>-<theme>-list.png" and "<kind>-<theme>-step.png" in the working folder for a
 // person to look at.
 void TestFrameListPage::grabsForReview()
 {
-    QFETCH(QString, theme);
-    QFETCH(bool, chinese);
-    QTranslator translator;
-    if (chinese) {
-        QVERIFY(translator.load(QStringLiteral(":/plova/language/plova_cn.qm")));
-        qApp->installTranslator(&translator);
-    }
-    QVERIFY(mestra::ThemeManager::setCurrentTheme(theme));
+    const ReviewLook look;
+    QVERIFY(look.isReady());
+    const QString theme = look.theme();
     std::unique_ptr<FrameListPage> pages[] = {
         std::unique_ptr<FrameListPage>(new plova::ToolGuidePage(nullptr, nullptr)),
         std::unique_ptr<FrameListPage>(new plova::WobjGuidePage(nullptr, nullptr)),
@@ -660,8 +654,6 @@ void TestFrameListPage::grabsForReview()
         framePage->changeState(QStringLiteral("idle"));
         framePage->runToState(senk::BModule::Detached);
     }
-    qApp->removeTranslator(&translator);
-    mestra::ThemeManager::setCurrentTheme(QStringLiteral("default"));
 }
 
 QTEST_MAIN(TestFrameListPage)

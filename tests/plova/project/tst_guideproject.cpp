@@ -291,10 +291,17 @@ void TestGuideProject::idAndAnswerCloseTogetherSwitchOnce()
     QVERIFY(connectToProject(QStringLiteral("/hmi/first.prj"), QStringLiteral("RC1/first")));
     SwitchLog switches;
     rcsim::setCurrentProject(m_sim->model(), QStringLiteral("/hmi/second.prj"));
-    // The id's switch delay starts when its pull returns; the answer comes 150 ms later.
-    mestra::StationLog::setRecorder([](const QJsonObject &record) {
+    // The id's switch delay starts when its pull returns; the answer comes while it runs.
+    // The delay is held open until then, so a slow answer on a busy machine can't let it
+    // expire first.
+    QTimer *delay = m_project->switchTimer();
+    mestra::StationLog::setRecorder([delay](const QJsonObject &record) {
         if (record.value(QStringLiteral("title")).toString() == Synchronized) {
-            QTimer::singleShot(150, [] { fixture::manager()->request(CurrentProjectAnswer); });
+            QTimer::singleShot(0, [delay] {
+                QVERIFY(delay->isActive());
+                delay->start(60000);
+                fixture::manager()->request(CurrentProjectAnswer);
+            });
         }
     });
     doral::m(QStringLiteral("mestra.r.id"))->set(this, QStringLiteral("RC1"));
@@ -386,8 +393,9 @@ void TestGuideProject::cacheRestoresTheProjectButNotTheRunningTasks()
     m_project.reset(new plova::GuideProject);
     m_project->runToState(senk::BModule::Init);
     projectNode(QStringLiteral("cur_project"))->set(this, QStringLiteral("RC1/proj"));
-    projectNode(QStringLiteral("point._list"))
-        ->set(this, QVariantList{QVariantMap{{"id", 0}, {"name", "home"}}});
+    // The list pages read "_list" again from the project's record files, so the record
+    // under edit stands for what the cache brings back.
+    projectNode(QStringLiteral("point._edit"))->set(this, QStringLiteral("name"), "home");
     projectNode(QStringLiteral("point.built"))->set(this, true);
     projectNode(QStringLiteral("_running"))->set(this, QStringList{"task0"});
     projectNode(QStringLiteral("_loading"))->set(this, true);
@@ -399,7 +407,7 @@ void TestGuideProject::cacheRestoresTheProjectButNotTheRunningTasks()
     QCOMPARE(projectNode(QStringLiteral("cur_project"))->getString(), QString());
     m_project->runToState(senk::BModule::Init);
     QCOMPARE(projectNode(QStringLiteral("cur_project"))->getString(), QStringLiteral("RC1/proj"));
-    QCOMPARE(projectNode(QStringLiteral("point._list.#0.name"))->getString(),
+    QCOMPARE(projectNode(QStringLiteral("point._edit.name"))->getString(),
              QStringLiteral("home"));
     QCOMPARE(projectNode(QStringLiteral("point.built"))->getBool(false), true);
     QCOMPARE(projectNode(QStringLiteral("var.built"))->getBool(true), false);

@@ -4,6 +4,7 @@
 
 #include "controllerfixture.h"
 #include "iorecords.h"
+#include "recordtable.h"
 #include "rsyncdaemon.h"
 
 #include "language/knhelper.h"
@@ -11,6 +12,8 @@
 #include "project/ioguidepage.h"
 #include "rcsim/projectstatecommands.h"
 #include "rcsim/simulator.h"
+
+#include "../reviewlook.h"
 
 #include <core/doral.h>
 #include <core/modulemanager.h>
@@ -64,18 +67,9 @@ private slots:
     void grabsForReview();
 
 private:
-    QPushButton *button(const char *name) const
-    {
-        return m_page->wgt()->findChild<QPushButton *>(QLatin1String(name));
-    }
+    QPushButton *button(const char *name) const { return recordtable::button(m_page, name); }
     QTableWidget *table() const { return m_page->table(); }
-    QStringList row(int r) const
-    {
-        QStringList texts;
-        for (int c = 0; c < table()->columnCount(); ++c)
-            texts.append(table()->item(r, c)->text());
-        return texts;
-    }
+    QStringList row(int r) const { return recordtable::rowTexts(table(), r); }
     // Adds a signal through the page's own step.
     void addThroughThePage(const QString &name);
 
@@ -260,24 +254,16 @@ void TestIoGuidePage::missingSelectionIsReported()
 
 void TestIoGuidePage::grabsForReview_data()
 {
-    QTest::addColumn<QString>("theme");
-    QTest::addColumn<bool>("chinese");
-    QTest::newRow("default") << "default" << false;
-    QTest::newRow("win7 cn") << "win7" << true;
+    ReviewLook::addRows();
 }
 
 // Leaves "io-<theme>-list.png" and "io-<theme>-step.png" in the working folder for a person to
 // look at: the page with two signals, then its step for a new signal.
 void TestIoGuidePage::grabsForReview()
 {
-    QFETCH(QString, theme);
-    QFETCH(bool, chinese);
-    QTranslator translator;
-    if (chinese) {
-        QVERIFY(translator.load(QStringLiteral(":/plova/language/plova_cn.qm")));
-        qApp->installTranslator(&translator);
-    }
-    QVERIFY(mestra::ThemeManager::setCurrentTheme(theme));
+    const ReviewLook look;
+    QVERIFY(look.isReady());
+    const QString theme = look.theme();
     // A fresh page, so that its texts come in the language installed now.
     IoGuidePage page(nullptr, nullptr);
     page.runToState(senk::BModule::Idle);
@@ -294,8 +280,6 @@ void TestIoGuidePage::grabsForReview()
     QVERIFY(w->grab().save(QStringLiteral("io-%1-step.png").arg(theme)));
     page.changeState(QStringLiteral("idle"));
     page.runToState(senk::BModule::Detached);
-    qApp->removeTranslator(&translator);
-    mestra::ThemeManager::setCurrentTheme(QStringLiteral("default"));
 }
 
 QTEST_MAIN(TestIoGuidePage)

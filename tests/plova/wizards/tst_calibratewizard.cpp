@@ -11,6 +11,8 @@
 #include "wizards/calibratewizard.h"
 #include "wizards/loadwizard.h"
 
+#include "../reviewlook.h"
+
 #include <mestra/controllermanager.h>
 #include <mestra/settingmanager.h>
 #include <mestra/thememanager.h>
@@ -426,24 +428,16 @@ void TestCalibrateWizard::previousWalksBackThenAsks()
 
 void TestCalibrateWizard::grabsForReview_data()
 {
-    QTest::addColumn<QString>("theme");
-    QTest::addColumn<bool>("chinese");
-    QTest::newRow("default") << "default" << false;
-    QTest::newRow("win7 cn") << "win7" << true;
+    ReviewLook::addRows();
 }
 
 // Leaves "frames-<theme>-<step>.png" in the working folder for a person to look at: the
 // point calibration of a six-point tool, the typed frame and the load step.
 void TestCalibrateWizard::grabsForReview()
 {
-    QFETCH(QString, theme);
-    QFETCH(bool, chinese);
-    QTranslator translator;
-    if (chinese) {
-        QVERIFY(translator.load(QStringLiteral(":/plova/language/plova_cn.qm")));
-        qApp->installTranslator(&translator);
-    }
-    QVERIFY(mestra::ThemeManager::setCurrentTheme(theme));
+    const ReviewLook look;
+    QVERIFY(look.isReady());
+    const QString theme = look.theme();
     editRecord("tool", {{"name", "gripper"}, {"method", 6}, {"robhold", true},
                         {"frame", frame(1, 2, 3, 10, 20, 30)},
                         {"load", QJsonObject{{"mass", 2.5},
@@ -470,8 +464,6 @@ void TestCalibrateWizard::grabsForReview()
         QVERIFY(QTest::qWaitForWindowExposed(page.window.get()));
         QVERIFY(w->grab().save(QStringLiteral("frames-%1-%2.png").arg(theme, step.step)));
     }
-    qApp->removeTranslator(&translator);
-    mestra::ThemeManager::setCurrentTheme(QStringLiteral("default"));
 }
 
 QTEST_MAIN(TestCalibrateWizard)

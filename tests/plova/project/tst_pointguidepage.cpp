@@ -1,0 +1,337 @@
+// The point list as the project module makes it: the row texts, add, edit and remove through
+// the real step, "point.xml" written by the page after a change (never by a load), the build
+// flag, and an unreadable "point.xml" kept aside untouched.
+
+#include "controllerfixture.h"
+#include "iorecords.h"
+#include "recordtable.h"
+#include "pointrecords.h"
+
+#include "project/guideproject.h"
+#include "project/pointguidepage.h"
+
+#include "../reviewlook.h"
+
+#include <core/doral.h>
+#include <core/modulemanager.h>
+#include <mestra/managerhelper.h>
+#include <mestra/qrcpaths.h>
+#include <mestra/settingmanager.h>
+#include <mestra/thememanager.h>
+#include <senk/doublespin.h>
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QtTest>
+
+#include <memory>
+
+using plova::PointGuidePage;
+
+using iorecords::node;
+using pointrecords::numbers;
+using pointrecords::point;
+
+namespace {
+
+const QString List = QStringLiteral("plova.project.point._list");
+const QString Built = QStringLiteral("plova.project.point.built");
+
+QJsonObject jointPoint(const QString &name, std::initializer_list<double> joints)
+{
+    QJsonObject record = point(name, "joint");
+    record.insert("description", "joint target");
+    // Only the joints given: the rest reads as 0.
+    record.insert("joint", QJsonObject{{"inner_pos", numbers(joints)}});
+    return record;
+}
+
+QJsonObject cartPoint(const QString &name, const QString &property, double x, double y,
+                      double z, double elbow)
+{
+    QJsonObject record = point(name, property);
+    record.insert("cartesian",
+                  QJsonObject{{"pose", QJsonObject{{"elb", elbow},
+                                                   {"frame", QJsonObject{{"pos", QJsonObject{
+                                                                                     {"x", x},
+                                                                                     {"y", y},
+                                                                                     {"z", z}}}}}}}});
+    return record;
+}
+
+QByteArray read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestPointGuidePage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void rowShowsPropertyAndPosition_data();
+    void rowShowsPropertyAndPosition();
+    void addedPointsTakeRowsIdsAndNamesAndAreSaved();
+    void editWritesItsRowAndCancelLeavesTheList();
+    void removalAsksThenMarksForBuild_data();
+    void removalAsksThenMarksForBuild();
+    void projectChangeReadsThatProjectsFileWithoutSaving();
+    void unreadableFileIsKeptAsideUntouched();
+    void grabsForReview_data();
+    void grabsForReview();
+
+private:
+    QPushButton *button(const char *name) const { return recordtable::button(m_page, name); }
+    QTableWidget *table() const { return m_page->table(); }
+    QStringList row(int r) const { return recordtable::rowTexts(table(), r); }
+    QString file(const QString &project) const
+    {
+        return m_workspace->filePath(QStringLiteral("RC1/%1/point.xml").arg(project));
+    }
+    void addThroughThePage(const QString &description = QString());
+
+    std::unique_ptr<QTemporaryDir> m_workspace;
+    std::unique_ptr<plova::GuideProject> m_project;
+    PointGuidePage *m_page = nullptr;
+    QMessageBox::StandardButton m_answer = QMessageBox::Ok;
+};
+
+void TestPointGuidePage::initTestCase()
+{
+    fixture::prepareSettings();
+    mestra::ManagerHelper::registQrcAlias(QStringLiteral("plova"));
+    mestra::ManagerHelper::setAutoAnswer(
+        [this](const QString &, const QString &, QMessageBox::StandardButtons,
+               QMessageBox::StandardButton) { return m_answer; });
+}
+
+void TestPointGuidePage::init()
+{
+    m_answer = QMessageBox::Ok;
+    m_workspace.reset(new QTemporaryDir);
+    QDir(m_workspace->path()).mkpath(QStringLiteral("RC1/proj"));
+    QDir(m_workspace->path()).mkpath(QStringLiteral("RC1/other"));
+    mestra::SettingManager::set(QStringLiteral("workspace"), m_workspace->path());
+    m_project.reset(new plova::GuideProject);
+    m_project->runToState(senk::BModule::Idle);
+    for (senk::BModule *module : m_project->submodules()) {
+        if (auto *page = qobject_cast<PointGuidePage *>(module))
+            m_page = page;
+    }
+    QVERIFY(m_page);
+    node("plova.project.cur_project")->set(this, QStringLiteral("RC1/proj"));
+}
+
+void TestPointGuidePage::cleanup()
+{
+    m_page = nullptr;
+    if (m_project)
+        m_project->runToState(senk::BModule::Detached);
+    m_project.reset();
+    m_workspace.reset();
+    QFile::remove(mestra::getCachePath(QStringLiteral("project"), QStringLiteral("plova")));
+    doral::m(QStringLiteral("plova"))->remove(this, QStringLiteral("project"));
+}
+
+void TestPointGuidePage::addThroughThePage(const QString &description)
+{
+    button("btnAdd")->click();
+    QCOMPARE(m_page->currentState(), QStringLiteral("add"));
+    QCOMPARE(m_page->title(), QStringLiteral("New Point"));
+    m_page->currentWizard()
+        ->findChild<QLineEdit *>(QStringLiteral("edtDescription"))
+        ->setText(description);
+    button("btnNext")->click();
+    QCOMPARE(m_page->currentState(), QStringLiteral("idle"));
+}
+
+void TestPointGuidePage::rowShowsPropertyAndPosition_data()
+{
+    QTest::addColumn<QJsonObject>("record");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("joint target")
+        << jointPoint("home", {0, 90, 0, 0, 0, 0, 0})
+        << QStringList{"home", "Joint",
+                       QStringLiteral("[0.00, 90.00, 0.00, 0.00, 0.00, 0.00, 0.00]\u00b0"),
+                       "joint target"};
+    QTest::newRow("missing joints read 0")
+        << jointPoint("short", {-1.005, 2.5})
+        << QStringList{"short", "Joint",
+                       QStringLiteral("[-1.00, 2.50, 0.00, 0.00, 0.00, 0.00, 0.00]\u00b0"),
+                       "joint target"};
+    QTest::newRow("cartesian target")
+        << cartPoint("above", "cart", 400, 0, 300.5, 10)
+        << QStringList{"above", "Cart",
+                       QStringLiteral("(x: 400.00, y: 0.00, z: 300.50)mm, elbow: 10.00\u00b0"),
+                       ""};
+    QTest::newRow("neither joint nor cart")
+        << cartPoint("odd", "tcp", -1.5, 2, 3, 0)
+        << QStringList{"odd", "Cart",
+                       QStringLiteral("(x: -1.50, y: 2.00, z: 3.00)mm, elbow: 0.00\u00b0"), ""};
+}
+
+void TestPointGuidePage::rowShowsPropertyAndPosition()
+{
+    QFETCH(QJsonObject, record);
+    QFETCH(QStringList, texts);
+    node(List)->importFromJson(this, QJsonArray{record});
+    QCOMPARE(table()->rowCount(), 1);
+    QCOMPARE(row(0), texts);
+}
+
+void TestPointGuidePage::addedPointsTakeRowsIdsAndNamesAndAreSaved()
+{
+    node(Built)->set(this, true);
+    for (int i = 0; i < 3; ++i)
+        addThroughThePage();
+    QCOMPARE(table()->rowCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(node(List)->rmobj(QStringLiteral("#%1.id").arg(i))->getInt(-1), i);
+        QCOMPARE(row(i).first(), QStringLiteral("point%1").arg(i));
+    }
+    QCOMPARE(node(Built)->getBool(true), false);
+    // The page writes its file once the list has settled.
+    QTRY_VERIFY(read(file("proj")).contains("point2"));
+}
+
+void TestPointGuidePage::editWritesItsRowAndCancelLeavesTheList()
+{
+    node(List)->importFromJson(this, QJsonArray{jointPoint("home", {0, 90, 0, 0, 0, 0, 0}),
+                                                cartPoint("above", "cart", 1, 2, 3, 4)});
+    table()->selectRow(1);
+    button("btnEdit")->click();
+    QCOMPARE(m_page->title(), QStringLiteral("Edit Point: above"));
+    m_page->currentWizard()->findChild<QRadioButton *>(QStringLiteral("rdbJoint"))
+        ->setChecked(true);
+    button("btnNext")->click();
+    QCOMPARE(row(1).mid(0, 2), (QStringList{"above", "Joint"}));
+    QCOMPARE(node(List)->rmobj(QStringLiteral("#1.id"))->getInt(-1), 1);
+
+    const QJsonValue before = node(List)->exportToJson();
+    button("btnAdd")->click();
+    button("btnCancel")->click();
+    QCOMPARE(m_page->currentState(), QStringLiteral("idle"));
+    QCOMPARE(node(List)->exportToJson(), before);
+    QCOMPARE(table()->rowCount(), 2);
+}
+
+void TestPointGuidePage::removalAsksThenMarksForBuild_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("built");
+    QTest::newRow("Ok") << int(QMessageBox::Ok) << 1 << false;
+    QTest::newRow("Cancel") << int(QMessageBox::Cancel) << 2 << true;
+}
+
+void TestPointGuidePage::removalAsksThenMarksForBuild()
+{
+    QFETCH(int, answer);
+    QFETCH(int, rows);
+    QFETCH(bool, built);
+    node(List)->importFromJson(this, QJsonArray{jointPoint("home", {0, 0, 0, 0, 0, 0, 0}),
+                                                jointPoint("work", {0, 0, 0, 0, 0, 0, 0})});
+    node(Built)->set(this, true);
+    m_answer = QMessageBox::StandardButton(answer);
+    table()->selectRow(0);
+    button("btnRemove")->click();
+    QCOMPARE(table()->rowCount(), rows);
+    QCOMPARE(node(List)->cmobjCount(), rows);
+    QCOMPARE(node(Built)->getBool(), built);
+    QCOMPARE(row(0).first(), rows == 1 ? QStringLiteral("work") : QStringLiteral("home"));
+}
+
+void TestPointGuidePage::projectChangeReadsThatProjectsFileWithoutSaving()
+{
+    addThroughThePage(QStringLiteral("in proj"));
+    QTRY_VERIFY(read(file("proj")).contains("in proj"));
+    node("plova.project.cur_project")->set(this, QStringLiteral("RC1/other"));
+    QCOMPARE(table()->rowCount(), 0);
+    // An empty list loaded is no change: nothing is written for the other project.
+    QVERIFY(!m_page->isSavePending());
+    addThroughThePage(QStringLiteral("in other"));
+    QTRY_VERIFY(read(file("other")).contains("in other"));
+
+    node("plova.project.cur_project")->set(this, QStringLiteral("RC1/proj"));
+    QVERIFY(!m_page->isSavePending());
+    QCOMPARE(table()->rowCount(), 1);
+    QCOMPARE(row(0).last(), QStringLiteral("in proj"));
+}
+
+void TestPointGuidePage::unreadableFileIsKeptAsideUntouched()
+{
+    const QByteArray garbage("<mobj name=\"point\" t=\"obj\"><mobj name=\"_list\"");
+    QFile broken(file("other"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write(garbage);
+    broken.close();
+    fixture::LogCapture log;
+    node("plova.project.cur_project")->set(this, QStringLiteral("RC1/other"));
+    QCOMPARE(log.titles(QStringLiteral("error")).size(), 1);
+    QCOMPARE(table()->rowCount(), 0);
+    QVERIFY(!m_page->isSavePending());
+    const QStringList aside = QDir(m_workspace->filePath(QStringLiteral("RC1/other")))
+                                  .entryList({QStringLiteral("point.xml.unreadable-*")});
+    QCOMPARE(aside.size(), 1);
+    const QString asidePath = m_workspace->filePath(QStringLiteral("RC1/other/") + aside.first());
+    QCOMPARE(read(asidePath), garbage);
+
+    // A new point starts a fresh file; the kept copy stays as it was.
+    addThroughThePage(QStringLiteral("fresh"));
+    QTRY_VERIFY(read(file("other")).contains("fresh"));
+    QCOMPARE(read(asidePath), garbage);
+}
+
+void TestPointGuidePage::grabsForReview_data()
+{
+    ReviewLook::addRows();
+}
+
+// Leaves "point-<theme>-list.png", "-joint.png" and "-cart.png" in the working folder for a
+// person to look at: the page with three points, then its step on a joint and on a
+// Cartesian point.
+void TestPointGuidePage::grabsForReview()
+{
+    const ReviewLook look;
+    QVERIFY(look.isReady());
+    const QString theme = look.theme();
+    PointGuidePage page(nullptr, nullptr);
+    page.runToState(senk::BModule::Idle);
+    node(List)->importFromJson(
+        this, QJsonArray{jointPoint("home", {0, 90, 0, 0, 0, 0, 0}),
+                         cartPoint("above_the_pallet", "cart", 400, 0, 300.5, 10),
+                         jointPoint("p2", {12.5, -30, 45, 0, 60, 0, 90})});
+    QWidget *w = page.wgt();
+    w->resize(900, 620);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCoreApplication::processEvents();
+    QVERIFY(w->grab().save(QStringLiteral("point-%1-list.png").arg(theme)));
+    for (int r : {0, 1}) {
+        page.table()->selectRow(r);
+        w->findChild<QPushButton *>(QStringLiteral("btnEdit"))->click();
+        QVERIFY(page.currentWizard());
+        QCoreApplication::processEvents();
+        QVERIFY(w->grab().save(
+            QStringLiteral("point-%1-%2.png").arg(theme, r == 0 ? "joint" : "cart")));
+        page.changeState(QStringLiteral("idle"));
+    }
+    page.runToState(senk::BModule::Detached);
+}
+
+QTEST_MAIN(TestPointGuidePage)
+#include "tst_pointguidepage.moc"
