@@ -24,6 +24,7 @@
 #include <core/doral.h>
 #include <mestra/controllermanager.h>
 #include <mestra/managerhelper.h>
+#include <mestra/qrcpaths.h>
 #include <mestra/settingmanager.h>
 
 #include <QDir>
@@ -131,6 +132,8 @@ void TestCoderProjectPage::initTestCase()
     });
     m_daemon.reset(new RsyncDaemon);
     SettingManager::set(QStringLiteral("workspace"), m_daemon->workspace());
+    // A cache left by an earlier run would bring its task list back.
+    QFile::remove(mestra::getCachePath(QStringLiteral("project"), QStringLiteral("plova")));
     m_project.reset(new plova::GuideProject);
     m_project->runToState(senk::BModule::Init);
     for (QObject *module : m_project->submodules()) {
@@ -172,6 +175,7 @@ void TestCoderProjectPage::cleanupTestCase()
     m_project->runToState(senk::BModule::Detached);
     m_project.reset();
     m_daemon.reset();
+    QFile::remove(mestra::getCachePath(QStringLiteral("project"), QStringLiteral("plova")));
 }
 
 void TestCoderProjectPage::init()
