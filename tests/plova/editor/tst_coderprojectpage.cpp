@@ -132,7 +132,7 @@ void TestCoderProjectPage::initTestCase()
     });
     m_daemon.reset(new RsyncDaemon);
     SettingManager::set(QStringLiteral("workspace"), m_daemon->workspace());
-    // A cache left by an earlier run would bring its task list back.
+    // The project module's cache of an earlier run would bring its task list back.
     QFile::remove(mestra::getCachePath(QStringLiteral("project"), QStringLiteral("plova")));
     m_project.reset(new plova::GuideProject);
     m_project->runToState(senk::BModule::Init);
@@ -175,7 +175,6 @@ void TestCoderProjectPage::cleanupTestCase()
     m_project->runToState(senk::BModule::Detached);
     m_project.reset();
     m_daemon.reset();
-    QFile::remove(mestra::getCachePath(QStringLiteral("project"), QStringLiteral("plova")));
 }
 
 void TestCoderProjectPage::init()

@@ -4,18 +4,16 @@
 
 #include "controllerfixture.h"
 #include "filebytes.h"
+#include "../reviewlook.h"
 #include "varstation.h"
 
 #include "project/basewizard.h"
-
-#include <mestra/thememanager.h>
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableWidget>
-#include <QTranslator>
 #include <QtTest>
 
 using plova::VarGuidePage;
@@ -323,26 +321,18 @@ void TestVarGuidePage::choosersAreMadeForTheRowsShown()
 
 void TestVarGuidePage::grabsForReview_data()
 {
-    QTest::addColumn<QString>("theme");
-    QTest::addColumn<bool>("chinese");
-    QTest::newRow("default") << "default" << false;
-    QTest::newRow("win7 cn") << "win7" << true;
+    ReviewLook::addRows();
 }
 
-// Leaves "var-<theme>-list.png" and "var-<theme>-step.png" in the working folder for a person
-// to look at: the page with a few variables, then its step for a new variable.
+// Leaves "var-<theme>-list.png", "var-<theme>-step.png" and "var-<theme>-array.png" in the
+// working folder for a person to look at: the page with a few variables, its step for a new
+// variable, and the step with two dimensions and the speed type.
 void TestVarGuidePage::grabsForReview()
 {
-    QFETCH(QString, theme);
-    QFETCH(bool, chinese);
     m_station.reset();
-    QTranslator translator;
-    if (chinese) {
-        QVERIFY(translator.load(QStringLiteral(":/plova/language/plova_cn.qm")));
-        qApp->installTranslator(&translator);
-    }
-    QVERIFY(mestra::ThemeManager::setCurrentTheme(theme));
-    // A fresh station, so that its texts come in the language installed now.
+    ReviewLook look;
+    QVERIFY(look.isReady());
+    // A fresh station, so that its texts come in the language of the look.
     m_station.reset(new varstation::Station);
     list()->importFromJson(
         this, QJsonArray{speed("vFast", "fast moves"),
@@ -350,26 +340,22 @@ void TestVarGuidePage::grabsForReview()
                              {{"[1][0][0]", "1"}, {"[2][0][0]", "2"}, {"[3][0][0]", "3"}}),
                          single("zFine", "zone", "s:{1,10}", "fine zone"),
                          single("greeting", "string", "\"hello\"")});
+    for (int row = 0; row < table()->rowCount(); ++row)
+        QVERIFY(m_station->page()->chooser(row));
     QWidget *w = m_station->page()->wgt();
-    w->resize(1100, 640); // about what the station's window gives a page
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    QTRY_VERIFY(table()->cellWidget(3, VarGuidePage::DimensionColumn));
-    QVERIFY(w->grab().save(QStringLiteral("var-%1-list.png").arg(theme)));
+    const QSize size(1100, 640); // about what the station's window gives a page
+    const QString name = QStringLiteral("var-%1-%2.png").arg(look.theme());
+    QVERIFY(ReviewLook::grab(w, size, name.arg("list")));
     m_station->button("btnAdd")->click();
     QVERIFY(m_station->page()->currentWizard());
-    QVERIFY(w->grab().save(QStringLiteral("var-%1-step.png").arg(theme)));
+    QVERIFY(ReviewLook::grab(w, size, name.arg("step")));
     auto *plus = m_station->page()->currentWizard()->findChild<QPushButton *>("btnPlusD");
     plus->click();
     plus->click();
     m_station->page()->currentWizard()->findChild<QComboBox *>("cmbVarType")->setCurrentText(
         "speed");
-    QCoreApplication::processEvents(); // the layout follows the new texts
-    QVERIFY(w->grab().save(QStringLiteral("var-%1-array.png").arg(theme)));
-    w->hide();
+    QVERIFY(ReviewLook::grab(w, size, name.arg("array")));
     m_station.reset();
-    qApp->removeTranslator(&translator);
-    mestra::ThemeManager::setCurrentTheme(QStringLiteral("default"));
 }
 
 QTEST_MAIN(TestVarGuidePage)
