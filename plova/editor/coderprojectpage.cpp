@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using mestra::ThemeManager;
@@ -423,10 +424,18 @@ void CoderProjectPage::handleAnalysedProgram(QObject *context)
     m_editor->empression()->setModule(m_file);
 }
 
+// Once per turn of the event loop: loading a project changes a list once per record, and
+// each reload reads every list again.
 void CoderProjectPage::reloadEmpression(doral::ModuleObject *changed_mobj)
 {
-    if (m_wgt && changed_mobj && changed_mobj->pmobj()->name() == QLatin1String("_list"))
+    if (!m_wgt || !changed_mobj || changed_mobj->pmobj()->name() != QLatin1String("_list")
+        || m_empressionQueued)
+        return;
+    m_empressionQueued = true;
+    QTimer::singleShot(0, m_wgt, [this] {
+        m_empressionQueued = false;
         m_editor->empression()->setModule(m_file);
+    });
 }
 
 // Level 0 is nobody logged in, which edits like an administrator; the operator (1) only

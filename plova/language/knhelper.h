@@ -107,7 +107,8 @@ public:
     bool pullWorkspace(bool updateOnly, bool showDialog);
     bool pushWorkspace(bool reload);
     // Sends "project.reload" {prj_path "<p>/_build/<p>.prj", tasks: the checked tasks} for
-    // the current project p; the answer is not awaited.
+    // the current project p; the answer is not awaited. Nothing is sent while no project is
+    // current.
     void reloadProject();
     // What a synchronisation runs against: the "workspace" setting, "mestra.r.id", the
     // address of the "server" setting and the "rsync_password" setting.

@@ -137,6 +137,9 @@ void KNHelper::reloadProject()
     const QString name = QStringLiteral("project.reload");
     const QString current = doral::m(QStringLiteral("plova.project.cur_project"))->getString();
     const QString project = current.section(QLatin1Char('/'), -1);
+    // Without a current project there is nothing to load: "/_build/.prj" names no file.
+    if (project.isEmpty())
+        return;
     controller()->requestMobj(name)->set(this, QStringLiteral("prj_path"),
                                          QStringLiteral("%1/_build/%1.prj").arg(project));
     fillCheckedTasks(name);

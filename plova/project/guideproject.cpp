@@ -4,9 +4,12 @@
 #include "frame/modulenode.h"
 #include "ioguidepage.h"
 #include "pointguidepage.h"
+#include "projectguidepage.h"
+#include "standardprojectpage.h"
 #include "taskguidepage.h"
 #include "toolguidepage.h"
 #include "userframeguidepage.h"
+#include "varguidepage.h"
 #include "wobjguidepage.h"
 #include "language/knhelper.h"
 #include "language/workspacesync.h"
@@ -58,11 +61,11 @@ const PageFactory Pages[] = {
     // CoderProjectPage: the program editor
     &createPage<CoderProjectPage>,
     // ProjectGuidePage: project configuration
-    nullptr,
+    &createPage<ProjectGuidePage>,
     // TaskGuidePage: tasks and their modules
     &createPage<TaskGuidePage>,
     // VarGuidePage: variables
-    nullptr,
+    &createPage<VarGuidePage>,
     // PointGuidePage: points
     &createPage<PointGuidePage>,
     // IoGuidePage: IO signals
@@ -74,7 +77,7 @@ const PageFactory Pages[] = {
     // WobjGuidePage: work objects
     &createPage<WobjGuidePage>,
     // StandardProjectPage: predefined parameters
-    nullptr,
+    &createPage<StandardProjectPage>,
 };
 
 void settleWorkspaceSetting()
@@ -97,22 +100,6 @@ bool isFolderName(const QString &text)
            && text.size() <= GuideProject::MaxProjectNameLength;
 }
 
-// A frameless progress view on the centre unit; none while the centre is hidden.
-std::unique_ptr<QProgressDialog> reloadDialog(QObject *module)
-{
-    QWidget *centre = senk::instantiatedCenterWidget(module);
-    if (!centre || !centre->isVisible())
-        return nullptr;
-    std::unique_ptr<QProgressDialog> dialog(
-        new QProgressDialog(GuideProject::tr("Reloading project..."), QString(), 0, 100, centre,
-                            Qt::FramelessWindowHint));
-    dialog->setCancelButton(nullptr);
-    dialog->setFont(mestra::ThemeManager::getFont(QStringLiteral("default")));
-    dialog->setValue(0);
-    dialog->show();
-    return dialog;
-}
-
 } // namespace
 
 GuideProject::GuideProject(QObject *parent)
@@ -122,6 +109,20 @@ GuideProject::GuideProject(QObject *parent)
     m_switchTimer->setSingleShot(true);
     bindModuleNode(this);
     connect(m_switchTimer, &QTimer::timeout, this, &GuideProject::changePrj);
+}
+
+std::unique_ptr<QProgressDialog> GuideProject::reloadDialog(QObject *module)
+{
+    QWidget *centre = senk::instantiatedCenterWidget(module);
+    if (!centre || !centre->isVisible())
+        return nullptr;
+    std::unique_ptr<QProgressDialog> dialog(new QProgressDialog(
+        tr("Reloading project..."), QString(), 0, 100, centre, Qt::FramelessWindowHint));
+    dialog->setCancelButton(nullptr);
+    dialog->setFont(mestra::ThemeManager::getFont(QStringLiteral("default")));
+    dialog->setValue(0);
+    dialog->show();
+    return dialog;
 }
 
 QString GuideProject::projectNameOf(const QString &prjPath)

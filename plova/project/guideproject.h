@@ -4,6 +4,9 @@
 
 #include <mestra/basepage.h>
 
+#include <memory>
+
+class QProgressDialog;
 class QTimer;
 
 namespace doral {
@@ -39,6 +42,10 @@ public:
     static QString projectNameOf(const QString &prjPath);
 
     QTimer *switchTimer() const { return m_switchTimer; }
+
+    // The frameless "Reloading project..." progress view on the module's centre unit, shown
+    // at 0; none while the centre is hidden.
+    static std::unique_ptr<QProgressDialog> reloadDialog(QObject *module);
 
 public slots:
     void setup() override;

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QTranslator>
+#include <QWidget>
 #include <QtTest>
 
 class ReviewLook
@@ -44,6 +45,16 @@ public:
 
     bool isReady() const { return m_ready; }
     QString theme() const { return m_theme; }
+
+    // Shows widget at size, saves its picture to file and hides it again.
+    static bool grab(QWidget *widget, const QSize &size, const QString &file)
+    {
+        widget->resize(size);
+        widget->show();
+        const bool saved = QTest::qWaitForWindowExposed(widget) && widget->grab().save(file);
+        widget->hide();
+        return saved;
+    }
 
 private:
     QTranslator m_translator;

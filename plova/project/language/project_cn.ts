@@ -80,22 +80,22 @@
 <context>
     <name>plova::GuideProject</name>
     <message>
-        <location filename="../guideproject.cpp" line="107"/>
+        <location filename="../guideproject.cpp" line="120"/>
         <source>Reloading project...</source>
         <translation>正在重新加载工程...</translation>
     </message>
     <message>
-        <location filename="../guideproject.cpp" line="119"/>
+        <location filename="../guideproject.cpp" line="106"/>
         <source>Project</source>
         <translation>工程</translation>
     </message>
     <message>
-        <location filename="../guideproject.cpp" line="231"/>
+        <location filename="../guideproject.cpp" line="232"/>
         <source>Workspace has been synchronized.</source>
         <translation>工作区已同步。</translation>
     </message>
     <message>
-        <location filename="../guideproject.cpp" line="252"/>
+        <location filename="../guideproject.cpp" line="253"/>
         <source>The controller&apos;s current project &quot;%1/%2&quot; is no valid folder name: no project is open.</source>
         <translation>控制器的当前工程“%1/%2”不是有效的文件夹名称：未打开任何工程。</translation>
     </message>
@@ -515,6 +515,182 @@
     </message>
 </context>
 <context>
+    <name>plova::ProjectGuidePage</name>
+    <message>
+        <location filename="../projectguidepage.cpp" line="53"/>
+        <source>Import Task</source>
+        <translation>导入任务</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="54"/>
+        <source>Import Variable</source>
+        <translation>导入变量</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="55"/>
+        <source>Import Point</source>
+        <translation>导入点位</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="56"/>
+        <source>Import IO Signal</source>
+        <translation>导入 IO 信号</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="57"/>
+        <source>Import User Frame</source>
+        <translation>导入用户坐标系</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="59"/>
+        <source>Import Tool</source>
+        <translation>导入工具</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="60"/>
+        <source>Import Work Object</source>
+        <translation>导入工件坐标系</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="99"/>
+        <source>Project Configuration</source>
+        <translation>工程配置</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="116"/>
+        <source>Activated Project</source>
+        <translation>当前工程</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="118"/>
+        <location filename="../projectguidepage.cpp" line="282"/>
+        <location filename="../projectguidepage.cpp" line="290"/>
+        <source>No Project</source>
+        <translation>无工程</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="120"/>
+        <source>Pull form Controller</source>
+        <translation>从控制器拉取</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="122"/>
+        <source>Push to Controller</source>
+        <translation>推送到控制器</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="124"/>
+        <source>Project Name</source>
+        <translation>工程名称</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="126"/>
+        <location filename="../projectguidepage.cpp" line="162"/>
+        <source>Synchronization</source>
+        <translation>同步</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="131"/>
+        <source>Select Robot</source>
+        <translation>选择机器人</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="137"/>
+        <source>Select Project</source>
+        <translation>选择工程</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="147"/>
+        <source>Switch Project</source>
+        <translation>切换工程</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="148"/>
+        <source>Reload</source>
+        <translation>重新加载</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="155"/>
+        <source>Project</source>
+        <translation>工程</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="156"/>
+        <source>A project is responsible for storing all the necessary information needed by working robots.</source>
+        <translation>工程负责保存机器人工作所需的全部信息。</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="158"/>
+        <source>Each project can schedule multiple tasks, and each robot is allowed to create multiple projects.</source>
+        <translation>每个工程可以安排多个任务，每台机器人可以创建多个工程。</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="163"/>
+        <source>The project data is pulled from controller immediatly after connection established.Your local project will be pushed to controller server when important value changed, such as tool, wobj, user frame and so on. Besides, the KN code is transmitted by running operation triggerd. If you want to keep your code safe at any time, please press the buttons in this page manually.</source>
+        <translation>连接建立后，工程数据会立即从控制器拉取。当工具、工件、用户坐标系等重要数据改变时，本地工程会推送到控制器。此外，KN 代码在执行运行操作时传送。若想随时保证代码安全，请手动按下本页的按钮。</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="170"/>
+        <source>Initially Use</source>
+        <translation>初次使用</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="171"/>
+        <source>When using for the first time, please click the &quot;+&quot; button below to create a new project wizard.</source>
+        <translation>初次使用时，请点击下方的“+”按钮，通过向导创建新工程。</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="316"/>
+        <source>Are you sure to switch to project %1?</source>
+        <translation>确定要切换到工程 %1 吗？</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="358"/>
+        <source>Add New Project</source>
+        <translation>新建工程</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="367"/>
+        <source>Please select a nonempty project</source>
+        <translation>请选择一个非空工程</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="370"/>
+        <source>Edit Project: %1</source>
+        <translation>编辑工程：%1</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="381"/>
+        <source>Cannot remove empty project</source>
+        <translation>不能删除空工程</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="384"/>
+        <source>Are you sure to delete project %1?</source>
+        <translation>确定要删除工程 %1 吗？</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="389"/>
+        <source>Remove folder %1 failed</source>
+        <translation>删除文件夹 %1 失败</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="394"/>
+        <source>Project %1 removed</source>
+        <translation>工程 %1 已删除</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="406"/>
+        <source>Export Project</source>
+        <translation>导出工程</translation>
+    </message>
+    <message>
+        <location filename="../projectguidepage.cpp" line="413"/>
+        <source>Import Project</source>
+        <translation>导入工程</translation>
+    </message>
+</context>
+<context>
     <name>plova::ProjectRecords</name>
     <message>
         <location filename="../projectrecords.cpp" line="47"/>
@@ -535,9 +711,114 @@
 <context>
     <name>plova::RecordListPage</name>
     <message>
-        <location filename="../recordlistpage.cpp" line="371"/>
+        <location filename="../recordlistpage.cpp" line="389"/>
         <source>The controller is not connected: the change is kept in the project and goes to the controller with the next synchronization.</source>
         <translation>控制器未连接：修改已保存在工程中，将在下次同步时发送到控制器。</translation>
+    </message>
+</context>
+<context>
+    <name>plova::StandardProjectPage</name>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="42"/>
+        <location filename="../standardprojectpage.cpp" line="50"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="43"/>
+        <source>Joint velocity percentage</source>
+        <translation>关节速度百分比</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="44"/>
+        <source>TCP linear velocity</source>
+        <translation>TCP 线速度</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="45"/>
+        <source>Space rotation velocity</source>
+        <translation>空间旋转速度</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="46"/>
+        <source>External joint angular velocity</source>
+        <translation>外部轴角速度</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="47"/>
+        <source>External joint linear velocity</source>
+        <translation>外部轴线速度</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="51"/>
+        <source>Cartesian turning area size</source>
+        <translation>笛卡尔转弯区大小</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="52"/>
+        <source>Turn percentage</source>
+        <translation>转弯百分比</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="111"/>
+        <location filename="../standardprojectpage.cpp" line="122"/>
+        <source>Predefined Parameters</source>
+        <translation>预定义参数</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="123"/>
+        <source>Including basic coordinate with a series of speed and zone configurations, by means of these standard variables you are now able insert motion commands.</source>
+        <translation>包括基础坐标系以及一系列速度和转弯区配置，借助这些标准变量即可插入运动指令。</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="126"/>
+        <source>Editing predefiend parameters is currently forbidden for any user, in order to garantee basic correctness of standard vaiables.</source>
+        <translation>为保证标准变量的基本正确性，目前任何用户都不能编辑预定义参数。</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="132"/>
+        <source>User Frame</source>
+        <translation>用户坐标系</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="133"/>
+        <source>The user frame with unit matrix, coincides with base coordinate system</source>
+        <translation>单位矩阵的用户坐标系，与基坐标系重合</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="135"/>
+        <source>Tool</source>
+        <translation>工具</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="136"/>
+        <source>The robot holded tool with unit matrix, coincides with flange coordinate system</source>
+        <translation>机器人持有的单位矩阵工具，与法兰坐标系重合</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="139"/>
+        <source>Wobj</source>
+        <translation>工件坐标系</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="140"/>
+        <source>The work object on the default user frame, coincides with base coordinate system</source>
+        <translation>位于默认用户坐标系上的工件，与基坐标系重合</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="143"/>
+        <source>Variables</source>
+        <translation>变量</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="145"/>
+        <source>System predefines common speed variables as follows</source>
+        <translation>系统预定义的常用速度变量如下</translation>
+    </message>
+    <message>
+        <location filename="../standardprojectpage.cpp" line="149"/>
+        <source>System predefines common zone variables as follows</source>
+        <translation>系统预定义的常用转弯区变量如下</translation>
     </message>
 </context>
 <context>
@@ -973,6 +1254,189 @@
         <location filename="../userframeguidepage.cpp" line="104"/>
         <source>Uncalibrated</source>
         <translation>未标定</translation>
+    </message>
+</context>
+<context>
+    <name>plova::VarEditWizard</name>
+    <message>
+        <location filename="../vareditwizard.cpp" line="70"/>
+        <source>No definition.</source>
+        <translation>暂无定义。</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="92"/>
+        <source>Variable Type</source>
+        <translation>变量类型</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="101"/>
+        <source>Basic Info</source>
+        <translation>基本信息</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="104"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="107"/>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="110"/>
+        <source>Dimension</source>
+        <translation>维数</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="117"/>
+        <source>No Array</source>
+        <translation>非数组</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="138"/>
+        <source>Select Variable</source>
+        <translation>选择变量</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="141"/>
+        <source>Current Item: </source>
+        <translation>当前项：</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="143"/>
+        <source>No variable</source>
+        <translation>无变量</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="157"/>
+        <source>Edit Value</source>
+        <translation>编辑值</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="178"/>
+        <source>Variable Infomation</source>
+        <translation>变量信息</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="180"/>
+        <source>No Infomationl</source>
+        <translation>暂无信息</translation>
+    </message>
+</context>
+<context>
+    <name>plova::VarGuidePage</name>
+    <message>
+        <location filename="../varguidepage.cpp" line="39"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="40"/>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="41"/>
+        <source>Dimension</source>
+        <translation>维数</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="42"/>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="43"/>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="45"/>
+        <source>New Variable</source>
+        <translation>新建变量</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="46"/>
+        <source>Edit Variable: %1</source>
+        <translation>编辑变量：%1</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="47"/>
+        <source>Export Variable</source>
+        <translation>导出变量</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="48"/>
+        <source>Import Variable</source>
+        <translation>导入变量</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="49"/>
+        <source>Please select a variable!</source>
+        <translation>请选择一个变量！</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="51"/>
+        <source>Are you sure to remove variable %1?</source>
+        <translation>确定要删除变量 %1 吗？</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="54"/>
+        <source>Change invalid variable index: %1</source>
+        <translation>变量序号无效，无法更新：%1</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="56"/>
+        <source>Remove invalid variable index: %1</source>
+        <translation>变量序号无效，无法删除：%1</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="105"/>
+        <source>Variable List</source>
+        <translation>变量列表</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="118"/>
+        <source>&lt;h3&gt;Table Filter&lt;/h3&gt;</source>
+        <translation>&lt;h3&gt;表格筛选&lt;/h3&gt;</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="120"/>
+        <source>Type:</source>
+        <translation>类型：</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="125"/>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="126"/>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="130"/>
+        <source>Description:</source>
+        <translation>描述：</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="134"/>
+        <source>Reset Filter</source>
+        <translation>重置筛选</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="176"/>
+        <location filename="../varguidepage.cpp" line="215"/>
+        <location filename="../varguidepage.cpp" line="258"/>
+        <source>No Array</source>
+        <translation>非数组</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="196"/>
+        <source>No value</source>
+        <translation>无值</translation>
     </message>
 </context>
 <context>
