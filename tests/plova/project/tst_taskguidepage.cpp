@@ -5,6 +5,7 @@
 // preparing "_edit" by hand and entering "finish", as the task steps leave it.
 
 #include "controllerfixture.h"
+#include "../reviewlook.h"
 
 #include "language/knhelper.h"
 #include "project/guideproject.h"
@@ -719,24 +720,16 @@ void TestTaskGuidePage::moduleStepFromAFileRow()
 
 void TestTaskGuidePage::grabsForReview_data()
 {
-    QTest::addColumn<QString>("theme");
-    QTest::addColumn<bool>("chinese");
-    QTest::newRow("default") << "default" << false;
-    QTest::newRow("win7 cn") << "win7" << true;
+    ReviewLook::addRows();
 }
 
 // Leaves "task-<theme>-list.png" and "task-<theme>-file.png" in the working folder for a
 // person to look at: two tasks with their modules, then the module step of the first.
 void TestTaskGuidePage::grabsForReview()
 {
-    QFETCH(QString, theme);
-    QFETCH(bool, chinese);
-    QTranslator translator;
-    if (chinese) {
-        QVERIFY(translator.load(QStringLiteral(":/plova/language/plova_cn.qm")));
-        qApp->installTranslator(&translator);
-    }
-    QVERIFY(mestra::ThemeManager::setCurrentTheme(theme));
+    const ReviewLook look;
+    QVERIFY(look.isReady());
+    const QString theme = look.theme();
     {
         // A fresh page, so that its texts come in the language installed now.
         TaskGuidePage page(nullptr, nullptr);
@@ -758,8 +751,6 @@ void TestTaskGuidePage::grabsForReview()
         page.changeState(QStringLiteral("idle"));
         page.runToState(senk::BModule::Detached);
     }
-    qApp->removeTranslator(&translator);
-    mestra::ThemeManager::setCurrentTheme(QStringLiteral("default"));
 }
 
 QTEST_MAIN(TestTaskGuidePage)
