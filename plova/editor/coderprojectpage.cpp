@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using mestra::ThemeManager;
@@ -423,10 +424,18 @@ void CoderProjectPage::handleAnalysedProgram(QObject *context)
     m_editor->empression()->setModule(m_file);
 }
 
+// Once per turn of the event loop: loading a project changes a list once per record, and
+// each reload reads every list again.
 void CoderProjectPage::reloadEmpression(doral::ModuleObject *changed_mobj)
 {
-    if (m_wgt && changed_mobj && changed_mobj->pmobj()->name() == QLatin1String("_list"))
+    if (!m_wgt || !changed_mobj || changed_mobj->pmobj()->name() != QLatin1String("_list")
+        || m_empressionQueued)
+        return;
+    m_empressionQueued = true;
+    QTimer::singleShot(0, m_wgt, [this] {
+        m_empressionQueued = false;
         m_editor->empression()->setModule(m_file);
+    });
 }
 
 // Level 0 is nobody logged in, which edits like an administrator; the operator (1) only
@@ -452,6 +461,17 @@ void CoderProjectPage::onTaskActivated(doral::ModuleObject *item, int kind)
     if (!item || item->pmobj() != doral::m(TaskList))
         return;
     const QString name = item->cmobj(QStringLiteral("name"))->getString();
+    if (kind == doral::ModuleObject::Removed) {
+        // A task leaving the list is never opened, also when none is open: a reload
+        // empties the list before it reads the project's tasks.
+        if (m_program.isEmpty() || name != m_program)
+            return;
+        // The removed entry is still in the list while the signal runs.
+        QStringList names = programNames();
+        names.removeAt(item->indexInPmobj());
+        reloadProgram(names.value(0));
+        return;
+    }
     if (m_program.isEmpty()) {
         if (!name.isEmpty())
             reloadProgram(name);
@@ -462,13 +482,6 @@ void CoderProjectPage::onTaskActivated(doral::ModuleObject *item, int kind)
             reloadProgram(name);
         else if (name == m_program)
             reloadProgram(m_program);
-    } else if (kind == doral::ModuleObject::Removed) {
-        if (name != m_program)
-            return;
-        // The removed entry is still in the list while the signal runs.
-        QStringList names = programNames();
-        names.removeAt(item->indexInPmobj());
-        reloadProgram(names.value(0));
     }
 }
 

@@ -88,6 +88,7 @@ private:
     void error(const QString &text);
 
     QPointer<QWidget> m_wgt;
+    bool m_empressionQueued = false;
     QString m_program;
     QString m_file;
     ProgramMenu *m_programMenu = nullptr;

@@ -9,6 +9,7 @@
 #include "taskguidepage.h"
 #include "toolguidepage.h"
 #include "userframeguidepage.h"
+#include "varguidepage.h"
 #include "wobjguidepage.h"
 #include "language/knhelper.h"
 #include "language/workspacesync.h"
@@ -64,7 +65,7 @@ const PageFactory Pages[] = {
     // TaskGuidePage: tasks and their modules
     &createPage<TaskGuidePage>,
     // VarGuidePage: variables
-    nullptr,
+    &createPage<VarGuidePage>,
     // PointGuidePage: points
     &createPage<PointGuidePage>,
     // IoGuidePage: IO signals

@@ -163,7 +163,15 @@ void RecordListPage::render()
 
 void RecordListPage::loadFromRC()
 {
+    // The rows come one by one; a shown row header would measure its numbers after each, which
+    // costs more than everything else of a large load.
+    QHeaderView *rowHeader = m_table ? m_table->verticalHeader() : nullptr;
+    const bool headerShown = rowHeader && !rowHeader->isHidden();
+    if (rowHeader)
+        rowHeader->hide();
     ProjectRecords::load(this, QLatin1String(m_spec.kind));
+    if (rowHeader)
+        rowHeader->setVisible(headerShown);
 }
 
 void RecordListPage::saveToRC()
@@ -195,6 +203,7 @@ void RecordListPage::addRow(const QString &elementName)
         item->setTextAlignment(Qt::AlignCenter);
         m_table->setItem(rows, column, item);
     }
+    rowAdded(rows);
 }
 
 void RecordListPage::removeRow(const QString &elementName)
@@ -217,7 +226,16 @@ void RecordListPage::changeRow(int index)
     const QStringList texts = cellTexts(record);
     for (int column = 0; column < m_table->columnCount(); ++column)
         m_table->item(index, column)->setText(texts.value(column));
+    rowChanged(index, record);
     scheduleResize(texts.value(0).size() > ShortName);
+}
+
+void RecordListPage::rowAdded(int)
+{
+}
+
+void RecordListPage::rowChanged(int, const doral::ModuleObject *)
+{
 }
 
 // Rows (and a name column that a long name widens) are resized once per turn of the event

@@ -133,6 +133,10 @@ protected:
     virtual QString removeQuestion(int row) const;
     // Whether the robot's state allows the bar (default: the flags of autoUpdate).
     virtual bool barAvailable() const;
+    // A page with more than texts in a row follows its rows here: row was appended (its
+    // record may still be empty), or its cells were refilled from record.
+    virtual void rowAdded(int row);
+    virtual void rowChanged(int row, const doral::ModuleObject *record);
 
 private:
     void buildTable();

@@ -179,14 +179,22 @@ void TaskGuidePage::init()
 }
 
 // A task's module list announces itself once when it comes into being, whether its record
-// was added, copied or read from the file; its rows follow it from then on.
+// was added, copied or read from the file; its rows follow it until it or its task leaves
+// the list. A record that left still signals while the write that held it finishes (a
+// handler of that write may have reloaded the list): it has no rows any more.
 void TaskGuidePage::onTaskListActivated(doral::ModuleObject *item, int kind)
 {
+    const bool removed = kind == doral::ModuleObject::Removed;
+    if (removed && item->pmobj() == listNode()) {
+        disconnect(item->cmobj(Files), nullptr, m_tree, nullptr);
+        return;
+    }
     if (item->name() != Files || item->pmobj()->pmobj() != listNode())
         return;
     if (kind == doral::ModuleObject::Built) {
         followFiles(item);
-    } else if (kind == doral::ModuleObject::Removed) {
+    } else if (removed) {
+        disconnect(item, nullptr, m_tree, nullptr);
         if (QTreeWidgetItem *task = m_tree->topLevelItem(item->pmobj()->indexInPmobj()))
             qDeleteAll(task->takeChildren());
     }

@@ -80,22 +80,22 @@
 <context>
     <name>plova::GuideProject</name>
     <message>
-        <location filename="../guideproject.cpp" line="119"/>
+        <location filename="../guideproject.cpp" line="120"/>
         <source>Reloading project...</source>
         <translation>正在重新加载工程...</translation>
     </message>
     <message>
-        <location filename="../guideproject.cpp" line="105"/>
+        <location filename="../guideproject.cpp" line="106"/>
         <source>Project</source>
         <translation>工程</translation>
     </message>
     <message>
-        <location filename="../guideproject.cpp" line="231"/>
+        <location filename="../guideproject.cpp" line="232"/>
         <source>Workspace has been synchronized.</source>
         <translation>工作区已同步。</translation>
     </message>
     <message>
-        <location filename="../guideproject.cpp" line="252"/>
+        <location filename="../guideproject.cpp" line="253"/>
         <source>The controller&apos;s current project &quot;%1/%2&quot; is no valid folder name: no project is open.</source>
         <translation>控制器的当前工程“%1/%2”不是有效的文件夹名称：未打开任何工程。</translation>
     </message>
@@ -711,7 +711,7 @@
 <context>
     <name>plova::RecordListPage</name>
     <message>
-        <location filename="../recordlistpage.cpp" line="371"/>
+        <location filename="../recordlistpage.cpp" line="389"/>
         <source>The controller is not connected: the change is kept in the project and goes to the controller with the next synchronization.</source>
         <translation>控制器未连接：修改已保存在工程中，将在下次同步时发送到控制器。</translation>
     </message>
@@ -1254,6 +1254,189 @@
         <location filename="../userframeguidepage.cpp" line="104"/>
         <source>Uncalibrated</source>
         <translation>未标定</translation>
+    </message>
+</context>
+<context>
+    <name>plova::VarEditWizard</name>
+    <message>
+        <location filename="../vareditwizard.cpp" line="70"/>
+        <source>No definition.</source>
+        <translation>暂无定义。</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="92"/>
+        <source>Variable Type</source>
+        <translation>变量类型</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="101"/>
+        <source>Basic Info</source>
+        <translation>基本信息</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="104"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="107"/>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="110"/>
+        <source>Dimension</source>
+        <translation>维数</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="117"/>
+        <source>No Array</source>
+        <translation>非数组</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="138"/>
+        <source>Select Variable</source>
+        <translation>选择变量</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="141"/>
+        <source>Current Item: </source>
+        <translation>当前项：</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="143"/>
+        <source>No variable</source>
+        <translation>无变量</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="157"/>
+        <source>Edit Value</source>
+        <translation>编辑值</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="178"/>
+        <source>Variable Infomation</source>
+        <translation>变量信息</translation>
+    </message>
+    <message>
+        <location filename="../vareditwizard.cpp" line="180"/>
+        <source>No Infomationl</source>
+        <translation>暂无信息</translation>
+    </message>
+</context>
+<context>
+    <name>plova::VarGuidePage</name>
+    <message>
+        <location filename="../varguidepage.cpp" line="39"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="40"/>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="41"/>
+        <source>Dimension</source>
+        <translation>维数</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="42"/>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="43"/>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="45"/>
+        <source>New Variable</source>
+        <translation>新建变量</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="46"/>
+        <source>Edit Variable: %1</source>
+        <translation>编辑变量：%1</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="47"/>
+        <source>Export Variable</source>
+        <translation>导出变量</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="48"/>
+        <source>Import Variable</source>
+        <translation>导入变量</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="49"/>
+        <source>Please select a variable!</source>
+        <translation>请选择一个变量！</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="51"/>
+        <source>Are you sure to remove variable %1?</source>
+        <translation>确定要删除变量 %1 吗？</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="54"/>
+        <source>Change invalid variable index: %1</source>
+        <translation>变量序号无效，无法更新：%1</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="56"/>
+        <source>Remove invalid variable index: %1</source>
+        <translation>变量序号无效，无法删除：%1</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="105"/>
+        <source>Variable List</source>
+        <translation>变量列表</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="118"/>
+        <source>&lt;h3&gt;Table Filter&lt;/h3&gt;</source>
+        <translation>&lt;h3&gt;表格筛选&lt;/h3&gt;</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="120"/>
+        <source>Type:</source>
+        <translation>类型：</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="125"/>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="126"/>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="130"/>
+        <source>Description:</source>
+        <translation>描述：</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="134"/>
+        <source>Reset Filter</source>
+        <translation>重置筛选</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="176"/>
+        <location filename="../varguidepage.cpp" line="215"/>
+        <location filename="../varguidepage.cpp" line="258"/>
+        <source>No Array</source>
+        <translation>非数组</translation>
+    </message>
+    <message>
+        <location filename="../varguidepage.cpp" line="196"/>
+        <source>No value</source>
+        <translation>无值</translation>
     </message>
 </context>
 <context>

@@ -16,6 +16,7 @@
 #include "language/knanalyser.h"
 #include "language/knhelper.h"
 #include "project/guideproject.h"
+#include "project/projectrecords.h"
 #include "rcsim/controllermodel.h"
 #include "rcsim/pointercommands.h"
 #include "rcsim/projectstatecommands.h"
@@ -55,6 +56,11 @@ doral::ModuleObject *node(const QString &path)
     return doral::m(path);
 }
 
+QString projectCache()
+{
+    return mestra::getCachePath(QStringLiteral("project"), QStringLiteral("plova"));
+}
+
 QJsonObject task(const QString &name, const QStringList &files)
 {
     QJsonArray list;
@@ -86,6 +92,8 @@ private slots:
     void cleanupTestCase();
 
     void tasksAndModulesFollowTheTaskList();
+    void restoredTasksGiveWayToTheProjectsFile_data();
+    void restoredTasksGiveWayToTheProjectsFile();
     void pointerIsFollowed_data();
     void pointerIsFollowed();
     void pointerMoveSendsTheTarget_data();
@@ -132,8 +140,9 @@ void TestCoderProjectPage::initTestCase()
     });
     m_daemon.reset(new RsyncDaemon);
     SettingManager::set(QStringLiteral("workspace"), m_daemon->workspace());
-    // The project module's cache of an earlier run would bring its task list back.
-    QFile::remove(mestra::getCachePath(QStringLiteral("project"), QStringLiteral("plova")));
+    // An earlier run's cache would bring back its project, tasks and loop mode: every run
+    // starts from the template (the restore itself is tested on its own).
+    QFile::remove(projectCache());
     m_project.reset(new plova::GuideProject);
     m_project->runToState(senk::BModule::Init);
     for (QObject *module : m_project->submodules()) {
@@ -158,11 +167,14 @@ bool TestCoderProjectPage::connectController()
 {
     m_sim->setId(QStringLiteral("RC1"));
     m_sim->setState({{"operate", "manual"}, {"power", "off"}, {"robot_state", "idle"}});
+    doral::ModuleObject *project = node("plova.project.cur_project");
+    // The switch itself, not a project that was current already.
+    QSignalSpy switched(project, &doral::ModuleObject::changed);
     if (!fixture::connectTo(m_sim))
         return false;
     // Connected, pulled and switched to the controller's project.
     return QTest::qWaitFor(
-        [] { return node("plova.project.cur_project")->getString() == QLatin1String("RC1/demo"); },
+        [&] { return !switched.isEmpty() && project->getString() == QLatin1String("RC1/demo"); },
         10000);
 }
 
@@ -175,6 +187,7 @@ void TestCoderProjectPage::cleanupTestCase()
     m_project->runToState(senk::BModule::Detached);
     m_project.reset();
     m_daemon.reset();
+    QFile::remove(projectCache());
 }
 
 void TestCoderProjectPage::init()
@@ -272,6 +285,40 @@ void TestCoderProjectPage::tasksAndModulesFollowTheTaskList()
     node("plova.project.task._list")->remove(this, QStringLiteral("#0"));
     QCOMPARE(m_page->currentProgram(), QString());
     QCOMPARE(button("btnProgram")->text(), QString("No Task"));
+}
+
+// At start the cache brings back the last project and its tasks in one write; the
+// project's own task file replaces them while that write is still announced. A task that
+// leaves the list is never opened, and no page follows it any more.
+void TestCoderProjectPage::restoredTasksGiveWayToTheProjectsFile_data()
+{
+    QTest::addColumn<QJsonArray>("inFile"); // empty: no task file
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("no task file") << QJsonArray() << "No Task";
+    QTest::newRow("a task of the file") << QJsonArray{task("task2", {})} << "task2";
+}
+
+void TestCoderProjectPage::restoredTasksGiveWayToTheProjectsFile()
+{
+    QFETCH(QJsonArray, inFile);
+    QFETCH(QString, shown);
+    const QString path = plova::ProjectRecords::filePath(QStringLiteral("task"));
+    if (!inFile.isEmpty()) {
+        setTasks(inFile);
+        QVERIFY(plova::ProjectRecords::save(this, QStringLiteral("task")));
+        setTasks({});
+    }
+    QCOMPARE(button("btnProgram")->text(), QString("No Task"));
+    fixture::LogCapture log;
+    node("plova.project")
+        ->importFromJson(this, QJsonObject{{"cur_project", "RC1/demo"},
+                                           {"task", QJsonObject{{"_list",
+                                                                 QJsonArray{task("task0", {"main"}),
+                                                                            task("task1", {})}}}}});
+    QFile::remove(path);
+    QCOMPARE(button("btnProgram")->text(), shown);
+    QCOMPARE(m_page->currentProgram(), inFile.isEmpty() ? QString() : shown);
+    QCOMPARE(log.titles("error"), QStringList());
 }
 
 void TestCoderProjectPage::pointerIsFollowed_data()

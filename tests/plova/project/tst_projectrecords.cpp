@@ -3,6 +3,7 @@
 // protection of a file that could not be read from any later write, the build's included.
 
 #include "controllerfixture.h"
+#include "filebytes.h"
 
 #include "language/kngrammar.h"
 #include "language/projectbuilder.h"
@@ -57,19 +58,6 @@ QJsonArray zeros(int count)
     for (int i = 0; i < count; ++i)
         array.append(0);
     return array;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // Keeps a folder from having entries renamed or created in it while it lives: the immutable

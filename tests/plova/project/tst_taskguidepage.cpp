@@ -5,6 +5,7 @@
 // preparing "_edit" by hand and entering "finish", as the task steps leave it.
 
 #include "controllerfixture.h"
+#include "../reviewlook.h"
 
 #include "language/knhelper.h"
 #include "project/guideproject.h"
@@ -17,9 +18,11 @@
 #include <mestra/settingmanager.h>
 #include <mestra/thememanager.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
@@ -83,6 +86,8 @@ private slots:
     void rowsShowTheRecords();
     void treeFollowsTheList();
     void recordFileIsWrittenAfterChangesNeverByALoad();
+    void cachedTasksGiveWayToTheProjectsFile_data();
+    void cachedTasksGiveWayToTheProjectsFile();
     void commit_data();
     void commit();
     void refusedCommitChangesNothing_data();
@@ -100,6 +105,13 @@ private slots:
 
 private:
     void setTasks(const QJsonArray &tasks);
+    // The project module made anew over the cache file that holds cached, as the station
+    // starts after a run that left it.
+    void restartWithCache(const QJsonObject &cached);
+    // The project module up to "idle" with the page found, and taken down with its cache.
+    void startProject();
+    void stopProject();
+    static QString cachePath();
     QString folder(const QString &task) const;
     static void write(const QString &path, const QByteArray &bytes = "x");
     // The files of a task folder with their contents; a sub-folder reads as Dir.
@@ -136,13 +148,7 @@ void TestTaskGuidePage::init()
     mestra::SettingManager::set(QStringLiteral("workspace"), m_workspace.path());
     QDir(m_workspace.filePath("RC1")).removeRecursively();
     QVERIFY(QDir().mkpath(m_workspace.filePath("RC1/demo")));
-    m_project.reset(new plova::GuideProject);
-    m_project->runToState(senk::BModule::Idle);
-    for (senk::BModule *module : m_project->submodules()) {
-        if (auto *page = qobject_cast<TaskGuidePage *>(module))
-            m_page = page;
-    }
-    QVERIFY(m_page);
+    startProject();
     node("cur_project")->set(this, QStringLiteral("RC1/demo"));
     m_log.reset(new fixture::LogCapture);
 }
@@ -150,17 +156,45 @@ void TestTaskGuidePage::init()
 void TestTaskGuidePage::cleanup()
 {
     m_log.reset();
+    stopProject();
+}
+
+void TestTaskGuidePage::startProject()
+{
+    m_project.reset(new plova::GuideProject);
+    m_project->runToState(senk::BModule::Idle);
+    for (senk::BModule *module : m_project->submodules()) {
+        if (auto *page = qobject_cast<TaskGuidePage *>(module))
+            m_page = page;
+    }
+    QVERIFY(m_page);
+}
+
+void TestTaskGuidePage::stopProject()
+{
     m_page = nullptr;
     m_project->runToState(senk::BModule::Detached);
     m_project.reset();
-    QFile::remove(mestra::getCachePath(QStringLiteral("project"), QStringLiteral("plova")));
+    QFile::remove(cachePath());
     doral::m(QStringLiteral("plova"))->remove(this, QStringLiteral("project"));
+}
+
+QString TestTaskGuidePage::cachePath()
+{
+    return mestra::getCachePath(QStringLiteral("project"), QStringLiteral("plova"));
 }
 
 void TestTaskGuidePage::setTasks(const QJsonArray &tasks)
 {
     node("task._list")->clear(this);
     node("task")->importFromJson(this, QJsonObject{{"_list", tasks}});
+}
+
+void TestTaskGuidePage::restartWithCache(const QJsonObject &cached)
+{
+    stopProject();
+    write(cachePath(), QJsonDocument(cached).toJson());
+    startProject();
 }
 
 QString TestTaskGuidePage::folder(const QString &task) const
@@ -337,6 +371,60 @@ void TestTaskGuidePage::recordFileIsWrittenAfterChangesNeverByALoad()
     node("cur_project")->set(this, QStringLiteral("RC1/other"));
     QCOMPARE(tree()->topLevelItemCount(), 0);
     QVERIFY(!m_page->isSavePending());
+}
+
+// The cache brings back the last project and its records at start; the project's own
+// "task.xml" then stands. The cached records leave the list while the restore still
+// announces them: they must reach no row, and the file is not written.
+void TestTaskGuidePage::cachedTasksGiveWayToTheProjectsFile_data()
+{
+    QTest::addColumn<QJsonArray>("inFile"); // tasks of "task.xml"; empty: no file
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("modules"); // of the first row
+    QTest::newRow("no task file") << QJsonArray() << QStringList() << QStringList();
+    QTest::newRow("a task file of its own")
+        << QJsonArray{task("t7", {file("m7"), file("main")})} << QStringList{"t7  "}
+        << QStringList{"m7", "main"};
+    QTest::newRow("the same tasks, other modules")
+        << QJsonArray{task("t0", {file("x")}), task("t1", {})} << QStringList{"t0  ", "t1  "}
+        << QStringList{"x"};
+}
+
+void TestTaskGuidePage::cachedTasksGiveWayToTheProjectsFile()
+{
+    QFETCH(QJsonArray, inFile);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, modules);
+    const QString path = folder("task.xml");
+    if (!inFile.isEmpty()) {
+        setTasks(inFile);
+        QTRY_VERIFY(QFileInfo::exists(path) && !m_page->isSavePending());
+    }
+    const QDateTime written = QFileInfo(path).lastModified();
+    restartWithCache(
+        {{"cur_project", "RC1/demo"},
+         {"task",
+          QJsonObject{{"_list", QJsonArray{task("t0", {file("main"), file("m1"), file("m2")}),
+                                           task("t1", {file("a")})}}}}});
+    QCOMPARE(node("cur_project")->getString(), QString("RC1/demo"));
+    QStringList shown;
+    for (int i = 0; i < tree()->topLevelItemCount(); ++i)
+        shown.append(tree()->topLevelItem(i)->text(0));
+    QCOMPARE(shown, rows);
+    QCOMPARE(node("task._list")->size(), rows.size());
+    QStringList children;
+    for (int i = 0; rows.size() && i < tree()->topLevelItem(0)->childCount(); ++i)
+        children.append(tree()->topLevelItem(0)->child(i)->text(0));
+    QCOMPARE(children, modules);
+    QCOMPARE(m_log->titles("error"), QStringList());
+    QVERIFY(!m_page->isSavePending());
+    QCOMPARE(QFileInfo::exists(path), !inFile.isEmpty());
+    QCOMPARE(QFileInfo(path).lastModified(), written);
+    // The rows follow the records read from the file.
+    if (!rows.isEmpty()) {
+        node("task._list.#0.files.#0.description")->set(this, QStringLiteral("d"));
+        QCOMPARE(tree()->topLevelItem(0)->child(0)->text(6), QString("d"));
+    }
 }
 
 void TestTaskGuidePage::commit_data()
@@ -632,24 +720,16 @@ void TestTaskGuidePage::moduleStepFromAFileRow()
 
 void TestTaskGuidePage::grabsForReview_data()
 {
-    QTest::addColumn<QString>("theme");
-    QTest::addColumn<bool>("chinese");
-    QTest::newRow("default") << "default" << false;
-    QTest::newRow("win7 cn") << "win7" << true;
+    ReviewLook::addRows();
 }
 
 // Leaves "task-<theme>-list.png" and "task-<theme>-file.png" in the working folder for a
 // person to look at: two tasks with their modules, then the module step of the first.
 void TestTaskGuidePage::grabsForReview()
 {
-    QFETCH(QString, theme);
-    QFETCH(bool, chinese);
-    QTranslator translator;
-    if (chinese) {
-        QVERIFY(translator.load(QStringLiteral(":/plova/language/plova_cn.qm")));
-        qApp->installTranslator(&translator);
-    }
-    QVERIFY(mestra::ThemeManager::setCurrentTheme(theme));
+    const ReviewLook look;
+    QVERIFY(look.isReady());
+    const QString theme = look.theme();
     {
         // A fresh page, so that its texts come in the language installed now.
         TaskGuidePage page(nullptr, nullptr);
@@ -671,8 +751,6 @@ void TestTaskGuidePage::grabsForReview()
         page.changeState(QStringLiteral("idle"));
         page.runToState(senk::BModule::Detached);
     }
-    qApp->removeTranslator(&translator);
-    mestra::ThemeManager::setCurrentTheme(QStringLiteral("default"));
 }
 
 QTEST_MAIN(TestTaskGuidePage)
