@@ -173,15 +173,15 @@ void StandardProjectPage::fillTables()
             ++which;
         if (which == 2)
             continue;
-        const VariableTable &spec = Tables[which];
+        const VariableTable &kind = Tables[which];
         QTableWidget *table = which == 0 ? m_speeds : m_zones;
         const int row = table->rowCount();
         table->insertRow(row);
         QStringList cells(element->cmobj(QStringLiteral("name"))->getString());
         const QStringList fields = fieldTexts(
-            element->rmobj(QStringLiteral("value.[0][0][0]"))->getString(), spec.dataType);
-        for (int i = 0; i < fields.size() && i + 1 < spec.columnCount; ++i)
-            cells.append(fields.at(i) + QString::fromUtf8(spec.units[i]));
+            element->rmobj(QStringLiteral("value.[0][0][0]"))->getString(), kind.dataType);
+        for (int i = 0; i < fields.size() && i + 1 < kind.columnCount; ++i)
+            cells.append(fields.at(i) + QString::fromUtf8(kind.units[i]));
         for (int column = 0; column < table->columnCount(); ++column) {
             auto *item = new QTableWidgetItem(cells.value(column));
             item->setTextAlignment(Qt::AlignCenter);
