@@ -20,16 +20,19 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QtTest>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 using mestra::ThemeManager;
@@ -204,6 +207,30 @@ void TestBodyLook::themeListHoldsDefaultAndWin7()
     QCOMPARE(ThemeManager::curThemeName(), QStringLiteral("default"));
     QCOMPARE(ThemeManager::getThemeLabel(QStringLiteral("default")), QStringLiteral("Default"));
     QCOMPARE(ThemeManager::getThemeLabel(QStringLiteral("win7")), QStringLiteral("Windows 7"));
+
+    // A key written twice in one group (as a merge can leave it) silently gives way to the
+    // later one: every key of the file is read, so as many keys are read as are written.
+    QFile file(ThemeList);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    std::function<int(const QJsonValue &)> keysIn = [&keysIn](const QJsonValue &value) {
+        int keys = 0;
+        if (value.isObject()) {
+            const QJsonObject object = value.toObject();
+            keys += object.size();
+            for (const QJsonValue &child : object)
+                keys += keysIn(child);
+        } else if (value.isArray()) {
+            for (const QJsonValue &child : value.toArray())
+                keys += keysIn(child);
+        }
+        return keys;
+    };
+    static const QRegularExpression key(QStringLiteral("\"(?:[^\"\\\\]|\\\\.)*\"\\s*:"));
+    int written = 0;
+    for (auto match = key.globalMatch(text); match.hasNext(); match.next())
+        ++written;
+    QCOMPARE(keysIn(QJsonDocument::fromJson(text.toUtf8()).object()), written);
 }
 
 void TestBodyLook::everyThemeImageIsShipped()
