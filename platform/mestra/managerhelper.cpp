@@ -124,6 +124,13 @@ QString ManagerHelper::getQrcPath(const QString &folder, const QString &ext,
     return qrcPath(folder, ext, name, sub, module);
 }
 
+bool ManagerHelper::askOk(const QString &kind, const QString &text,
+                          QMessageBox::StandardButton defaultButton)
+{
+    return showMsg(kind, text, QMessageBox::Ok | QMessageBox::Cancel, defaultButton)
+           == QMessageBox::Ok;
+}
+
 QMessageBox::StandardButton ManagerHelper::showMsg(const QString &kind, const QString &text,
                                                    QMessageBox::StandardButtons buttons,
                                                    QMessageBox::StandardButton defaultButton)

@@ -54,6 +54,10 @@ public:
         const QString &kind, const QString &text,
         QMessageBox::StandardButtons buttons = QMessageBox::Ok,
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    // A question with Ok and Cancel that goes on only on a real Ok (Cancel, a closed box and
+    // any other answer say no).
+    static bool askOk(const QString &kind, const QString &text,
+                      QMessageBox::StandardButton defaultButton = QMessageBox::Ok);
     static void setAutoAnswer(AutoAnswer answer);
 
     // A message to the user and one station log entry (see StationLog); levels "info",

@@ -703,9 +703,7 @@ bool UpgradeHelpPage::sendCommand(const QJsonObject &command)
 
 bool UpgradeHelpPage::ask(const QString &question) const
 {
-    return mestra::ManagerHelper::showMsg(QStringLiteral("q"), question,
-                                          QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
-           == QMessageBox::Ok;
+    return mestra::ManagerHelper::askOk(QStringLiteral("q"), question);
 }
 
 void UpgradeHelpPage::message(const QString &level, const QString &text)

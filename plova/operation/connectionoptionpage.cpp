@@ -471,11 +471,9 @@ bool ConnectionOptionPage::mayDisconnect()
     KNHelper *helper = KNHelper::instance();
     if (!helper || helper->isBuilt())
         return true;
-    return ManagerHelper::showMsg(QStringLiteral("warning"),
-                                  tr("Project has changed, are you sure to disconnect from "
-                                     "robot controller?"),
-                                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
-        == QMessageBox::Ok;
+    return ManagerHelper::askOk(QStringLiteral("warning"),
+                                tr("Project has changed, are you sure to disconnect from "
+                                   "robot controller?"));
 }
 
 void ConnectionOptionPage::connectTyped()

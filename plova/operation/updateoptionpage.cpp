@@ -173,10 +173,9 @@ void UpdateOptionPage::checkLink(const QString &link)
 void UpdateOptionPage::updateHMI()
 {
     const QString url = m_edtUrl->text();
-    const auto answer = mestra::ManagerHelper::showMsg(
-        QStringLiteral("q"), tr("Are you sure to update HMI with: %1 ?").arg(url.section('/', -1)),
-        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
-    if (answer != QMessageBox::Ok)
+    if (!mestra::ManagerHelper::askOk(
+            QStringLiteral("q"),
+            tr("Are you sure to update HMI with: %1 ?").arg(url.section('/', -1))))
         return;
     const QString program = updaterProgram();
     if (!QProcess::startDetached(program, {url, QLatin1String(StartCommand)})) {

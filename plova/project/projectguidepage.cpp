@@ -86,13 +86,6 @@ mestra::ControllerManager *controller()
     return mestra::ControllerManager::instance();
 }
 
-bool askOk(const QString &question, QMessageBox::StandardButton defaultButton)
-{
-    return mestra::ManagerHelper::showMsg(QStringLiteral("q"), question,
-                                          QMessageBox::Ok | QMessageBox::Cancel, defaultButton)
-           == QMessageBox::Ok;
-}
-
 } // namespace
 
 ProjectGuidePage::ProjectGuidePage(QWidget *parentWidget, QObject *parent)
@@ -313,10 +306,10 @@ void ProjectGuidePage::reportError(const QString &text)
 // leaves the project's files alone meanwhile.
 void ProjectGuidePage::reloadProject()
 {
-    if (!askOk(tr("Are you sure to switch to project %1?").arg(m_cmbProject->currentText()),
-               QMessageBox::Cancel)) {
+    const QString question =
+        tr("Are you sure to switch to project %1?").arg(m_cmbProject->currentText());
+    if (!mestra::ManagerHelper::askOk(QStringLiteral("q"), question, QMessageBox::Cancel))
         return;
-    }
     std::unique_ptr<QProgressDialog> dialog = GuideProject::reloadDialog(this);
     QCoreApplication::processEvents();
     doral::ModuleObject *project = doral::m(Project);
@@ -381,7 +374,8 @@ bool ProjectGuidePage::doRemove()
         reportError(tr("Cannot remove empty project"));
         return false;
     }
-    if (!askOk(tr("Are you sure to delete project %1?").arg(name), QMessageBox::Ok))
+    if (!mestra::ManagerHelper::askOk(QStringLiteral("q"),
+                                      tr("Are you sure to delete project %1?").arg(name)))
         return false;
     const QString id = m_cmbId->currentText();
     const QString folder = ProjectFolders::projectFolder(id, name);

@@ -314,10 +314,7 @@ bool RecordListPage::doRemove()
         reportError(text(m_spec.noSelection));
         return false;
     }
-    const auto answer = mestra::ManagerHelper::showMsg(QStringLiteral("q"), removeQuestion(row),
-                                                       QMessageBox::Ok | QMessageBox::Cancel,
-                                                       QMessageBox::Ok);
-    if (answer != QMessageBox::Ok)
+    if (!mestra::ManagerHelper::askOk(QStringLiteral("q"), removeQuestion(row)))
         return false;
     listNode()->remove(this, doral::mIndex(row));
     storeChange();

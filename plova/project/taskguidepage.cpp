@@ -405,10 +405,8 @@ bool TaskGuidePage::removeFileRow(int taskIndex, int fileIndex)
     doral::ModuleObject *task = listNode()->cmobj(taskIndex);
     doral::ModuleObject *files = task->cmobj(Files);
     const QString name = textOf(files->cmobj(fileIndex), Name);
-    const auto answer = mestra::ManagerHelper::showMsg(
-        QStringLiteral("q"), tr("Are you sure to remove file %1?").arg(name),
-        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
-    if (answer != QMessageBox::Ok)
+    if (!mestra::ManagerHelper::askOk(QStringLiteral("q"),
+                                      tr("Are you sure to remove file %1?").arg(name)))
         return false;
     const QString taskName = textOf(task, Name);
     if (!isTaskName(taskName) || !isPathName(name)) {
@@ -433,10 +431,8 @@ bool TaskGuidePage::removeTaskRow(int taskIndex)
 {
     // The record's name, not the row's text, which is padded.
     const QString name = textOf(listNode()->cmobj(taskIndex), Name);
-    const auto answer = mestra::ManagerHelper::showMsg(
-        QStringLiteral("q"), text(listDef().removeQuestion).arg(name),
-        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
-    if (answer != QMessageBox::Ok)
+    if (!mestra::ManagerHelper::askOk(QStringLiteral("q"),
+                                      text(listDef().removeQuestion).arg(name)))
         return false;
     if (!isTaskName(name)) {
         mestra::ManagerHelper::throwLog(

@@ -147,12 +147,10 @@ void CalibrationRobotPage::init()
 void CalibrationRobotPage::calibrate(const QString &command, const QJsonValue &data, bool ask)
 {
     if (ask
-        && mestra::ManagerHelper::showMsg(
+        && !mestra::ManagerHelper::askOk(
                QStringLiteral("info"),
                tr("Please confirm if it is at mechanical zero and calibration is about to "
-                  "start!"),
-               QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
-               != QMessageBox::Ok)
+                  "start!")))
         return;
     mestra::ControllerManager::instance()->request(QStringLiteral("robot"), command, data);
 }

@@ -351,9 +351,7 @@ void ControllerRobotPage::askReboot(const QString &lead)
     const QString question =
         lead + tr("Make sure the configuration information is saved, Are you sure to reboot "
                   "the controller now?");
-    if (mestra::ManagerHelper::showMsg(QStringLiteral("info"), question,
-                                       QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
-        == QMessageBox::Ok)
+    if (mestra::ManagerHelper::askOk(QStringLiteral("info"), question))
         controller()->request(kReboot);
 }
 

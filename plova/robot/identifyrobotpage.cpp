@@ -321,11 +321,9 @@ void IdentifyRobotPage::onResult(const QVariant &value)
     stopIdentify();
     if (!identified)
         return;
-    if (mestra::ManagerHelper::showMsg(QStringLiteral("info"),
-                                       tr("Identify success,need to restart to take effect,are "
-                                          "you sure to reboot the controller now?"),
-                                       QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
-        == QMessageBox::Ok)
+    if (mestra::ManagerHelper::askOk(QStringLiteral("info"),
+                                     tr("Identify success,need to restart to take effect,are "
+                                        "you sure to reboot the controller now?")))
         controller()->request(kReboot);
 }
 

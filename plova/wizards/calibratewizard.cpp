@@ -240,10 +240,8 @@ bool CalibrateWizard::previous()
 
 bool CalibrateWizard::cancel()
 {
-    return mestra::ManagerHelper::showMsg(QStringLiteral("q"),
-                                          tr("Are you sure to cancel calibration?"),
-                                          QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
-           == QMessageBox::Ok;
+    return mestra::ManagerHelper::askOk(QStringLiteral("q"),
+                                        tr("Are you sure to cancel calibration?"));
 }
 
 void CalibrateWizard::confirmPoint()
@@ -361,9 +359,7 @@ void CalibrateWizard::takeResult()
                        .arg(values.at(1).toDouble(), 0, 'f', 4)
                        .arg(values.at(2).toDouble(), 0, 'f', 4);
     }
-    if (mestra::ManagerHelper::showMsg(QStringLiteral("info"), message,
-                                       QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
-        != QMessageBox::Ok) {
+    if (!mestra::ManagerHelper::askOk(QStringLiteral("info"), message)) {
         return;
     }
     doral::ModuleObject *frame =

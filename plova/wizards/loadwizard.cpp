@@ -283,10 +283,8 @@ bool LoadWizard::previous()
 
 bool LoadWizard::cancel()
 {
-    return mestra::ManagerHelper::showMsg(QStringLiteral("q"),
-                                          tr("Are you sure to cancel load identification?"),
-                                          QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
-           == QMessageBox::Ok;
+    return mestra::ManagerHelper::askOk(QStringLiteral("q"),
+                                        tr("Are you sure to cancel load identification?"));
 }
 
 } // namespace plova
