@@ -4,6 +4,7 @@
 // ("option_<page>_<theme>_<language>.png").
 
 #include "controllerfixture.h"
+#include "../wholetexts.h"
 
 #include "operation/baseoptionpage.h"
 #include "operation/connectionoptionpage.h"
@@ -17,7 +18,6 @@
 #include <mestra/settingmanager.h>
 #include <mestra/thememanager.h>
 
-#include <QAbstractButton>
 #include <QFrame>
 #include <QJsonArray>
 #include <QLabel>
@@ -110,18 +110,7 @@ void TestOptionLook::pagesShowTheirWholeTexts()
         page->wgt()->show();
         page->wgt()->raise();
         QCoreApplication::processEvents();
-        const auto buttons = page->wgt()->findChildren<QAbstractButton *>();
-        for (QAbstractButton *button : buttons) {
-            if (button->isVisible() && !button->text().isEmpty())
-                QVERIFY2(button->width() >= button->minimumSizeHint().width(),
-                         qPrintable(button->text()));
-        }
-        const auto labels = page->wgt()->findChildren<QLabel *>();
-        for (QLabel *label : labels) {
-            if (label->isVisible() && !label->wordWrap() && !label->text().isEmpty())
-                QVERIFY2(label->width() >= label->minimumSizeHint().width(),
-                         qPrintable(label->text()));
-        }
+        QCOMPARE(cutTexts(page->wgt(), page->name()), QStringList());
         const QString file = QString("option_%1_%2_%3.png").arg(page->name(), theme, language);
         QVERIFY(window.grab().save(file));
         page->wgt()->hide();

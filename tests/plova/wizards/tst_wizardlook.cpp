@@ -3,6 +3,7 @@
 // Grabs are left in the working folder ("wizard_<step>_<theme>_<language>.png").
 
 #include "wizardstation.h"
+#include "../wholetexts.h"
 
 #include "imexportwizard.h"
 #include "projecteditwizard.h"
@@ -13,8 +14,6 @@
 
 #include <mestra/thememanager.h>
 
-#include <QAbstractButton>
-#include <QLabel>
 #include <QtTest>
 
 #include <functional>
@@ -92,16 +91,7 @@ void TestWizardLook::stepsShowTheirWholeTexts()
         plova::BaseWizard *wizard = step.second();
         page->showWizard(wizard);
         QCoreApplication::processEvents();
-        for (QAbstractButton *button : page->wgt()->findChildren<QAbstractButton *>()) {
-            if (button->isVisible() && !button->text().isEmpty())
-                QVERIFY2(button->width() >= button->minimumSizeHint().width(),
-                         qPrintable(step.first + ": " + button->text()));
-        }
-        for (QLabel *label : page->wgt()->findChildren<QLabel *>()) {
-            if (label->isVisible() && !label->wordWrap() && !label->text().isEmpty())
-                QVERIFY2(label->width() >= label->minimumSizeHint().width(),
-                         qPrintable(step.first + ": " + label->text()));
-        }
+        QCOMPARE(cutTexts(page->wgt(), step.first), QStringList());
         const QString file = QString("wizard_%1_%2_%3.png").arg(step.first, theme, language);
         QVERIFY(station.window->grab().save(file));
     }
