@@ -237,13 +237,26 @@ void TreeEditor::finish(ModuleObject *top)
         return;
     const QVector<Record> records = std::move(m_records);
     m_records.clear();
+    // A handler may take written nodes out of the tree meanwhile (a page reloading its list
+    // when the current project changes): those have left, and say nothing more.
+    const auto present = [top](const ModuleObject *node) {
+        if (!node)
+            return false;
+        if (!top)
+            return true;
+        for (const ModuleObject *a = node; a; a = a->m_parent) {
+            if (a == top)
+                return true;
+        }
+        return false;
+    };
     for (const Record &record : records) {
         ModuleObject *node = record.node.data();
-        if (node && wantsChanged(node))
+        if (present(node) && wantsChanged(node))
             emit node->changed(signalValue(node), record.old, m_changer);
     }
     for (const Record &record : records) {
-        if (record.node)
+        if (present(record.node.data()))
             bubble(record.node.data(), ModuleObject::ContentChanged, m_changer);
     }
     for (ModuleObject *a = top ? top->m_parent : nullptr; a; a = a->m_parent)

@@ -77,6 +77,7 @@ private slots:
     void writeActivatesElementOfList();
     void newListIsAnnouncedBeforeItsElements();
     void removedElementIsReportedWhileAttached();
+    void nodesRemovedDuringAWriteSayNothingMore();
     void takenElementMovesToAnotherTree();
     void insertedRecordAnnouncesItsLists();
     void silentWriteEmitsNothing();
@@ -567,6 +568,39 @@ void TestModuleObject::removedElementIsReportedWhileAttached()
     QCOMPARE(removedName, QString("a"));
     QCOMPARE(list.cmobj("#0")->cmobj("name")->getString(), QString("b"));
     QTRY_VERIFY(first.isNull());
+}
+
+// A handler of one write empties a list the same write filled (as a page reloads its list
+// when the current project changes): the records that left report nothing more of that
+// write, not even through their own ancestors.
+void TestModuleObject::nodesRemovedDuringAWriteSayNothingMore()
+{
+    ModuleObject project("project");
+    project.importFromJson(this, json(R"({"current": "", "list": []})"));
+    ModuleObject *current = project.cmobj("current");
+    ModuleObject *list = project.cmobj("list");
+    bool cleared = false;
+    connect(current, &ModuleObject::changed, this, [&] {
+        list->clear(this);
+        cleared = true;
+    });
+    // Whoever follows a record's own lists, as the task page follows its modules.
+    QStringList late;
+    connect(list, &ModuleObject::activated, this, [&](ModuleObject *item, int kind, QObject *) {
+        if (kind != ModuleObject::Built || item->name() != QLatin1String("files"))
+            return;
+        connect(item, &ModuleObject::activated, this,
+                [&](ModuleObject *changed, int, QObject *) {
+                    if (cleared)
+                        late.append(changed->name());
+                });
+    });
+    // "current" is announced before "list": its handler empties the list mid-write.
+    project.importFromJson(
+        this, json(R"({"current": "p", "list": [{"name": "a", "files": [{"name": "m"}]}]})"));
+    QVERIFY(cleared);
+    QCOMPARE(list->size(), 0);
+    QCOMPARE(late.join(","), QString());
 }
 
 // Taken like a removal (renumbered, reported), but not deleted: it joins another list.
