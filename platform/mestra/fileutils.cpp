@@ -21,25 +21,6 @@ bool isTooBroad(const QString &path)
            || QDir(absolute) == QDir::home();
 }
 
-// Visits every regular file below path, not following links to folders.
-template <typename Visit>
-void forEachFile(const QString &path, Visit visit)
-{
-    const QFileInfo info(path);
-    if (info.isFile()) {
-        visit(info);
-        return;
-    }
-    if (!info.isDir())
-        return;
-    QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        visit(it.fileInfo());
-    }
-}
-
 bool isInside(const QString &inner, const QString &outer)
 {
     const QString a = QDir::cleanPath(QFileInfo(inner).absoluteFilePath());
@@ -60,17 +41,40 @@ bool rmAll(const QString &path)
     return QDir(path).removeRecursively();
 }
 
+bool visitFiles(const QString &path, const std::function<bool(const QFileInfo &)> &visit)
+{
+    const QFileInfo info(path);
+    if (info.isFile())
+        return visit(info);
+    if (!info.isDir())
+        return true;
+    QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (!visit(it.fileInfo()))
+            return false;
+    }
+    return true;
+}
+
 int pathCount(const QString &path)
 {
     int count = 0;
-    forEachFile(path, [&count](const QFileInfo &) { ++count; });
+    visitFiles(path, [&count](const QFileInfo &) {
+        ++count;
+        return true;
+    });
     return count;
 }
 
 qint64 pathSize(const QString &path)
 {
     qint64 size = 0;
-    forEachFile(path, [&size](const QFileInfo &info) { size += info.size(); });
+    visitFiles(path, [&size](const QFileInfo &info) {
+        size += info.size();
+        return true;
+    });
     return size;
 }
 

@@ -4,12 +4,21 @@
 
 #include <QString>
 
+#include <functional>
+
+class QFileInfo;
+
 namespace mestra {
 
 // Removes a folder with everything in it (or a single file). True when nothing is left at
 // path, also when nothing was there. An empty path, the file system root and the current
 // folder are refused: they would take far more than the caller meant.
 MESTRA_CORE_EXPORT bool rmAll(const QString &path);
+// Calls visit for every file below path (for path itself when it is a file), hidden ones
+// included, not following links to folders, until visit returns false. False when visit
+// stopped the walk.
+MESTRA_CORE_EXPORT bool visitFiles(const QString &path,
+                                   const std::function<bool(const QFileInfo &)> &visit);
 // Number of files below path (a file counts 1), hidden ones included; links to folders
 // are not followed.
 MESTRA_CORE_EXPORT int pathCount(const QString &path);

@@ -1,6 +1,7 @@
 #include "filecounter.h"
 
-#include <QDirIterator>
+#include <mestra/fileutils.h>
+
 #include <QFileInfo>
 #include <QThread>
 
@@ -46,28 +47,17 @@ void FileCounter::runRequested()
     }
 }
 
+// Count and size in one pass; a walk asked to stop (the page going away) gives up at once.
 bool FileCounter::walk(const QString &path, int *count, qint64 *size)
 {
-    const QFileInfo info(path);
-    if (info.isFile()) {
-        *count = 1;
-        *size = info.size();
-        return true;
-    }
-    if (!info.isDir())
-        return true;
     QThread *thread = QThread::currentThread();
-    // Hidden files count too; links to folders are not followed.
-    QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
+    return mestra::visitFiles(path, [&](const QFileInfo &info) {
         if (thread->isInterruptionRequested())
             return false;
-        it.next();
         ++*count;
-        *size += it.fileInfo().size();
-    }
-    return true;
+        *size += info.size();
+        return true;
+    });
 }
 
 } // namespace plova
