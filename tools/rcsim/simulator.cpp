@@ -57,6 +57,7 @@ Simulator::Simulator(QObject *parent)
     : QObject(parent)
     , m_table(&m_catalog)
     , m_model(new ControllerModel(m_catalog, this))
+    , m_folder(new ControllerFolder(this))
     , m_jog(new JogMotion(m_model, this))
     , m_users(new UserAccounts)
     , m_server(new QTcpServer(this))
@@ -70,7 +71,7 @@ Simulator::Simulator(QObject *parent)
     addStateCommands(&m_table, m_model, m_jog);
     addMotionCommands(&m_table, m_model, m_jog);
     addProjectCommands(&m_table, m_model);
-    addProjectStateCommands(&m_table, m_model);
+    addProjectStateCommands(&m_table, m_model, m_folder);
     addPointerCommands(&m_table, m_model);
     addIoCommands(&m_table, m_model);
     addFrameCommands(m_model);
@@ -91,6 +92,7 @@ Simulator::Simulator(QObject *parent)
     addIdentifyCommands(&m_table, m_model);
     addNetworkCommands(&m_table, m_catalog, m_model);
 
+    connect(m_folder, &ControllerFolder::projectReloaded, this, &Simulator::projectReloaded);
     connect(m_model, &ControllerModel::stateChanged, this, [this] {
         sendNotification(QStringLiteral("system.state.change"), m_model->state());
     });
@@ -186,6 +188,41 @@ ControllerModel *Simulator::model() const
 UserAccounts *Simulator::users() const
 {
     return m_users.get();
+}
+
+bool Simulator::setFolder(const QString &dir)
+{
+    if (!m_folder->open(dir)) {
+        m_error = m_folder->errorString();
+        return false;
+    }
+    m_upgrade->setExportFolder(m_folder->folder());
+    return true;
+}
+
+QString Simulator::folder() const
+{
+    return m_folder->folder();
+}
+
+QString Simulator::controllerFolder() const
+{
+    return m_folder->diskFolder();
+}
+
+QStringList Simulator::projects() const
+{
+    return m_folder->projects();
+}
+
+LoadedProject Simulator::project() const
+{
+    return m_folder->project();
+}
+
+QString Simulator::projectFolder() const
+{
+    return m_folder->project().folder;
 }
 
 bool Simulator::isJogging() const
