@@ -9,6 +9,7 @@
 #include "detectionresponder.h"
 #include "framecommands.h"
 #include "identifycommands.h"
+#include "interpreter.h"
 #include "iocommands.h"
 #include "jogmotion.h"
 #include "logcommands.h"
@@ -58,6 +59,9 @@ Simulator::Simulator(QObject *parent)
     , m_table(&m_catalog)
     , m_model(new ControllerModel(m_catalog, this))
     , m_jog(new JogMotion(m_model, this))
+    , m_interpreter(new Interpreter(
+          m_model, [this](const QString &cmd, const QJsonObject &data) { sendNotification(cmd, data); },
+          [this](const QJsonObject &alarm) { reportAlarm(alarm); }, this))
     , m_users(new UserAccounts)
     , m_server(new QTcpServer(this))
     , m_detection(new DetectionResponder([this] { return detectAnswers(); }, this))
@@ -71,14 +75,15 @@ Simulator::Simulator(QObject *parent)
     addMotionCommands(&m_table, m_model, m_jog);
     addProjectCommands(&m_table, m_model);
     addProjectStateCommands(&m_table, m_model);
-    addPointerCommands(&m_table, m_model);
+    addPointerCommands(&m_table, m_model, m_interpreter);
     addIoCommands(&m_table, m_model);
     addFrameCommands(m_model);
     addAlarmCommands(&m_table, m_model);
     addPostureCommands(&m_table, m_model, m_jog);
-    addTaskCommands(&m_table, m_model, [this](const QString &cmd, const QJsonObject &data) {
-        sendNotification(cmd, data);
-    });
+    addTaskCommands(
+        &m_table, m_model,
+        [this](const QString &cmd, const QJsonObject &data) { sendNotification(cmd, data); },
+        m_interpreter);
     addControllerCommands(&m_table, m_model);
     addUserCommands(&m_table, m_model, m_users.get());
     addDemoCommands(&m_table, m_model);
@@ -191,6 +196,11 @@ UserAccounts *Simulator::users() const
 bool Simulator::isJogging() const
 {
     return m_jog->isRunning();
+}
+
+Interpreter *Simulator::interpreter() const
+{
+    return m_interpreter;
 }
 
 void Simulator::setId(const QString &id)

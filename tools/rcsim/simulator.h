@@ -26,6 +26,7 @@ namespace rcsim {
 
 class ControllerModel;
 class DetectionResponder;
+class Interpreter;
 class JogMotion;
 class UpgradeService;
 class UserAccounts;
@@ -103,6 +104,8 @@ public:
     // The users, their passwords and the vector shared with the station for passwords.
     UserAccounts *users() const;
     bool isJogging() const;
+    // The program run of the loaded project (interpreter.h).
+    Interpreter *interpreter() const;
 
     // Controller identity and state as the welcome and "system.state.change" carry them.
     void setId(const QString &id);
@@ -189,6 +192,7 @@ private:
     CommandTable m_table;
     ControllerModel *m_model;
     JogMotion *m_jog;
+    Interpreter *m_interpreter;
     std::unique_ptr<UserAccounts> m_users;
     QTcpServer *m_server;
     DetectionResponder *m_detection;
