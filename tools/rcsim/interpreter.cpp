@@ -88,7 +88,7 @@ Interpreter::Interpreter(ControllerModel *model, Notifier notify, AlarmReporter 
 bool Interpreter::loadProject(const QString &prjFile, const QStringList &tasks, QString *error)
 {
     unloadProject();
-    LoadedProject project;
+    LoadedProgram project;
     if (!project.load(prjFile, tasks, error))
         return false;
     m_project = project;

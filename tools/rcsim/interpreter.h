@@ -2,7 +2,7 @@
 #define RCSIM_INTERPRETER_H
 
 #include "kinematics.h"
-#include "loadedproject.h"
+#include "loadedprogram.h"
 
 #include <QElapsedTimer>
 #include <QJsonObject>
@@ -47,7 +47,7 @@ public:
     bool loadProject(const QString &prjFile, const QStringList &tasks, QString *error = nullptr);
     void unloadProject();
     bool hasProgram() const { return !m_project.isEmpty(); }
-    const LoadedProject &project() const { return m_project; }
+    const LoadedProgram &project() const { return m_project; }
     QString motionTask() const { return m_task; }
 
     // The requests of "project.kn_task", each answering a controller error code. The state
@@ -117,7 +117,7 @@ private:
     ControllerModel *m_model;
     Notifier m_notify;
     AlarmReporter m_alarm;
-    LoadedProject m_project;
+    LoadedProgram m_project;
     QString m_task;
     QVector<Frame> m_stack;
     Mode m_mode = Mode::Idle;

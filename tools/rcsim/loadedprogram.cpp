@@ -1,4 +1,4 @@
-#include "loadedproject.h"
+#include "loadedprogram.h"
 
 #include "rcsimlog.h"
 
@@ -110,7 +110,7 @@ bool isPlainName(const QString &name)
 
 } // namespace
 
-bool LoadedProject::load(const QString &prjFile, const QStringList &tasks, QString *error)
+bool LoadedProgram::load(const QString &prjFile, const QStringList &tasks, QString *error)
 {
     clear();
     const auto fail = [error](const QString &reason) {
@@ -156,7 +156,7 @@ bool LoadedProject::load(const QString &prjFile, const QStringList &tasks, QStri
     return true;
 }
 
-void LoadedProject::clear()
+void LoadedProgram::clear()
 {
     m_prjFile.clear();
     m_tasks.clear();
@@ -165,7 +165,7 @@ void LoadedProject::clear()
     m_taughtJoints.clear();
 }
 
-const ModuleText *LoadedProject::module(const QString &task, const QString &fileName) const
+const ModuleText *LoadedProgram::module(const QString &task, const QString &fileName) const
 {
     const auto it = m_modules.constFind(task);
     if (it == m_modules.constEnd())
@@ -177,7 +177,7 @@ const ModuleText *LoadedProject::module(const QString &task, const QString &file
     return nullptr;
 }
 
-RoutinePlace LoadedProject::routine(const QString &task, const QString &name) const
+RoutinePlace LoadedProgram::routine(const QString &task, const QString &name) const
 {
     const auto it = m_modules.constFind(task);
     if (it == m_modules.constEnd())
@@ -191,7 +191,7 @@ RoutinePlace LoadedProject::routine(const QString &task, const QString &name) co
     return {};
 }
 
-RoutinePlace LoadedProject::routineAt(const QString &task, const QString &fileName,
+RoutinePlace LoadedProgram::routineAt(const QString &task, const QString &fileName,
                                       int line) const
 {
     const ModuleText *found = module(task, fileName);
@@ -205,7 +205,7 @@ RoutinePlace LoadedProject::routineAt(const QString &task, const QString &fileNa
     return {};
 }
 
-const Declaration *LoadedProject::declaration(const QString &task, const QString &name) const
+const Declaration *LoadedProgram::declaration(const QString &task, const QString &name) const
 {
     const QString key = name.toLower();
     for (const auto *files : {&m_modules, &m_loadFiles}) {
@@ -221,7 +221,7 @@ const Declaration *LoadedProject::declaration(const QString &task, const QString
     return nullptr;
 }
 
-QVector<double> LoadedProject::taughtJoints(const QString &point) const
+QVector<double> LoadedProgram::taughtJoints(const QString &point) const
 {
     return m_taughtJoints.value(point.toLower());
 }

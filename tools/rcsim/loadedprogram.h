@@ -1,5 +1,5 @@
-#ifndef RCSIM_LOADEDPROJECT_H
-#define RCSIM_LOADEDPROJECT_H
+#ifndef RCSIM_LOADEDPROGRAM_H
+#define RCSIM_LOADEDPROGRAM_H
 
 #include "statementreader.h"
 
@@ -25,7 +25,7 @@ struct RoutinePlace
 // "*.mod"; the load files "<name>.sys" of the build folder declare points, speeds, zones,
 // tools and work objects. The project's point records ("<project>/point.xml", beside the
 // build folder) give the joint values each point was taught with.
-class LoadedProject
+class LoadedProgram
 {
 public:
     // Reads the project; tasks empty: every enabled task of the ".prj". False (and an empty
@@ -57,4 +57,4 @@ private:
 
 } // namespace rcsim
 
-#endif // RCSIM_LOADEDPROJECT_H
+#endif // RCSIM_LOADEDPROGRAM_H
