@@ -30,6 +30,7 @@
 
 #include <mestra/linechannel.h>
 
+#include <QDir>
 #include <QJsonArray>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -58,6 +59,7 @@ Simulator::Simulator(QObject *parent)
     : QObject(parent)
     , m_table(&m_catalog)
     , m_model(new ControllerModel(m_catalog, this))
+    , m_folder(new ControllerFolder(this))
     , m_jog(new JogMotion(m_model, this))
     , m_interpreter(new Interpreter(
           m_model, [this](const QString &cmd, const QJsonObject &data) { sendNotification(cmd, data); },
@@ -74,7 +76,7 @@ Simulator::Simulator(QObject *parent)
     addStateCommands(&m_table, m_model, m_jog);
     addMotionCommands(&m_table, m_model, m_jog);
     addProjectCommands(&m_table, m_model);
-    addProjectStateCommands(&m_table, m_model);
+    addProjectStateCommands(&m_table, m_model, m_folder);
     addPointerCommands(&m_table, m_model, m_interpreter);
     addIoCommands(&m_table, m_model);
     addFrameCommands(m_model);
@@ -96,6 +98,8 @@ Simulator::Simulator(QObject *parent)
     addIdentifyCommands(&m_table, m_model);
     addNetworkCommands(&m_table, m_catalog, m_model);
 
+    connect(m_folder, &ControllerFolder::projectReloaded, this, &Simulator::projectReloaded);
+    connect(this, &Simulator::projectReloaded, m_interpreter, [this] { loadProgram(); });
     connect(m_model, &ControllerModel::stateChanged, this, [this] {
         sendNotification(QStringLiteral("system.state.change"), m_model->state());
     });
@@ -193,6 +197,41 @@ UserAccounts *Simulator::users() const
     return m_users.get();
 }
 
+bool Simulator::setFolder(const QString &dir)
+{
+    if (!m_folder->open(dir)) {
+        m_error = m_folder->errorString();
+        return false;
+    }
+    m_upgrade->setExportFolder(m_folder->folder());
+    return true;
+}
+
+QString Simulator::folder() const
+{
+    return m_folder->folder();
+}
+
+QString Simulator::controllerFolder() const
+{
+    return m_folder->diskFolder();
+}
+
+QStringList Simulator::projects() const
+{
+    return m_folder->projects();
+}
+
+LoadedProject Simulator::project() const
+{
+    return m_folder->project();
+}
+
+QString Simulator::projectFolder() const
+{
+    return m_folder->project().folder;
+}
+
 bool Simulator::isJogging() const
 {
     return m_jog->isRunning();
@@ -201,6 +240,27 @@ bool Simulator::isJogging() const
 Interpreter *Simulator::interpreter() const
 {
     return m_interpreter;
+}
+
+void Simulator::loadProgram()
+{
+    // Every task of the project is loaded, the reload's checked tasks first: the first of
+    // them is the motion task until a run names another.
+    const LoadedProject project = m_folder->project();
+    QStringList tasks;
+    for (const QString &checked : project.checkedTasks) {
+        if (project.task(checked) && !tasks.contains(checked))
+            tasks.append(checked);
+    }
+    for (const ProjectTask &task : project.tasks) {
+        if (!tasks.contains(task.name))
+            tasks.append(task.name);
+    }
+    const QString prjFile = QDir(project.buildFolder).filePath(project.name + QStringLiteral(".prj"));
+    QString error;
+    if (!m_interpreter->loadProject(prjFile, tasks, &error))
+        qCWarning(lcRcsim).noquote() << "the program of" << project.prjPath
+                                     << "is not loaded:" << error;
 }
 
 void Simulator::setId(const QString &id)

@@ -1,7 +1,7 @@
 // The simulator runs the pushed program: the pointer follows each statement, motions end at
 // their targets, Print reaches the station, run-time errors stop the task with an alarm.
-// A project is written as the station's build writes it and loaded as "project.reload"
-// loads it; the station side is a plain socket.
+// A project is written on the simulator's disk as the station's build and push leave it and
+// loaded with "project.reload"; the station side is a plain socket.
 
 #include "greetedstationtest.h"
 
@@ -139,9 +139,9 @@ private slots:
     void unreadableProjectLoadsNothing();
 
 private:
-    // Writes the project "demo" with task t1 (modules main and, if given, util) under the
-    // temporary folder, loads it and turns the motor on; the pointer notification of the
-    // load is taken.
+    // Writes the project "demo" with task t1 (modules main and, if given, util) on the
+    // simulator's disk, reloads it and turns the motor on; the pointer notifications of the
+    // reload are taken.
     bool load(const QString &main, const QString &util = QString());
     void setRunParams(bool loop, double override);
     // Runs and waits until the task ends; the pointer places and print lines meanwhile.
@@ -153,30 +153,36 @@ private:
 
 bool TestRcsimInterpreter::load(const QString &main, const QString &util)
 {
-    const QString build = m_dir.filePath("demo/_build");
-    QDir(m_dir.filePath("demo")).removeRecursively();
+    if (!m_sim->setFolder(m_dir.filePath("controller")))
+        return false;
+    const QString project = m_sim->controllerFolder() + "/demo";
+    const QString build = project + "/_build";
+    QDir(project).removeRecursively();
     const QByteArray prj = R"({"load": {"point": {"path": "point_list.sys"}},
                               "program": {"t1": {"enable": true, "path": "t1"}}})";
     const QByteArray knprog = R"({"load": ["predefine", "point_list"], "task_name": "t1"})";
     bool ok = writeFile(build + "/demo.prj", prj) && writeFile(build + "/t1/.knprog", knprog)
               && writeFile(build + "/point_list.sys", PointList)
               && writeFile(build + "/predefine.sys", Predefine)
-              && writeFile(m_dir.filePath("demo/point.xml"), PointRecords)
+              && writeFile(project + "/point.xml", PointRecords)
               && writeFile(build + "/t1/main.mod",
                            ("MODULE MOD_MAIN\n" + main + "\nENDMODULE").toUtf8());
     if (!util.isEmpty())
         ok = ok && writeFile(build + "/t1/util.mod",
                              ("MODULE MOD_UTIL\n" + util + "\nENDMODULE").toUtf8());
-    QString error;
-    if (!ok || !m_sim->interpreter()->loadProject(build + "/demo.prj", {"t1"}, &error)) {
-        qWarning() << "load failed" << error;
+    // As the station reloads after a push.
+    const QJsonObject reload{{"prj_path", "demo/_build/demo.prj"}, {"tasks", QJsonArray{"t1"}}};
+    if (!ok || errorOf(m_station->exec("project.reload", reload)) != 0
+        || m_sim->interpreter()->motionTask() != "t1")
         return false;
-    }
     m_sim->setState({{"power", "on"}});
     setRunParams(false, 1.0);
-    m_station->takeNotification("project.kn_program.pointer");
+    if (!m_station->roundTrip())
+        return false;
+    // The reload put the pointer at the start of main; only later moves count.
+    takeAll("project.kn_program.pointer", placeOf);
     m_station->takeNotification("system.state.change");
-    return m_station->roundTrip();
+    return true;
 }
 
 void TestRcsimInterpreter::setRunParams(bool loop, double override)
@@ -642,8 +648,8 @@ void TestRcsimInterpreter::unreadableProjectLoadsNothing()
                                                &error));
     QVERIFY(error.contains("none.prj"));
     // A task folder the project names but that is missing.
-    QVERIFY(!m_sim->interpreter()->loadProject(m_dir.filePath("demo/_build/demo.prj"),
-                                               {"t9"}, &error));
+    QVERIFY(!m_sim->interpreter()->loadProject(
+        m_sim->controllerFolder() + "/demo/_build/demo.prj", {"t9"}, &error));
     QVERIFY(!m_sim->interpreter()->hasProgram());
     // Without a program, run only changes the state, as before any push.
     QCOMPARE(errorOf(m_station->exec("project.kn_task.run", {{"tasks", QJsonArray{"t1"}}})), 0);
