@@ -9,6 +9,7 @@
 #include "detectionresponder.h"
 #include "framecommands.h"
 #include "identifycommands.h"
+#include "interpreter.h"
 #include "iocommands.h"
 #include "jogmotion.h"
 #include "logcommands.h"
@@ -29,6 +30,7 @@
 
 #include <mestra/linechannel.h>
 
+#include <QDir>
 #include <QJsonArray>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -59,6 +61,9 @@ Simulator::Simulator(QObject *parent)
     , m_model(new ControllerModel(m_catalog, this))
     , m_folder(new ControllerFolder(this))
     , m_jog(new JogMotion(m_model, this))
+    , m_interpreter(new Interpreter(
+          m_model, [this](const QString &cmd, const QJsonObject &data) { sendNotification(cmd, data); },
+          [this](const QJsonObject &alarm) { reportAlarm(alarm); }, this))
     , m_users(new UserAccounts)
     , m_server(new QTcpServer(this))
     , m_detection(new DetectionResponder([this] { return detectAnswers(); }, this))
@@ -72,14 +77,15 @@ Simulator::Simulator(QObject *parent)
     addMotionCommands(&m_table, m_model, m_jog);
     addProjectCommands(&m_table, m_model);
     addProjectStateCommands(&m_table, m_model, m_folder);
-    addPointerCommands(&m_table, m_model);
+    addPointerCommands(&m_table, m_model, m_interpreter);
     addIoCommands(&m_table, m_model);
     addFrameCommands(m_model);
     addAlarmCommands(&m_table, m_model);
     addPostureCommands(&m_table, m_model, m_jog);
-    addTaskCommands(&m_table, m_model, [this](const QString &cmd, const QJsonObject &data) {
-        sendNotification(cmd, data);
-    });
+    addTaskCommands(
+        &m_table, m_model,
+        [this](const QString &cmd, const QJsonObject &data) { sendNotification(cmd, data); },
+        m_interpreter);
     addControllerCommands(&m_table, m_model);
     addUserCommands(&m_table, m_model, m_users.get());
     addDemoCommands(&m_table, m_model);
@@ -93,6 +99,7 @@ Simulator::Simulator(QObject *parent)
     addNetworkCommands(&m_table, m_catalog, m_model);
 
     connect(m_folder, &ControllerFolder::projectReloaded, this, &Simulator::projectReloaded);
+    connect(this, &Simulator::projectReloaded, m_interpreter, [this] { loadProgram(); });
     connect(m_model, &ControllerModel::stateChanged, this, [this] {
         sendNotification(QStringLiteral("system.state.change"), m_model->state());
     });
@@ -228,6 +235,32 @@ QString Simulator::projectFolder() const
 bool Simulator::isJogging() const
 {
     return m_jog->isRunning();
+}
+
+Interpreter *Simulator::interpreter() const
+{
+    return m_interpreter;
+}
+
+void Simulator::loadProgram()
+{
+    // Every task of the project is loaded, the reload's checked tasks first: the first of
+    // them is the motion task until a run names another.
+    const LoadedProject project = m_folder->project();
+    QStringList tasks;
+    for (const QString &checked : project.checkedTasks) {
+        if (project.task(checked) && !tasks.contains(checked))
+            tasks.append(checked);
+    }
+    for (const ProjectTask &task : project.tasks) {
+        if (!tasks.contains(task.name))
+            tasks.append(task.name);
+    }
+    const QString prjFile = QDir(project.buildFolder).filePath(project.name + QStringLiteral(".prj"));
+    QString error;
+    if (!m_interpreter->loadProject(prjFile, tasks, &error))
+        qCWarning(lcRcsim).noquote() << "the program of" << project.prjPath
+                                     << "is not loaded:" << error;
 }
 
 void Simulator::setId(const QString &id)

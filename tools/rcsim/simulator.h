@@ -28,6 +28,7 @@ namespace rcsim {
 
 class ControllerModel;
 class DetectionResponder;
+class Interpreter;
 class JogMotion;
 class UpgradeService;
 class UserAccounts;
@@ -121,6 +122,8 @@ public:
     // The current project's folder on the disk; empty while none is loaded.
     QString projectFolder() const;
     bool isJogging() const;
+    // The program run of the loaded project (interpreter.h).
+    Interpreter *interpreter() const;
 
     // Controller identity and state as the welcome and "system.state.change" carry them.
     void setId(const QString &id);
@@ -200,6 +203,8 @@ private:
                 bool dataValid);
     Reply replyFor(const ReceivedRequest &request, bool dataValid);
     void onLinkClosed(LineChannel *link);
+    // Hands the project "project.reload" loaded to the interpreter.
+    void loadProgram();
     void reject(const QString &reason);
     void sendNotification(const QString &cmd, const QJsonObject &data);
     void flushDeferred();
@@ -210,6 +215,7 @@ private:
     ControllerModel *m_model;
     ControllerFolder *m_folder;
     JogMotion *m_jog;
+    Interpreter *m_interpreter;
     std::unique_ptr<UserAccounts> m_users;
     QTcpServer *m_server;
     DetectionResponder *m_detection;
