@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QtTest>
 
 #include <memory>
@@ -87,6 +88,8 @@ private slots:
     void switchesTheSoftLimitOn();
     void writesAMoveLToANewPointAndAPrintLine();
     void checkBuildsAndPushesTheProgram();
+    void runReachesTheMoveLAndPrints();
+    void stopEndsTheRun();
     void reconnectKeepsTheProject();
 
 private:
@@ -356,6 +359,51 @@ void TestOperatorRoad::checkBuildsAndPushesTheProgram()
     QVERIFY2(disk("demo1/_build/point_list.sys").contains("robtarget0"),
              qPrintable(disk("demo1/_build/point_list.sys")));
     QCOMPARE(m_sim->project().task("task0")->modules, QStringList{"main.mod"});
+}
+
+// The operator switches the motors on and runs from the operation panel: the controller runs
+// what it was pushed, the editor's pointer marker stands on the MoveL's line on its way, and
+// the printed line reaches the output panel.
+void TestOperatorRoad::runReachesTheMoveLAndPrints()
+{
+    find<QPushButton>("btnMotor")->click();
+    QTRY_COMPARE(node("mestra.r.power")->getString(), QString("on"));
+
+    QsciScintilla *editor = text();
+    // After the page has followed each pointer report: where its marker stands.
+    QList<int> marked;
+    QObject probe;
+    connect(controller()->notifyMobj("project.kn_program.pointer"), &doral::ModuleObject::changed,
+            &probe, [&] { marked << editor->markerFindNext(0, 1 << 0); });
+    QWidget *panel = pageWidget("plova::OperationSidePage");
+    QVERIFY(panel);
+    auto *run = panel->findChild<QPushButton *>("btnRun");
+    QVERIFY(run);
+    QTRY_VERIFY(run->isEnabled());
+    run->click();
+    QTRY_COMPARE(node("mestra.r.state")->getString(), QString("program_running"));
+    QCOMPARE(m_sim->requestCount("project.kn_task.run"), 1);
+    QTRY_VERIFY(marked.contains(m_moveLine));
+
+    auto *printed = pageWidget("plova::CoderProjectPage")->findChild<QTextBrowser *>("tbPrint");
+    QVERIFY(printed);
+    QTRY_VERIFY(printed->toPlainText().contains("road reached"));
+    // The panel opened on its own at the first printed line.
+    QVERIFY(printed->isVisible());
+    QCOMPARE(m_sim->alarms(), QVector<QJsonObject>());
+    QCOMPARE(errors(), QStringList());
+}
+
+void TestOperatorRoad::stopEndsTheRun()
+{
+    QWidget *panel = pageWidget("plova::OperationSidePage");
+    panel->findChild<QPushButton *>("btnStop")->click();
+    QTRY_COMPARE(node("mestra.r.state")->getString(), QString("idle"));
+    QTRY_COMPARE(node("plova.project._running")->get().toList(), QVariantList());
+    QCOMPARE(m_sim->requestCount("project.kn_task.stop"), 1);
+    find<QPushButton>("btnMotor")->click();
+    QTRY_COMPARE(node("mestra.r.power")->getString(), QString("off"));
+    QCOMPARE(errors(), QStringList());
 }
 
 void TestOperatorRoad::reconnectKeepsTheProject()
