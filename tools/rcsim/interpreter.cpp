@@ -140,14 +140,7 @@ bool Interpreter::resetToMain()
 
 int Interpreter::run(const QStringList &tasks)
 {
-    if (!selectTask(tasks))
-        return RobotStateError;
-    if (m_stack.isEmpty() && !resetToMain()) {
-        failAt(QString(), 0, QString(), QStringLiteral("Routine main not found"));
-        return NoError;
-    }
-    start(Mode::Running);
-    return NoError;
+    return begin(tasks, Mode::Running);
 }
 
 int Interpreter::stop()
@@ -158,14 +151,7 @@ int Interpreter::stop()
 
 int Interpreter::stepForward(const QStringList &tasks)
 {
-    if (!selectTask(tasks))
-        return RobotStateError;
-    if (m_stack.isEmpty() && !resetToMain()) {
-        failAt(QString(), 0, QString(), QStringLiteral("Routine main not found"));
-        return NoError;
-    }
-    start(Mode::Stepping);
-    return NoError;
+    return begin(tasks, Mode::Stepping);
 }
 
 int Interpreter::stepBack(const QStringList &tasks)
@@ -207,6 +193,18 @@ int Interpreter::pointerToLine(const QString &task, const QString &fileName, int
     m_task = task;
     m_stack = {{place, int(at - statements.cbegin())}};
     reportPointer();
+    return NoError;
+}
+
+int Interpreter::begin(const QStringList &tasks, Mode mode)
+{
+    if (!selectTask(tasks))
+        return RobotStateError;
+    if (m_stack.isEmpty() && !resetToMain()) {
+        failAt(QString(), 0, QString(), QStringLiteral("Routine main not found"));
+        return NoError;
+    }
+    start(mode);
     return NoError;
 }
 
@@ -395,7 +393,16 @@ bool Interpreter::startMotion(const Statement &statement)
     from.elb = m_model->cartesian(6);
     const QString target = statement.args.at(targets - 1);
 
-    if (statement.kind == Statement::MoveAbsJ) {
+    // MoveJ to a jointtarget turns the joints as MoveAbsJ does.
+    const Declaration *declared = isName(target) ? m_project.declaration(m_task, target) : nullptr;
+    const bool toJointTarget =
+        statement.kind == Statement::MoveAbsJ
+        || (statement.kind == Statement::MoveJ
+            && (target.startsWith(QLatin1String("j:"))
+                || (declared
+                    && declared->type.compare(QLatin1String("jointtarget"), Qt::CaseInsensitive)
+                           == 0)));
+    if (toJointTarget) {
         if (!readJoints(target, &motion.toJoints, &error)) {
             fail(statement, error);
             return false;
@@ -438,7 +445,7 @@ bool Interpreter::startMotion(const Statement &statement)
     }
 
     double seconds = 0;
-    const bool jointRule = statement.kind == Statement::MoveAbsJ
+    const bool jointRule = toJointTarget
                            || (statement.kind == Statement::MoveJ && !motion.toJoints.isEmpty());
     if (jointRule) {
         double largest = 0;
@@ -528,6 +535,27 @@ QString Interpreter::valueText(const QString &argument) const
                                       : declaration->value;
 }
 
+bool Interpreter::readLiteral(const QString &argument, const QString &type,
+                              QVector<double> *numbers, QString *error) const
+{
+    // A value written in place starts with its kind's mark.
+    const QString prefix = type == QLatin1String("robtarget")     ? QStringLiteral("p:")
+                           : type == QLatin1String("jointtarget") ? QStringLiteral("j:")
+                                                                   : QStringLiteral("v:");
+    QString text = argument;
+    if (!argument.startsWith(prefix)) {
+        const Declaration *declaration = isName(argument) ? m_project.declaration(m_task, argument)
+                                                          : nullptr;
+        if (!declaration || declaration->type.compare(type, Qt::CaseInsensitive) != 0) {
+            *error = QStringLiteral("Unknown %1: %2").arg(type, argument);
+            return false;
+        }
+        text = declaration->value;
+    }
+    *numbers = numbersIn(text.mid(prefix.size()));
+    return true;
+}
+
 bool Interpreter::readPose(const QString &argument, Pose *pose, QString *error) const
 {
     static const QRegularExpression offs(QStringLiteral(R"(^Offs\s*\((.*)\)$)"),
@@ -546,18 +574,9 @@ bool Interpreter::readPose(const QString &argument, Pose *pose, QString *error) 
                                      parts.at(3).toDouble()};
         return true;
     }
-    QString text = argument;
-    if (!argument.startsWith(QLatin1String("p:"))) {
-        const Declaration *declaration = isName(argument) ? m_project.declaration(m_task, argument)
-                                                          : nullptr;
-        if (!declaration
-            || declaration->type.compare(QLatin1String("robtarget"), Qt::CaseInsensitive) != 0) {
-            *error = QStringLiteral("Unknown robtarget: %1").arg(argument);
-            return false;
-        }
-        text = declaration->value;
-    }
-    const QVector<double> numbers = numbersIn(text.mid(2));
+    QVector<double> numbers;
+    if (!readLiteral(argument, QStringLiteral("robtarget"), &numbers, error))
+        return false;
     double norm = 0;
     for (int i = 3; i < 7 && i < numbers.size(); ++i)
         norm += numbers.at(i) * numbers.at(i);
@@ -576,19 +595,9 @@ bool Interpreter::readPose(const QString &argument, Pose *pose, QString *error) 
 bool Interpreter::readJoints(const QString &argument, QVector<double> *joints,
                              QString *error) const
 {
-    QString text = argument;
-    if (!argument.startsWith(QLatin1String("j:"))) {
-        const Declaration *declaration = isName(argument) ? m_project.declaration(m_task, argument)
-                                                          : nullptr;
-        if (!declaration
-            || declaration->type.compare(QLatin1String("jointtarget"), Qt::CaseInsensitive)
-                   != 0) {
-            *error = QStringLiteral("Unknown jointtarget: %1").arg(argument);
-            return false;
-        }
-        text = declaration->value;
-    }
-    const QVector<double> numbers = numbersIn(text.mid(2));
+    QVector<double> numbers;
+    if (!readLiteral(argument, QStringLiteral("jointtarget"), &numbers, error))
+        return false;
     if (numbers.size() < ControllerModel::kJoints) {
         *error = QStringLiteral("Not a jointtarget: %1").arg(argument);
         return false;
@@ -600,18 +609,9 @@ bool Interpreter::readJoints(const QString &argument, QVector<double> *joints,
 bool Interpreter::readSpeed(const QString &argument, QVector<double> *speed,
                             QString *error) const
 {
-    QString text = argument;
-    if (!argument.startsWith(QLatin1String("v:"))) {
-        const Declaration *declaration = isName(argument) ? m_project.declaration(m_task, argument)
-                                                          : nullptr;
-        if (!declaration
-            || declaration->type.compare(QLatin1String("speed"), Qt::CaseInsensitive) != 0) {
-            *error = QStringLiteral("Unknown speed: %1").arg(argument);
-            return false;
-        }
-        text = declaration->value;
-    }
-    const QVector<double> numbers = numbersIn(text.mid(2));
+    QVector<double> numbers;
+    if (!readLiteral(argument, QStringLiteral("speed"), &numbers, error))
+        return false;
     if (numbers.size() < 2 || numbers.at(0) <= 0 || numbers.at(1) <= 0) {
         *error = QStringLiteral("Not a speed: %1").arg(argument);
         return false;

@@ -82,6 +82,7 @@ private:
 
     bool selectTask(const QStringList &tasks);
     bool resetToMain();
+    int begin(const QStringList &tasks, Mode mode);
     void start(Mode mode);
     void scheduleNext(int delayMs = 0);
     void executeNext();
@@ -102,6 +103,10 @@ private:
 
     // Values of the statement's arguments through the declarations of the task.
     QString valueText(const QString &argument) const;
+    // The numbers of a value of the type ("robtarget", "jointtarget", "speed") written in
+    // place or declared under the name.
+    bool readLiteral(const QString &argument, const QString &type, QVector<double> *numbers,
+                     QString *error) const;
     bool readPose(const QString &argument, Pose *pose, QString *error) const;
     bool readJoints(const QString &argument, QVector<double> *joints, QString *error) const;
     bool readSpeed(const QString &argument, QVector<double> *speed, QString *error) const;

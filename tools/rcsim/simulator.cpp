@@ -31,6 +31,7 @@
 #include <mestra/linechannel.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -256,6 +257,12 @@ void Simulator::loadProgram()
         if (!tasks.contains(task.name))
             tasks.append(task.name);
     }
+    // A task whose folder was not pushed cannot run, but does not keep the others from it.
+    tasks.erase(std::remove_if(tasks.begin(), tasks.end(),
+                               [&project](const QString &name) {
+                                   return !QFileInfo(project.task(name)->folder).isDir();
+                               }),
+                tasks.end());
     const QString prjFile = QDir(project.buildFolder).filePath(project.name + QStringLiteral(".prj"));
     QString error;
     if (!m_interpreter->loadProject(prjFile, tasks, &error))

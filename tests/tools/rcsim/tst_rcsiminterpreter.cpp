@@ -134,6 +134,7 @@ private slots:
     void pointerMovesOnThePushedText();
     void runTimeErrorStopsWithAnAlarm_data();
     void runTimeErrorStopsWithAnAlarm();
+    void theStationsBuildRuns();
     void cycleModeStartsMainAgain();
     void motorOffEndsTheRun();
     void unreadableProjectLoadsNothing();
@@ -604,6 +605,39 @@ void TestRcsimInterpreter::runTimeErrorStopsWithAnAlarm()
              qPrintable(logEntry.value("content").toString()));
     QCOMPARE(dataOf(m_station->takeNotification("system.alarm.report")).value("level").toString(),
              QString("error"));
+}
+
+// The station's own build of a fixture project (its builder's test compares it byte for
+// byte): CRLF lines, a comment in UTF-8, MoveJ to a jointtarget, WaitTime. Its second task's
+// folder is left out: the task that was pushed still runs.
+void TestRcsimInterpreter::theStationsBuildRuns()
+{
+    QVERIFY(m_sim->setFolder(m_dir.filePath("controller")));
+    const QString build = m_sim->controllerFolder() + "/fixture/_build";
+    QDir(m_sim->controllerFolder() + "/fixture").removeRecursively();
+    QVERIFY(QDir().mkpath(build + "/t1"));
+    const QDir source(QStringLiteral(STATION_BUILD));
+    for (const QString &name : {"demo.prj", "point_list.sys", "predefine.sys", "tools.sys",
+                                "wobjs.sys", "t1/.knprog", "t1/main.mod", "t1/util.mod"})
+        QVERIFY2(QFile::copy(source.filePath(name), build + "/" + name), qPrintable(name));
+    QCOMPARE(errorOf(m_station->exec("project.reload", {{"prj_path", "fixture/_build/demo.prj"},
+                                                        {"tasks", QJsonArray{"t1"}}})),
+             0);
+    QCOMPARE(m_sim->interpreter()->motionTask(), QString("t1"));
+    m_sim->setState({{"power", "on"}});
+    setRunParams(false, 1.0);
+    // The arm stands at home, so that the slow MoveJ (v100) takes one tick.
+    const QVector<double> home{0, -30, 0, 90, 0, 60, 0};
+    m_sim->model()->setJoints(home);
+    QVERIFY(m_station->roundTrip());
+    // (Opening the disk reloaded the project a test before left there: only the last counts.)
+    QCOMPARE(takeAll("project.kn_program.pointer", placeOf).last(), QString("main.mod:3"));
+    QStringList places;
+    QStringList prints;
+    runToEnd(&places, &prints);
+    QCOMPARE(places, (QStringList{"main.mod:4", "util.mod:4", "util.mod:5", "main.mod:5",
+                                  "main.mod:3"}));
+    QCOMPARE(m_sim->model()->joints(), home);
 }
 
 void TestRcsimInterpreter::cycleModeStartsMainAgain()
