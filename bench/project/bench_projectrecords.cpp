@@ -74,8 +74,10 @@ public:
         step();
         const double ms = timer.nsecsElapsed() / 1e6;
         settle();
-        if (!m_times.count(what))
+        if (!m_times.count(what)) {
             m_order.push_back(what);
+            m_peaks[what] = residentKb("VmHWM:") / 1024;
+        }
         m_times[what].push_back(ms);
     }
     double median(const QString &what) const { return stat(what, false); }
@@ -83,10 +85,11 @@ public:
     void print(const std::map<QString, QString> &floors) const
     {
         for (const QString &what : m_order) {
-            out() << QStringLiteral("%1: min %2 ms, median %3 ms")
+            out() << QStringLiteral("%1: min %2 ms, median %3 ms (peak so far %4 MiB)")
                          .arg(what, -46)
                          .arg(minimum(what), 0, 'f', 1)
-                         .arg(median(what), 0, 'f', 1);
+                         .arg(median(what), 0, 'f', 1)
+                         .arg(m_peaks.at(what));
             const auto floor = floors.find(what);
             if (floor != floors.end()) {
                 out() << QStringLiteral("; floor median %1 ms, ratio %2")
@@ -106,6 +109,7 @@ private:
     }
     std::map<QString, std::vector<double>> m_times;
     std::vector<QString> m_order;
+    std::map<QString, long> m_peaks;
 };
 
 // Full records: each a copy of its kind's template record with a name of its own.

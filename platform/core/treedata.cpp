@@ -104,13 +104,13 @@ bool TreeData::readXml(const QByteArray &bytes, QString *why)
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     QXmlStreamReader reader(&buffer);
-    return XmlCodec::read(reader, &m_entries, why);
+    return XmlCodec::read(reader, &m_entries, why, bytes.size());
 }
 
 bool TreeData::readXml(const QString &text, QString *why)
 {
     QXmlStreamReader reader(text);
-    return XmlCodec::read(reader, &m_entries, why);
+    return XmlCodec::read(reader, &m_entries, why, text.size());
 }
 
 bool TreeData::writeXml(QIODevice *device, int indent, bool declaration) const
@@ -127,8 +127,8 @@ QByteArray TreeData::toXml(int indent, bool declaration) const
     return bytes;
 }
 
-TreeFill::TreeFill(QObject *changer, ModuleObject *node, TreeData data)
-    : m_changer(changer), m_node(node), m_data(std::move(data))
+TreeFill::TreeFill(QObject *changer, ModuleObject *node, TreeData data, Mode mode)
+    : m_changer(changer), m_node(node), m_data(std::move(data)), m_mode(mode)
 {
     m_children = m_data.children(0);
 }
@@ -151,15 +151,17 @@ bool TreeFill::step(int budgetMs)
     timer.start();
     if (!m_started) {
         m_started = true;
-        node->clear(changer, true, false);
+        if (m_mode == Emptying)
+            node->clear(changer, true, false);
         if (!m_node)
             return true;
-        m_old = node->get();
-        TreeEditor::applyTop(node, m_data);
+        m_old = TreeEditor::watchedValue(node);
+        TreeEditor(changer).start(node, m_data);
+        if (!m_node)
+            return true;
     }
     while (m_next < total() && m_node) {
-        TreeEditor editor(changer);
-        editor.fillChild(node, m_data, m_children[size_t(m_next)], m_next);
+        TreeEditor(changer).fillChild(node, m_data, m_children[size_t(m_next)], m_next);
         ++m_next;
         if (timer.elapsed() >= budgetMs)
             break;
@@ -167,8 +169,11 @@ bool TreeFill::step(int budgetMs)
     if (m_next < total() && m_node)
         return false;
     m_finished = true;
-    if (m_node)
-        TreeEditor::announceWrite(node, changer, m_old);
+    if (m_node) {
+        TreeEditor(changer).trim(node, m_data);
+        if (m_node)
+            TreeEditor::announceWrite(node, changer, m_old);
+    }
     return true;
 }
 

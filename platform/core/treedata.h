@@ -70,12 +70,16 @@ private:
 // file, whole records) until its time is spent, so the event loop runs between slices. Every
 // step writes as a compound write of its records: each record and the nodes below it are
 // announced as they are built, then the record's content change; the node's own change
-// follows the last step. The node is emptied by the first step. A node deleted meanwhile ends
-// the fill. The node's thread only.
+// follows the last step. Emptying: the first step empties the node, so every record comes
+// new (added(), built). Reusing: the node's children are refilled in place and the surplus
+// removed at the end, so a large list replaced by another never exists twice. A node
+// deleted meanwhile ends the fill. The node's thread only.
 class DORAL_CORE_EXPORT TreeFill
 {
 public:
-    TreeFill(QObject *changer, ModuleObject *node, TreeData data);
+    enum Mode { Emptying, Reusing };
+
+    TreeFill(QObject *changer, ModuleObject *node, TreeData data, Mode mode = Emptying);
     ~TreeFill();
 
     // Adds children for at most budgetMs milliseconds (at least one); true when all are in
@@ -92,6 +96,7 @@ private:
     QVariant m_old;
     std::vector<int> m_children;
     int m_next = 0;
+    Mode m_mode;
     bool m_started = false;
     bool m_finished = false;
 };

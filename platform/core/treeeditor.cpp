@@ -205,7 +205,7 @@ void TreeEditor::mergeData(ModuleObject *node, const TreeData &data, int entry,
         merge(node, DataSource{&data, entry}, rule);
 }
 
-void TreeEditor::applyTop(ModuleObject *node, const TreeData &data)
+void TreeEditor::start(ModuleObject *node, const TreeData &data)
 {
     if (data.isEmpty())
         return;
@@ -215,22 +215,56 @@ void TreeEditor::applyTop(ModuleObject *node, const TreeData &data)
     if (top.shape != ModuleObject::ValueShape || top.value.isValid())
         node->m_shape = top.shape;
     touch(node);
+    if (top.shape != ModuleObject::ListShape)
+        return;
+    const QVector<ModuleObject *> children = node->m_children;
+    for (int i = children.size() - 1; i >= 0; --i) {
+        if (!isElementName(children.at(i)->m_name) && children.at(i)->m_parent == node)
+            removeChild(children.at(i));
+    }
 }
 
 void TreeEditor::fillChild(ModuleObject *node, const TreeData &data, int entry, int position)
 {
-    Q_UNUSED(position)
-    const MergeRule exact{true, true, true};
     ModuleObject *child = nullptr;
     if (node->m_shape == ModuleObject::ListShape) {
-        child = createChild(node, elementName(node->m_children.size()));
+        if (position < node->m_children.size()) {
+            child = node->m_children.at(position);
+            if (child->m_name != elementName(position))
+                renumber(node, position);
+        } else {
+            child = createChild(node, elementName(node->m_children.size()));
+        }
     } else {
         child = node->child(data.at(entry).name);
         if (!child)
             child = createChild(node, data.at(entry).name);
     }
-    merge(child, DataSource{&data, entry}, exact);
+    merge(child, DataSource{&data, entry}, MergeRule{true, true, true});
     finish(child, false);
+}
+
+void TreeEditor::trim(ModuleObject *node, const TreeData &data)
+{
+    const std::vector<int> entries = data.children(0);
+    if (node->m_shape == ModuleObject::ListShape) {
+        while (node->m_children.size() > int(entries.size()))
+            removeChild(node->m_children.last());
+        return;
+    }
+    QSet<QString> named;
+    for (int entry : entries)
+        named.insert(data.at(entry).name);
+    const QVector<ModuleObject *> children = node->m_children;
+    for (int i = children.size() - 1; i >= 0; --i) {
+        if (!named.contains(children.at(i)->m_name) && children.at(i)->m_parent == node)
+            removeChild(children.at(i));
+    }
+}
+
+QVariant TreeEditor::watchedValue(const ModuleObject *node)
+{
+    return wantsChanged(node) ? node->get() : QVariant();
 }
 
 template <class Source>
@@ -261,12 +295,15 @@ void TreeEditor::mergeMembers(ModuleObject *node, const Source &source, const Me
     const QVector<ModuleObject *> before = rule.removeExtra ? node->m_children
                                                             : QVector<ModuleObject *>();
     QSet<ModuleObject *> kept;
+    // A node built from nothing gets room for all its children at once.
+    if (node->m_children.isEmpty() && rule.addMissing)
+        node->m_children.reserve(source.count());
     source.forEach([&](int, const QString &name, const Source &member) {
         ModuleObject *child = node->child(name);
         if (!child) {
             if (!rule.addMissing)
                 return;
-            child = createChild(node, name);
+            child = createChild(node, shared(name));
         } else if (!before.isEmpty()) {
             kept.insert(child);
         }
@@ -296,6 +333,8 @@ void TreeEditor::mergeList(ModuleObject *node, const Source &source, const Merge
     inner.addMissing = true;
     inner.removeExtra = true;
     const int count = source.count();
+    if (node->m_children.isEmpty())
+        node->m_children.reserve(count);
     source.forEach([&](int index, const QString &, const Source &element) {
         ModuleObject *child = nullptr;
         if (index < node->m_children.size()) {
@@ -309,6 +348,15 @@ void TreeEditor::mergeList(ModuleObject *node, const Source &source, const Merge
     });
     while (node->m_children.size() > count)
         removeChild(node->m_children.last());
+}
+
+QString TreeEditor::shared(const QString &name)
+{
+    const auto it = m_names.constFind(name);
+    if (it != m_names.cend())
+        return *it;
+    m_names.insert(name);
+    return name;
 }
 
 void TreeEditor::finish(ModuleObject *top, bool ancestors)

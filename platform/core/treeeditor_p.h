@@ -3,7 +3,7 @@
 
 #include <core/moduleobject.h>
 
-#include <QPointer>
+#include <QSet>
 #include <QVector>
 
 namespace doral {
@@ -48,11 +48,15 @@ public:
     // ancestors: also the content change of each of top's ancestors.
     void finish(ModuleObject *top, bool ancestors = true);
 
-    // The top entry of data applied to node as a file read applies it: value and shape.
-    static void applyTop(ModuleObject *node, const TreeData &data);
-    // One child of the top entry (entry, the position-th), read into node as a file read
-    // reads it, and announced.
+    // A file read into node (TreeFill) in three parts, each its own write: start applies the
+    // top entry of data (value and shape; a list loses its named children), fillChild makes
+    // the position-th child of node an exact copy of entry (reusing the child there, else
+    // creating it) and announces it, and trim removes the children data does not name.
+    void start(ModuleObject *node, const TreeData &data);
     void fillChild(ModuleObject *node, const TreeData &data, int entry, int position);
+    void trim(ModuleObject *node, const TreeData &data);
+    // get() when node's changed() is watched, else nothing (a list's value costs).
+    static QVariant watchedValue(const ModuleObject *node);
 
     // The node at path below base, creating missing nodes; null for a malformed path.
     ModuleObject *ensure(ModuleObject *base, QStringView path);
@@ -101,9 +105,14 @@ private:
         QVariant old;
     };
 
+    // One string per distinct name among the nodes the write creates: a large import repeats
+    // the same few field names in every record.
+    QString shared(const QString &name);
+
     QObject *m_changer;
     bool m_notify;
     QVector<Record> m_records;
+    QSet<QString> m_names;
 };
 
 } // namespace doral

@@ -201,38 +201,39 @@ private:
 
 enum class Kind { Text, Real, Whole, Truth, None, List, Object };
 
+const struct
+{
+    const char *type;
+    Kind kind;
+} Kinds[] = {
+    {"s", Kind::Text},      {"d", Kind::Real},    {"i", Kind::Whole},    {"b", Kind::Truth},
+    {"null", Kind::None},   {"list", Kind::List}, {"obj", Kind::Object},
+};
+
+// An unknown type reads as text.
 Kind kindOf(const QStringRef &type)
 {
-    if (type == QLatin1String("s"))
-        return Kind::Text;
-    if (type == QLatin1String("d"))
-        return Kind::Real;
-    if (type == QLatin1String("i"))
-        return Kind::Whole;
-    if (type == QLatin1String("b"))
-        return Kind::Truth;
-    if (type == QLatin1String("null"))
-        return Kind::None;
-    if (type == QLatin1String("list"))
-        return Kind::List;
-    if (type == QLatin1String("obj"))
-        return Kind::Object;
+    for (const auto &row : Kinds) {
+        if (type == QLatin1String(row.type))
+            return row.kind;
+    }
     return Kind::Text;
 }
 
 QVariant typedValue(Kind kind, const QString &text)
 {
+    const QStringRef trimmed = QStringRef(&text).trimmed();
     switch (kind) {
     case Kind::None:
     case Kind::List:
     case Kind::Object:
         return QVariant();
     case Kind::Truth:
-        return text.trimmed() == QLatin1String("true");
+        return trimmed == QLatin1String("true");
     case Kind::Real:
-        return text.trimmed().toDouble();
+        return trimmed.toDouble();
     case Kind::Whole: {
-        const qlonglong number = text.trimmed().toLongLong();
+        const qlonglong number = trimmed.toLongLong();
         if (number >= std::numeric_limits<int>::min()
             && number <= std::numeric_limits<int>::max())
             return int(number);
@@ -249,16 +250,21 @@ struct Open
     int entry;
     Kind kind;
     bool base64;
-    QString text;
 };
 
 } // namespace
 
-bool XmlCodec::read(QXmlStreamReader &r, std::vector<Entry> *entries, QString *error)
+bool XmlCodec::read(QXmlStreamReader &r, std::vector<Entry> *entries, QString *error,
+                    qint64 sizeHint)
 {
     entries->clear();
+    // An element of a record file takes some 50 bytes.
+    entries->reserve(size_t(qBound<qint64>(16, sizeHint / 50, 1 << 24)));
     NameTable names;
     std::vector<Open> open;
+    // The text of each open element, kept from one element to the next: a number's text
+    // costs no string of its own.
+    std::vector<QString> texts;
     bool done = false;
     while (!done && !r.atEnd()) {
         switch (r.readNext()) {
@@ -282,7 +288,10 @@ bool XmlCodec::read(QXmlStreamReader &r, std::vector<Entry> *entries, QString *e
                         : kind == Kind::Object ? ModuleObject::ObjectShape
                                                : ModuleObject::ValueShape;
             open.push_back({int(entries->size()), kind,
-                            attributes.value(EncodingAttribute) == Base64, QString()});
+                            attributes.value(EncodingAttribute) == Base64});
+            if (texts.size() < open.size())
+                texts.resize(open.size());
+            texts[open.size() - 1].resize(0);
             entries->push_back(std::move(entry));
             break;
         }
@@ -290,14 +299,15 @@ bool XmlCodec::read(QXmlStreamReader &r, std::vector<Entry> *entries, QString *e
             // Lists and objects have no text of their own: their layout's white space goes.
             if (!open.empty() && open.back().kind != Kind::List
                 && open.back().kind != Kind::Object && open.back().kind != Kind::None)
-                open.back().text += r.text();
+                texts[open.size() - 1] += r.text();
             break;
         case QXmlStreamReader::EndElement: {
             Open &top = open.back();
             Entry &entry = (*entries)[size_t(top.entry)];
+            QString &text = texts[open.size() - 1];
             if (top.base64)
-                top.text = QString::fromUtf8(QByteArray::fromBase64(top.text.toLatin1()));
-            entry.value = typedValue(top.kind, top.text);
+                text = QString::fromUtf8(QByteArray::fromBase64(text.toLatin1()));
+            entry.value = typedValue(top.kind, text);
             entry.span = int(entries->size()) - top.entry;
             open.pop_back();
             done = open.empty();

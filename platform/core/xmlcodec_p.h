@@ -15,9 +15,10 @@ namespace doral {
 class XmlCodec
 {
 public:
-    // Reads the document into entries (replacing what they held).
+    // Reads the document into entries (replacing what they held); sizeHint: the length of
+    // the document, to make room at once.
     static bool read(QXmlStreamReader &reader, std::vector<TreeData::Entry> *entries,
-                     QString *error);
+                     QString *error, qint64 sizeHint = 0);
     // indent < 0: compact; declaration adds the <?xml ...?> line.
     static bool write(QIODevice *device, const TreeData &data, int indent, bool declaration);
     static QString write(const ModuleObject *node, int indent, bool declaration);

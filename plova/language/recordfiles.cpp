@@ -95,7 +95,8 @@ RecordFiles::Outcome RecordFiles::read(QObject *changer, doral::ModuleObject *li
     doral::TreeData data;
     const Outcome outcome = readData(path, &data);
     if (outcome.status == Read)
-        doral::TreeFill(changer, list, std::move(data)).step(std::numeric_limits<int>::max());
+        doral::TreeFill(changer, list, std::move(data), doral::TreeFill::Reusing)
+            .step(std::numeric_limits<int>::max());
     else
         list->clear(changer, true, false);
     return outcome;

@@ -44,7 +44,9 @@ public:
     // text that is no kind.
     static QString fileName(const QString &kind);
 
-    // Empties list (changer as sender), then fills it from the file.
+    // Makes list what the file holds (changer as sender), refilling its records in place
+    // (a project switch never holds two large lists at once); a missing or unreadable file
+    // empties it.
     static Outcome read(QObject *changer, doral::ModuleObject *list, const QString &path);
     // The file half of read, for a worker thread: the file into plain data (Read), or what
     // read does with a missing or unreadable file. The list is the caller's to fill (a

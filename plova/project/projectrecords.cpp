@@ -98,6 +98,8 @@ RecordLoad::RecordLoad(QObject *changer, const QString &kind, QObject *parent)
     , m_path(ProjectRecords::filePath(kind))
     , m_result(std::make_shared<Result>())
 {
+    // The records of the project before must not stand for this one meanwhile.
+    ProjectRecords::list(kind)->clear(changer, true, false);
     // The worker owns nothing but the result it fills: the tree is not touched off the GUI
     // thread.
     const std::shared_ptr<Result> result = m_result;
@@ -113,8 +115,16 @@ RecordLoad::RecordLoad(QObject *changer, const QString &kind, QObject *parent)
 
 RecordLoad::~RecordLoad() = default;
 
+void RecordLoad::cancel()
+{
+    m_fill.reset();
+    m_done = true;
+}
+
 void RecordLoad::onRead()
 {
+    if (m_done)
+        return;
     doral::ModuleObject *list = ProjectRecords::list(m_kind);
     if (m_result->outcome.status != RecordFiles::Read) {
         list->clear(m_changer.data(), true, false);
@@ -127,6 +137,8 @@ void RecordLoad::onRead()
 
 void RecordLoad::fillSlice()
 {
+    if (!m_fill)
+        return;
     if (!m_fill->step(SliceMs)) {
         QTimer::singleShot(0, this, &RecordLoad::fillSlice);
         return;

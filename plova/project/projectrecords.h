@@ -57,8 +57,8 @@ private:
 // load() that never holds the GUI thread long: the file is read and parsed on a worker
 // thread into plain data, then the list is filled record by record in slices of at most
 // SliceMs, the event loop turning between them. It reports what load() reports, and
-// finished() carries load()'s answer. Deleting it stops it: the worker's result is dropped
-// and the list keeps the records filled so far.
+// finished() carries load()'s answer. Cancelling or deleting it stops it: the worker's result
+// is dropped and the list keeps the records filled so far.
 class PLOVA_EXPORT RecordLoad : public QObject
 {
     Q_OBJECT
@@ -71,6 +71,8 @@ public:
 
     QString kind() const { return m_kind; }
     bool isRunning() const { return !m_done; }
+    // Stops it where it is, without finished(); the list keeps what was filled so far.
+    void cancel();
 
 signals:
     void finished(bool ok);

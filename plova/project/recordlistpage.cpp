@@ -175,7 +175,11 @@ void RecordListPage::loadFromRC()
 {
     // A newer project wins: a load still under way stops where it is.
     const bool wasLoading = m_load;
-    delete m_load;
+    if (m_load) {
+        m_load->cancel();
+        m_load->deleteLater();
+        m_load = nullptr;
+    }
     // The rows come one by one; a shown row header would measure its numbers after each, which
     // costs more than everything else of a large load.
     QHeaderView *rowHeader = m_table ? m_table->verticalHeader() : nullptr;

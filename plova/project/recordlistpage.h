@@ -85,6 +85,8 @@ public:
     QTableWidget *table() const { return m_table; }
     doral::ModuleObject *listNode() const;
     doral::ModuleObject *editNode() const;
+    // True while a background load fills the list.
+    bool isLoadingRecords() const;
 
 public slots:
     void init() override;
@@ -140,8 +142,6 @@ protected:
     // Whether the robot's state allows the bar (default: the flags of autoUpdate).
     virtual bool barAvailable() const;
     QString busyReason() const override;
-    // True while a background load fills the list.
-    bool isLoadingRecords() const;
     // A page with more than texts in a row follows its rows here: row was appended (its
     // record may still be empty), or its cells were refilled from record.
     virtual void rowAdded(int row);

@@ -542,6 +542,7 @@ void TestProjectRecords::editOfALoadedFieldIsSignalled()
     setRecords(QStringLiteral("point"), {"p0", "p1"});
     QVERIFY(ProjectRecords::save(this, QStringLiteral("point")));
     doral::ModuleObject *list = ProjectRecords::list(QStringLiteral("point"));
+    list->clear(this);
     QStringList added;
     connect(list, &doral::ModuleObject::added, this,
             [&](const QString &name) { added.append(name); });
