@@ -9,6 +9,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSet>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace doral {
 
@@ -294,6 +297,11 @@ void TreeEditor::mergeMembers(ModuleObject *node, const Source &source, const Me
     // Children there before the write that the source does not name go when asked to.
     const QVector<ModuleObject *> before = rule.removeExtra ? node->m_children
                                                             : QVector<ModuleObject *>();
+    // Which of them the source names: by position among few (no allocation for each record
+    // of a large refill), in a set among many.
+    const bool few = before.size() <= IndexFrom;
+    QVarLengthArray<bool, IndexFrom> keptAt(few ? before.size() : 0);
+    std::fill(keptAt.begin(), keptAt.end(), false);
     QSet<ModuleObject *> kept;
     // A node built from nothing gets room for all its children at once.
     if (node->m_children.isEmpty() && rule.addMissing)
@@ -304,7 +312,11 @@ void TreeEditor::mergeMembers(ModuleObject *node, const Source &source, const Me
             if (!rule.addMissing)
                 return;
             child = createChild(node, shared(name));
-        } else if (!before.isEmpty()) {
+        } else if (few) {
+            const int at = before.indexOf(child);
+            if (at >= 0)
+                keptAt[at] = true;
+        } else {
             kept.insert(child);
         }
         if (rule.exactBelow)
@@ -313,7 +325,8 @@ void TreeEditor::mergeMembers(ModuleObject *node, const Source &source, const Me
             merge(child, member, rule);
     });
     for (int i = before.size() - 1; i >= 0; --i) {
-        if (!kept.contains(before.at(i)) && before.at(i)->m_parent == node)
+        const bool named = few ? keptAt[i] : kept.contains(before.at(i));
+        if (!named && before.at(i)->m_parent == node)
             removeChild(before.at(i));
     }
 }
