@@ -192,6 +192,9 @@ void RecordListPage::loadFromRC()
         m_load = new RecordLoad(this, kind, this);
         connect(m_load, &RecordLoad::finished, this, &RecordListPage::endLoad);
         showLoading(true);
+        // The table is painted and laid out once, at the end, not after each slice.
+        if (m_listWidget)
+            m_listWidget->setUpdatesEnabled(false);
         return;
     }
     ProjectRecords::load(this, kind);
@@ -205,7 +208,11 @@ void RecordListPage::endLoad()
     m_load = nullptr;
     if (m_table)
         m_table->verticalHeader()->setVisible(m_rowHeaderShown);
+    if (m_listWidget)
+        m_listWidget->setUpdatesEnabled(true);
     showLoading(false);
+    if (m_table)
+        scheduleResize(false);
 }
 
 void RecordListPage::showLoading(bool on)
@@ -298,7 +305,8 @@ void RecordListPage::rowChanged(int, const doral::ModuleObject *)
 void RecordListPage::scheduleResize(bool nameColumn)
 {
     m_widenName = m_widenName || nameColumn;
-    if (m_resizeQueued)
+    // A background load fits the rows once, at its end, not after each of its slices.
+    if (m_resizeQueued || m_load)
         return;
     m_resizeQueued = true;
     QTimer::singleShot(0, m_table, [this] {
