@@ -192,9 +192,10 @@ void RecordListPage::loadFromRC()
         m_load = new RecordLoad(this, kind, this);
         connect(m_load, &RecordLoad::finished, this, &RecordListPage::endLoad);
         showLoading(true);
-        // The table is painted and laid out once, at the end, not after each slice.
-        if (m_listWidget)
-            m_listWidget->setUpdatesEnabled(false);
+        // The label stands in for the table meanwhile: the table is painted and laid out
+        // once, at the end, not after each slice.
+        if (m_table)
+            m_table->hide();
         return;
     }
     ProjectRecords::load(this, kind);
@@ -208,9 +209,9 @@ void RecordListPage::endLoad()
     m_load = nullptr;
     if (m_table)
         m_table->verticalHeader()->setVisible(m_rowHeaderShown);
-    if (m_listWidget)
-        m_listWidget->setUpdatesEnabled(true);
     showLoading(false);
+    if (m_table)
+        m_table->show();
     if (m_table)
         scheduleResize(false);
 }
