@@ -122,7 +122,7 @@ void StatisticsLogPage::init()
     m_rcLevel = chartView(m_dashboard, "chvRcLevel", tr("RC"));
     levelPie(m_rcLevel);
 
-    m_timeline = chartView(m_dashboard, "chvTimeline", QStringLiteral("Log TimeLine"));
+    m_timeline = chartView(m_dashboard, "chvTimeline", tr("Log TimeLine"));
     QChart *line = m_timeline->chart();
     line->setAnimationOptions(QChart::AllAnimations);
     auto *points = new QLineSeries(line);
@@ -144,11 +144,11 @@ void StatisticsLogPage::init()
     line->addAxis(count, Qt::AlignLeft);
     points->attachAxis(count);
 
-    m_ranking = chartView(m_dashboard, "chvRanking", QStringLiteral("RC Error Ranking"));
+    m_ranking = chartView(m_dashboard, "chvRanking", tr("RC Error Ranking"));
     QChart *ranking = m_ranking->chart();
     auto *bars = new QHorizontalBarSeries(ranking);
     bars->setLabelsVisible(true);
-    auto *set = new QBarSet(QStringLiteral("RC"));
+    auto *set = new QBarSet(tr("RC"));
     QStringList places;
     for (int place = RankedCodes; place >= 1; --place) {
         places << QStringLiteral("No.%1").arg(place);

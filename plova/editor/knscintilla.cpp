@@ -521,6 +521,14 @@ void KNScintilla::analyseLine(int line)
 void KNScintilla::toggleEmpression()
 {
     m_empression->setVisible(m_empression->isHidden());
+    // While hidden the builder let the cursor's lines pass: it opens on the line under the
+    // cursor, not on the last one it was shown.
+    if (m_empression->isVisible() && !m_loading) {
+        int line = 0, index = 0;
+        m_sci->getCursorPosition(&line, &index);
+        m_lastLine = line;
+        m_empression->analyseStatement(m_sci->text(line));
+    }
     placeSearchBar();
 }
 

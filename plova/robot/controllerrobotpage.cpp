@@ -60,8 +60,8 @@ ControllerRobotPage::ControllerRobotPage(QWidget *centre, Robot *module)
 {
     buildForm();
     setTitle(label());
-    connect(m_cmbMode, &QComboBox::currentTextChanged, this,
-            &ControllerRobotPage::onModeChanged);
+    connect(m_cmbMode, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this] { onModeChanged(m_cmbMode->currentData().toString()); });
     m_wgtIpMask->setEnabled(true);
     m_btnCurrentTime->setEnabled(true);
     m_btnTime->setEnabled(true);
@@ -204,8 +204,10 @@ QWidget *ControllerRobotPage::buildIpProperties()
                               contentWgt());
     m_cmbMode = new QComboBox(box);
     m_cmbMode->setObjectName(QStringLiteral("cmbMode"));
-    // The texts are the words the controller speaks: compared and sent as they are.
-    m_cmbMode->addItems({kStatic, QStringLiteral("dhcp")});
+    // The item data are the words the controller speaks, compared and sent; the texts are
+    // only shown.
+    m_cmbMode->addItem(tr("static"), kStatic);
+    m_cmbMode->addItem(tr("dhcp"), QStringLiteral("dhcp"));
     m_cmbMode->setCurrentIndex(0);
     m_btnConfigure = operationButton(QStringLiteral("btnConfigure"), tr("Configure"), box);
     auto *modeRow = new QHBoxLayout;
@@ -454,7 +456,7 @@ void ControllerRobotPage::configureNic()
         mestra::ManagerHelper::throwLog(this, QStringLiteral("error"), message);
         return;
     }
-    const QString mode = m_cmbMode->currentText();
+    const QString mode = m_cmbMode->currentData().toString();
     const bool fixed = mode == kStatic;
     doral::ModuleObject *request = controller()->requestMobj(kSetNic);
     request->set(this, QStringLiteral("mode"), mode);
@@ -482,8 +484,9 @@ void ControllerRobotPage::onNicAnswer()
     const QString mode = answer->cmobj(QStringLiteral("mode"))->getString();
     m_cmbMode->setCurrentIndex(mode.isEmpty()
                                    ? 1
-                                   : m_cmbMode->findText(mode, Qt::MatchExactly
-                                                                   | Qt::MatchCaseSensitive));
+                                   : m_cmbMode->findData(mode, Qt::UserRole,
+                                                         Qt::MatchExactly
+                                                             | Qt::MatchCaseSensitive));
     m_edtDefaultIp->setText(answer->cmobj(QStringLiteral("ip"))->getString());
     m_edtMask->setText(answer->cmobj(QStringLiteral("mask"))->getString());
     m_edtGateWay->setText(answer->cmobj(QStringLiteral("gateway"))->getString());

@@ -415,6 +415,14 @@ Copying or distributing it without permission is prohibited.</source>
         <source>%1d </source>
         <translation>%1天 </translation>
     </message>
+    <message>
+        <source>Log TimeLine</source>
+        <translation>日志时间线</translation>
+    </message>
+    <message>
+        <source>RC Error Ranking</source>
+        <translation>控制器错误排行</translation>
+    </message>
 </context>
 <context>
     <name>plova::TimelineLogPage</name>
@@ -516,7 +524,7 @@ Copying or distributing it without permission is prohibited.</source>
     <message>
         <location filename="../upgradehelppage.cpp" line="150"/>
         <source>Project Data</source>
-        <translation>工程数据</translation>
+        <translation>项目数据</translation>
     </message>
     <message>
         <location filename="../upgradehelppage.cpp" line="156"/>
@@ -597,7 +605,7 @@ Copying or distributing it without permission is prohibited.</source>
     <message>
         <location filename="../upgradehelppage.cpp" line="236"/>
         <source>The upgrade program restores the controller to the factory settings and resets the executable program, configuration file, project and interactive data.Log will be reserved.</source>
-        <translation>升级程序将控制器恢复为出厂设置，并重置可执行程序、配置文件、工程和交互数据。日志将被保留。</translation>
+        <translation>升级程序将控制器恢复为出厂设置，并重置可执行程序、配置文件、项目和交互数据。日志将被保留。</translation>
     </message>
     <message>
         <location filename="../upgradehelppage.cpp" line="246"/>
@@ -746,7 +754,7 @@ Copying or distributing it without permission is prohibited.</source>
     <message>
         <location filename="../upgradehelppage.cpp" line="657"/>
         <source>Pay attention to save project data before restore.Do you want to restore factory settings actually?Controller will reboot after restore.</source>
-        <translation>恢复前请注意保存工程数据。确定要恢复出厂设置吗？恢复后控制器将重启。</translation>
+        <translation>恢复前请注意保存项目数据。确定要恢复出厂设置吗？恢复后控制器将重启。</translation>
     </message>
     <message>
         <location filename="../upgradehelppage.cpp" line="666"/>

@@ -542,6 +542,14 @@
         <source>Log save level return invalid string.</source>
         <translation>控制器返回的日志保存级别无效。</translation>
     </message>
+    <message>
+        <source>static</source>
+        <translation>静态</translation>
+    </message>
+    <message>
+        <source>dhcp</source>
+        <translation>DHCP</translation>
+    </message>
 </context>
 <context>
     <name>plova::EndTool</name>
@@ -1087,7 +1095,7 @@
     <message>
         <location filename="../socketrobotpage.cpp" line="110"/>
         <source>Socket Configuration</source>
-        <translation>Socket 配置</translation>
+        <translation>套接字配置</translation>
     </message>
     <message>
         <location filename="../socketrobotpage.cpp" line="116"/>
@@ -1379,6 +1387,21 @@
         <location filename="../usergroup.cpp" line="296"/>
         <source>Password of %1 changed successfully!</source>
         <translation>%1 的密码修改成功！</translation>
+    </message>
+</context>
+<context>
+    <name>user</name>
+    <message>
+        <source>Operator</source>
+        <translation>操作员</translation>
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation>管理员</translation>
+    </message>
+    <message>
+        <source>God</source>
+        <translation>超级用户</translation>
     </message>
 </context>
 </TS>
