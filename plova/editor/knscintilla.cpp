@@ -689,7 +689,8 @@ void KNScintilla::applyEditorSettings()
     m_sci->setMarginSensitivity(0, true);
     m_sci->setMarginSensitivity(1, true);
 
-    m_sci->setCaretLineBackgroundColor(QColor(Qt::cyan));
+    // A pale line: every colour of the code keeps a contrast of 4.5 : 1 on it.
+    m_sci->setCaretLineBackgroundColor(QColor(QStringLiteral("#eef5ff")));
     m_sci->setFolding(QsciScintilla::NoFoldStyle);
 
     m_sci->SendScintilla(QsciScintilla::SCI_STYLESETSIZE, DefaultStyle, 12L);
@@ -698,7 +699,7 @@ void KNScintilla::applyEditorSettings()
                          long(QsciScintilla::SC_MARGIN_NUMBER));
 
     const QColor text(QStringLiteral("#A31515"));
-    const QColor grey(QStringLiteral("#808080"));
+    const QColor grey(QStringLiteral("#666666"));
     const QColor green(QStringLiteral("#008000"));
     for (const auto &style : {qMakePair(String, text), qMakePair(Character, text),
                               qMakePair(PreProcessor, grey), qMakePair(Comment, green),
