@@ -407,8 +407,8 @@ Copying or distributing it without permission is prohibited.</source>
     </message>
     <message>
         <location filename="../statisticslogpage.cpp" line="296"/>
-        <source>&lt;h3&gt;%1%2:%3&lt;/h3&gt;</source>
-        <translation>&lt;h3&gt;%1%2:%3&lt;/h3&gt;</translation>
+        <source>&lt;h3&gt;Station running for %1%2:%3 (hours:minutes)&lt;/h3&gt;</source>
+        <translation>&lt;h3&gt;示教器已运行 %1%2:%3（时:分）&lt;/h3&gt;</translation>
     </message>
     <message>
         <location filename="../statisticslogpage.cpp" line="297"/>
