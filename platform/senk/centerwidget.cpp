@@ -76,7 +76,9 @@ QWidget *CenterWidget::currentPage() const
 void CenterWidget::placePage(const QRect &rect)
 {
     QWidget *page = m_stack->currentWidget();
-    if (m_placing || !page || rect.isEmpty()) {
+    if (m_placing)
+        return;
+    if (!page || rect.isEmpty()) {
         m_hBar->hide();
         m_vBar->hide();
         return;

@@ -125,7 +125,8 @@ void StatisticsLogPage::init()
 
     m_timeline = chartView(m_dashboard, "chvTimeline", tr("Log TimeLine"));
     QChart *line = m_timeline->chart();
-    line->setAnimationOptions(QChart::AllAnimations);
+    // The days' labels stand at once: only the curve moves in.
+    line->setAnimationOptions(QChart::SeriesAnimations);
     auto *points = new QLineSeries(line);
     const QDateTime now = QDateTime::currentDateTime();
     for (int days = DaysShown; days >= 1; --days)

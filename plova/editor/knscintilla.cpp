@@ -748,7 +748,7 @@ void KNScintilla::render()
         {m_empression});
     refreshFoldIcon();
     mestra::refreshThemeIcons(this);
-    m_sci->setMarginsForegroundColor(ThemeManager::getColor(QStringLiteral("statusbar_text")));
+    m_sci->setMarginsForegroundColor(ThemeManager::getColor(QStringLiteral("setting_page_text")));
     m_sci->setMarginsBackgroundColor(ThemeManager::getColor(QStringLiteral("center_bkg")));
     m_sci->SendScintilla(QsciScintilla::SCI_SETMARGINWIDTHN, 1UL,
                          long(ThemeManager::getSize(48)));

@@ -304,9 +304,16 @@ void ControllerRobotPage::loadFromRC()
 bool ControllerRobotPage::loadFromMobj()
 {
     doral::ModuleObject *node = mobj();
-    m_lblVersion->setText(node->cmobj(QStringLiteral("version"))->getString());
-    m_lblType->setText(node->cmobj(QStringLiteral("robot_type"))->getString());
-    m_lblMac->setText(node->cmobj(QStringLiteral("mac_addr"))->getString());
+    // Before the controller has told them, the template's stand-ins ("Unknown",
+    // "xx-xx-xx-xx-xx") show as the one translated word.
+    const auto shown = [node](const QString &key) {
+        const QString value = node->cmobj(key)->getString();
+        static const QRegularExpression standIn(QStringLiteral("^(Unknown|[x-]*)$"));
+        return standIn.match(value).hasMatch() ? tr("Unknown") : value;
+    };
+    m_lblVersion->setText(shown(QStringLiteral("version")));
+    m_lblType->setText(shown(QStringLiteral("robot_type")));
+    m_lblMac->setText(shown(QStringLiteral("mac_addr")));
     m_edtAlias->setText(node->cmobj(QStringLiteral("alias"))->getString());
     showDateTime(QDateTime::fromString(node->cmobj(QStringLiteral("time"))->getString(),
                                        kTimeFormat));

@@ -16,6 +16,10 @@
 #include "../plova/reviewlook.h"
 #include "../plova/wholetexts.h"
 
+#include "frame/plova.h"
+#include "language/kngrammar.h"
+#include "language/knhelper.h"
+
 #include <core/doral.h>
 #include <core/resourcemanager.h>
 #include <mestra/managerhelper.h>
@@ -23,6 +27,8 @@
 #include <mestra/thememanager.h>
 #include <senk/centerwidget.h>
 #include <senk/topmenu.h>
+
+#include <QApplication>
 
 #include <QAbstractButton>
 #include <QChartView>
@@ -32,6 +38,7 @@
 #include <QMainWindow>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTreeWidget>
 
@@ -112,19 +119,6 @@ QStringList shownTexts(const QWidget *root)
     return texts;
 }
 
-QStringList englishIn(const QWidget *root, const QString &where)
-{
-    QStringList left;
-    for (const QString &text : shownTexts(root)) {
-        const QStringList words = english::wordsIn(text);
-        if (!words.isEmpty())
-            left << QStringLiteral("%1: \"%2\" (%3)").arg(where, text.left(60),
-                                                         words.join(QLatin1Char(' ')));
-    }
-    left.removeDuplicates();
-    return left;
-}
-
 // Lets posted layout and paint requests run.
 void settle()
 {
@@ -146,6 +140,9 @@ private slots:
 
 private:
     void look(QWidget *window, const QString &where, const QString &file, bool chinese);
+    void lookAtWindow(QWidget *window, QWidget *main, const QString &where,
+                      const QString &file, bool chinese);
+    QStringList allowedWords() const;
 
     QSize m_size;
     QStringList m_faults;
@@ -198,12 +195,40 @@ void TestStationLook::look(QWidget *window, const QString &where, const QString 
             }
         }
     }
+    lookAtWindow(window, nullptr, where, file, chinese);
+}
+
+// The texts of a window; a window of its own (main given) lies over the main window's page
+// area.
+void TestStationLook::lookAtWindow(QWidget *window, QWidget *main, const QString &where,
+                                   const QString &file, bool chinese)
+{
+    settle();
+    if (main && m_centre) {
+        const QRect area(m_centre->mapToGlobal(QPoint(0, 0)), m_centre->size());
+        if (!area.contains(window->frameGeometry()))
+            m_faults << QStringLiteral("%1: the window lies off the page area").arg(where);
+    }
     m_faults << cutTexts(window, where) << cutHeadersAndTabs(window, where);
     const QImage grab = window->grab().toImage();
     m_faults << readable::unreadableTexts(window, grab, where);
-    if (chinese)
-        m_faults << englishIn(window, where);
+    if (chinese) {
+        const QStringList allowed = allowedWords();
+        for (const QString &text : shownTexts(window)) {
+            const QStringList words = english::wordsIn(text, allowed);
+            if (!words.isEmpty())
+                m_faults << QStringLiteral("%1: \"%2\" (%3)")
+                                .arg(where, text.left(60), words.join(QLatin1Char(' ')));
+        }
+    }
     grab.save(file);
+}
+
+// The robot language's own words (type names, instructions) stay as they are.
+QStringList TestStationLook::allowedWords() const
+{
+    const KNGrammar *grammar = KNHelper::grammar();
+    return grammar ? grammar->keywords + grammar->typeKeywords : QStringList();
 }
 
 void TestStationLook::everyPageFitsAndReads()
@@ -214,6 +239,10 @@ void TestStationLook::everyPageFitsAndReads()
     RunFolder run;
     QVERIFY(run.writeFile(QStringLiteral("config.ini"), "[common]\nlanguage=en\n"));
     run.setProduct(product(size));
+    // The library's resources (themes, catalogue) before the look of the row is taken; the
+    // library is the one the host loads (linked here for them).
+    QVERIFY(!plova::Plova::exitQuestion().isEmpty());
+    mestra::ManagerHelper::registQrcAlias(QStringLiteral("plova"));
     ReviewLook reviewLook;
     QVERIFY(reviewLook.isReady());
     m_size = size;
@@ -229,6 +258,13 @@ void TestStationLook::everyPageFitsAndReads()
                                .arg(QStringLiteral(LOOK_FOLDER), theme,
                                     chinese ? QStringLiteral("cn") : QStringLiteral("en"))
                                .arg(size.width());
+    // Entries of each level for the statistics' pie, then the pop-up closed.
+    for (const char *level : {"info", "warning", "warning", "error"})
+        mestra::ManagerHelper::throwLog(this, QLatin1String(level), QStringLiteral("entry"));
+    if (auto *popup = host.window->findChild<QWidget *>(QStringLiteral("LogWindow"))) {
+        if (auto *close = popup->findChild<QAbstractButton *>(QStringLiteral("btnClose")))
+            close->click();
+    }
     doral::ModuleObject *top = doral::ModuleManager::rootMobj();
     for (const QString &root : Roots) {
         top->set(nullptr, mestra::SideTree::rootNodePath(), root);
@@ -244,6 +280,79 @@ void TestStationLook::everyPageFitsAndReads()
             look(host.window, key, prefix + key + QLatin1String(".png"), chinese);
         }
     }
+    // The impedance demonstration's plots.
+    top->set(nullptr, mestra::SideTree::rootNodePath(), QStringLiteral("demo"));
+    for (QAbstractButton *button : host.window->findChildren<QAbstractButton *>()) {
+        if (button->isVisible()
+            && button->text() == QCoreApplication::translate("plova::Demo", "High Impedance"))
+            button->click();
+    }
+    look(host.window, QStringLiteral("demo impedance"), prefix + "demo.impedance.png", chinese);
+
+    // The monitor window: its button opens it over the pages and closes it again; its own
+    // control closes it too.
+    auto *topMenu = senk::instantiatedTopMenu(nullptr);
+    QVERIFY(topMenu);
+    auto *monitorButton = qobject_cast<QAbstractButton *>(topMenu->item("btnQuick1"));
+    QVERIFY(monitorButton);
+    monitorButton->click();
+    QWidget *monitor = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("Monitor") && widget->isVisible())
+            monitor = widget;
+    }
+    QVERIFY(monitor);
+    QVERIFY(QTest::qWaitForWindowExposed(monitor));
+    lookAtWindow(monitor, host.window, QStringLiteral("monitor window"),
+                 prefix + "window.monitor.png", chinese);
+    monitorButton->click();
+    QTRY_VERIFY(!monitor->isVisible());
+    monitorButton->click();
+    QTRY_VERIFY(monitor->isVisible());
+    auto *closeMonitor = monitor->findChild<QAbstractButton *>(QStringLiteral("btnCloseWindow"));
+    QVERIFY(closeMonitor && closeMonitor->isVisible());
+    closeMonitor->click();
+    QTRY_VERIFY(!monitor->isVisible());
+
+    // The output window of the program page, the same way.
+    top->set(nullptr, mestra::SideTree::rootNodePath(), QStringLiteral("project"));
+    top->set(nullptr, mestra::SideTree::pageNodePath(QStringLiteral("project")),
+             QStringLiteral("project.coder"));
+    QWidget *coder = mestra::SideTree::instance()->pageWidget(QStringLiteral("project"),
+                                                              QStringLiteral("project.coder"));
+    QVERIFY(coder);
+    QTRY_VERIFY(coder->isVisible());
+    auto *print = coder->findChild<QAbstractButton *>(QStringLiteral("btnPrint"));
+    QVERIFY(print);
+    print->click();
+    auto *output = coder->findChild<QWidget *>(QStringLiteral("OutputWidget"));
+    QVERIFY(output);
+    QTRY_VERIFY(output->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(output));
+    lookAtWindow(output, host.window, QStringLiteral("output window"),
+                 prefix + "window.output.png", chinese);
+    print->click();
+    QTRY_VERIFY(!output->isVisible());
+
+    // The log pop-up covers no control of the shown page.
+    mestra::ManagerHelper::throwLog(this, QStringLiteral("warning"),
+                                    QStringLiteral("A log entry over the program page"));
+    auto *popup = host.window->findChild<QWidget *>(QStringLiteral("LogWindow"));
+    QVERIFY(popup);
+    QTRY_VERIFY(popup->isVisible());
+    settle();
+    const QRect covered(popup->mapTo(host.window, QPoint(0, 0)), popup->size());
+    for (QWidget *widget : host.window->findChildren<QWidget *>()) {
+        const bool control = qobject_cast<QAbstractButton *>(widget)
+                             || qobject_cast<QComboBox *>(widget)
+                             || qobject_cast<QLineEdit *>(widget);
+        if (control && widget->isVisible() && !popup->isAncestorOf(widget)
+            && QRect(widget->mapTo(host.window, QPoint(0, 0)), widget->size())
+                   .intersects(covered))
+            m_faults << QStringLiteral("log pop-up covers %1").arg(widget->objectName());
+    }
+    host.window->grab().save(prefix + "log.popup.png");
+
     QStringList widths;
     for (int width : qAsConst(m_treeWidths))
         widths << QString::number(width);

@@ -22,21 +22,25 @@ inline const QSet<QString> &allowedNames()
         "mm", "kg", "kgm", "Nm", "ms", "KB", "Kb", "MB", "GB", "GiB", "rad", "deg",
         // products, languages and keys
         "Doral", "Plova", "Velkan", "Modbus", "Windows", "English", "Ctrl", "Alt", "Shift",
-        "Up", "Down", "Main", "zip", "zkt", "xml",
+        "Up", "Down", "Main", "main", "zip", "zkt", "xml",
         // html of rich texts
         "h1", "h2", "h3", "p", "b", "br", "i",
     };
     return names;
 }
 
-// The English words of text.
-inline QStringList wordsIn(const QString &text)
+// The English words of text; the words of also, and words in straight double quotes (what
+// a person types, as a command word), are left as they are, and so is a word in capitals
+// (an acronym or a controller's name).
+inline QStringList wordsIn(const QString &text, const QStringList &also = QStringList())
 {
     static const QRegularExpression word(QStringLiteral("[A-Za-z][A-Za-z0-9_]*"));
+    static const QRegularExpression quoted(QStringLiteral("\"[^\"]*\""));
     QStringList found;
-    for (auto match = word.globalMatch(text); match.hasNext();) {
+    for (auto match = word.globalMatch(QString(text).remove(quoted)); match.hasNext();) {
         const QString name = match.next().captured();
-        if (name.size() < 2 || allowedNames().contains(name)
+        if (name.size() < 2 || allowedNames().contains(name) || also.contains(name)
+            || name == name.toUpper()
             || name.contains(QRegularExpression(QStringLiteral("[0-9_]"))))
             continue;
         found << name;

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTabBar>
 #include <QWidget>
@@ -142,7 +143,8 @@ inline QStringList unreadableTexts(const QWidget *root, const QImage &grab, cons
         if (qobject_cast<QHeaderView *>(widget))
             continue;
         text = shownText(widget);
-        if (text.trimmed().isEmpty())
+        // Punctuation alone (a separating comma) has too few pixels to measure.
+        if (!text.contains(QRegularExpression(QStringLiteral("[\\w]"))))
             continue;
         ink = widget->palette().color(widget->foregroundRole());
         const QHash<QRgb, int> counts = coloursIn(image, place);

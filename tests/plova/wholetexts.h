@@ -9,6 +9,7 @@
 #include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QStyle>
 #include <QTabBar>
@@ -50,10 +51,18 @@ inline QStringList cutHeadersAndTabs(const QWidget *root, const QString &where)
                 model->headerData(section, Qt::Horizontal, Qt::ToolTipRole).toString();
             if (text.isEmpty() || tip == text)
                 continue;
-            // The widest line of the title and the header's margins on both sides.
+            // The widest line of the title (word of a title the header wraps) and the
+            // header's margins on both sides. Chinese breaks between any two characters.
+            const bool wraps = header->defaultAlignment() & Qt::TextWordWrap;
+            QStringList pieces = text.split(wraps ? QRegularExpression(QStringLiteral("\\s+"))
+                                                  : QRegularExpression(QStringLiteral("\n")));
             int widest = 0;
-            for (const QString &line : text.split(QLatin1Char('\n')))
-                widest = qMax(widest, header->fontMetrics().horizontalAdvance(line));
+            for (const QString &piece : qAsConst(pieces)) {
+                const bool ideographs = piece.contains(QRegularExpression(
+                    QStringLiteral("[\\x{4e00}-\\x{9fff}]")));
+                const QString shown = wraps && ideographs ? piece.left(1) : piece;
+                widest = qMax(widest, header->fontMetrics().horizontalAdvance(shown));
+            }
             if (header->sectionSize(section) < widest + 2 * margin)
                 cut << where + QLatin1String(": header ") + text;
         }
