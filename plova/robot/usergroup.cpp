@@ -30,14 +30,8 @@ const QString kModify = QStringLiteral("system.user.modify_password");
 const QString kLevel = QStringLiteral("mestra.r.level");
 const QString kOperator = QStringLiteral("Operator");
 
-// The controller's level names, shown through the "user" context (a user of one's own
-// keeps the name as it is).
-[[maybe_unused]] const char *const LevelNames[] = {
-    QT_TRANSLATE_NOOP("user", "Operator"),
-    QT_TRANSLATE_NOOP("user", "Admin"),
-    QT_TRANSLATE_NOOP("user", "God"),
-};
-
+// A user's name as shown: the controller's level names ("Operator", "Admin", "God") through
+// the "user" context the status bar's names come from; a user of one's own keeps the name.
 QString shownUser(const QString &name)
 {
     return doral::translator()->dtr(QStringLiteral("user"), name);

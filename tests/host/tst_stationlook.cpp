@@ -155,16 +155,20 @@ void TestStationLook::everyPageFitsAndReads_data()
     QTest::addColumn<QString>("theme");
     QTest::addColumn<bool>("chinese");
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<double>("fontZoom");
     for (const QSize size : {QSize(1024, 768), QSize(1280, 800)}) {
         for (const char *theme : {"default", "win7"}) {
             for (const bool chinese : {false, true}) {
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3")
                                              .arg(theme, chinese ? "cn" : "en")
                                              .arg(size.width())))
-                    << QString::fromLatin1(theme) << chinese << size;
+                    << QString::fromLatin1(theme) << chinese << size << 1.0;
             }
         }
     }
+    // The largest font zoom the appearance page offers.
+    QTest::newRow("default en 1280 font zoom 2") << "default" << false << QSize(1280, 800)
+                                                 << 2.0;
 }
 
 void TestStationLook::look(QWidget *window, const QString &where, const QString &file,
@@ -236,6 +240,7 @@ void TestStationLook::everyPageFitsAndReads()
     QFETCH(QString, theme);
     QFETCH(bool, chinese);
     QFETCH(QSize, size);
+    QFETCH(double, fontZoom);
     RunFolder run;
     QVERIFY(run.writeFile(QStringLiteral("config.ini"), "[common]\nlanguage=en\n"));
     run.setProduct(product(size));
@@ -250,14 +255,16 @@ void TestStationLook::everyPageFitsAndReads()
     m_treeWidths.clear();
     Host host;
     QVERIFY(mestra::ThemeManager::setCurrentTheme(theme));
+    doral::ModuleManager::rootMobj()->set(nullptr, QStringLiteral("mttheme.font_zoom"), fontZoom);
     host.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(host.window));
     m_centre = senk::instantiatedCenterWidget(nullptr);
     QVERIFY(m_centre);
-    const QString prefix = QStringLiteral("%1/station-%2-%3-%4-")
+    const QString prefix = QStringLiteral("%1/station-%2-%3-%4%5-")
                                .arg(QStringLiteral(LOOK_FOLDER), theme,
                                     chinese ? QStringLiteral("cn") : QStringLiteral("en"))
-                               .arg(size.width());
+                               .arg(size.width())
+                               .arg(fontZoom > 1 ? QStringLiteral("-zoom") : QString());
     // Entries of each level for the statistics' pie, then the pop-up closed.
     for (const char *level : {"info", "warning", "warning", "error"})
         mestra::ManagerHelper::throwLog(this, QLatin1String(level), QStringLiteral("entry"));
@@ -288,6 +295,14 @@ void TestStationLook::everyPageFitsAndReads()
             button->click();
     }
     look(host.window, QStringLiteral("demo impedance"), prefix + "demo.impedance.png", chinese);
+
+    // The move side panel beside the pages, with the program page.
+    auto *panelButton = qobject_cast<QAbstractButton *>(
+        senk::instantiatedTopMenu(nullptr)->item("btnPanel"));
+    QVERIFY(panelButton);
+    panelButton->click();
+    look(host.window, QStringLiteral("side panel"), prefix + "sidepanel.png", chinese);
+    panelButton->click();
 
     // The monitor window: its button opens it over the pages and closes it again; its own
     // control closes it too.

@@ -1389,19 +1389,4 @@
         <translation>%1 的密码修改成功！</translation>
     </message>
 </context>
-<context>
-    <name>user</name>
-    <message>
-        <source>Operator</source>
-        <translation>操作员</translation>
-    </message>
-    <message>
-        <source>Admin</source>
-        <translation>管理员</translation>
-    </message>
-    <message>
-        <source>God</source>
-        <translation>超级用户</translation>
-    </message>
-</context>
 </TS>
