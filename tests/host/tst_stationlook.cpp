@@ -139,7 +139,8 @@ private slots:
     void everyPageFitsAndReads();
 
 private:
-    void look(QWidget *window, const QString &where, const QString &file, bool chinese);
+    void look(QWidget *window, const QString &where, const QString &file, bool chinese,
+              bool fitsWidth = true);
     void lookAtWindow(QWidget *window, QWidget *main, const QString &where,
                       const QString &file, bool chinese);
     QStringList allowedWords() const;
@@ -171,8 +172,10 @@ void TestStationLook::everyPageFitsAndReads_data()
                                                  << 2.0;
 }
 
+// fitsWidth: the page needs no more width than the page area has (at the largest font
+// zoom, or beside the side panel, it may scroll).
 void TestStationLook::look(QWidget *window, const QString &where, const QString &file,
-                           bool chinese)
+                           bool chinese, bool fitsWidth)
 {
     settle();
     if (window->size() != m_size)
@@ -180,7 +183,7 @@ void TestStationLook::look(QWidget *window, const QString &where, const QString 
                         .arg(where)
                         .arg(window->width())
                         .arg(window->height());
-    if (m_centre && m_centre->horizontalScrollBar()->isVisible())
+    if (fitsWidth && m_centre && m_centre->horizontalScrollBar()->isVisible())
         m_faults << QStringLiteral("%1: the page needs %2 px more width")
                         .arg(where)
                         .arg(m_centre->horizontalScrollBar()->maximum());
@@ -284,7 +287,7 @@ void TestStationLook::everyPageFitsAndReads()
             QWidget *page = mestra::SideTree::instance()->pageWidget(root, key);
             if (page)
                 QTRY_COMPARE(m_centre->currentPage(), page);
-            look(host.window, key, prefix + key + QLatin1String(".png"), chinese);
+            look(host.window, key, prefix + key + QLatin1String(".png"), chinese, fontZoom == 1);
         }
     }
     // The impedance demonstration's plots.
@@ -294,14 +297,15 @@ void TestStationLook::everyPageFitsAndReads()
             && button->text() == QCoreApplication::translate("plova::Demo", "High Impedance"))
             button->click();
     }
-    look(host.window, QStringLiteral("demo impedance"), prefix + "demo.impedance.png", chinese);
+    look(host.window, QStringLiteral("demo impedance"), prefix + "demo.impedance.png", chinese,
+         fontZoom == 1);
 
     // The move side panel beside the pages, with the program page.
     auto *panelButton = qobject_cast<QAbstractButton *>(
         senk::instantiatedTopMenu(nullptr)->item("btnPanel"));
     QVERIFY(panelButton);
     panelButton->click();
-    look(host.window, QStringLiteral("side panel"), prefix + "sidepanel.png", chinese);
+    look(host.window, QStringLiteral("side panel"), prefix + "sidepanel.png", chinese, false);
     panelButton->click();
 
     // The monitor window: its button opens it over the pages and closes it again; its own

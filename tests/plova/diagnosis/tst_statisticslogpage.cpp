@@ -316,7 +316,8 @@ void TestStatisticsLogPage::runningTimeHeading()
     LogStation station;
     auto *page = station.page<StatisticsLogPage>();
     auto *label = page->wgt()->findChild<QLabel *>("lblRuntimeMin");
-    QCOMPARE(label->text(), QStringLiteral("00:00"));
+    QCOMPARE(label->text(),
+             QStringLiteral("<h3>Station running for 00:00 (hours:minutes)</h3>"));
     for (int minute = 0; minute < minutes; ++minute)
         page->onTimerout();
     QCOMPARE(label->text(), heading);
