@@ -27,7 +27,6 @@ InstructionHelpPage::InstructionHelpPage(QWidget *parentWidget, QObject *parent)
     for (int i = 1; i <= 3; ++i) {
         auto *picture = new QLabel(form);
         picture->setObjectName(QStringLiteral("lblB%1").arg(i));
-        picture->setPixmap(QPixmap(QStringLiteral(":/plova/images/help/brochure%1.png").arg(i)));
         picture->setScaledContents(true);
         // The pictures' own size does not widen the page: they take its width.
         picture->setMinimumSize(1, 1);
@@ -40,8 +39,23 @@ InstructionHelpPage::InstructionHelpPage(QWidget *parentWidget, QObject *parent)
 
 InstructionHelpPage::~InstructionHelpPage() = default;
 
+void InstructionHelpPage::showBrochures()
+{
+    if (m_decoded)
+        return;
+    m_decoded = true;
+    for (int i = 0; i < m_brochures.size(); ++i) {
+        m_brochures.at(i)->setPixmap(
+            QPixmap(QStringLiteral(":/plova/images/help/brochure%1.png").arg(i + 1)));
+    }
+}
+
 bool InstructionHelpPage::eventFilter(QObject *watched, QEvent *event)
 {
+    // Three pictures of 1230 x 1980 take a quarter of the station's start and some 29 MB to
+    // decode: they are decoded when the page is first shown, which most runs never do.
+    if (watched == contentWgt() && event->type() == QEvent::Show)
+        showBrochures();
     if (watched == contentWgt() && event->type() == QEvent::Resize) {
         const int width = static_cast<QResizeEvent *>(event)->size().width();
         const QSize brochure = mestra::ThemeManager::getIconSize(QStringLiteral("brochure"));

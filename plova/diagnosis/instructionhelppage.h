@@ -24,7 +24,10 @@ protected:
     void idle() override;
 
 private:
+    void showBrochures();
+
     QList<QLabel *> m_brochures;
+    bool m_decoded = false;
     int m_lastWidth = 0;
 };
 
