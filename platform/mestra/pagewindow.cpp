@@ -54,6 +54,9 @@ QAbstractButton *addCloseControl(QTabWidget *tabs, QWidget *window)
     close->setIcon(tabs->style()->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, tabs));
     close->setToolTip(QCoreApplication::translate("mestra", "Close"));
     close->setAutoRaise(true);
+    // Big enough for a finger on a touch screen.
+    close->setIconSize(QSize(24, 24));
+    close->setMinimumSize(36, 36);
     QObject::connect(close, &QToolButton::clicked, window, &QWidget::close);
     tabs->setCornerWidget(close, Qt::TopRightCorner);
     return close;
