@@ -165,7 +165,9 @@ void RecordListPage::render()
     for (int column = 0; column < m_table->columnCount(); ++column) {
         if (header->sectionResizeMode(column) != QHeaderView::Stretch
             && !(header->stretchLastSection() && column == m_table->columnCount() - 1)) {
-            m_table->setColumnWidth(column, mestra::ThemeManager::getSize(88));
+            // Never narrower than its title ("Related Frame" in a large font).
+            m_table->setColumnWidth(column, qMax(mestra::ThemeManager::getSize(88),
+                                                 header->sectionSizeHint(column)));
         }
     }
     m_table->verticalHeader()->setMinimumWidth(mestra::ThemeManager::getSize(28));
