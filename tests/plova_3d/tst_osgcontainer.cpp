@@ -362,10 +362,12 @@ private:
 
 void TestOsgContainer::samePoseAsksForNoFrame()
 {
-    auto view = shownView();
-    QVERIFY(view);
+    auto view = std::make_unique<OsgContainer>(QStringLiteral("test3d.joint"), nullptr);
     // The two redraws after showing come from a timer: wait until both have been asked for.
     EventCounter timers(view.get(), QEvent::Timer);
+    view->resize(ViewSize);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
     QTRY_COMPARE(timers.count, 2);
     view->changeJointAngle({0, 10, 0, 0, 0, 0, 0});
     const quint64 drawn = frameNumber(*view);
