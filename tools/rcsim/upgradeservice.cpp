@@ -17,6 +17,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+
 #include <algorithm>
 
 namespace rcsim {
@@ -204,15 +208,23 @@ void UpgradeService::reply(const QString &key, const QJsonObject &request)
         return;
     const Override o = m_overrides.value(key);
     if (key == kExport && !o.hasReplies) {
-        // The exported data: here the request itself, as a file.
+        // The exported data, a zip archive as the controller's: here the request itself.
         const QString path = storePath(QStringLiteral("export"));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly)
-            || file.write(QJsonDocument(request).toJson()) < 0) {
+        QuaZip zip(path);
+        bool written = zip.open(QuaZip::mdCreate);
+        if (written) {
+            QuaZipFile entry(&zip);
+            written = entry.open(QIODevice::WriteOnly,
+                                 QuaZipNewInfo(QStringLiteral("export.json")))
+                && entry.write(QJsonDocument(request).toJson()) >= 0;
+            entry.close();
+            zip.close();
+            written = written && zip.getZipError() == 0;
+        }
+        if (!written) {
             qCWarning(lcRcsim).noquote() << "upgrade service: cannot write" << path;
             return;
         }
-        file.close();
         if (m_holder->sendFilePackage(path, m_exportName, true))
             emit answered(key);
         return;
