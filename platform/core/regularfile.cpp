@@ -17,6 +17,12 @@ bool openRegularFile(QFile *file, QString *why)
             *why = reason;
         return false;
     };
+    // Qt's resources (":/...") are compiled in: no FIFO or device can stand there.
+    if (file->fileName().startsWith(QLatin1Char(':'))) {
+        if (file->open(QIODevice::ReadOnly))
+            return true;
+        return fail(file->errorString());
+    }
     // Opened without waiting, then looked at: a check of the name before the open could be
     // answered by another file than the one opened.
     const int fd = ::open(QFile::encodeName(file->fileName()).constData(),

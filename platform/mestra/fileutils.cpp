@@ -85,11 +85,14 @@ QString firstLink(const QString &path)
         return info.fileName();
     if (!info.isDir())
         return QString();
+    const QDir root(info.absoluteFilePath());
     QDirIterator it(path, kEverything, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
-        if (it.fileInfo().isSymLink())
-            return info.fileName() + QLatin1Char('/') + QDir(path).relativeFilePath(it.filePath());
+        if (it.fileInfo().isSymLink()) {
+            return info.fileName() + QLatin1Char('/')
+                + root.relativeFilePath(it.fileInfo().absoluteFilePath());
+        }
     }
     return QString();
 }

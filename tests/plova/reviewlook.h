@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QSet>
 #include <QTabBar>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTranslator>
 #include <QWidget>
@@ -74,6 +75,8 @@ public:
     // the catalogues must show in the row's language, or the check would prove nothing.
     QStringList faults(const QWidget *widget, const QString &where) const
     {
+        // Layouts settle before sizes are compared.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const Catalogue &catalogue = stationCatalogue();
         QStringList found = cutTexts(widget, where);
         int inLanguage = 0;
@@ -125,7 +128,7 @@ private:
     {
         Catalogue catalogue;
         QDir root(qEnvironmentVariable("DORAL_TEST_SOURCE_DIR"));
-        while (!root.exists(QStringLiteral("plova/frame")) && root.cdUp()) {
+        while (!root.exists(QStringLiteral("plova/frame/language")) && root.cdUp()) {
         }
         QDirIterator files(root.filePath(QStringLiteral("plova")), {QStringLiteral("*_cn.ts")},
                            QDir::Files, QDirIterator::Subdirectories);

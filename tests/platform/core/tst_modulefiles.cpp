@@ -134,6 +134,7 @@ private slots:
     void convertToUtf8();
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
+    void resourcesAreRead();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -366,6 +367,13 @@ void TestModuleFiles::onlyRegularFilesAreRead()
     QVERIFY2(!rescue.finish(), "the reader waited on the FIFO");
     QVERIFY(!read);
     QCOMPARE(target.get().toStringList(), QStringList{"x"});
+}
+
+// The templates are compiled-in resources: still read.
+void TestModuleFiles::resourcesAreRead()
+{
+    QCOMPARE(compact(ModuleManager::readFromJson(QStringLiteral(":/modulefiles/template.json"))),
+             QByteArray(R"({"from":"resource"})"));
 }
 
 QTEST_GUILESS_MAIN(TestModuleFiles)

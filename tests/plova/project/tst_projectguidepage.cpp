@@ -644,8 +644,7 @@ void TestProjectGuidePage::grabsForReview()
     projectNode(QStringLiteral("cur_project"))->set(this, QStringLiteral("LOCALHOST/cell"));
     m_page->runToState(senk::BModule::Render);
     QCOMPARE(look.look(m_page->wgt(), QSize(1000, 600),
-                       QStringLiteral("project_conf-%1.png").arg(theme), "project page"),
-             QStringList());
+                       QStringLiteral("project_conf-%1.png").arg(theme), "project page").join('\n'), QString());
 }
 
 QTEST_MAIN(TestProjectGuidePage)

@@ -193,8 +193,7 @@ void TestStandardProjectPage::grabsForReview()
     QVERIFY(page);
     page->runToState(senk::BModule::Render);
     QCOMPARE(look.look(page->wgt(), QSize(1100, 900),
-                       QStringLiteral("system_var-%1.png").arg(theme), "system variables"),
-             QStringList());
+                       QStringLiteral("system_var-%1.png").arg(theme), "system variables").join('\n'), QString());
 }
 
 QTEST_MAIN(TestStandardProjectPage)

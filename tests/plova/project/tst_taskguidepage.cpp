@@ -745,12 +745,12 @@ void TestTaskGuidePage::grabsForReview()
         w->show();
         page.tree()->expandAll();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        QCOMPARE(look.faults(w, "task list"), QStringList());
+        QCOMPARE(look.faults(w, "task list").join('\n'), QString());
         QVERIFY(w->grab().save(QStringLiteral("task-%1-list.png").arg(theme)));
         page.tree()->setCurrentItem(page.tree()->topLevelItem(0)->child(1));
         page.bottomWgt()->findChild<QPushButton *>(QStringLiteral("btnEdit"))->click();
         QCOMPARE(page.currentState(), QString("file"));
-        QCOMPARE(look.faults(w, "task file step"), QStringList());
+        QCOMPARE(look.faults(w, "task file step").join('\n'), QString());
         QVERIFY(w->grab().save(QStringLiteral("task-%1-file.png").arg(theme)));
         page.changeState(QStringLiteral("idle"));
         page.runToState(senk::BModule::Detached);
