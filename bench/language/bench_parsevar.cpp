@@ -97,8 +97,8 @@ int main(int argc, char *argv[])
     }
 
     // Lines no declaration can be read from, where every character is a start the search
-    // tries: 256 KB of punctuation, and of letters. Floor: one pass over the line (trimming
-    // it, as the reader does first). Min and median of 5 runs.
+    // tries: 256 KB of punctuation, and of letters. Floor: one pass over the line (counting
+    // its filler). Min and median of 5 runs.
     for (const QChar filler : {QLatin1Char(';'), QLatin1Char('x')}) {
         const QString line(256 * 1024, filler);
         QVector<double> times;
@@ -109,8 +109,8 @@ int main(int argc, char *argv[])
             grammar.parseVar(line, &var);
             times << timer.nsecsElapsed() / 1e6;
             timer.restart();
-            volatile int size = line.trimmed().size();
-            (void)size;
+            volatile int seen = line.count(filler);
+            (void)seen;
             floors << timer.nsecsElapsed() / 1e6;
         }
         std::sort(times.begin(), times.end());
