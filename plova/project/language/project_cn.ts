@@ -715,6 +715,16 @@
         <source>The controller is not connected: the change is kept in the project and goes to the controller with the next synchronization.</source>
         <translation>控制器未连接：修改已保存在工程中，将在下次同步时发送到控制器。</translation>
     </message>
+    <message>
+        <location filename="../recordlistpage.cpp" line="95"/>
+        <source>Loading the records...</source>
+        <translation>正在加载记录...</translation>
+    </message>
+    <message>
+        <location filename="../recordlistpage.cpp" line="220"/>
+        <source>The records are still being loaded. Try again when the list is complete.</source>
+        <translation>记录仍在加载中。请在列表加载完成后再试。</translation>
+    </message>
 </context>
 <context>
     <name>plova::StandardProjectPage</name>
