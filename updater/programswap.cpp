@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QUrl>
 
 #include <cstdio>
@@ -37,13 +38,27 @@ QString ProgramSwap::programPath(const QString &relative) const
 
 bool ProgramSwap::hasJournal() const { return QFileInfo::exists(journalPath()); }
 
-bool ProgramSwap::record(const Step &step)
+static bool present(const QString &path)
 {
-    if (m_stopAfter >= 0 && m_steps.size() >= m_stopAfter) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+bool ProgramSwap::change()
+{
+    if (m_stopAfter >= 0 && m_changes >= m_stopAfter) {
         m_stopped = true;
         m_error = QStringLiteral("stopped");
         return false;
     }
+    ++m_changes;
+    return true;
+}
+
+bool ProgramSwap::record(const Step &step)
+{
+    if (!change())
+        return false;
     // Written and flushed to the disk before the step is made: after a crash the journal names
     // at least every step that may have happened.
     const QByteArray line = step.kind.toUtf8() + '\t'
@@ -98,7 +113,8 @@ bool ProgramSwap::ensureFolder(const QString &relativeFolder)
             m_error = walked;
             return false; // a file stands where the new version has a folder
         }
-        if (!record({QStringLiteral("mkdir"), walked}) || !QDir().mkdir(programPath(walked))) {
+        if (!record({QStringLiteral("mkdir"), walked}) || !change()
+            || !QDir().mkdir(programPath(walked))) {
             if (!m_stopped)
                 m_error = walked;
             return false;
@@ -117,14 +133,15 @@ bool ProgramSwap::placeFile(const QString &source, const QString &relative)
         }
         const QString previous = previousPath(relative);
         if (!QDir().mkpath(QFileInfo(previous).absolutePath())
-            || !record({QStringLiteral("backup"), relative})
+            || !record({QStringLiteral("backup"), relative}) || !change()
             || !renamePath(target.filePath(), previous)) {
             if (!m_stopped)
                 m_error = relative;
             return false;
         }
     }
-    if (!record({QStringLiteral("place"), relative}) || !renamePath(source, target.filePath())) {
+    if (!record({QStringLiteral("place"), relative}) || !change()
+        || !renamePath(source, target.filePath())) {
         if (!m_stopped)
             m_error = relative;
         return false;
@@ -166,36 +183,66 @@ bool ProgramSwap::apply(const QString &source)
 
 bool ProgramSwap::undo(const QList<Step> &steps)
 {
+    // An undo may itself be cut short and run again from the top. A file whose old version
+    // is no longer in previous/ was put back by that earlier run (or never moved): what stands
+    // there now is the old version, and it stays.
+    QSet<QString> backedUp;
+    for (const Step &step : steps) {
+        if (step.kind == QLatin1String("backup"))
+            backedUp.insert(step.path);
+    }
     bool ok = true;
     for (int i = steps.size() - 1; i >= 0; --i) {
         const Step &step = steps.at(i);
         const QString target = programPath(step.path);
+        const QString previous = previousPath(step.path);
         if (step.kind == QLatin1String("place")) {
-            const QFileInfo info(target);
-            if ((info.exists() || info.isSymLink()) && !info.isDir() && !QFile::remove(target))
-                ok = false;
+            if (backedUp.contains(step.path) && !present(previous))
+                continue;
+            if (present(target) && !QFileInfo(target).isDir()) {
+                if (!change())
+                    return false;
+                if (!QFile::remove(target))
+                    ok = false;
+            }
         } else if (step.kind == QLatin1String("backup")) {
-            const QString previous = previousPath(step.path);
-            if (QFileInfo::exists(previous) && !renamePath(previous, target))
-                ok = false;
+            if (present(previous)) {
+                if (!change())
+                    return false;
+                if (!renamePath(previous, target))
+                    ok = false;
+            }
         } else if (step.kind == QLatin1String("mkdir")) {
-            QDir().rmdir(target); // only ever empty again at this point
+            if (QFileInfo(target).isDir()) {
+                if (!change())
+                    return false;
+                QDir().rmdir(target); // only ever empty again at this point
+            }
         }
     }
-    if (ok)
-        QFile::remove(journalPath());
-    else
+    if (!ok) {
         m_error = QStringLiteral("undo");
-    return ok;
+        return false;
+    }
+    if (!change())
+        return false;
+    QFile::remove(journalPath());
+    return true;
 }
 
 bool ProgramSwap::keepPrevious()
 {
     const QString kept = m_program + QStringLiteral("/update-previous");
-    if (QFileInfo::exists(kept) && !QDir(kept).removeRecursively())
-        return false;
     const QString previous = m_update + QStringLiteral("/previous");
-    if (QFileInfo(previous).isDir() && !renamePath(previous, kept))
+    // Only a newer previous version replaces the kept one: a run cut short after the move
+    // finds none here and keeps what it moved.
+    if (QFileInfo(previous).isDir()) {
+        if (present(kept) && (!change() || !QDir(kept).removeRecursively()))
+            return false;
+        if (!change() || !renamePath(previous, kept))
+            return false;
+    }
+    if (!change())
         return false;
     QFile::remove(journalPath());
     return true;

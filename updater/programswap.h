@@ -36,14 +36,17 @@ public:
 
     QString errorString() const { return m_error; }
 
-    // For tests: stop (as a crash would) after this many steps; -1 never.
+    // For tests: stop (as a crash would) after this many changes on the disk, each journal
+    // line and each file moved, removed or made counting as one; -1 never.
     void setStopAfterSteps(int steps) { m_stopAfter = steps; }
+    bool stopped() const { return m_stopped; }
 
 private:
     struct Step {
         QString kind; // "mkdir", "backup", "place", "commit"
         QString path; // relative to the program folder
     };
+    bool change(); // false where a test's stop falls
     bool record(const Step &step);
     bool undo(const QList<Step> &steps);
     QList<Step> readJournal(bool *ok) const;
@@ -58,6 +61,7 @@ private:
     QList<Step> m_steps;
     QString m_error;
     int m_stopAfter = -1;
+    int m_changes = 0;
     bool m_stopped = false;
 };
 

@@ -8,6 +8,9 @@
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QTextStream>
+#include <QVector>
+
+#include <algorithm>
 
 namespace {
 
@@ -91,6 +94,31 @@ int main(int argc, char *argv[])
         out << "parseVar " << array.second << "-element " << element.first << " array (" << line.size()
             << " chars): " << ms << " ms per line, " << line.size() / ms / 1e3
             << " MB/s" << (ok ? "" : "  (refused!)") << '\n';
+    }
+
+    // Lines no declaration can be read from, where every character is a start the search
+    // tries: 256 KB of punctuation, and of letters. Floor: one pass over the line (counting
+    // its filler). Min and median of 5 runs.
+    for (const QChar filler : {QLatin1Char(';'), QLatin1Char('x')}) {
+        const QString line(256 * 1024, filler);
+        QVector<double> times;
+        QVector<double> floors;
+        for (int run = 0; run < 5; ++run) {
+            KNVar var;
+            timer.restart();
+            grammar.parseVar(line, &var);
+            times << timer.nsecsElapsed() / 1e6;
+            timer.restart();
+            volatile int seen = line.count(filler);
+            (void)seen;
+            floors << timer.nsecsElapsed() / 1e6;
+        }
+        std::sort(times.begin(), times.end());
+        std::sort(floors.begin(), floors.end());
+        out << "parseVar 256 KB line of '" << filler << "': min " << times.first()
+            << " ms, median " << times.at(2) << " ms; floor (one pass) min " << floors.first()
+            << " ms, median " << floors.at(2) << " ms; ratio of medians "
+            << times.at(2) / qMax(floors.at(2), 1e-6) << '\n';
     }
 
     const QStringList lines = mixedLines(100000);

@@ -6,6 +6,7 @@
 #include <core/doral.h>
 #include <core/moduleobject.h>
 #include <core/qlog.h>
+#include <core/regularfile.h>
 
 #include <QDir>
 #include <QFile>
@@ -56,10 +57,8 @@ bool readAll(const QString &file, QByteArray *bytes, QString *why)
         *why = QStringLiteral("no such file");
         return false;
     }
-    if (!in.open(QIODevice::ReadOnly)) {
-        *why = in.errorString();
+    if (!openRegularFile(&in, why))
         return false;
-    }
     *bytes = in.readAll();
     return true;
 }

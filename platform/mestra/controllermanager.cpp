@@ -104,6 +104,23 @@ struct ControllerManager::Wait {
     Outcome outcome = Outcome::LinkEnded;
 };
 
+// Names the request that completes for the handlers it runs; a handler's own wait may
+// complete another one meanwhile.
+struct ControllerManager::Completing {
+    Completing(ControllerManager *manager, qint64 id)
+        : manager(manager), outer(manager->m_completingId)
+    {
+        manager->m_completingId = id;
+    }
+    ~Completing()
+    {
+        if (manager)
+            manager->m_completingId = outer;
+    }
+    QPointer<ControllerManager> manager;
+    qint64 outer;
+};
+
 ControllerManager *ControllerManager::instance()
 {
     static ControllerManager *manager = new ControllerManager;
@@ -362,9 +379,11 @@ qint64 ControllerManager::send(const QString &name, const QJsonObject &data, int
     if (!m_connection->isConnected()) {
         qCInfo(lcController).noquote() << "not connected, not sent:" << name;
         failLater(name);
+        m_lastRequestId = 0;
         return 0;
     }
     const qint64 id = m_nextId++;
+    m_lastRequestId = id;
     m_connection->send({{QStringLiteral("t"), QStringLiteral("req")},
                         {QStringLiteral("id"), id},
                         {QStringLiteral("cmd"), name},
@@ -509,8 +528,10 @@ void ControllerManager::endLink(bool report)
     m_timeoutTimer.stop();
     QList<qint64> ids = pending.keys();
     std::sort(ids.begin(), ids.end());
-    for (qint64 id : ids)
+    for (qint64 id : ids) {
+        const Completing completing(this, id);
         finish(pending.value(id), Outcome::LinkEnded);
+    }
     if (!announced)
         return;
     if (report)
@@ -551,6 +572,7 @@ void ControllerManager::onAnswer(const QJsonObject &message)
     // Taken out first: handlers of the refill may wait themselves, and this request must
     // not time out meanwhile.
     const Pending pending = take(requestId);
+    const Completing completing(this, requestId);
     // Whole numbers up to 2^53 arrive exactly; the code is logged as it came.
     const qint64 errorCode = qint64(code.toDouble());
     if (errorCode != 0) {
@@ -660,6 +682,7 @@ void ControllerManager::expireRequests()
         if (!m_pending.contains(id))
             continue;
         const Pending pending = take(id);
+        const Completing completing(this, id);
         warn(say(kNoAnswer).arg(pending.name));
         finish(pending, Outcome::TimedOut);
     }

@@ -106,6 +106,14 @@ public:
     doral::ModuleObject *execRequest(const QString &name, doral::ModuleObject *node,
                                      bool wait = true);
 
+    // The id of the last request sent, 0 when it did not go out: read right after request()
+    // it names that request.
+    qint64 lastRequestId() const { return m_lastRequestId; }
+    // While a request completes (its response node refilled, then its cmd node written, for
+    // an answer, a refusal or a time-out): its id, else 0. A page whose answer nodes other
+    // requests share tells its own answer by it.
+    qint64 completingId() const { return m_completingId; }
+
     bool isConnected() const;
     // Either address may be empty: that connection is left alone. The controller link uses
     // the port of the setting "server" (default 5050), the upgrade channel "upgrade_tcp"
@@ -129,6 +137,7 @@ signals:
 
 private:
     struct Wait;
+    struct Completing;
     struct Pending {
         QString name;
         qint64 deadline = 0;
@@ -185,6 +194,8 @@ private:
     QElapsedTimer m_clock;
     QTimer m_timeoutTimer;
     qint64 m_nextId = 1;
+    qint64 m_lastRequestId = 0;
+    qint64 m_completingId = 0;
     bool m_announced = false;
     bool m_quitting = false;
     bool m_upgradeConnecting = false;

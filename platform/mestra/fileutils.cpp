@@ -78,10 +78,30 @@ qint64 pathSize(const QString &path)
     return size;
 }
 
+QString firstLink(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return info.fileName();
+    if (!info.isDir())
+        return QString();
+    const QDir root(info.absoluteFilePath());
+    QDirIterator it(path, kEverything, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileInfo().isSymLink()) {
+            return info.fileName() + QLatin1Char('/')
+                + root.relativeFilePath(it.fileInfo().absoluteFilePath());
+        }
+    }
+    return QString();
+}
+
 bool copyFile(const QString &from, const QString &to, bool cover)
 {
+    // A link would copy whatever it points at, any file the station may read.
     const QFileInfo source(from);
-    if (!source.isFile())
+    if (!source.isFile() || source.isSymLink())
         return false;
     if (QFileInfo(to).exists()) {
         if (!cover)
@@ -125,9 +145,9 @@ bool copyDirectoryFiles(const QString &from, const QString &to, bool cover)
     const QFileInfoList entries = QDir(from).entryInfoList(kEverything, QDir::Name);
     for (const QFileInfo &entry : entries) {
         const QString target = QDir(to).filePath(entry.fileName());
-        if (entry.isDir()) {
-            if (entry.isSymLink())
-                continue;
+        if (entry.isSymLink()) {
+            ok = false;
+        } else if (entry.isDir()) {
             ok = copyDirectoryFiles(entry.filePath(), target, cover) && ok;
         } else if (QFileInfo(target).exists() && !cover) {
             continue;

@@ -54,6 +54,10 @@ Log::Log(QObject *parent)
 
 Log::~Log()
 {
+    // The pages read the store, also while they go (a page shown in place of a deleted one
+    // refills itself): they go first, while the module and its store are whole.
+    for (QList<senk::BModule *> pages = submodules(); !pages.isEmpty(); pages = submodules())
+        delete pages.first();
     doral::resource()->cancel(this, name());
     delete m_window.data();
     commitLogs();

@@ -33,6 +33,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <quazip/quazip.h>
+
 namespace plova {
 
 namespace {
@@ -608,18 +610,38 @@ void UpgradeHelpPage::onFileReceived(const QString &path)
         moduleLog(QStringLiteral("received file %1 left where it was stored").arg(path));
         return;
     }
-    const QString name = QFileInfo(path).fileName();
-    QString place = path;
-    QDir().mkpath(folder);
-    if (!name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && mestra::copyFile(path, folder + QLatin1Char('/') + name, false)) {
-        QFile::remove(path);
-        place = folder;
-    } else {
-        moduleLog(QStringLiteral("file copy from %1 to %2 failed.").arg(path, folder));
-    }
-    showFor(m_lblExportStatus, tr("Export sucessfully to \"%1\"!").arg(place), m_exportHide);
     finish(&m_export);
+    // What arrived is kept only as an archive in the export folder: anything else, or a copy
+    // that cannot be made, is removed and said so.
+    const QString name = QFileInfo(path).fileName();
+    const QString target = folder + QLatin1Char('/') + name;
+    QString failure;
+    if (!isArchive(path))
+        failure = tr("The controller's export %1 is no archive: nothing was saved.").arg(name);
+    else if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        failure = tr("The export was not saved: %1 already exists.").arg(target);
+    else if (!QDir().mkpath(folder) || !mestra::copyFile(path, target, false))
+        failure = tr("The export could not be saved to %1.").arg(target);
+    QFile::remove(path);
+    if (!failure.isEmpty()) {
+        moduleLog(QStringLiteral("file copy from %1 to %2 failed.").arg(path, folder));
+        m_exportHide->stop();
+        m_lblExportStatus->hide();
+        message(QStringLiteral("error"), failure);
+        return;
+    }
+    showFor(m_lblExportStatus, tr("Export sucessfully to \"%1\"!").arg(folder), m_exportHide);
+}
+
+// A zip archive whose list of entries can be read.
+bool UpgradeHelpPage::isArchive(const QString &path)
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdUnzip))
+        return false;
+    const bool listed = zip.getEntriesCount() >= 0 && zip.getZipError() == UNZ_OK;
+    zip.close();
+    return listed;
 }
 
 void UpgradeHelpPage::onBtnExport()

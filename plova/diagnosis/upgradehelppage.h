@@ -91,6 +91,7 @@ private:
     };
 
     void buildForm();
+    static bool isArchive(const QString &path);
     bool isAvailable(QWidget *widget) const;
     void selectPackage();
     void selectExportFolder();

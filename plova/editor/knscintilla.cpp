@@ -12,6 +12,7 @@
 #include <core/doral.h>
 #include <core/logger.h>
 #include <core/qflog.h>
+#include <core/regularfile.h>
 #include <core/modulemanager.h>
 #include <mestra/managerhelper.h>
 #include <mestra/qrcpaths.h>
@@ -95,7 +96,7 @@ bool readModule(const QString &path, QString *text)
     if (path.isEmpty() || QFileInfo(path).isDir())
         return false;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!doral::openRegularFile(&file))
         return false;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)

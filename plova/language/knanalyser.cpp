@@ -9,6 +9,7 @@
 #include <core/logger.h>
 #include <core/modulemanager.h>
 #include <core/moduleobject.h>
+#include <core/regularfile.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -203,7 +204,7 @@ KNAnalyser::FileResult KNAnalyser::readFile(const QString &filePath) const
         return result;
     }
     QFile file(filePath);
-    if (filePath.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    if (filePath.isEmpty() || !doral::openRegularFile(&file)) {
         doral::FLog(doral::logPrefix(QLatin1Char('E')), QString(), logFile())
             << QStringLiteral("cannot open: \"%1\"").arg(filePath);
         result.outcome = result.base.isEmpty() ? FileResult::Nameless : FileResult::Unreadable;

@@ -93,9 +93,21 @@ bool KNGrammar::parseVar(const QString &line, KNVar *var) const
 // starts at the line's start or after some other character. Only those starts are tried, in
 // order, each anchored there, which gives the search's own match. A character outside ASCII
 // counts as "other": trying a start too many changes nothing but time.
+//
+// Each search would first check the whole line for broken UTF-16, so a long line of other
+// characters (punctuation), where every start is tried, took time by the square of its
+// length. The line is checked once here (a lone surrogate becomes U+FFFD) and the searches
+// skip the check.
 QStringList KNGrammar::declarationCaptures(const QString &line) const
 {
-    const QString text = line.trimmed();
+    QString text = line.trimmed();
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
     const QString key = QStringLiteral("var");
     const QRegularExpression expression = compiledByKey(key);
     const auto absorbs = [](QChar c) {
@@ -106,8 +118,10 @@ QStringList KNGrammar::declarationCaptures(const QString &line) const
     for (int start = 0; start <= text.size(); ++start) {
         if (start > 0 && absorbs(text.at(start - 1)))
             continue;
-        const QRegularExpressionMatch match = expression.match(
-            text, start, QRegularExpression::NormalMatch, QRegularExpression::AnchoredMatchOption);
+        const QRegularExpressionMatch match = expression.match(text, start,
+            QRegularExpression::NormalMatch,
+            QRegularExpression::AnchoredMatchOption
+                | QRegularExpression::DontCheckSubjectStringMatchOption);
         if (!match.hasMatch())
             continue;
         QStringList groups;

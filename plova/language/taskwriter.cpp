@@ -7,6 +7,7 @@
 
 #include <core/modulemanager.h>
 #include <core/moduleobject.h>
+#include <core/regularfile.h>
 #include <mestra/fileutils.h>
 
 #include <QCoreApplication>
@@ -196,7 +197,7 @@ bool ProjectBuilder::copyModule(const QString &task, const QString &taskFolder,
         report(QStringLiteral("warning"),
                QCoreApplication::translate("KNHelper", "Module file is missing: %1")
                    .arg(sourcePath));
-    } else if (!in.open(QIODevice::ReadOnly)) {
+    } else if (!doral::openRegularFile(&in)) {
         report(QStringLiteral("warning"),
                QCoreApplication::translate("KNHelper", "Cannot read module file: %1")
                    .arg(sourcePath));

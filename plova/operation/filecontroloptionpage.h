@@ -19,6 +19,8 @@ class PLOVA_EXPORT FileControlOptionPage : public mestra::BaseSettingPage
 public:
     FileControlOptionPage(QWidget *parentWidget, QObject *parent = nullptr);
     ~FileControlOptionPage() override;
+    // The walker, living on its own thread.
+    FileCounter *counter() const { return m_counter; }
 
 public slots:
     void updateSize(const plova::FileCounter::Sizes &sizes);

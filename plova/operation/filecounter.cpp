@@ -32,6 +32,7 @@ void FileCounter::runRequested()
 {
     m_scheduled.store(false);
     while (m_requested.exchange(false)) {
+        emit walkBegun();
         Counts counts;
         Sizes sizes;
         for (const QString &folder : qAsConst(m_folders)) {

@@ -29,6 +29,8 @@ public:
     void request();
 
 signals:
+    // A walk begins, on the counter's thread.
+    void walkBegun();
     void sized(const plova::FileCounter::Sizes &sizes);
     void counted(const plova::FileCounter::Counts &counts);
 

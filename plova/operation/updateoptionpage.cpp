@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace plova {
 
 namespace {
@@ -40,8 +42,10 @@ UpdateOptionPage::UpdateOptionPage(QWidget *parentWidget, QObject *parent)
     markAsOperation(m_btnLoad);
     m_timeout->setSingleShot(true);
     connect(m_timeout, &QTimer::timeout, this, [this] {
-        if (m_reply)
-            m_reply->abort();
+        if (!m_reply)
+            return;
+        m_timedOut = true;
+        m_reply->abort();
     });
     connect(m_btnLoad, &QPushButton::clicked, this, &UpdateOptionPage::loadUrl);
     connect(m_btnUpdate, &QPushButton::clicked, this, &UpdateOptionPage::updateHMI);
@@ -120,6 +124,7 @@ void UpdateOptionPage::loadUrl()
     m_lblContent->setText(QStringLiteral("Waiting"));
     m_btnUpdate->setEnabled(false);
     m_body.clear();
+    m_timedOut = false;
     QNetworkRequest request(QUrl::fromUserInput(m_edtUrl->text()));
     // A folder named without its final "/" is redirected to it.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
@@ -146,7 +151,22 @@ void UpdateOptionPage::showListing()
         m_body += m_reply->read(ListingLimit - m_body.size());
     m_folder = m_reply->url().resolved(QUrl(QStringLiteral(".")));
     m_reply->deleteLater();
-    m_reply = nullptr;
+    QNetworkReply *reply = std::exchange(m_reply, nullptr);
+    // A listing cut short by the time-out or the size limit shows what arrived; a load that
+    // brought nothing, or an error answer, says so: an empty label would read as an empty
+    // folder.
+    const bool partial = !m_body.isEmpty() && (m_timedOut || m_body.size() >= ListingLimit);
+    if (reply->error() != QNetworkReply::NoError && !partial) {
+        const QString reason = m_timedOut
+                                   ? tr("no answer within %1 seconds").arg(LoadTimeoutMs / 1000)
+                                   : reply->errorString();
+        m_lblContent->setText(tr("The listing of %1 could not be read: %2")
+                                  .arg(reply->request().url().toString(), reason)
+                                  .toHtmlEscaped());
+        m_lblContent->adjustSize();
+        m_btnUpdate->setEnabled(false);
+        return;
+    }
     const QString folder = m_folder.toString();
     QList<doral_update::ListingLink> below;
     for (doral_update::ListingLink link : doral_update::listingLinks(m_body, m_folder)) {

@@ -56,6 +56,7 @@ private:
     QPointer<QNetworkReply> m_reply;
     QTimer *m_timeout = nullptr;
     QByteArray m_body;
+    bool m_timedOut = false;
     QUrl m_folder; // the folder whose listing is shown, ending in "/"
 };
 

@@ -269,13 +269,16 @@ void BaseFrameCalibrationRobotPage::connectAnswers()
 {
     mestra::ControllerManager *rc = controller();
     using Node = doral::ModuleObject;
-    connect(rc->responseMobj(kJointPos), &Node::changed, this,
-            &BaseFrameCalibrationRobotPage::onPosition);
-    connect(rc->responseMobj(kCalibrate)->cmobj(QStringLiteral("frame")), &Node::changed, this,
-            &BaseFrameCalibrationRobotPage::onCalibrated);
-    connect(rc->responseMobj(kCalibrate)->cmobj(QStringLiteral("calibrate_error")),
-            &Node::changed, this,
-            [this](const QVariant &value) { onCalibrateError(value); });
+    // The answer nodes are shared with other pages' requests of these names: an answer is
+    // taken when its request, completing now, is the one this page is waiting for.
+    connect(rc->cmdMobj(kJointPos), &Node::changed, this, [this](const QVariant &answered) {
+        if (m_pointRequest != 0 && controller()->completingId() == m_pointRequest)
+            onPosition(answered.toBool());
+    });
+    connect(rc->cmdMobj(kCalibrate), &Node::changed, this, [this](const QVariant &answered) {
+        if (m_calibrationRequest != 0 && controller()->completingId() == m_calibrationRequest)
+            onCalibrated(answered.toBool());
+    });
     Node *baseFrame = rc->responseMobj(kGetBase)->cmobj(QStringLiteral("base_frame"));
     connect(baseFrame, &Node::changed, this, [this, baseFrame] { showFrame(baseFrame); });
     connect(rc->cmdMobj(kSetBase), &Node::changed, this, [this](const QVariant &value) {
@@ -340,27 +343,35 @@ void BaseFrameCalibrationRobotPage::refreshPixmap()
         QString())));
 }
 
-void BaseFrameCalibrationRobotPage::takePoint(int point)
+bool BaseFrameCalibrationRobotPage::hasPendingRequest() const
 {
-    m_pending = point;
-    controller()->request(QStringLiteral("motion"), QStringLiteral("move.get_joint_pos"),
-                          QJsonObject());
-    armGuard();
+    return m_pointRequest != 0 || m_calibrationRequest != 0;
 }
 
-void BaseFrameCalibrationRobotPage::onPosition()
+void BaseFrameCalibrationRobotPage::takePoint(int point)
 {
-    if (m_pending == -1)
+    controller()->request(QStringLiteral("motion"), QStringLiteral("move.get_joint_pos"),
+                          QJsonObject());
+    // A point asked before and not answered yet is no longer waited for.
+    m_pendingPoint = point;
+    m_pointRequest = controller()->lastRequestId();
+    armGuard(m_pointRequest);
+}
+
+void BaseFrameCalibrationRobotPage::onPosition(bool answered)
+{
+    const int point = m_pendingPoint;
+    m_pointRequest = 0;
+    m_pendingPoint = -1;
+    if (!answered)
         return;
-    m_points.insert(m_pending, controller()->responseMobj(kJointPos)->exportToJson(true));
-    const int next = m_pending == Points ? Confirmable : qMax(m_pending + 1, currentStep());
-    setStep(next);
-    m_pending = -1;
+    m_points.insert(point, controller()->responseMobj(kJointPos)->exportToJson(true));
+    setStep(point == Points ? Confirmable : qMax(point + 1, currentStep()));
 }
 
 void BaseFrameCalibrationRobotPage::confirmPoints()
 {
-    if (m_pending != -1)
+    if (hasPendingRequest())
         return;
     QJsonArray points;
     for (int k = 1; k <= Points; ++k)
@@ -376,38 +387,50 @@ void BaseFrameCalibrationRobotPage::confirmPoints()
         {QStringLiteral("pos_vec"), points},
         {QStringLiteral("tool_frame"), helper ? helper->toolFrame(QString()) : QJsonObject()},
     };
-    m_pending = Confirmable;
     controller()->request(QStringLiteral("robot"), QStringLiteral("calibrate.frame"),
                           calibration);
-    armGuard();
+    m_calibrationRequest = controller()->lastRequestId();
+    armGuard(m_calibrationRequest);
 }
 
-void BaseFrameCalibrationRobotPage::armGuard()
+// Each request has its own guard, which gives up on that request only.
+void BaseFrameCalibrationRobotPage::armGuard(qint64 request)
 {
-    QTimer::singleShot(GuardMs, this, &BaseFrameCalibrationRobotPage::onGuard);
-}
-
-void BaseFrameCalibrationRobotPage::onGuard()
-{
-    if (m_pending == Confirmable)
-        setStep(1);
-    m_pending = -1;
-}
-
-void BaseFrameCalibrationRobotPage::onCalibrated()
-{
-    if (m_pending == -1)
+    if (request == 0)
         return;
-    showFrame(controller()->responseMobj(kCalibrate)->cmobj(QStringLiteral("frame")));
-    mestra::ManagerHelper::throwLog(this, QStringLiteral("info"),
-                                    tr("Base frame calibrated successfully!"));
-    m_pending = -1;
+    QTimer::singleShot(GuardMs, this, [this, request] { onGuard(request); });
+}
+
+void BaseFrameCalibrationRobotPage::onGuard(qint64 request)
+{
+    if (request == m_calibrationRequest) {
+        m_calibrationRequest = 0;
+        setStep(1);
+    }
+    if (request == m_pointRequest) {
+        m_pointRequest = 0;
+        m_pendingPoint = -1;
+    }
+}
+
+void BaseFrameCalibrationRobotPage::onCalibrated(bool answered)
+{
+    m_calibrationRequest = 0;
+    if (!answered)
+        return;
+    // The fields this answer carried: the nodes keep those of earlier answers.
+    const QJsonObject answer = controller()->lastResponseData(kCalibrate);
+    if (answer.contains(QStringLiteral("frame"))) {
+        showFrame(controller()->responseMobj(kCalibrate)->cmobj(QStringLiteral("frame")));
+        mestra::ManagerHelper::throwLog(this, QStringLiteral("info"),
+                                        tr("Base frame calibrated successfully!"));
+    }
+    if (answer.contains(QStringLiteral("calibrate_error")))
+        onCalibrateError(answer.value(QStringLiteral("calibrate_error")).toVariant());
 }
 
 void BaseFrameCalibrationRobotPage::onCalibrateError(const QVariant &value)
 {
-    if (m_pending == -1)
-        return;
     const QVariantList error = value.toList();
     const auto item = [&error](int i) { return i < error.size() ? error.at(i).toDouble() : 0.0; };
     mestra::ManagerHelper::throwLog(this, QStringLiteral("warning"),

@@ -28,11 +28,12 @@ namespace plova {
 //
 // The six points go in sequence: "Confirm Point k" asks the controller for the joint
 // position; its answer stores point k and opens the next button, the sixth opens
-// "Confirm". The step lives in the buttons' enabled states. Every request arms a guard of
-// one second: an answer after it is not taken (another page's request shares the answer
-// nodes), an unanswered calibration restarts the sequence at point 1. The controller does
-// the mathematics and converts orientations between Euler angles and quaternions; a frame
-// goes out only in both forms.
+// "Confirm". The step lives in the buttons' enabled states. Each answer is tied to its own
+// request by the request's id (other pages' requests share the answer nodes), and every
+// request arms a guard of one second of its own: an answer after it is not taken, an
+// unanswered calibration restarts the sequence at point 1. The controller does the
+// mathematics and converts orientations between Euler angles and quaternions; a frame goes
+// out only in both forms.
 class PLOVA_EXPORT BaseFrameCalibrationRobotPage : public mestra::BaseSettingPage
 {
     Q_OBJECT
@@ -46,6 +47,8 @@ public:
     // disabled, 7 when all are enabled and "Confirm" too, else 6.
     int currentStep() const;
     void setStep(int step);
+    // A position or calibration request is waited for.
+    bool hasPendingRequest() const;
 
 public slots:
     void init() override;
@@ -64,11 +67,11 @@ private:
     void connectAnswers();
 
     void takePoint(int point);
-    void onPosition();
+    void onPosition(bool answered);
     void confirmPoints();
-    void armGuard();
-    void onGuard();
-    void onCalibrated();
+    void armGuard(qint64 request);
+    void onGuard(qint64 request);
+    void onCalibrated(bool answered);
     void onCalibrateError(const QVariant &value);
     void showFrame(doral::ModuleObject *frame);
     void switchOrientation();
@@ -94,8 +97,11 @@ private:
     QWidget *m_wgtQuaternion = nullptr;
     QPushButton *m_btnManualConfirm = nullptr;
 
-    // -1 nothing asked, 1-6 the point whose position was asked, 7 the calibration.
-    int m_pending = -1;
+    // The point whose position was asked (-1 none) and the ids of the position and the
+    // calibration request waited for (0 none).
+    int m_pendingPoint = -1;
+    qint64 m_pointRequest = 0;
+    qint64 m_calibrationRequest = 0;
     QHash<int, QJsonValue> m_points;
 };
 

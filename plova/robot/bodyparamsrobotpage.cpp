@@ -219,19 +219,28 @@ void BodyParamsRobotPage::importDHParams()
     restartSaveTimer(autoSaveInterval());
 }
 
-// The first line's 28 numbers (ASCII or full-width commas). False without a message when
-// the file cannot be read or the line has another number of parts; false with an error
-// naming the entry when an entry is no number or out of its field's range.
+// The first line's 28 numbers (ASCII or full-width commas). False with an error when the
+// file cannot be read, when the line has another number of fields (naming the line and the
+// count) and when an entry is no number or out of its field's range (naming the entry).
 bool BodyParamsRobotPage::readFile(const QString &fileName, QVector<double> *values)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        mestra::ManagerHelper::throwLog(this, QStringLiteral("error"),
+            tr("Cannot read %1: %2. Nothing was imported.").arg(fileName, file.errorString()));
         return false;
+    }
     QString line = QString::fromUtf8(file.readLine());
     line.replace(QChar(0xFF0C), QLatin1Char(','));
     const QStringList parts = line.split(QLatin1Char(','));
-    if (parts.size() != Count)
+    if (parts.size() != Count) {
+        const int fields = line.trimmed().isEmpty() ? 0 : parts.size();
+        mestra::ManagerHelper::throwLog(this, QStringLiteral("error"),
+            tr("Line 1 of the file has %1 fields, %2 are needed: nothing was imported.")
+                .arg(fields)
+                .arg(Count));
         return false;
+    }
     const QLocale c = QLocale::c();
     for (int i = 0; i < Count; ++i) {
         bool ok = false;

@@ -249,17 +249,26 @@ void ImExportWizard::importRows()
         taken.emplace_back(doral::takeNode(this, node) ? node : nullptr);
     }
     QStringList refused;
+    int imported = 0;
     for (auto row = taken.rbegin(); row != taken.rend(); ++row) {
-        if (*row)
-            importRow(std::move(*row), rule, &refused);
+        if (*row && importRow(std::move(*row), rule, &refused))
+            ++imported;
     }
-    if (!refused.isEmpty()) {
+    const QString refusedNames = refused.join(QStringLiteral(", "));
+    if (rows.isEmpty())
+        return;
+    if (refused.isEmpty()) {
+        mestra::ManagerHelper::throwLog(this, QStringLiteral("info"), tr("Import success!"));
+    } else if (refused.size() == rows.size()) {
+        mestra::ManagerHelper::throwLog(this, QStringLiteral("warning"),
+            tr("No record was imported, their names are not allowed: %1").arg(refusedNames));
+    } else {
+        mestra::ManagerHelper::throwLog(this, QStringLiteral("info"),
+            tr("%1 of %2 records imported.").arg(imported).arg(rows.size()));
         mestra::ManagerHelper::throwLog(this, QStringLiteral("warning"),
             tr("These records were not imported, their names are not allowed: %1")
-                .arg(refused.join(QStringLiteral(", "))));
+                .arg(refusedNames));
     }
-    if (!rows.isEmpty())
-        mestra::ManagerHelper::throwLog(this, QStringLiteral("info"), tr("Import success!"));
 }
 
 bool ImExportWizard::isTakenInKind(const QString &name) const

@@ -241,20 +241,35 @@ bool TaskImexportDecisionWizard::next()
                 this, QStringLiteral("warning"), tr("Please select a task"));
             return false;
         }
+        const QString link = firstLinkToImport();
+        if (!link.isEmpty()) {
+            mestra::ManagerHelper::throwLog(this, QStringLiteral("warning"),
+                tr("The entry \"%1\" may not be imported: it is a link").arg(link));
+            return false;
+        }
         QStringList refused;
+        const int ticked = m_items->checkedRows().size();
         const bool copied = importItems(&refused);
-        if (!refused.isEmpty()) {
+        const QString refusedNames = refused.join(QStringLiteral(", "));
+        if (refused.size() == ticked) {
+            mestra::ManagerHelper::throwLog(this, QStringLiteral("warning"),
+                tr("No item was imported, their names are not allowed: %1").arg(refusedNames));
+        } else if (!refused.isEmpty()) {
             mestra::ManagerHelper::throwLog(this, QStringLiteral("warning"),
                 tr("These items were not imported, their names are not allowed: %1")
-                    .arg(refused.join(QStringLiteral(", "))));
+                    .arg(refusedNames));
         }
         doral::m(doral::mName(Tasks, QStringLiteral("built")))->set(this, false);
         // A half import is not pushed: the operator sees what arrived and decides.
-        if (copied) {
-            mestra::ManagerHelper::throwLog(this, QStringLiteral("info"), tr("Import success!"));
+        // When nothing arrived there is no success to report and nothing to push.
+        if (copied && refused.size() < ticked) {
+            mestra::ManagerHelper::throwLog(this, QStringLiteral("info"),
+                refused.isEmpty()
+                    ? tr("Import success!")
+                    : tr("%1 of %2 items imported.").arg(ticked - refused.size()).arg(ticked));
             if (KNHelper *helper = KNHelper::instance())
                 helper->precompile(true);
-        } else {
+        } else if (!copied) {
             mestra::ManagerHelper::throwLog(
                 this, QStringLiteral("warning"), tr("Copy files failed!"));
         }
@@ -278,6 +293,21 @@ bool TaskImexportDecisionWizard::next()
         this, QStringLiteral("info"), tr("Export success to %1!").arg(shown));
     setNextStepUnlessLinked(QStringLiteral("idle"));
     return true;
+}
+
+// A link in what is imported would bring whatever it points at into the project, which is
+// then pushed to the controller: such an import is refused before anything is copied.
+QString TaskImexportDecisionWizard::firstLinkToImport() const
+{
+    const QDir folder(m_edtPath->text());
+    for (int row : m_items->checkedRows()) {
+        const QString name = m_items->text(row);
+        const QString link = mestra::firstLink(
+            folder.filePath(m_taskMode ? name : name + ModuleSuffix));
+        if (!link.isEmpty())
+            return link;
+    }
+    return QString();
 }
 
 bool TaskImexportDecisionWizard::importItems(QStringList *refused)

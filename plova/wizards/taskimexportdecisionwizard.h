@@ -53,6 +53,7 @@ private:
     void fillFromFolder();
     doral::ModuleObject *taskRow(const QString &name) const;
     bool importItems(QStringList *refused);
+    QString firstLinkToImport() const;
     Copy importTask(const QString &folder, const QString &name, QStringList *refused);
     Copy importModule(
         const QString &folder, const QString &name, const QString &task, QStringList *refused);

@@ -17,9 +17,12 @@ private slots:
     void failureUndoesEveryStep();
     void interruptedSwapIsUndoneAtTheNextStart_data();
     void interruptedSwapIsUndoneAtTheNextStart();
+    void everyInterruptionOfSwapAndRecoveryLeavesAWholeVersion();
 
 private:
     void makeTrees();
+    bool crashSwapAt(int changes);
+    bool crashRecoveryAt(int changes);
     QTemporaryDir m_dir;
     QString m_program;
     QString m_update;
@@ -112,6 +115,67 @@ void TestProgramSwap::interruptedSwapIsUndoneAtTheNextStart()
     QVERIFY(next.recover());
     QVERIFY(!next.hasJournal());
     QCOMPARE(treeDigest(m_program), before);
+}
+
+// Runs a whole swap (apply, then keep the replaced files) that stops after so many changes on
+// the disk; true when it got as far as its commit.
+bool TestProgramSwap::crashSwapAt(int changes)
+{
+    ProgramSwap swap(m_program, m_update);
+    swap.setStopAfterSteps(changes);
+    if (!swap.apply(m_source))
+        return false;
+    swap.keepPrevious();
+    return true;
+}
+
+// A start that recovers and is stopped after so many changes; true when it was not stopped.
+bool TestProgramSwap::crashRecoveryAt(int changes)
+{
+    ProgramSwap swap(m_program, m_update);
+    swap.setStopAfterSteps(changes);
+    swap.recover();
+    return !swap.stopped();
+}
+
+void TestProgramSwap::everyInterruptionOfSwapAndRecoveryLeavesAWholeVersion()
+{
+    // A crash may cut the swap short, then the recovery at the next start, then the one after
+    // that; the start after those must find the old version whole (the new one once the swap
+    // had committed), and the replaced files still kept.
+    const QByteArray before = treeDigest(m_program);
+    QVERIFY(crashSwapAt(-1));
+    const QByteArray after = treeDigest(m_program);
+    QVERIFY(after != before);
+
+    int cases = 0;
+    bool swapWhole = false;
+    for (int swapStop = 0; !swapWhole; ++swapStop) {
+        bool firstWhole = false;
+        for (int firstStop = 0; !firstWhole; ++firstStop) {
+            bool secondWhole = false;
+            for (int secondStop = 0; !secondWhole; ++secondStop) {
+                const QString where = QStringLiteral("swap cut after %1, recovery after %2, "
+                                                     "then after %3 changes")
+                                          .arg(swapStop).arg(firstStop).arg(secondStop);
+                init();
+                const bool committed = crashSwapAt(swapStop);
+                swapWhole = committed && !ProgramSwap(m_program, m_update).hasJournal();
+                firstWhole = crashRecoveryAt(firstStop);
+                secondWhole = crashRecoveryAt(secondStop);
+                ProgramSwap start(m_program, m_update);
+                QVERIFY2(start.recover(), qPrintable(where));
+                QVERIFY2(!start.hasJournal(), qPrintable(where));
+                QVERIFY2(treeDigest(m_program) == (committed ? after : before), qPrintable(where));
+                if (committed) {
+                    QCOMPARE(readFile(m_program + QStringLiteral("/update-previous/a.bin")),
+                             QByteArray("old a"));
+                }
+                ++cases;
+            }
+        }
+    }
+    qInfo("%d sequences of interruptions", cases);
 }
 
 QTEST_GUILESS_MAIN(TestProgramSwap)

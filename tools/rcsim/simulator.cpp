@@ -430,6 +430,35 @@ void Simulator::setDropped(const QString &cmd, bool dropped)
     m_overrides[cmd].dropped = dropped;
 }
 
+void Simulator::setHeld(const QString &cmd, bool held)
+{
+    m_overrides[cmd].held = held;
+}
+
+int Simulator::releaseHeld(const QString &cmd, int count)
+{
+    int answered = 0;
+    for (int i = 0; i < m_held.size() && answered < count;) {
+        if (m_held.at(i).request.cmd != cmd) {
+            ++i;
+            continue;
+        }
+        const Held held = m_held.takeAt(i);
+        // The link may have dropped meanwhile; a later station must not get the answer.
+        if (held.link && held.link == m_station) {
+            answer(held.link, held.id, held.request, held.dataValid);
+            ++answered;
+        }
+    }
+    return answered;
+}
+
+int Simulator::heldCount(const QString &cmd) const
+{
+    return int(std::count_if(m_held.cbegin(), m_held.cend(),
+                             [&cmd](const Held &held) { return held.request.cmd == cmd; }));
+}
+
 void Simulator::clearOverrides(const QString &cmd)
 {
     if (cmd.isEmpty())
@@ -545,6 +574,10 @@ void Simulator::takeRequest(LineChannel *link, const QJsonObject &message)
     const Override entry = m_overrides.value(request.cmd);
     if (entry.dropped)
         return;
+    if (entry.held) {
+        m_held.append({link, id, request, dataValid});
+        return;
+    }
     if (entry.delayMs <= 0) {
         answer(link, id, request, dataValid);
         return;

@@ -166,6 +166,11 @@ public:
     void setErrorCode(const QString &cmd, int errorCode);
     void setDelay(const QString &cmd, int milliseconds);
     void setDropped(const QString &cmd, bool dropped = true);
+    // Requests of cmd wait unanswered until released, oldest first; the answer is made when
+    // released. releaseHeld answers up to count of them and returns how many it answered.
+    void setHeld(const QString &cmd, bool held = true);
+    int releaseHeld(const QString &cmd, int count = 1);
+    int heldCount(const QString &cmd) const;
     void clearOverrides(const QString &cmd = QString());
 
     QVector<ReceivedRequest> requestLog() const;
@@ -193,6 +198,14 @@ private:
         QJsonObject data;
         int delayMs = 0;
         bool dropped = false;
+        bool held = false;
+    };
+    struct Held
+    {
+        QPointer<LineChannel> link;
+        QJsonValue id;
+        ReceivedRequest request;
+        bool dataValid = true;
     };
 
     void acceptConnections();
@@ -228,6 +241,7 @@ private:
     bool m_pongEnabled = true;
     int m_helloTimeoutMs = kDefaultHelloTimeoutMs;
     QHash<QString, Override> m_overrides;
+    QVector<Held> m_held;
     QVector<ReceivedRequest> m_log;
     QVector<QJsonObject> m_alarms;
     AlarmHistory m_alarmHistory;

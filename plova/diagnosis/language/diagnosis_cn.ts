@@ -896,5 +896,17 @@ Copying or distributing it without permission is prohibited.</source>
         <source>Connection with upgrade server is not establised!</source>
         <translation>尚未与升级服务器建立连接！</translation>
     </message>
+    <message>
+        <source>The controller&apos;s export %1 is no archive: nothing was saved.</source>
+        <translation>控制器导出的 %1 不是压缩包：未保存任何内容。</translation>
+    </message>
+    <message>
+        <source>The export was not saved: %1 already exists.</source>
+        <translation>导出未保存：%1 已存在。</translation>
+    </message>
+    <message>
+        <source>The export could not be saved to %1.</source>
+        <translation>导出无法保存到 %1。</translation>
+    </message>
 </context>
 </TS>

@@ -390,5 +390,13 @@
         <source>Cannot start the update program %1.</source>
         <translation>无法启动更新程序 %1。</translation>
     </message>
+    <message>
+        <source>no answer within %1 seconds</source>
+        <translation>%1 秒内无应答</translation>
+    </message>
+    <message>
+        <source>The listing of %1 could not be read: %2</source>
+        <translation>无法读取 %1 的列表：%2</translation>
+    </message>
 </context>
 </TS>

@@ -220,6 +220,14 @@
         <source>Entry %1 of the file is out of its range (%2 to %3): nothing was imported.</source>
         <translation>文件的第 %1 项超出范围（%2 至 %3）：未导入任何参数。</translation>
     </message>
+    <message>
+        <source>Cannot read %1: %2. Nothing was imported.</source>
+        <translation>无法读取 %1：%2。未导入任何内容。</translation>
+    </message>
+    <message>
+        <source>Line 1 of the file has %1 fields, %2 are needed: nothing was imported.</source>
+        <translation>文件第 1 行有 %1 个字段，需要 %2 个：未导入任何内容。</translation>
+    </message>
 </context>
 <context>
     <name>plova::CalibrationRobotPage</name>

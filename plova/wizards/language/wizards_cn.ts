@@ -227,6 +227,14 @@ Please move tool to the nextpoint and confirm point.</source>
         <source>Import success!</source>
         <translation>导入成功！</translation>
     </message>
+    <message>
+        <source>No record was imported, their names are not allowed: %1</source>
+        <translation>没有导入任何记录，这些名称不允许使用：%1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 records imported.</source>
+        <translation>已导入 %1 条记录（共 %2 条）。</translation>
+    </message>
 </context>
 <context>
     <name>plova::ImportOptions</name>
@@ -1040,6 +1048,18 @@ x：%2，y：%3，z：%4
         <location filename="../taskimexportdecisionwizard.cpp" line="321"/>
         <source>task</source>
         <translation>任务</translation>
+    </message>
+    <message>
+        <source>The entry &quot;%1&quot; may not be imported: it is a link</source>
+        <translation>条目“%1”不能导入：它是一个链接</translation>
+    </message>
+    <message>
+        <source>No item was imported, their names are not allowed: %1</source>
+        <translation>没有导入任何项，这些名称不允许使用：%1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 items imported.</source>
+        <translation>已导入 %1 项（共 %2 项）。</translation>
     </message>
 </context>
 </TS>

@@ -132,7 +132,13 @@ void TestControllerHostile::floodKeepsMemoryBoundedAndTheLinkAnswering()
     const qint64 grown = RawController::memoryKb("VmHWM:") - before;
     qInfo("peak growth %lld KB for %d messages, %d pings", grown, kBurst,
           m_peer->pings() - pingsBefore);
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer keeps freed memory in quarantine and adds its shadow: the process's
+    // size says nothing of what the station holds there. The flood still runs.
+    Q_UNUSED(grown)
+#else
     QVERIFY2(grown < 64 * 1024, qPrintable(QString("grew by %1 KB").arg(grown)));
+#endif
     // The keep-alive ran through the flood and found the peer answering.
     QVERIFY(m_peer->pings() - pingsBefore > mestra::ControllerConnection::kMaxMissedPongs);
     QCOMPARE(lost.count(), 0);

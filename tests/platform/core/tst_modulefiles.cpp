@@ -9,9 +9,15 @@
 #include <QTextCodec>
 #include <QtTest>
 
+#include <condition_variable>
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using doral::ModuleManager;
 using doral::ModuleObject;
@@ -60,6 +66,45 @@ private:
     void (*m_handler)(int);
 };
 
+// Frees a reader caught in a FIFO by opening its other end, should the reader not be done
+// long after it began; frees() tells whether that was needed.
+class FifoRescue
+{
+public:
+    explicit FifoRescue(const QString &fifo)
+        : m_fifo(QFile::encodeName(fifo))
+        , m_thread([this] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (m_done.wait_for(lock, std::chrono::seconds(30), [this] { return m_finished; }))
+                return;
+            m_freed = true;
+            ::close(::open(m_fifo.constData(), O_WRONLY | O_CLOEXEC));
+        })
+    {
+    }
+    ~FifoRescue() { finish(); }
+    // The reader is done: true when it needed freeing.
+    bool finish()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_finished = true;
+        }
+        m_done.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_freed;
+    }
+
+private:
+    QByteArray m_fifo;
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    bool m_freed = false;
+    std::thread m_thread;
+};
+
 } // namespace
 
 class TestModuleFiles : public QObject
@@ -88,6 +133,9 @@ private slots:
     void failedWriteLeavesOldFile();
     void convertToUtf8_data();
     void convertToUtf8();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
+    void resourcesAreRead();
     void fillInSlicesGivesWhatOneReadGives_data();
     void fillInSlicesGivesWhatOneReadGives();
     void fillStopsWhenItsNodeGoes();
@@ -285,6 +333,50 @@ void TestModuleFiles::convertToUtf8()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QCOMPARE(ModuleManager::convertToUtf8(bytes), text);
+}
+
+void TestModuleFiles::onlyRegularFilesAreRead_data()
+{
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<bool>("throughLink");
+    for (const char *reader : {"xml", "json import", "json"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, FIFO").arg(reader))) << reader << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, link to a FIFO").arg(reader)))
+            << reader << true;
+    }
+}
+
+// A FIFO named like a record file would hold the reader until something writes to it: it is
+// refused at once, and the node keeps what it held.
+void TestModuleFiles::onlyRegularFilesAreRead()
+{
+    QFETCH(QString, reader);
+    QFETCH(bool, throughLink);
+    const QString file = path("var.xml");
+    const QString fifo = throughLink ? path("pipe") : file;
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    if (throughLink)
+        QVERIFY(QFile::link(fifo, file));
+    ModuleObject target("_list");
+    target.set(this, QStringList{"x"});
+    FifoRescue rescue(fifo);
+    bool read = true;
+    if (reader == "xml")
+        read = ModuleManager::readFromXmlFile(this, &target, file);
+    else if (reader == "json import")
+        read = ModuleManager::importFromJson(this, file, "fifo.test");
+    else
+        read = !ModuleManager::readFromJson(file).isNull();
+    QVERIFY2(!rescue.finish(), "the reader waited on the FIFO");
+    QVERIFY(!read);
+    QCOMPARE(target.get().toStringList(), QStringList{"x"});
+}
+
+// The templates are compiled-in resources: still read.
+void TestModuleFiles::resourcesAreRead()
+{
+    QCOMPARE(compact(ModuleManager::readFromJson(QStringLiteral(":/modulefiles/template.json"))),
+             QByteArray(R"({"from":"resource"})"));
 }
 
 // A file read in slices (one record or more a step) ends as one read in one go ends: emptying

@@ -97,6 +97,7 @@ private slots:
     void everyEntryIsStoredHandedOnAndShown();
     void theFiftiethEntryCommits();
     void destructionCommitsWhatIsPending();
+    void pagesGoWhileTheModuleIsWhole();
     void sideTreeListsTheLogPages();
     void connectingAndDisconnectingGiveOneEntryEach();
     void withoutStoreEntriesStillPopUp();
@@ -173,6 +174,28 @@ void TestLogModule::destructionCommitsWhatIsPending()
         QCOMPARE(committedRows(), 0);
     }
     QCOMPARE(committedRows(), 1);
+}
+
+// The pages read the module's store, also while they go (a page shown in place of a deleted
+// one refills itself): each goes while the module is still whole, its store open.
+void TestLogModule::pagesGoWhileTheModuleIsWhole()
+{
+    auto station = std::make_unique<Station>();
+    plova::Log *log = station->log.get();
+    const QList<senk::BModule *> pages = log->submodules();
+    QCOMPARE(pages.size(), 5);
+    station->host.centre->showPage(qobject_cast<mestra::BasePage *>(pages.first())->wgt());
+    QStringList goneWithoutTheModule;
+    for (senk::BModule *page : pages) {
+        const QString name = page->name();
+        connect(page, &QObject::destroyed, this, [log, name, &goneWithoutTheModule] {
+            // While the module's own destructor runs it is still a Log.
+            if (!qobject_cast<plova::Log *>(static_cast<QObject *>(log)))
+                goneWithoutTheModule << name;
+        });
+    }
+    station.reset();
+    QCOMPARE(goneWithoutTheModule, QStringList());
 }
 
 void TestLogModule::sideTreeListsTheLogPages()

@@ -90,6 +90,7 @@ private slots:
     void exportKeepsFilesInsideItsFolder_data();
     void exportKeepsFilesInsideItsFolder();
     void exportAsksForPowerDown();
+    void exportThatIsNoArchiveIsNotKept();
     void eachStartHasItsOwnTimer_data();
     void eachStartHasItsOwnTimer();
     void onlyOkSends_data();
@@ -285,7 +286,8 @@ void TestUpgradeHelpPage::uploadSendsTheChosenCategories()
     QFETCH(QStringList, offered);
     QFETCH(QStringList, unchecked);
     QFETCH(QStringList, sent);
-    const QByteArray payload("payload\0\x01\x02 kept as it is", 27);
+    static const char bytes[] = "payload\0\x01\x02 kept as it is";
+    const QByteArray payload(bytes, sizeof bytes - 1);
     const QByteArray original = zip ? QByteArray("PK\x03\x04", 4) + payload
                                     : zkt(QJsonArray::fromStringList(offered), payload);
     const QString path = m_work.filePath(zip ? "pkg/ctrl.zkt" : "pkg.d/ctrl");
@@ -594,19 +596,45 @@ void TestUpgradeHelpPage::exportKeepsFilesInsideItsFolder()
     if (!arrived.isEmpty()) {
         QCOMPARE(label->text(), QString("Export sucessfully to \"%1\"!").arg(folder));
         QCOMPARE(UpgradeHelpPage::stateOf(part<QGroupBox>("groupBoxBackup")), QString("enable"));
-        // A second export of the same file: the copy is refused, the file stays where the
-        // channel stored it and that is the place reported.
+        // A second export of the same file: the copy is refused and said so, the first one
+        // stays, and nothing of the second is left behind.
         part<QPushButton>("btnExport")->click();
         QTRY_VERIFY(stored.count() == 2);
-        QTRY_COMPARE(label->text(), QString("Export sucessfully to \"%1\"!").arg(arrived));
-        QVERIFY(QFile::exists(m_work.filePath(arrived)));
+        QTRY_COMPARE(messages().size(), 1);
+        QCOMPARE(messages(),
+                 QStringList{QString("error: The export was not saved: %1/%2 already exists.")
+                                 .arg(part<QLineEdit>("edtExportPath")->text(),
+                                      arrived)});
+        QVERIFY(label->isHidden());
         QCOMPARE(QDir(m_work.filePath(folder)).entryList(QDir::Files), QStringList{arrived});
-        QCOMPARE(QDir(m_work.path()).entryList({arrived}, QDir::Files), QStringList{arrived});
-        QFile::remove(m_work.filePath(arrived));
+        QVERIFY(QDir(m_work.path()).entryList({arrived}, QDir::Files).isEmpty());
     }
     if (!left.isEmpty())
         QFile::remove(m_work.filePath(left));
     QDir(out).removeRecursively();
+    QDir(m_work.filePath("source")).removeRecursively();
+}
+
+// The controller's export is an archive; anything else is not kept, and the page says so.
+void TestUpgradeHelpPage::exportThatIsNoArchiveIsNotKept()
+{
+    m_page->chooseExportFolder(m_work.filePath("plain"));
+    m_service->setSilent("export");
+    part<QPushButton>("btnExport")->click();
+    QTRY_COMPARE(m_service->commandCount("export"), 1);
+    QVERIFY(writeFile(m_work.filePath("source/data.zip"), "no archive at all"));
+    QSignalSpy stored(doral::net(QStringLiteral("upgrade_tcp"))->handle(),
+                      &doral::NetworkHandle::fileObtained);
+    QVERIFY(m_service->sendFile(m_work.filePath("source/data.zip"), "data.zip"));
+    QVERIFY(stored.wait(10000));
+    QVERIFY(roundTrip());
+    QCOMPARE(messages(),
+             QStringList{"error: The controller's export data.zip is no archive: nothing was "
+                         "saved."});
+    QVERIFY(part<QLabel>("lblExportStatus")->isHidden());
+    QVERIFY(!QFileInfo::exists(m_work.filePath("plain/data.zip")));
+    QVERIFY(!QFileInfo::exists(m_work.filePath("data.zip")));
+    QCOMPARE(UpgradeHelpPage::stateOf(part<QGroupBox>("groupBoxBackup")), QString("enable"));
     QDir(m_work.filePath("source")).removeRecursively();
 }
 

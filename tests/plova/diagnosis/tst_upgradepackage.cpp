@@ -20,7 +20,9 @@ using namespace plova::upgradepackage;
 namespace {
 
 const QByteArray Word("\x11\x22\x33\x44", 4);
-const QByteArray Payload("payload \x00\x01\x02 bytes", 20);
+// The literal's own length: a count written by hand read past its end.
+const char PayloadBytes[] = "payload \x00\x01\x02 bytes";
+const QByteArray Payload(PayloadBytes, sizeof PayloadBytes - 1);
 
 QByteArray zkt(quint8 type, const QByteArray &json, const QByteArray &payload = Payload,
                int length = -1)

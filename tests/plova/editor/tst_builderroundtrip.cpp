@@ -263,8 +263,8 @@ void TestBuilderRoundTrip::everyInstruction()
         groups->setCurrentIndex(groups->findData(ins.group));
         auto *types = m_builder->findChild<QComboBox *>("cmbInsType");
         types->setCurrentIndex(types->findData(ins.type));
-        if (!container->content())
-            QSKIP("the instruction's editor is not built yet");
+        // Every instruction the choosers offer has its editor.
+        QVERIFY2(container->content(), qPrintable("no editor for " + line));
         built = container->value();
         QVERIFY(!built.isEmpty());
     }
@@ -273,8 +273,7 @@ void TestBuilderRoundTrip::everyInstruction()
         QCOMPARE(groups->currentIndex(), -1);
         return;
     }
-    if (!container->content())
-        QSKIP("the instruction's editor is not built yet");
+    QVERIFY2(container->content(), qPrintable("no editor for " + line));
 
     QSignalSpy emitted(m_builder.get(), &KNEmpression::empressionBuilded);
     m_builder->findChild<QPushButton *>("btnReplace")->click();

@@ -257,6 +257,13 @@ void TestLineParsers::parseVarReadsDeclarations_data()
     QTest::newRow("absent middle dimension")
         << "VAR int a[2][0][1] = {1,2}" << local << var << int(KNDefines::INT) << "a"
         << Dims{2, 0, 1} << Texts{"1,0,1=1", "2,0,1=2"};
+    // Every character before the declaration is a start the search tries.
+    QTest::newRow("after 64 KB of punctuation")
+        << QString(64 * 1024, ';') + " VAR int i = 5" << local << var << int(KNDefines::INT)
+        << "i" << Dims{0, 0, 0} << Texts{"0,0,0=5"};
+    QTest::newRow("a broken character before it")
+        << QString(QChar(0xD800)) + "; VAR int i = 5" << local << var << int(KNDefines::INT)
+        << "i" << Dims{0, 0, 0} << Texts{"0,0,0=5"};
 }
 
 void TestLineParsers::parseVarReadsDeclarations()

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+
 #include <memory>
 
 namespace {
@@ -122,15 +124,31 @@ void TestFileControlOptionPage::labelsEndWithAWalkBegunAfterTheLastShowing()
     QTRY_COMPARE(label("lblWorkspaceNum"), QString("2001"));
 }
 
+// The page goes while its counter is inside a walk: the walk gives up at the next file, the
+// counter and its thread go with the page, and no count arrives afterwards.
 void TestFileControlOptionPage::pageGoesDuringAWalk()
 {
-    for (int i = 0; i < 20000; ++i)
-        writeFile(QString("workspace/%1/%2.mod").arg(i % 50).arg(i), 0);
+    for (int i = 0; i < 200; ++i)
+        writeFile(QString("workspace/%1/%2.mod").arg(i % 5).arg(i), 0);
+    plova::FileCounter *counter = m_page->counter();
+    // Holds the walk at its start, on the counter's thread, until the page asks it to stop.
+    std::atomic<bool> held{false};
+    connect(counter, &plova::FileCounter::walkBegun, counter, [&held] {
+        held = true;
+        QThread *thread = QThread::currentThread();
+        QDeadlineTimer limit(60000);
+        while (!thread->isInterruptionRequested() && !limit.hasExpired())
+            QThread::msleep(1);
+    }, Qt::DirectConnection);
+    QSignalSpy counted(counter, &plova::FileCounter::counted);
+    QSignalSpy gone(counter, &QObject::destroyed);
     show();
-    QElapsedTimer clock;
-    clock.start();
+    QTRY_VERIFY(held);
     m_page.reset();
-    qInfo("page deleted %lld ms after showing it", clock.elapsed());
+    QCOMPARE(gone.count(), 1);
+    QCOMPARE(counted.count(), 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(counted.count(), 0);
 }
 
 void TestFileControlOptionPage::openingNeverWaitsForTheFileManager()

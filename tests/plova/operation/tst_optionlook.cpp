@@ -21,7 +21,9 @@
 #include <QFrame>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QtTest>
 
 #include <memory>
@@ -115,6 +117,22 @@ void TestOptionLook::pagesShowTheirWholeTexts()
         QVERIFY(window.grab().save(file));
         page->wgt()->hide();
     }
+
+    // The update page when its listing cannot be read: the reason in the row's language.
+    QTcpServer free;
+    QVERIFY(free.listen(QHostAddress::LocalHost));
+    const quint16 port = free.serverPort();
+    free.close();
+    update.wgt()->setGeometry(window.rect());
+    update.wgt()->show();
+    update.wgt()->findChild<QLineEdit *>("edtUrl")->setText(
+        QString("http://127.0.0.1:%1/Quillo/").arg(port));
+    update.wgt()->findChild<QPushButton *>("btnLoad")->click();
+    auto *listing = update.wgt()->findChild<QLabel *>("lblContent");
+    QTRY_VERIFY(listing->text() != "Waiting");
+    QVERIFY2(listing->text().contains(QString::number(port)), qPrintable(listing->text()));
+    QCOMPARE(cutTexts(update.wgt(), update.name()), QStringList());
+    QVERIFY(window.grab().save(QString("option_update_unread_%1_%2.png").arg(theme, language)));
 }
 
 QTEST_MAIN(TestOptionLook)

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -53,6 +54,8 @@ private slots:
     void browsesFoldersAndPicksAPackage();
     void upperCaseZipIsAFolder();
     void slowListingShowsWhatArrivedInTime();
+    void listingThatCannotBeReadSaysWhy_data();
+    void listingThatCannotBeReadSaysWhy();
     void onlyTheLatestLoadShows();
     void pageGoesDuringALoad();
     void updaterStartsOnlyOnOk_data();
@@ -253,6 +256,34 @@ void TestUpdateOptionPage::slowListingShowsWhatArrivedInTime()
     QVERIFY(label().contains("early.zip"));
     // What the server sent after the page gave up is not there.
     QVERIFY(!label().contains("late.zip"));
+}
+
+void TestUpdateOptionPage::listingThatCannotBeReadSaysWhy_data()
+{
+    QTest::addColumn<bool>("listening"); // else an address where nothing answers
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("nothing answers") << false << "Connection refused";
+    QTest::newRow("no such folder") << true << "Not Found";
+}
+
+// An empty label would read as an empty folder.
+void TestUpdateOptionPage::listingThatCannotBeReadSaysWhy()
+{
+    QFETCH(bool, listening);
+    QFETCH(QString, reason);
+    QString address = m_base + "none/";
+    if (!listening) {
+        QTcpServer free;
+        QVERIFY(free.listen(QHostAddress::LocalHost));
+        address = QString("http://127.0.0.1:%1/Quillo/").arg(free.serverPort());
+    }
+    url()->setText(address);
+    QTest::mouseClick(button("btnLoad"), Qt::LeftButton);
+    QTRY_VERIFY(label() != "Waiting");
+    QVERIFY2(label().startsWith(QString("The listing of %1 could not be read: ").arg(address)),
+             qPrintable(label()));
+    QVERIFY2(label().contains(reason, Qt::CaseInsensitive), qPrintable(label()));
+    QVERIFY(!button("btnUpdate")->isEnabled());
 }
 
 void TestUpdateOptionPage::onlyTheLatestLoadShows()

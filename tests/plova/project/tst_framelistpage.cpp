@@ -919,9 +919,11 @@ void TestFrameListPage::grabsForReview()
         QVERIFY(QTest::qWaitForWindowExposed(w));
         const QString kind = QLatin1String(framePage->listDef().kind);
         framePage->table()->selectRow(0);
+        QCOMPARE(look.faults(w, kind + " list").join('\n'), QString());
         QVERIFY(w->grab().save(QStringLiteral("%1-%2-list.png").arg(kind, theme)));
         w->findChild<QPushButton *>(QStringLiteral("btnEdit"))->click();
         QVERIFY(framePage->currentWizard());
+        QCOMPARE(look.faults(w, kind + " step").join('\n'), QString());
         QVERIFY(w->grab().save(QStringLiteral("%1-%2-step.png").arg(kind, theme)));
         framePage->changeState(QStringLiteral("idle"));
         framePage->runToState(senk::BModule::Detached);

@@ -274,9 +274,11 @@ void TestIoGuidePage::grabsForReview()
     w->resize(900, 520);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCOMPARE(look.faults(w, "io list").join('\n'), QString());
     QVERIFY(w->grab().save(QStringLiteral("io-%1-list.png").arg(theme)));
     w->findChild<QPushButton *>(QStringLiteral("btnAdd"))->click();
     QVERIFY(page.currentWizard());
+    QCOMPARE(look.faults(w, "io step").join('\n'), QString());
     QVERIFY(w->grab().save(QStringLiteral("io-%1-step.png").arg(theme)));
     page.changeState(QStringLiteral("idle"));
     page.runToState(senk::BModule::Detached);

@@ -368,12 +368,14 @@ void TestPointGuidePage::grabsForReview()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QCoreApplication::processEvents();
+    QCOMPARE(look.faults(w, "point list").join('\n'), QString());
     QVERIFY(w->grab().save(QStringLiteral("point-%1-list.png").arg(theme)));
     for (int r : {0, 1}) {
         page.table()->selectRow(r);
         w->findChild<QPushButton *>(QStringLiteral("btnEdit"))->click();
         QVERIFY(page.currentWizard());
         QCoreApplication::processEvents();
+        QCOMPARE(look.faults(w, r == 0 ? "joint point step" : "cartesian point step").join('\n'), QString());
         QVERIFY(w->grab().save(
             QStringLiteral("point-%1-%2.png").arg(theme, r == 0 ? "joint" : "cart")));
         page.changeState(QStringLiteral("idle"));

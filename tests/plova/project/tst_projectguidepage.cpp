@@ -643,8 +643,8 @@ void TestProjectGuidePage::grabsForReview()
     start({"LOCALHOST/cell", "LOCALHOST/weld", "RC1/demo"});
     projectNode(QStringLiteral("cur_project"))->set(this, QStringLiteral("LOCALHOST/cell"));
     m_page->runToState(senk::BModule::Render);
-    QVERIFY(ReviewLook::grab(m_page->wgt(), QSize(1000, 600),
-                             QStringLiteral("project_conf-%1.png").arg(theme)));
+    QCOMPARE(look.look(m_page->wgt(), QSize(1000, 600),
+                       QStringLiteral("project_conf-%1.png").arg(theme), "project page").join('\n'), QString());
 }
 
 QTEST_MAIN(TestProjectGuidePage)

@@ -192,8 +192,8 @@ void TestStandardProjectPage::grabsForReview()
     StandardProjectPage *page = start();
     QVERIFY(page);
     page->runToState(senk::BModule::Render);
-    QVERIFY(ReviewLook::grab(page->wgt(), QSize(1100, 900),
-                             QStringLiteral("system_var-%1.png").arg(theme)));
+    QCOMPARE(look.look(page->wgt(), QSize(1100, 900),
+                       QStringLiteral("system_var-%1.png").arg(theme), "system variables").join('\n'), QString());
 }
 
 QTEST_MAIN(TestStandardProjectPage)

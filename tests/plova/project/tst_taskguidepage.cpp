@@ -525,7 +525,9 @@ void TestTaskGuidePage::refusedCommitChangesNothing()
     QFETCH(QString, error);
     setTasks({task("t0", {file("main")})});
     prepare("t0", {{"main.mod", "main"}, {"keep.txt", "keep"}});
-    QTRY_VERIFY(QFileInfo::exists(folder("task.xml")));
+    // The list's own save done: a save still pending would change the files after the
+    // commit (the file may stand from an earlier save while a later one waits).
+    QTRY_VERIFY(QFileInfo::exists(folder("task.xml")) && !m_page->isSavePending());
     if (!blocker.isEmpty())
         write(folder(blocker), "other");
     const Files project = filesOf("");
@@ -743,10 +745,12 @@ void TestTaskGuidePage::grabsForReview()
         w->show();
         page.tree()->expandAll();
         QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(look.faults(w, "task list").join('\n'), QString());
         QVERIFY(w->grab().save(QStringLiteral("task-%1-list.png").arg(theme)));
         page.tree()->setCurrentItem(page.tree()->topLevelItem(0)->child(1));
         page.bottomWgt()->findChild<QPushButton *>(QStringLiteral("btnEdit"))->click();
         QCOMPARE(page.currentState(), QString("file"));
+        QCOMPARE(look.faults(w, "task file step").join('\n'), QString());
         QVERIFY(w->grab().save(QStringLiteral("task-%1-file.png").arg(theme)));
         page.changeState(QStringLiteral("idle"));
         page.runToState(senk::BModule::Detached);

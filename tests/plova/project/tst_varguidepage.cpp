@@ -345,16 +345,16 @@ void TestVarGuidePage::grabsForReview()
     QWidget *w = m_station->page()->wgt();
     const QSize size(1100, 640); // about what the station's window gives a page
     const QString name = QStringLiteral("var-%1-%2.png").arg(look.theme());
-    QVERIFY(ReviewLook::grab(w, size, name.arg("list")));
+    QCOMPARE(look.look(w, size, name.arg("list"), "var list").join('\n'), QString());
     m_station->button("btnAdd")->click();
     QVERIFY(m_station->page()->currentWizard());
-    QVERIFY(ReviewLook::grab(w, size, name.arg("step")));
+    QCOMPARE(look.look(w, size, name.arg("step"), "var step").join('\n'), QString());
     auto *plus = m_station->page()->currentWizard()->findChild<QPushButton *>("btnPlusD");
     plus->click();
     plus->click();
     m_station->page()->currentWizard()->findChild<QComboBox *>("cmbVarType")->setCurrentText(
         "speed");
-    QVERIFY(ReviewLook::grab(w, size, name.arg("array")));
+    QCOMPARE(look.look(w, size, name.arg("array"), "var array step").join('\n'), QString());
     m_station.reset();
 }
 

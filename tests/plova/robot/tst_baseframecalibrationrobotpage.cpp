@@ -56,6 +56,8 @@ private slots:
     void guardDropsLateAnswers_data();
     void guardDropsLateAnswers();
     void confirmWhilePendingSendsNothing();
+    void lateAnswersAreNotTakenForOtherRequests_data();
+    void lateAnswersAreNotTakenForOtherRequests();
     void calibrateErrorCountsMissingAsZero();
     void dynamicsSwitch_data();
     void dynamicsSwitch();
@@ -251,6 +253,52 @@ void TestBaseFrameCalibrationRobotPage::confirmWhilePendingSendsNothing()
     child<QPushButton>("btnConfirm")->click();
     RobotPageSession::roundTrip();
     QCOMPARE(m_session.sent(kCalibrate).size(), 0);
+}
+
+void TestBaseFrameCalibrationRobotPage::lateAnswersAreNotTakenForOtherRequests_data()
+{
+    QTest::addColumn<bool>("calibration"); // the newer request, else point 2 again
+    QTest::newRow("late position during the calibration") << true;
+    QTest::newRow("late position during a newer position") << false;
+}
+
+// An answer the controller delivers after its request's guard gave up on it (a late
+// answer still comes, up to the request time-out) belongs to that request only: the newer
+// request gets its own answer.
+void TestBaseFrameCalibrationRobotPage::lateAnswersAreNotTakenForOtherRequests()
+{
+    QFETCH(bool, calibration);
+    takeAllPoints();
+    rcsim::Simulator *sim = m_session.sim;
+    sim->setHeld(kJointPos);
+    child<QPushButton>("btnP2")->click();
+    QTRY_COMPARE(sim->heldCount(kJointPos), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_page->hasPendingRequest(), 10000); // its guard gave up
+    const QString newer = calibration ? kCalibrate : kJointPos;
+    sim->setHeld(newer);
+    rcsim::setCalibrationAnswer(sim->model(), {{"frame", pose(100, 0, {1, 0, 0, 0})}});
+    child<QPushButton>(calibration ? "btnConfirm" : "btnP2")->click();
+    QTRY_COMPARE(sim->heldCount(newer), calibration ? 1 : 2);
+
+    sim->model()->setJoints(QVector<double>(7, 55.0)); // the late answer
+    QSignalSpy completed(fixture::manager()->cmdMobj(kJointPos), &doral::ModuleObject::changed);
+    QCOMPARE(sim->releaseHeld(kJointPos), 1);
+    QVERIFY(completed.wait(5000));
+    sim->model()->setJoints(QVector<double>(7, 66.0)); // the newer request's answer
+    QCOMPARE(sim->releaseHeld(newer), 1);
+    awaitAnswer(newer);
+
+    QCOMPARE(m_page->currentStep(), 7);
+    if (calibration) {
+        QCOMPARE(field("dspnX"), 100.0);
+        QVERIFY(m_session.log->titles("info").contains("Base frame calibrated successfully!"));
+        return;
+    }
+    sim->clearOverrides();
+    child<QPushButton>("btnConfirm")->click();
+    awaitAnswer(kCalibrate);
+    const QJsonArray points = m_session.lastSent(kCalibrate).value("pos_vec").toArray();
+    QCOMPARE(points.at(1).toObject().value("inner_pos").toArray().at(0).toDouble(), 66.0);
 }
 
 void TestBaseFrameCalibrationRobotPage::calibrateErrorCountsMissingAsZero()

@@ -146,8 +146,15 @@ void TestBodyParamsRobotPage::importReplacesAllOrNothing_data()
     QTest::newRow("mixed, blanks and a second line")
         << numbered(" ,").replace("5 ,", QString("5") + QChar(0xFF0C)) + "\r\n1,2\n" << true
         << "";
-    QTest::newRow("27 parts") << numbered(",").section(',', 0, 26) << false << "";
-    QTest::newRow("a trailing comma makes 29") << numbered(",") + "," << false << "";
+    QTest::newRow("27 parts")
+        << numbered(",").section(',', 0, 26) << false
+        << "Line 1 of the file has 27 fields, 28 are needed: nothing was imported.";
+    QTest::newRow("a trailing comma makes 29")
+        << numbered(",") + "," << false
+        << "Line 1 of the file has 29 fields, 28 are needed: nothing was imported.";
+    QTest::newRow("numbers on the second line only")
+        << "\n" + numbered(",") << false
+        << "Line 1 of the file has 0 fields, 28 are needed: nothing was imported.";
     QTest::newRow("a letter first")
         << "x" + numbered(",").mid(1) << false
         << "Entry 1 of the file is not a number: nothing was imported.";

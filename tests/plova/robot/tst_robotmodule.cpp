@@ -94,34 +94,37 @@ void TestRobotModule::cleanup()
 void TestRobotModule::sideTreeListsTheGroupsThatHavePagesInTableOrder()
 {
     RobotStation station;
-    const QStringList groups{"basic", "safe", "comm"};
-    const QStringList labels{"Basic Settings", "Safety", "Communication"};
     QTreeWidget *tree = mestra::SideTree::instance()->tree("robot");
     QVERIFY(tree);
 
-    // Sections: the groups that hold a page, in group order, each with its pages in the
-    // order of the table.
+    // The groups in their order, each with its pages in creation order (key and label).
+    const QList<QPair<QString, QStringList>> sections{
+        {"Basic Settings",
+         {"user_group|User Group", "controller|Controller Setting",
+          "zero_calibration|Zero Offset Calibration", "base_calibration|Base Calibration",
+          "identify|Dynamic Idenfication", "BodyParams|Body Params"}},
+        {"Safety",
+         {"soft_limit|Soft Limit", "virtuall_wall|Virtual Wall", "collision|Collision Detection",
+          "area|Safe Area", "collaboration|Collaboration", "monitor|Safety Monitor"}},
+        {"Communication",
+         {"sys_io|System IO", "socket|Socket", "Modbus|Modbus", "end_tool|End Tool",
+          "jwd|JWD Settings"}}};
+    const QStringList groups{"basic", "safe", "comm"};
     QStringList expectedKeys;
-    int section = 0;
-    for (const QString &group : groups) {
-        QStringList keys;
-        for (mestra::BaseSettingPage *page : station.pages()) {
-            if (page->parentModule()->name() == group)
-                keys << QString("robot.%1.%2").arg(group, page->name());
+    QCOMPARE(tree->topLevelItemCount(), sections.size());
+    for (int section = 0; section < sections.size(); ++section) {
+        QTreeWidgetItem *item = tree->topLevelItem(section);
+        QCOMPARE(item->text(0), sections.at(section).first);
+        const QStringList pages = sections.at(section).second;
+        QCOMPARE(item->childCount(), pages.size());
+        for (int i = 0; i < pages.size(); ++i) {
+            QCOMPARE(item->child(i)->text(0), pages.at(i).section('|', 1));
+            expectedKeys << QString("robot.%1.%2").arg(groups.at(section),
+                                                       pages.at(i).section('|', 0, 0));
         }
-        if (keys.isEmpty())
-            continue;
-        QTreeWidgetItem *item = tree->topLevelItem(section++);
-        QVERIFY(item);
-        QCOMPARE(item->text(0), labels.at(groups.indexOf(group)));
-        QCOMPARE(item->childCount(), keys.size());
-        expectedKeys << keys;
     }
-    QCOMPARE(tree->topLevelItemCount(), section);
-    QCOMPARE(station.pages().size(), plova::Robot::pageTable().size());
+    QCOMPARE(station.pages().size(), expectedKeys.size());
     QCOMPARE(mestra::SideTree::instance()->pageKeys("robot"), expectedKeys);
-    QCOMPARE(expectedKeys.mid(0, 2),
-             QStringList({"robot.basic.user_group", "robot.basic.controller"}));
     // The pages' widgets live in the centre unit.
     for (mestra::BaseSettingPage *page : station.pages())
         QCOMPARE(page->wgt()->parentWidget(), station.centre());

@@ -94,9 +94,10 @@ void TestSafetyPages::eachConnectionAsksEveryPageOnceInOrder()
     RobotStation station;
     rcsim::Simulator *sim = fixture::startSimulator(this);
     QVERIFY(sim);
-    QStringList expected;
-    for (plova::SafetyRobotPage *page : safetyPages(station))
-        expected << QString("safety.%1.get_params").arg(page->item());
+    // The pages' creation order, as the group lists them.
+    const QStringList expected{"safety.soft_limit.get_params", "safety.virtual_wall.get_params",
+                               "safety.collision.get_params", "safety.area.get_params",
+                               "safety.collaboration.get_params", "safety.monitor.get_params"};
     for (int connection = 0; connection < 2; ++connection) {
         sim->clearRequestLog();
         QVERIFY(fixture::connectTo(sim));

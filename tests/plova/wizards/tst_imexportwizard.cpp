@@ -145,23 +145,35 @@ void TestImExportWizard::importResolvesClashes_data()
     QTest::addColumn<QString>("rule");
     QTest::addColumn<QStringList>("imported");
     QTest::addColumn<QStringList>("after");
-    QTest::addColumn<QString>("refused"); // the warning's list, empty for none
+    QTest::addColumn<QStringList>("infos");
+    QTest::addColumn<QStringList>("warnings");
     const QStringList existing{"gripper", "gripper1", "tool9"};
+    const QStringList success{"Import success!"};
     QTest::newRow("rename") << "rbtnRename" << QStringList{"gripper", "tool9", "weld"}
-                            << existing + QStringList{"gripper2", "tool10", "weld"} << "";
-    QTest::newRow("rename ignores case")
-        << "rbtnRename" << QStringList{"Gripper"} << existing + QStringList{"Gripper2"} << "";
-    QTest::newRow("predefined name")
-        << "rbtnRename" << QStringList{"tool0"} << existing + QStringList{"tool1"} << "";
+                            << existing + QStringList{"gripper2", "tool10", "weld"} << success
+                            << QStringList();
+    QTest::newRow("rename ignores case") << "rbtnRename" << QStringList{"Gripper"}
+                                         << existing + QStringList{"Gripper2"} << success
+                                         << QStringList();
+    QTest::newRow("predefined name") << "rbtnRename" << QStringList{"tool0"}
+                                     << existing + QStringList{"tool1"} << success
+                                     << QStringList();
     QTest::newRow("replace") << "rbtnReplace" << QStringList{"GRIPPER"}
-                             << QStringList{"gripper1", "tool9", "GRIPPER"} << "";
+                             << QStringList{"gripper1", "tool9", "GRIPPER"} << success
+                             << QStringList();
     QTest::newRow("discard") << "rbtnDiscard" << QStringList{"gripper", "weld"}
-                             << existing + QStringList{"weld"} << "";
+                             << existing + QStringList{"weld"} << success << QStringList();
     QTest::newRow("names the language refuses")
         << "rbtnRename" << QStringList{"a b", "IF", QString(21, 'x'), "weld"}
-        << existing + QStringList{"weld"} << "a b, IF, " + QString(21, 'x');
+        << existing + QStringList{"weld"} << QStringList{"1 of 4 records imported."}
+        << QStringList{"These records were not imported, their names are not allowed: a b, IF, "
+               + QString(21, 'x')};
+    QTest::newRow("every name refused")
+        << "rbtnRename" << QStringList{"a b", "IF"} << existing << QStringList()
+        << QStringList{"No record was imported, their names are not allowed: a b, IF"};
     QTest::newRow("two alike in one file") << "rbtnRename" << QStringList{"weld", "Weld"}
-                                           << existing + QStringList{"weld", "Weld1"} << "";
+                                           << existing + QStringList{"weld", "Weld1"} << success
+                                           << QStringList();
 }
 
 void TestImExportWizard::importResolvesClashes()
@@ -169,7 +181,8 @@ void TestImExportWizard::importResolvesClashes()
     QFETCH(QString, rule);
     QFETCH(QStringList, imported);
     QFETCH(QStringList, after);
-    QFETCH(QString, refused);
+    QFETCH(QStringList, infos);
+    QFETCH(QStringList, warnings);
     list("tool")->importFromJson(nullptr,
         QJsonArray{record("tool", "gripper"), record("tool", "gripper1"), record("tool", "tool9")});
     QJsonArray records;
@@ -180,15 +193,8 @@ void TestImExportWizard::importResolvesClashes()
     field<QRadioButton>(qPrintable(rule))->setChecked(true);
     m_station->page->press("btnNext");
     QCOMPARE(names("tool"), after);
-    QCOMPARE(m_station->log.titles(QStringLiteral("info")), QStringList{"Import success!"});
-    const QStringList warnings = m_station->log.titles();
-    if (refused.isEmpty())
-        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
-    else
-        QCOMPARE(warnings,
-            QStringList{"These records were not imported, their names are not "
-                        "allowed: "
-                + refused});
+    QCOMPARE(m_station->log.titles(QStringLiteral("info")), infos);
+    QCOMPARE(m_station->log.titles(), warnings);
 }
 
 void TestImExportWizard::uuidClashGetsANewUuid()

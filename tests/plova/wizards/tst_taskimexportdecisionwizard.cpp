@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using plova::TaskImexportDecisionWizard;
 using wizardstation::Station;
 
@@ -33,7 +35,10 @@ private slots:
     void taskImportRenames();
     void taskImportReplaceMergesIntoTheTask();
     void refusedAndHiddenFolders();
+    void everyNameRefusedIsNoSuccess();
     void failingCopyLeavesNoTask();
+    void linksAreRefusedBeforeAnythingIsCopied_data();
+    void linksAreRefusedBeforeAnythingIsCopied();
     void onlyACompleteImportReachesTheController_data();
     void onlyACompleteImportReachesTheController();
     void moduleImport_data();
@@ -55,6 +60,11 @@ private:
     T *field(const char *name) const
     {
         return m_wizard->findChild<T *>(QLatin1String(name));
+    }
+    // A FIFO cannot be copied, even by root: the way to make a copy fail.
+    bool pipe(const QString &relative)
+    {
+        return ::mkfifo(QFile::encodeName(m_outside->filePath(relative)).constData(), 0644) == 0;
     }
     bool source(const QString &relative, const QByteArray &text = "GLOBAL PROC x()\nENDPROC\n")
     {
@@ -218,12 +228,26 @@ void TestTaskImexportDecisionWizard::refusedAndHiddenFolders()
     QVERIFY(!QFileInfo::exists(m_station->path("RC1/cell/_build/main.mod")));
 }
 
-// A broken link in the task folder cannot be copied: the new task leaves no row and no
-// folder, and nothing is pushed.
+void TestTaskImexportDecisionWizard::everyNameRefusedIsNoSuccess()
+{
+    for (const char *folder : {"IF/main.mod", "bad name/main.mod"})
+        QVERIFY(source(folder));
+    open(true);
+    m_wizard->choosePath(m_outside->path());
+    m_wizard->items()->selectAll()->setChecked(true);
+    m_station->page->press("btnNext");
+    QCOMPARE(taskNames(), (QStringList{"weld", "arc9"}));
+    QCOMPARE(m_station->log.titles(),
+             QStringList{"No item was imported, their names are not allowed: IF, bad name"});
+    QVERIFY(m_station->log.titles(QStringLiteral("info")).isEmpty());
+}
+
+// A FIFO in the task folder cannot be copied: the new task leaves no row and no folder, and
+// nothing is pushed.
 void TestTaskImexportDecisionWizard::failingCopyLeavesNoTask()
 {
     QVERIFY(source("glue/main.mod"));
-    QVERIFY(QFile::link(m_outside->filePath("nowhere"), m_outside->filePath("glue/broken.mod")));
+    QVERIFY(pipe("glue/pipe.mod"));
     open(true);
     m_wizard->choosePath(m_outside->path());
     tick({"glue"});
@@ -233,6 +257,55 @@ void TestTaskImexportDecisionWizard::failingCopyLeavesNoTask()
     QCOMPARE(m_station->log.titles(), QStringList{"Copy files failed!"});
     QVERIFY(m_station->log.titles(QStringLiteral("info")).isEmpty());
     QCOMPARE(Station::node("task.built")->getBool(true), false);
+}
+
+void TestTaskImexportDecisionWizard::linksAreRefusedBeforeAnythingIsCopied_data()
+{
+    QTest::addColumn<bool>("taskMode");
+    QTest::addColumn<QString>("link");   // below the chosen folder
+    QTest::addColumn<QString>("target"); // what the link points at, below the chosen folder
+    QTest::addColumn<QString>("named");  // the entry the warning names
+    QTest::newRow("module link in a task") << true << "glue/secret.mod" << "private/key"
+                                           << "glue/secret.mod";
+    QTest::newRow("folder link in a task") << true << "glue/lib" << "private" << "glue/lib";
+    QTest::newRow("task folder is a link") << true << "glue" << "private" << "glue";
+    QTest::newRow("module file is a link") << false << "glue.mod" << "private/key"
+                                           << "glue.mod";
+}
+
+// A link would bring whatever it points at (any file the station may read) into the project,
+// which is then pushed: the import is refused, naming the link, and nothing is copied.
+void TestTaskImexportDecisionWizard::linksAreRefusedBeforeAnythingIsCopied()
+{
+    QFETCH(bool, taskMode);
+    QFETCH(QString, link);
+    QFETCH(QString, target);
+    QFETCH(QString, named);
+    QVERIFY(source("private/key", "secret"));
+    QVERIFY(source("arc/main.mod"));
+    QVERIFY(source("arc.mod"));
+    if (link.startsWith("glue/"))
+        QVERIFY(source("glue/main.mod"));
+    QVERIFY(QFile::link(m_outside->filePath(target), m_outside->filePath(link)));
+    open(true);
+    if (!taskMode) {
+        field<QRadioButton>("radioMod")->click();
+        field<QComboBox>("cmbTask")->setCurrentText("weld");
+    }
+    m_wizard->choosePath(m_outside->path());
+    m_wizard->items()->selectAll()->setChecked(true);
+    m_station->page->press("btnNext");
+    QCOMPARE(m_station->log.titles(),
+        QStringList{QStringLiteral("The entry \"%1\" may not be imported: it is a link").arg(named)});
+    QVERIFY(m_station->log.titles(QStringLiteral("info")).isEmpty());
+    QCOMPARE(taskNames(), (QStringList{"weld", "arc9"}));
+    QCOMPARE(files("weld"), QStringList{"main"});
+    QVERIFY(!QFileInfo::exists(m_station->path("RC1/cell/glue")));
+    QVERIFY(!QFileInfo::exists(m_station->path("RC1/cell/arc")));
+    QVERIFY(!QFileInfo::exists(m_station->path("RC1/cell/weld/glue.mod")));
+    QVERIFY(!QFileInfo::exists(m_station->path("RC1/cell/weld/arc.mod")));
+    QCOMPARE(m_station->page->currentState(), QStringLiteral("import"));
+    QCOMPARE(Station::node("task.built")->getBool(false), true);
 }
 
 void TestTaskImexportDecisionWizard::onlyACompleteImportReachesTheController_data()
@@ -266,7 +339,7 @@ void TestTaskImexportDecisionWizard::onlyACompleteImportReachesTheController()
                 {"files", QJsonArray{main}}}});
     QVERIFY(source("glue/main.mod", "MODULE main\nGLOBAL PROC glue()\nENDPROC\nENDMODULE\n"));
     if (broken)
-        QVERIFY(QFile::link(m_outside->filePath("nowhere"), m_outside->filePath("glue/broken.mod")));
+        QVERIFY(pipe("glue/pipe.mod"));
     sim->clearRequestLog();
     open(true);
     m_wizard->choosePath(m_outside->path());
