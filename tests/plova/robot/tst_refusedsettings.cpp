@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -181,7 +182,7 @@ void TestRefusedSettings::refusedSettingShowsWhatTheControllerHolds_data()
         const QString step = QString::fromLatin1(row.step);
         QTest::newRow(qPrintable(QStringLiteral("%1 refused").arg(row.node)))
             << row.node << row.field << row.edited << row.set << row.get << true
-            << step + refused + QStringLiteral("unknown error (error %1)").arg(kRefusal);
+            << step + refused + QStringLiteral("package parsing error (error %1)").arg(kRefusal);
     }
     for (const Row &row : {rows[1], rows[7], rows[11]}) {
         const QString step = QString::fromLatin1(row.step);
@@ -250,6 +251,8 @@ void TestRefusedSettings::refusedSwitchShowsOffAndTheGateStaysShut()
     QVERIFY(page);
     m_station->show(page);
     QVERIFY(connectAndLoad());
+    // An administrator edits the safety pages.
+    setNode("mestra.r.level", 2);
     auto *button = page->wgt()->findChild<senk::EnableButton *>("btnEnable");
     QVERIFY(button);
     QVERIFY(!button->getIsEnabled());
@@ -259,6 +262,7 @@ void TestRefusedSettings::refusedSwitchShowsOffAndTheGateStaysShut()
     QTRY_COMPARE(m_sim->requestCount(kSoftLimitGet), 1);
     QVERIFY(roundTrip());
     QTRY_VERIFY(!button->getIsEnabled());
+    QVERIFY(page->wgt()->findChild<QGroupBox *>("groupBox")->isEnabled());
     QVERIFY(!doral::m("plova.robot.soft_limit.enable")->getBool(true));
     QVERIFY(!plova::Robot::softLimitOn());
     fixture::disconnect();
