@@ -135,7 +135,8 @@ void TestJwdRobotPage::acceptedSetAsksForWhatChanged_data()
                                              "safety.collaboration.get_params",
                                              "safety.area.get_params",
                                              "safety.monitor.get_params"};
-    QTest::newRow("refused") << 10001 << QStringList{kSet};
+    // A refusal reads the settings back: the page shows what the controller holds.
+    QTest::newRow("refused") << 10001 << QStringList{kSet, "network.jwd.get_params"};
 }
 
 void TestJwdRobotPage::acceptedSetAsksForWhatChanged()
