@@ -14,6 +14,12 @@ ControllerLink::~ControllerLink()
         install(nullptr);
 }
 
+bool ControllerLink::sendTracked(const QString &name, doral::ModuleObject *data,
+                                 const OutcomeHandler &)
+{
+    return sendRequest(name, data);
+}
+
 ControllerLink *ControllerLink::current()
 {
     return g_link;

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace doral {
 class ModuleObject;
 }
@@ -23,6 +25,15 @@ namespace mestra {
 //   was sent (no connection, unknown name). It must not block.
 // - "mestra.r" is updated in place: the leaves "level", "mode", "state" and "power" are
 //   never removed and re-created, since pages watch them.
+// How one request ended: answered with error code 0, refused with a code, no answer within
+// the request time-out, or the link ended first.
+struct RequestOutcome {
+    enum Kind { Answered, Refused, TimedOut, LinkEnded };
+    Kind kind = LinkEnded;
+    qint64 errorCode = 0;
+};
+using OutcomeHandler = std::function<void(const RequestOutcome &)>;
+
 class MESTRA_CORE_EXPORT ControllerLink
 {
 public:
@@ -30,6 +41,11 @@ public:
 
     virtual doral::ModuleObject *responseNode(const QString &name) = 0;
     virtual bool sendRequest(const QString &name, doral::ModuleObject *data) = 0;
+    // As sendRequest; when it went out, done runs once with the outcome of this very
+    // request (never that of another request of the same name). The default reports
+    // nothing.
+    virtual bool sendTracked(const QString &name, doral::ModuleObject *data,
+                             const OutcomeHandler &done);
 
     // The installed link or null.
     static ControllerLink *current();

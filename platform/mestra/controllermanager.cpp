@@ -4,6 +4,7 @@
 #include "controllerconnection.h"
 #include "controllerdetector.h"
 #include "controllerinput.h"
+#include "controllersteps.h"
 #include "qrcpaths.h"
 #include "robotstatenode.h"
 #include "settingmanager.h"
@@ -41,7 +42,6 @@ struct Text {
     const char *cn;
 };
 const Text kUnknownError = {"unknown error", "未知错误"};
-const Text kNoAnswer = {"%1: no answer from the controller", "%1：控制器无应答"};
 const Text kLinkLost = {"Connection to the controller lost", "与控制器的连接已断开"};
 const Text kCannotConnect = {"Cannot connect to the controller at %1:%2",
                              "无法连接控制器 %1:%2"};
@@ -52,6 +52,11 @@ const Text kOccupied = {"The controller is occupied by another station",
 const Text kBadAddress = {"Invalid controller address", "控制器地址无效"};
 const Text kUpgradeFailed = {"Cannot connect to the upgrade service at %1:%2",
                              "无法连接升级服务 %1:%2"};
+
+// Messages of a request that failed, naming its step (controllerStep).
+const char *const kRefused =
+    QT_TRANSLATE_NOOP("mestra", "%1 was refused by the controller: %2 (error %3)");
+const char *const kNoAnswer = QT_TRANSLATE_NOOP("mestra", "%1: no answer from the controller");
 
 QString languageSetting()
 {
@@ -101,7 +106,7 @@ QHostAddress parseAddress(const QString &text)
 struct ControllerManager::Wait {
     QEventLoop *loop = nullptr;
     bool done = false;
-    Outcome outcome = Outcome::LinkEnded;
+    Outcome outcome = RequestOutcome::LinkEnded;
 };
 
 // Names the request that completes for the handlers it runs; a handler's own wait may
@@ -197,18 +202,10 @@ bool ControllerManager::loadSchema()
     const QString schemaFile = getTemplatePath(QStringLiteral("rc"));
     if (!m_schema.load(schemaFile))
         return false;
-    loadDescriptions();
     buildNodes();
     if (!m_robot->build(getTemplatePath(QStringLiteral("r"))))
         qCWarning(lcController) << "the controller state template is missing";
     return true;
-}
-
-void ControllerManager::loadDescriptions()
-{
-    const QString file = QrcAliases::find(QStringLiteral("translation/command_cn.json"));
-    if (!file.isEmpty())
-        m_descriptions = ControllerSchema::readObject(file);
 }
 
 void ControllerManager::buildNodes()
@@ -274,6 +271,18 @@ doral::ModuleObject *ControllerManager::responseNode(const QString &name)
 bool ControllerManager::sendRequest(const QString &name, doral::ModuleObject *data)
 {
     return request(name, data);
+}
+
+bool ControllerManager::sendTracked(const QString &name, doral::ModuleObject *data,
+                                    const OutcomeHandler &done)
+{
+    if (!knownOrReported(name))
+        return false;
+    const qint64 id = send(name, nodePayload(name, data), requestTimeout());
+    if (id == 0)
+        return false;
+    m_pending[id].done = done;
+    return true;
 }
 
 bool ControllerManager::knownOrReported(const QString &name) const
@@ -415,7 +424,7 @@ doral::ModuleObject *ControllerManager::waitFor(qint64 id, const QString &name)
             it->wait = nullptr;
         return emptyNode();
     }
-    return wait.outcome == Outcome::Answered ? responseMobj(name) : emptyNode();
+    return wait.outcome == RequestOutcome::Answered ? responseMobj(name) : emptyNode();
 }
 
 void ControllerManager::failLater(const QString &name)
@@ -494,6 +503,9 @@ void ControllerManager::onWelcomed(const QJsonObject &welcome)
     m_announced = true;
     qCInfo(lcController).noquote() << "connected to controller"
                                    << welcome.value(QLatin1String("id")).toString();
+    // Level 0 means "no controller": it lifts every restriction. Until the login answers,
+    // a connected station is an operator.
+    m_robot->setLevel(RobotStateNode::kConnectedLevel);
     emit rcConnected();
     // A handler may have dropped the link again.
     if (m_announced && m_connection->isConnected())
@@ -530,7 +542,7 @@ void ControllerManager::endLink(bool report)
     std::sort(ids.begin(), ids.end());
     for (qint64 id : ids) {
         const Completing completing(this, id);
-        finish(pending.value(id), Outcome::LinkEnded);
+        finish(pending.value(id), RequestOutcome::LinkEnded);
     }
     if (!announced)
         return;
@@ -577,14 +589,14 @@ void ControllerManager::onAnswer(const QJsonObject &message)
     const qint64 errorCode = qint64(code.toDouble());
     if (errorCode != 0) {
         warn(errorMessage(pending.name, errorCode));
-        finish(pending, Outcome::Refused);
+        finish(pending, RequestOutcome::Refused, errorCode);
         return;
     }
     const QJsonObject checked = checkedData(pending.name, kResponse, data.toObject());
     m_lastResponse.insert(pending.name, checked);
     refill(responseMobj(pending.name), checked, false);
     m_robot->apply(pending.name, checked);
-    finish(pending, Outcome::Answered);
+    finish(pending, RequestOutcome::Answered);
 }
 
 void ControllerManager::onNotification(const QJsonObject &message)
@@ -648,14 +660,20 @@ ControllerManager::Pending ControllerManager::take(qint64 id)
     return pending;
 }
 
-void ControllerManager::finish(const Pending &pending, Outcome outcome)
+void ControllerManager::finish(const Pending &pending, Outcome outcome, qint64 errorCode)
 {
     if (pending.wait) {
         pending.wait->done = true;
         pending.wait->outcome = outcome;
         pending.wait->loop->quit();
     }
-    cmdMobj(pending.name)->set(this, outcome == Outcome::Answered);
+    cmdMobj(pending.name)->set(this, outcome == RequestOutcome::Answered);
+    if (pending.done) {
+        RequestOutcome result;
+        result.kind = outcome;
+        result.errorCode = errorCode;
+        pending.done(result);
+    }
 }
 
 void ControllerManager::armTimeouts()
@@ -683,22 +701,22 @@ void ControllerManager::expireRequests()
             continue;
         const Pending pending = take(id);
         const Completing completing(this, id);
-        warn(say(kNoAnswer).arg(pending.name));
-        finish(pending, Outcome::TimedOut);
+        qCWarning(lcController).noquote() << "no answer in time:" << pending.name;
+        warn(QCoreApplication::translate("mestra", kNoAnswer).arg(controllerStep(pending.name)));
+        finish(pending, RequestOutcome::TimedOut);
     }
 }
 
 QString ControllerManager::errorMessage(const QString &name, qint64 code) const
 {
-    const QString lang = languageSetting();
-    QString reason = m_schema.errorText(name, code, lang);
+    QString reason = m_schema.errorText(name, code, languageSetting());
     if (reason.isEmpty())
         reason = say(kUnknownError);
-    // In Chinese the command is named by its description where there is one.
-    const QString subject = lang == QLatin1String("en")
-                                ? name
-                                : m_descriptions.value(name).toString(name);
-    return QStringLiteral("%1: %2 (%3)").arg(subject, reason).arg(code);
+    // The log keeps the request name; the user reads the step.
+    qCWarning(lcController).noquote() << "request refused:" << name << code << reason;
+    return QCoreApplication::translate("mestra", kRefused)
+        .arg(controllerStep(name), reason)
+        .arg(code);
 }
 
 void ControllerManager::warn(const QString &text)

@@ -127,6 +127,8 @@ public:
     // ControllerLink
     doral::ModuleObject *responseNode(const QString &name) override;
     bool sendRequest(const QString &name, doral::ModuleObject *data) override;
+    bool sendTracked(const QString &name, doral::ModuleObject *data,
+                     const OutcomeHandler &done) override;
 
 signals:
     // Emitted before "mestra.r.id" changes to the controller's id.
@@ -142,13 +144,13 @@ private:
         QString name;
         qint64 deadline = 0;
         Wait *wait = nullptr;
+        OutcomeHandler done;
     };
-    enum class Outcome { Answered, Refused, TimedOut, LinkEnded };
+    using Outcome = RequestOutcome::Kind;
 
     ControllerManager();
     doral::ModuleObject *part(const QString &name, const QString &part) const;
     void buildNodes();
-    void loadDescriptions();
 
     bool knownOrReported(const QString &name) const;
     QJsonObject nodePayload(const QString &name, doral::ModuleObject *node);
@@ -173,7 +175,7 @@ private:
                             const QJsonObject &data) const;
     void refill(doral::ModuleObject *node, const QJsonObject &data, bool exact);
     Pending take(qint64 id);
-    void finish(const Pending &pending, Outcome outcome);
+    void finish(const Pending &pending, Outcome outcome, qint64 errorCode = 0);
     void armTimeouts();
     void expireRequests();
 
@@ -182,7 +184,6 @@ private:
     void connectUpgrade(const QString &ip);
 
     ControllerSchema m_schema;
-    QJsonObject m_descriptions;
     RobotStateNode *m_robot;
     ControllerConnection *m_connection;
     ControllerDetector *m_detector;

@@ -4,6 +4,7 @@
 
 #include <core/doral.h>
 
+#include <QJsonValue>
 #include <QTimer>
 
 namespace mestra {
@@ -52,6 +53,35 @@ QStringList responseNames(const doral::ModuleObject *node)
     return names;
 }
 
+// The node's settings as JSON: every field outside the "_get"/"_set" entries.
+QJsonObject settingsOf(const doral::ModuleObject *node)
+{
+    QJsonObject fields;
+    const auto children = node->cmobjs();
+    for (const doral::ModuleObject *child : children) {
+        if (!isBindingEntry(child))
+            fields.insert(child->name(), child->exportToJson());
+    }
+    return fields;
+}
+
+// Copies the fields of source into target by name (each field replaced whole), owner the
+// changer, then tells the node's watchers once that its content was refreshed.
+void refillFields(doral::ModuleObject *target, const doral::ModuleObject *source,
+                  QObject *owner)
+{
+    const auto fields = source->cmobjs();
+    for (const doral::ModuleObject *field : fields) {
+        if (isBindingEntry(field))
+            continue;
+        const QString name = nodeFieldFor(field->name());
+        if (!target->hasCmobj(name))
+            target->set(owner, name, QVariant());
+        target->cmobj(name)->copyFrom(owner, field, true, true);
+    }
+    target->activate(owner, target, doral::ModuleObject::ContentChanged);
+}
+
 // True when item is node or lies below it, outside its binding entries.
 bool isContentOf(const doral::ModuleObject *item, const doral::ModuleObject *node)
 {
@@ -77,6 +107,11 @@ struct NodeBinder::SetBinding {
     QPointer<doral::ModuleObject> target;
     QString request;
     bool pending = false;
+    // Sets sent and not yet ended.
+    int inFlight = 0;
+    // What the controller last confirmed (an answer copied in, an accepted set).
+    QJsonObject confirmed;
+    bool hasConfirmed = false;
 };
 
 NodeBinder *NodeBinder::instance()
@@ -132,16 +167,11 @@ void NodeBinder::copyAnswer(const GetBinding &binding, doral::ModuleObject *answ
     QObject *owner = binding.owner;
     if (!target || !owner)
         return;
-    const auto fields = answer->cmobjs();
-    for (doral::ModuleObject *field : fields) {
-        if (isBindingEntry(field))
-            continue;
-        const QString name = nodeFieldFor(field->name());
-        if (!target->hasCmobj(name))
-            target->set(owner, name, QVariant());
-        target->cmobj(name)->copyFrom(owner, field, true, true);
+    refillFields(target, answer, owner);
+    if (const auto set = setBindingOf(target)) {
+        set->confirmed = settingsOf(target);
+        set->hasConfirmed = true;
     }
-    target->activate(owner, target, doral::ModuleObject::ContentChanged);
 }
 
 void NodeBinder::bindSet(QObject *owner, doral::ModuleObject *node)
@@ -188,17 +218,92 @@ void NodeBinder::flushPending()
     for (const auto &binding : sets) {
         if (binding->pending) {
             binding->pending = false;
-            send(*binding);
+            send(binding);
         }
     }
 }
 
-bool NodeBinder::send(SetBinding &binding)
+bool NodeBinder::send(const std::shared_ptr<SetBinding> &binding)
 {
     ControllerLink *link = ControllerLink::current();
-    if (!link || !binding.target)
+    if (!link || !binding->target)
         return false;
-    return link->sendRequest(binding.request, binding.target);
+    const QJsonObject sent = settingsOf(binding->target);
+    std::weak_ptr<SetBinding> weak = binding;
+    const bool out = link->sendTracked(binding->request, binding->target,
+                                       [this, weak, sent](const RequestOutcome &outcome) {
+                                           if (const auto b = weak.lock())
+                                               onSetOutcome(*b, sent, outcome);
+                                       });
+    if (out)
+        ++binding->inFlight;
+    return out;
+}
+
+void NodeBinder::onSetOutcome(SetBinding &binding, const QJsonObject &sent,
+                              const RequestOutcome &outcome)
+{
+    binding.inFlight = qMax(0, binding.inFlight - 1);
+    switch (outcome.kind) {
+    case RequestOutcome::Answered:
+        binding.confirmed = sent;
+        binding.hasConfirmed = true;
+        return;
+    case RequestOutcome::LinkEnded:
+        // Nobody can say what the controller holds now: the next connection reloads.
+        return;
+    case RequestOutcome::Refused:
+    case RequestOutcome::TimedOut:
+        break;
+    }
+    // A later set still on its way may yet be taken: only the last one ended puts the
+    // confirmed values back. The read-back comes after every set sent before it.
+    if (binding.inFlight == 0)
+        restoreConfirmed(binding);
+    readBack(binding);
+}
+
+void NodeBinder::restoreConfirmed(SetBinding &binding)
+{
+    if (!binding.hasConfirmed || !binding.owner || !binding.target)
+        return;
+    binding.pending = false;
+    doral::ModuleObject source;
+    source.importFromJson(nullptr, binding.confirmed);
+    refillFields(binding.target, &source, binding.owner);
+}
+
+void NodeBinder::restoreUnconfirmed(doral::ModuleObject *node)
+{
+    const auto sets = m_sets;
+    for (const auto &binding : sets) {
+        if (binding->inFlight > 0 && binding->target && isContentOf(binding->target, node))
+            restoreConfirmed(*binding);
+    }
+}
+
+void NodeBinder::readBack(SetBinding &binding)
+{
+    ControllerLink *link = ControllerLink::current();
+    if (!link || !binding.target || !binding.target->hasCmobj(kGet))
+        return;
+    for (const QString &name : responseNames(binding.target))
+        link->sendRequest(name, nullptr);
+}
+
+QVariant NodeBinder::confirmedValue(doral::ModuleObject *node, const QString &path) const
+{
+    doral::ModuleObject *setNode = setNodeOf(node);
+    const auto binding = setBindingOf(setNode);
+    if (!binding || binding->inFlight == 0 || !binding->hasConfirmed)
+        return node->rmobj(path)->get();
+    doral::ModuleObject source;
+    source.importFromJson(nullptr, binding->confirmed);
+    // The path is below node, which lies at or below the set node.
+    QStringList steps = path.split(QLatin1Char('.'));
+    for (const doral::ModuleObject *n = node; n && n != setNode; n = n->pmobj())
+        steps.prepend(n->name());
+    return source.rmobj(steps.join(QLatin1Char('.')))->get();
 }
 
 doral::ModuleObject *NodeBinder::setNodeOf(doral::ModuleObject *node)
@@ -228,7 +333,7 @@ bool NodeBinder::sendSaved(doral::ModuleObject *node)
     if (!binding)
         return false;
     binding->pending = false;
-    return send(*binding);
+    return send(binding);
 }
 
 void NodeBinder::cancelPending(doral::ModuleObject *node)

@@ -92,6 +92,11 @@ void RobotStateNode::reset()
     write(m_template);
 }
 
+void RobotStateNode::setLevel(int level)
+{
+    write({{QStringLiteral("level"), level}});
+}
+
 void RobotStateNode::applyWelcome(const QJsonObject &welcome)
 {
     QJsonObject fields = stateFields(welcome.value(QLatin1String("state")).toObject());

@@ -21,6 +21,8 @@ class MESTRA_CORE_EXPORT RobotStateNode
 {
 public:
     static constexpr int kMaxListLength = 64;
+    // The user level of a connected station before (or without) a login answer.
+    static constexpr int kConnectedLevel = 1;
 
     explicit RobotStateNode(QObject *changer);
 
@@ -29,6 +31,8 @@ public:
     doral::ModuleObject *node() const;
     // Back to the template's values (id "LOCALHOST", level 0, ...).
     void reset();
+    // "level" alone.
+    void setLevel(int level);
     // id, version and the state fields of a checked welcome.
     void applyWelcome(const QJsonObject &welcome);
     // What the answer or notification of command name says about the robot: the state

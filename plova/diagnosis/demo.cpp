@@ -3,6 +3,7 @@
 #include "basedemopage.h"
 #include "frame/modulenode.h"
 #include "impedancedemo.h"
+#include "robot/robot.h"
 
 #include <core/doral.h>
 #include <core/moduleobject.h>
@@ -370,7 +371,7 @@ bool Demo::capSpeed()
 
 void Demo::run()
 {
-    if (!doral::m(QStringLiteral("plova.robot.soft_limit.enable"))->getBool()) {
+    if (!Robot::softLimitOn()) {
         mestra::ManagerHelper::throwLog(this, QStringLiteral("warning"),
                                         tr("Start failed, please turn on the soft limit!"));
         return;

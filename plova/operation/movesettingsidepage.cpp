@@ -3,7 +3,6 @@
 #include "iconmenu.h"
 
 #include <core/doral.h>
-#include <mestra/controllermanager.h>
 #include <mestra/thememanager.h>
 #include <mestra/widgethelpers.h>
 #include <senk/enablebutton.h>
@@ -11,7 +10,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QJsonValue>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -28,7 +26,6 @@ const QString DragTypePath = QStringLiteral("plova.sidemove.drag.type");
 const QString JogSpacePath = QStringLiteral("plova.sidemove.jog.space");
 const QString JogStepPath = QStringLiteral("plova.sidemove.jog.step");
 const QString OverridePath = QStringLiteral("plova.sidemove.jog.override");
-const QString DragSetParams = QStringLiteral("dynamic.drag.set_params");
 
 // Cartesian drag types.
 const int DragTranslation = 0;
@@ -134,14 +131,8 @@ void MoveSettingSidePage::init()
             });
     connect(m_btnDragEnable, &senk::EnableButton::enabled, this,
             [this](bool on) { doral::m(DragEnablePath)->set(this, on); });
-    // A refused write: the node and the buttons go back to what the controller holds.
-    connect(mestra::ControllerManager::instance()->cmdMobj(DragSetParams),
-            &doral::ModuleObject::changed, this, [](const QVariant &value) {
-                if (!value.toBool())
-                    mestra::ControllerManager::instance()->request(
-                        QStringLiteral("dynamic"), QStringLiteral("drag.get_params"),
-                        QJsonValue());
-            });
+    // A refused write: the node's binding reads the parameters back, and the buttons follow
+    // the node.
 
     buildChooser({DragSpacePath, {0, 1}, {tr("Joint Space"), tr("Cartesian Space")},
                   {"space_joint", "space_cartesian"}},

@@ -2,6 +2,7 @@
 
 #include "frame/touchbutton.h"
 #include "language/knhelper.h"
+#include "robot/robot.h"
 
 #include <core/doral.h>
 #include <mestra/controllermanager.h>
@@ -150,7 +151,7 @@ void OperationSidePage::updateAvailability()
 
 void OperationSidePage::run()
 {
-    if (!doral::m(QStringLiteral("plova.robot.soft_limit.enable"))->getBool(false)) {
+    if (!Robot::softLimitOn()) {
         mestra::ManagerHelper::throwLog(this, QStringLiteral("error"),
                                         tr("Please enable soft limit!"));
         return;

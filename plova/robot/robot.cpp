@@ -120,7 +120,17 @@ void Robot::afterInit()
 void Robot::beforeDetach()
 {
     forgetPassword();
+    // A change the controller has not confirmed yet is not kept for the next start.
+    mestra::NodeBinder::instance()->restoreUnconfirmed(mobj());
     exportModuleCache(this);
+}
+
+bool Robot::softLimitOn()
+{
+    return mestra::NodeBinder::instance()
+        ->confirmedValue(doral::m(QStringLiteral("plova.robot.soft_limit")),
+                         QStringLiteral("enable"))
+        .toBool();
 }
 
 // A stored encoded password could be replayed to the controller by anyone who reads the

@@ -33,6 +33,10 @@ public:
 
     explicit Robot(QObject *parent = nullptr);
 
+    // "plova.robot.soft_limit.enable" as the controller confirmed it: while a change is on
+    // its way the controller's last word counts. The program and demo starts ask this.
+    static bool softLimitOn();
+
 public slots:
     void setup() override;
     void init() override;

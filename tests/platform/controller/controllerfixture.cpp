@@ -2,6 +2,7 @@
 
 #include "rcsim/simulator.h"
 
+#include <core/doral.h>
 #include <mestra/controllermanager.h>
 #include <mestra/qrcpaths.h>
 #include <mestra/settingmanager.h>
@@ -53,6 +54,19 @@ bool connectTo(rcsim::Simulator *sim)
     QSignalSpy connected(m, &mestra::ControllerManager::rcConnected);
     m->connectToRC(QStringLiteral("127.0.0.1"), QString());
     return connected.wait(5000) && m->isConnected();
+}
+
+bool reconnectWithoutLogin(rcsim::Simulator *sim)
+{
+    const QString login = QStringLiteral("system.user.login");
+    disconnect();
+    sim->setDropped(login);
+    sim->clearRequestLog();
+    if (!connectTo(sim) || !QTest::qWaitFor([sim, login] { return sim->requestCount(login) > 0; }))
+        return false;
+    // Answered after everything sent before it: the loads of the connection are in.
+    manager()->execRequest(QStringLiteral("system.state.get_operate"), nullptr);
+    return doral::m(QStringLiteral("mestra.r.level"))->getInt() == 1;
 }
 
 void disconnect()

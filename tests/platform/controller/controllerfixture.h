@@ -26,6 +26,9 @@ mestra::ControllerManager *manager();
 rcsim::Simulator *startSimulator(QObject *parent);
 // Points the setting "server" at the simulator, connects and waits for rcConnected.
 bool connectTo(rcsim::Simulator *sim);
+// Connects again with the login left unanswered (a station with the user group page logs in
+// on each connection), so that the level is the one the connection gives; true when it is 1.
+bool reconnectWithoutLogin(rcsim::Simulator *sim);
 // Disconnects when connected and lets the event loop settle.
 void disconnect();
 

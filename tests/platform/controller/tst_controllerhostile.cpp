@@ -210,13 +210,14 @@ void TestControllerHostile::answersAreTakenWithinBounds_data()
 
     const QString dh = "robot.body.get_DH_params";
     QTest::newRow("error code 2^31") << kHeart << QJsonValue(2147483648.0) << QJsonObject()
-        << false << "system.controller.heart: unknown error (2147483648)" << QString()
-        << QJsonValue();
+        << false << "Keep-alive was refused by the controller: unknown error (error 2147483648)"
+        << QString() << QJsonValue();
     QTest::newRow("error code 2^32 + 1") << kHeart << QJsonValue(4294967297.0) << QJsonObject()
-        << false << "system.controller.heart: unknown error (4294967297)" << QString()
-        << QJsonValue();
+        << false << "Keep-alive was refused by the controller: unknown error (error 4294967297)"
+        << QString() << QJsonValue();
     QTest::newRow("negative error code") << kHeart << QJsonValue(-3) << QJsonObject() << false
-        << "system.controller.heart: unknown error (-3)" << QString() << QJsonValue();
+        << "Keep-alive was refused by the controller: unknown error (error -3)" << QString()
+        << QJsonValue();
     // The sample holds 4 placeholders; seven axes have 28.
     QTest::newRow("28 DH parameters") << dh << QJsonValue(0)
         << QJsonObject{{"DH_params", numbers(28, 0.25)}} << true << QString() << "DH_params"

@@ -43,6 +43,7 @@ private slots:
     void cleanup();
 
     void rcConnectedComesBeforeTheIdChanges();
+    void connectedStationIsAnOperatorUntilTheLoginAnswers();
     void connectingWritesTheServerSettings();
     void upgradeAddressConnectsTheUpgradeChannelOnly();
     void controllerIdIsCleanedBeforeUse_data();
@@ -107,6 +108,23 @@ void TestControllerLink::rcConnectedComesBeforeTheIdChanges()
     QCOMPARE(rString("power"), QString("on"));
     QCOMPARE(rString("state"), QString("idle"));
     QCOMPARE(rString("safety_stop"), QString("NStop"));
+}
+
+// Level 0 means "no controller" and lifts every restriction: a connected station is an
+// operator (level 1) from the welcome on, before any handler of the connection runs, until
+// a login answer says otherwise; the end of the link brings level 0 back.
+void TestControllerLink::connectedStationIsAnOperatorUntilTheLoginAnswers()
+{
+    QCOMPARE(doral::m("mestra.r.level")->getInt(-1), 0);
+    int levelAtConnection = -1;
+    QObject context;
+    connect(m_manager, &ControllerManager::rcConnected, &context,
+            [&] { levelAtConnection = doral::m("mestra.r.level")->getInt(-1); });
+    QVERIFY(fixture::connectTo(m_sim));
+    QCOMPARE(levelAtConnection, 1);
+    QCOMPARE(doral::m("mestra.r.level")->getInt(-1), 1);
+    fixture::disconnect();
+    QCOMPARE(doral::m("mestra.r.level")->getInt(-1), 0);
 }
 
 void TestControllerLink::connectingWritesTheServerSettings()

@@ -12,6 +12,8 @@
 
 #include <QJsonArray>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QTranslator>
 #include <QtTest>
 
 using mestra::ControllerManager;
@@ -127,17 +129,23 @@ void TestControllerRequests::errorCodeLeavesTheResponseAndTurnsTheCommandFalse_d
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("text");
+    // The message names the step in the user's language; the request name is for the log.
     QTest::newRow("global code") << "system.state.switch_auto" << 10001 << "en"
-                                 << "system.state.switch_auto: operate mode error (10001)";
+        << "Switching to automatic mode was refused by the controller: operate mode error "
+           "(error 10001)";
     QTest::newRow("command's own code") << "network.socket.set_params" << 10027 << "en"
-        << "network.socket.set_params: the remote server is not available (10027)";
+        << "Writing the socket settings was refused by the controller: the remote server is "
+           "not available (error 10027)";
     QTest::newRow("unknown code") << "motion.jog.get_params" << 4242 << "en"
-                                  << "motion.jog.get_params: unknown error (4242)";
+        << "Reading the jog settings was refused by the controller: unknown error (error 4242)";
     QTest::newRow("chinese, described command")
         << "motion.jog.start" << 10002 << "cn"
-        << QString::fromUtf8("开始JOG: 电机上电状态错误 (10002)");
-    QTest::newRow("chinese, no description") << "motion.jog.get_params" << 30000 << "cn"
-        << QString::fromUtf8("motion.jog.get_params: 操作过于频繁 (30000)");
+        << QString::fromUtf8("控制器拒绝了开始JOG：电机上电状态错误（错误码 10002）");
+    QTest::newRow("chinese, a step the descriptions lack")
+        << "motion.jog.get_params" << 30000 << "cn"
+        << QString::fromUtf8("控制器拒绝了读取JOG参数：操作过于频繁（错误码 30000）");
+    QTest::newRow("calibration step") << "robot.calibrate.frame" << 1 << "en"
+        << "Frame calibration was refused by the controller: point too close [1] (error 1)";
 }
 
 void TestControllerRequests::errorCodeLeavesTheResponseAndTurnsTheCommandFalse()
@@ -147,6 +155,14 @@ void TestControllerRequests::errorCodeLeavesTheResponseAndTurnsTheCommandFalse()
     QFETCH(QString, language);
     QFETCH(QString, text);
     SettingManager::set("language", language);
+    // The station's Chinese texts, as the page layer installs them in a Chinese station.
+    QTranslator chinese;
+    if (language == QLatin1String("cn")) {
+        QVERIFY(chinese.load(QStringLiteral(MESTRA_CN_QM)));
+        QCoreApplication::installTranslator(&chinese);
+    }
+    const auto removeChinese =
+        qScopeGuard([&] { QCoreApplication::removeTranslator(&chinese); });
     fixture::LogCapture log;
     m_sim->setReply(name, code, {{"step", 9}});
     doral::ModuleObject *response = m_manager->responseMobj(name);
@@ -174,7 +190,8 @@ void TestControllerRequests::unansweredRequestTimesOutFalseAndItsLateAnswerIsDro
     QVERIFY(m_manager->request(name));
     QVERIFY(cmdChanged.wait());
     QCOMPARE(cmdChanged.first().first().toBool(), false);
-    QCOMPARE(log.titles(), QStringList{"motion.jog.get_params: no answer from the controller"});
+    QCOMPARE(log.titles(),
+             QStringList{"Reading the jog settings: no answer from the controller"});
     // The answer comes after all: nothing changes any more. A request answered after it
     // (the same delay, sent later) proves that it has arrived.
     m_sim->setDelay("system.controller.heart", 1200);

@@ -541,7 +541,9 @@ void TestCoderProjectPage::availability_data()
     QTest::addColumn<int>("level");
     QTest::addColumn<QString>("state");
     QTest::addColumn<int>("status");
-    QTest::newRow("nobody logged in") << "manual" << "off" << 0 << "idle" << int(KN::Saved);
+    // Level -1: connected again, nobody logged in (level 0 is for "no controller" only).
+    QTest::newRow("connected, nobody logged in")
+        << "manual" << "off" << -1 << "idle" << int(KN::System);
     QTest::newRow("operator") << "manual" << "off" << 1 << "idle" << int(KN::System);
     QTest::newRow("admin") << "manual" << "off" << 2 << "idle" << int(KN::Saved);
     QTest::newRow("god") << "manual" << "off" << 3 << "idle" << int(KN::Saved);
@@ -559,10 +561,16 @@ void TestCoderProjectPage::availability()
     QFETCH(int, level);
     QFETCH(QString, state);
     QFETCH(int, status);
+    if (level < 0) {
+        fixture::disconnect();
+        QVERIFY(fixture::connectTo(m_sim));
+        QCOMPARE(node("mestra.r.level")->getInt(), 1);
+    }
     openTask0();
     node("mestra.r.mode")->set(this, mode);
     node("mestra.r.power")->set(this, power);
-    node("mestra.r.level")->set(this, level);
+    if (level >= 0)
+        node("mestra.r.level")->set(this, level);
     node("mestra.r.state")->set(this, state);
     QCOMPARE(int(m_page->editor()->editStatus()), status);
     QCOMPARE(m_page->editor()->textControl()->isReadOnly(), status != KN::Saved);

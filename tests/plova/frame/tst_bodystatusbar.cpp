@@ -253,7 +253,8 @@ void TestBodyStatusBar::rowHoldsElevenItemsInOrderWithTheirInitialLook()
     QCOMPARE(slider->pageStep(), 1);
     QCOMPARE(slider->value(), 1);
     QCOMPARE(m_station->speedText(), QStringLiteral("1%"));
-    QCOMPARE(m_station->button(QStringLiteral("btnUser"))->text(), QStringLiteral("Offline"));
+    // Connected, no login answered: the connection's own level, an operator.
+    QCOMPARE(m_station->button(QStringLiteral("btnUser"))->text(), QStringLiteral("Operator"));
     QCOMPARE(m_station->button(QStringLiteral("btnRobot"))->text(), QStringLiteral("No Robot"));
     QCOMPARE(m_station->item(QStringLiteral("wgtSpace"))->sizePolicy().horizontalPolicy(),
              QSizePolicy::Expanding);

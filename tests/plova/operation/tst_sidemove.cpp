@@ -305,8 +305,10 @@ void TestSideMove::availability_data()
                                            << true;
     QTest::newRow("level 1, manual, idle") << 1 << "manual" << "idle" << false << false
                                            << false << false;
-    QTest::newRow("level 0, auto, error") << 0 << "auto" << "error" << true << true << true
-                                          << true;
+    // Level -1: as the connection left it, no login answered (level 0 is for "no
+    // controller" only, and lifts every restriction).
+    QTest::newRow("connected, login unanswered, auto, error")
+        << -1 << "auto" << "error" << false << false << false << false;
     QTest::newRow("level 2, auto, idle") << 2 << "auto" << "idle" << false << true << false
                                          << false;
     QTest::newRow("level 1, manual, jogging") << 1 << "manual" << "jogging" << true << false
@@ -329,7 +331,13 @@ void TestSideMove::availability()
     QFETCH(bool, settings);
     QFETCH(bool, dragSwitch);
 
-    setNode(QStringLiteral("mestra.r.level"), level);
+    if (level >= 0) {
+        setNode(QStringLiteral("mestra.r.level"), level);
+    } else {
+        fixture::disconnect();
+        QVERIFY(fixture::connectTo(m_sim));
+        QCOMPARE(doral::m("mestra.r.level")->getInt(), 1);
+    }
     setNode(QStringLiteral("mestra.r.mode"), mode);
     setNode(QStringLiteral("mestra.r.state"), state);
     const auto all = [this](const QString &name) {

@@ -238,6 +238,8 @@ bool TestProjectGuidePage::connectToProject(const QString &name)
     const bool ok = fixture::connectTo(m_sim)
                     && QTest::qWaitFor([&] { return switches.contains(expected); }, 10000);
     projectNode(QStringLiteral("cur_project"))->disconnect(m_page->idChooser());
+    // The connection makes the station an operator; an administrator works with projects.
+    doral::m(QStringLiteral("mestra.r.level"))->set(nullptr, 2);
     return ok && currentProject() == expected;
 }
 

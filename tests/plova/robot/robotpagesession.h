@@ -24,6 +24,8 @@
 class RobotPageSession
 {
 public:
+    static inline const QString kLogin = QStringLiteral("system.user.login");
+
     // Once per test program: settings, the schema and the automatic answer to questions
     // (the current answer() for Ok/Cancel questions with Ok as default; NoButton otherwise).
     void prepare()
@@ -63,14 +65,28 @@ public:
         station->show(page);
         if (!fixture::connectTo(sim))
             return nullptr;
-        // The automatic login gives level 1.
-        if (!QTest::qWaitFor([] { return doral::m("mestra.r.level")->getInt() == 1; }))
+        // The connection gives level 1 at once; the automatic login's answer (level 1 as
+        // well) must be in before the test sets its own level.
+        if (!QTest::qWaitFor([this] { return sim->requestCount(kLogin) > 0; }))
+            return nullptr;
+        roundTrip();
+        if (doral::m("mestra.r.level")->getInt() != 1)
             return nullptr;
         doral::ModuleManager::rootMobj()->set(nullptr, QStringLiteral("mestra.r.level"), level);
         roundTrip();
         sim->clearRequestLog();
         log.reset(new fixture::LogCapture);
         return page;
+    }
+
+    // Availability tables: level -1 stands for "connected, login unanswered". Before the
+    // rest of the state is set:
+    bool prepareLevel(int level) { return level >= 0 || fixture::reconnectWithoutLogin(sim); }
+    // and after it:
+    static void setLevel(int level)
+    {
+        if (level >= 0)
+            setNode(QStringLiteral("mestra.r.level"), level);
     }
 
     void stop()

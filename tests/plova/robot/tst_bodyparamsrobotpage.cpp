@@ -242,7 +242,8 @@ void TestBodyParamsRobotPage::availability_data()
     QTest::addColumn<QString>("state");
     QTest::addColumn<bool>("enabled");
 
-    QTest::newRow("level 0") << 0 << "auto" << "jogging" << true;
+    // Level -1: connected, the login unanswered (level 0 is for "no controller" only).
+    QTest::newRow("connected, login unanswered") << -1 << "auto" << "jogging" << false;
     QTest::newRow("level 2, manual, idle") << 2 << "manual" << "idle" << false;
     QTest::newRow("level 3, auto") << 3 << "auto" << "idle" << false;
     QTest::newRow("level 3, manual, busy") << 3 << "manual" << "jogging" << false;
@@ -255,9 +256,10 @@ void TestBodyParamsRobotPage::availability()
     QFETCH(QString, mode);
     QFETCH(QString, state);
     QFETCH(bool, enabled);
+    QVERIFY(m_session.prepareLevel(level));
     RobotPageSession::setNode("mestra.r.mode", mode);
     RobotPageSession::setNode("mestra.r.state", state);
-    RobotPageSession::setNode("mestra.r.level", level);
+    RobotPageSession::setLevel(level);
     QCOMPARE(m_page->wgt()->isEnabled(), enabled);
 }
 

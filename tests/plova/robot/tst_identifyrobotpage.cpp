@@ -308,12 +308,14 @@ void TestIdentifyRobotPage::availability_data()
     QTest::addColumn<bool>("page");
     QTest::addColumn<bool>("buttons");
 
-    QTest::newRow("level 0") << 0 << false << "idle" << true << true;
+    // Level -1: connected, the login unanswered (level 0 is for "no controller" only).
+    QTest::newRow("connected, login unanswered") << -1 << false << "idle" << false << true;
     QTest::newRow("level 1") << 1 << false << "idle" << false << true;
     QTest::newRow("level 2") << 2 << false << "idle" << false << true;
     QTest::newRow("level 3") << 3 << false << "idle" << true << true;
     QTest::newRow("level 3, external control on") << 3 << true << "idle" << false << true;
-    QTest::newRow("level 0, external control on") << 0 << true << "idle" << false << true;
+    QTest::newRow("connected, login unanswered, external control on")
+        << -1 << true << "idle" << false << true;
     QTest::newRow("identifying") << 3 << false << "dynamic_identing" << true << true;
     QTest::newRow("jogging") << 3 << false << "jogging" << true << false;
 }
@@ -325,9 +327,10 @@ void TestIdentifyRobotPage::availability()
     QFETCH(QString, state);
     QFETCH(bool, page);
     QFETCH(bool, buttons);
+    QVERIFY(m_session.prepareLevel(level));
     RobotPageSession::setNode("plova.robot.jwd.enable", jwd);
     RobotPageSession::setNode("mestra.r.state", state);
-    RobotPageSession::setNode("mestra.r.level", level);
+    RobotPageSession::setLevel(level);
     QCOMPARE(m_page->wgt()->isEnabled(), page);
     QCOMPARE(child<QPushButton>("btnTest")->isEnabled(), page && buttons);
     QCOMPARE(child<QPushButton>("btnStart")->isEnabled(), page && buttons);

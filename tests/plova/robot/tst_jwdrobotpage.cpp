@@ -60,7 +60,9 @@ void TestJwdRobotPage::availability_data()
     QTest::addColumn<QString>("state");
     QTest::addColumn<bool>("enabled");
 
-    QTest::newRow("level 0, busy") << 0 << "auto" << "on" << "jogging" << true;
+    // Level -1: connected, the login unanswered (level 0 is for "no controller" only).
+    QTest::newRow("connected, login unanswered, busy")
+        << -1 << "auto" << "on" << "jogging" << false;
     QTest::newRow("level 1") << 1 << "manual" << "off" << "idle" << false;
     QTest::newRow("level 2, manual, idle") << 2 << "manual" << "off" << "idle" << true;
     QTest::newRow("level 2, auto, power on, idle") << 2 << "auto" << "on" << "idle" << true;
@@ -76,10 +78,11 @@ void TestJwdRobotPage::availability()
     QFETCH(QString, state);
     QFETCH(bool, enabled);
     start({});
+    QVERIFY(m_session.prepareLevel(level));
     RobotPageSession::setNode("mestra.r.mode", mode);
     RobotPageSession::setNode("mestra.r.power", power);
     RobotPageSession::setNode("mestra.r.state", state);
-    RobotPageSession::setNode("mestra.r.level", level);
+    RobotPageSession::setLevel(level);
     QCOMPARE(m_page->wgt()->isEnabled(), enabled);
 }
 
@@ -132,7 +135,8 @@ void TestJwdRobotPage::acceptedSetAsksForWhatChanged_data()
                                              "safety.collaboration.get_params",
                                              "safety.area.get_params",
                                              "safety.monitor.get_params"};
-    QTest::newRow("refused") << 10001 << QStringList{kSet};
+    // A refusal reads the settings back: the page shows what the controller holds.
+    QTest::newRow("refused") << 10001 << QStringList{kSet, "network.jwd.get_params"};
 }
 
 void TestJwdRobotPage::acceptedSetAsksForWhatChanged()

@@ -125,7 +125,8 @@ void TestModbusRobotPage::ioRefreshOnlyAfterAnAcceptedSet_data()
     QTest::addColumn<QStringList>("after");
 
     QTest::newRow("accepted") << 0 << QStringList{kSet, kDevices, kDetail};
-    QTest::newRow("refused") << 10004 << QStringList{kSet};
+    // A refusal reads the settings back: the page shows what the controller holds.
+    QTest::newRow("refused") << 10004 << QStringList{kSet, "fieldbus.modbus.get_params"};
 }
 
 void TestModbusRobotPage::ioRefreshOnlyAfterAnAcceptedSet()

@@ -166,7 +166,12 @@ void TestRobotModule::availabilityFollowsEachPagesFlags_data()
     QTest::addColumn<QString>("power");
     QTest::addColumn<bool>("controller");
 
-    QTest::newRow("nobody logged in") << 0 << "auto" << "error" << "on" << true;
+    // Level -1: connected, the login unanswered (the connection's own level holds).
+    QTest::newRow("offline, nobody logged in") << 0 << "auto" << "error" << "on" << true;
+    QTest::newRow("connected, login unanswered, auto, power on")
+        << -1 << "auto" << "error" << "on" << false;
+    QTest::newRow("connected, login unanswered, manual, off")
+        << -1 << "manual" << "idle" << "off" << false;
     QTest::newRow("operator") << 1 << "manual" << "idle" << "off" << false;
     QTest::newRow("admin, manual, off") << 2 << "manual" << "idle" << "off" << true;
     QTest::newRow("admin in auto") << 2 << "auto" << "idle" << "off" << false;
@@ -176,7 +181,8 @@ void TestRobotModule::availabilityFollowsEachPagesFlags_data()
 }
 
 // The user group page is always enabled; the controller page needs level 2, manual mode
-// and the motor off, whatever the robot state.
+// and the motor off, whatever the robot state. Only level 0 (no controller) lifts that: a
+// connected station whose login has not been answered is an operator.
 void TestRobotModule::availabilityFollowsEachPagesFlags()
 {
     QFETCH(int, level);
@@ -185,10 +191,13 @@ void TestRobotModule::availabilityFollowsEachPagesFlags()
     QFETCH(QString, power);
     QFETCH(bool, controller);
     RobotStation station;
+    if (level < 0)
+        QVERIFY(fixture::reconnectWithoutLogin(m_sim));
     setNode("mestra.r.mode", mode);
     setNode("mestra.r.state", state);
     setNode("mestra.r.power", power);
-    setNode("mestra.r.level", level);
+    if (level >= 0)
+        setNode("mestra.r.level", level);
     QVERIFY(station.page<plova::UserGroup>()->wgt()->isEnabled());
     QCOMPARE(station.page<plova::ControllerRobotPage>()->wgt()->isEnabled(), controller);
 }

@@ -64,8 +64,11 @@ public:
         fixture::manager()->cmdMobj(get)->set(nullptr, false);
         QVERIFY(fixture::connectTo(sim));
         QTRY_VERIFY(fixture::manager()->cmdMobj(get)->getBool());
-        // The automatic login gives level 1, which locks the page; an administrator edits it.
-        QTRY_COMPARE(doral::m("mestra.r.level")->getInt(), 1);
+        // The connection and then the automatic login's answer give level 1, which locks the
+        // page; an administrator edits it, once the login's answer is in.
+        QTRY_VERIFY(sim->requestCount(QStringLiteral("system.user.login")) > 0);
+        roundTrip();
+        QCOMPARE(doral::m("mestra.r.level")->getInt(), 1);
         doral::ModuleManager::rootMobj()->set(nullptr, "mestra.r.level", 2);
         QVERIFY(page->wgt()->isEnabled());
         roundTrip();

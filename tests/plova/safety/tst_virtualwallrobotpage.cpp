@@ -300,8 +300,9 @@ void TestVirtualWallRobotPage::availability_data()
                                            << "dragging" << false;
     QTest::newRow("dragging, operator") << 1 << "manual"
                                         << "dragging" << false;
-    QTest::newRow("nobody logged in, jogging") << 0 << "auto"
-                                               << "jog" << true;
+    // Level -1: connected, the login unanswered (level 0 is for "no controller" only).
+    QTest::newRow("connected, login unanswered, jogging") << -1 << "auto"
+                                                          << "jog" << false;
 }
 
 void TestVirtualWallRobotPage::availability()
@@ -310,9 +311,12 @@ void TestVirtualWallRobotPage::availability()
     QFETCH(QString, mode);
     QFETCH(QString, state);
     QFETCH(bool, usable);
+    if (level < 0)
+        QVERIFY(fixture::reconnectWithoutLogin(f.sim));
     setNode("mestra.r.mode", mode);
     setNode("mestra.r.state", state);
-    setNode("mestra.r.level", level);
+    if (level >= 0)
+        setNode("mestra.r.level", level);
     QCOMPARE(f.page->wgt()->isEnabled(), usable);
 }
 
