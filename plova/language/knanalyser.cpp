@@ -136,6 +136,12 @@ bool KNAnalyser::contains(const QString &path, const QString &name) const
     return children.contains(name, Qt::CaseInsensitive);
 }
 
+quint64 KNAnalyser::revision() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_tree->revision();
+}
+
 void KNAnalyser::analyseFile(QObject *context, QString file_path, bool has_signal)
 {
     if (stopped())

@@ -62,6 +62,9 @@ public:
     QVariant value(const QString &path) const;
     // Whether a child of kn.<path> bears the name, in any letter case.
     bool contains(const QString &path, const QString &name) const;
+    // Changes whenever the tree does (values are never reused): what was read from the tree
+    // at one revision still holds while the revision stays.
+    quint64 revision() const;
 
 signals:
     void fileAnalysed(QObject *context, QString file_name);
