@@ -268,6 +268,23 @@ QVector<LogRow> LogPageReader::readFromNearerEnd(int first, int end)
     return run({}, {}, true, last - first, total - last);
 }
 
+// A search's rows found through the full-text index are every match, gathered before the
+// first is listed; walking the date_time order and testing each row stops at the page. When
+// the matches lie thick (the count, known already, says how thick), the walk passes few rows
+// and is the sooner of the two; the rows are the same either way.
+bool LogPageReader::walkFindsSooner(int rowsToPass) const
+{
+    if (m_condition.search.isEmpty() || m_countRevision != m_store->revision() || m_count == 0)
+        return false;
+    qint64 filtered = 0;
+    const LogStore::Tally &tally = m_store->tally();
+    for (auto it = tally.cbegin(); it != tally.cend(); ++it) {
+        if (m_condition.admits(it.key()))
+            filtered += it.value();
+    }
+    return qint64(rowsToPass) * filtered / m_count <= m_walkLimit;
+}
+
 QString LogPageReader::indexName() const
 {
     if (!m_store->isIndexed())
@@ -283,7 +300,8 @@ QVector<LogRow> LogPageReader::run(const QString &extra, const QVariantList &ext
                                    bool ascending, int limit, int offset) const
 {
     QVariantList values;
-    QString where = m_condition.where(&values, m_store->hasSearchIndex());
+    QString where =
+        m_condition.where(&values, m_store->hasSearchIndex() && !walkFindsSooner(offset + limit));
     if (!extra.isEmpty()) {
         where = where.isEmpty() ? extra : where + QLatin1String(" AND ") + extra;
         values << extraValues;

@@ -68,6 +68,10 @@ public:
     int count();
     // The rows at positions [first, end), at most end - first of them.
     QVector<LogRow> read(int first, int end);
+    // How many rows a search's read may expect to test one by one in date_time order before
+    // it takes the full-text index instead (default 20000, a few milliseconds; -1: always
+    // the index). The rows are the same either way.
+    void setWalkLimit(qint64 rows) { m_walkLimit = rows; }
 
 private:
     struct Mark {
@@ -85,12 +89,14 @@ private:
     QVector<LogRow> readFromDay(int first, int rows) const;
     QVector<LogRow> readFromNearerEnd(int first, int end);
     QString indexName() const;
+    bool walkFindsSooner(int rowsToPass) const;
 
     const LogStore *m_store;
     LogCondition m_condition;
     Mark m_mark;
     int m_count = 0;
     qint64 m_countRevision = -1;
+    qint64 m_walkLimit = 20000;
 };
 
 } // namespace plova

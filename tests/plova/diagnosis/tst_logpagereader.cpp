@@ -156,6 +156,8 @@ void TestLogPageReader::everyWayToAPageListsThePlainStatementsRows()
     QFETCH(LogCondition, condition);
     fill(1000);
     LogPageReader reader(m_store.get());
+    // The search's pages through the index (small tables would walk).
+    reader.setWalkLimit(-1);
     reader.setCondition(condition);
     const int count = reader.count();
     QCOMPARE(count, plainCount(*m_store, condition));
@@ -321,6 +323,7 @@ void TestLogPageReader::searchMatchesCaseSensitiveGlob()
                           QStringLiteral("2025-01-06/10:00:00"), QStringLiteral("X1")));
     QCOMPARE(!LogCondition::indexQuery(search).isEmpty(), indexed);
     LogPageReader reader(m_store.get());
+    reader.setWalkLimit(-1);
     const LogCondition c = condition(false, {}, search);
     reader.setCondition(c);
     QCOMPARE(reader.count(), found.size());
@@ -355,12 +358,16 @@ void TestLogPageReader::indexedSearchEqualsTheScan()
         const LogCondition c = condition(
             i % 5 == 0, i % 7 == 0 ? QStringList{"a"} : QStringList(), text(random.bounded(1, 6)));
         indexed += LogCondition::indexQuery(c.search).isEmpty() ? 0 : 1;
-        LogPageReader reader(m_store.get());
-        reader.setCondition(c);
         const int count = plainCount(*m_store, c);
-        QVERIFY2(reader.count() == count, qPrintable(c.search));
-        QVERIFY2(titles(reader.read(0, 400)) == plainPage(*m_store, c, 0, 400),
-                 qPrintable(c.search));
+        const QStringList plain = plainPage(*m_store, c, 0, 400);
+        // Pages found through the index, and by walking the date_time order.
+        for (const qint64 walkLimit : {qint64(-1), qint64(1000000)}) {
+            LogPageReader reader(m_store.get());
+            reader.setWalkLimit(walkLimit);
+            reader.setCondition(c);
+            QVERIFY2(reader.count() == count, qPrintable(c.search));
+            QVERIFY2(titles(reader.read(0, 400)) == plain, qPrintable(c.search));
+        }
     }
     QVERIFY(indexed > 100);
 }
