@@ -104,6 +104,10 @@ KNAnalyser::KNAnalyser(const KNGrammar *grammar, QObject *parent)
             .contains(keyword, Qt::CaseInsensitive)) {
         m_socketKeyword = QStringMatcher(keyword, Qt::CaseInsensitive);
     }
+    // Likewise a routine's end: the pattern starts with "END", so the line holds it; most
+    // lines of a routine do not. Any other pattern is tried on every line.
+    if (m_grammar->pattern(QStringLiteral("func_end")).startsWith(QLatin1String("^\\s*END")))
+        m_endKeyword = QStringMatcher(QStringLiteral("END"), Qt::CaseInsensitive);
 }
 
 KNAnalyser::~KNAnalyser()
@@ -288,7 +292,7 @@ void KNAnalyser::parseLines(const QString &text, FileResult *result) const
             continue;
         }
         KNFunc closing;
-        if (m_grammar->parseFuncEnd(line, &closing)) {
+        if (m_endKeyword.indexIn(line) >= 0 && m_grammar->parseFuncEnd(line, &closing)) {
             result->entries.append(
                 {Entry::RoutineEnd, number, routine, QString(), QVariant(), false, QString()});
             inRoutine = false;

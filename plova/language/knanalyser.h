@@ -102,6 +102,8 @@ private:
     QString m_socketField;   // the field of the SocketCreate template that names the socket
     // Finds the keyword that every SocketCreate statement holds (empty: no such guarantee).
     QStringMatcher m_socketKeyword;
+    // Finds "END" in every line that can end a routine (empty: no such guarantee).
+    QStringMatcher m_endKeyword;
     // "kn", or the shared empty node once stopped. Written only on the analyser's thread and
     // only under m_lock; read there freely and elsewhere only under m_lock.
     doral::ModuleObject *m_tree;
