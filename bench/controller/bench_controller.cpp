@@ -55,6 +55,24 @@ bool runUntil(Done done, int limitMs)
     return true;
 }
 
+// Makes a T on the anchor's (the controller's) thread; null when ready refuses it.
+template <typename T, typename Ready>
+T *makeOn(QObject *anchor, Ready ready)
+{
+    T *made = nullptr;
+    QMetaObject::invokeMethod(
+        anchor,
+        [&made, ready] {
+            made = new T;
+            if (!ready(made)) {
+                delete made;
+                made = nullptr;
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    return made;
+}
+
 double percentile(std::vector<qint64> sorted, double p)
 {
     const size_t index = std::min(sorted.size() - 1, size_t(p * double(sorted.size())));
@@ -127,14 +145,12 @@ double medianOf(std::vector<double> values)
 
 void roundTrips(mestra::ControllerManager *manager, QObject *anchor)
 {
-    EchoServer *echo = nullptr;
-    QMetaObject::invokeMethod(
-        anchor,
-        [&echo] {
-            echo = new EchoServer;
-            echo->listen(QHostAddress::LocalHost);
-        },
-        Qt::BlockingQueuedConnection);
+    EchoServer *echo = makeOn<EchoServer>(
+        anchor, [](EchoServer *server) { return server->listen(QHostAddress::LocalHost); });
+    if (!echo) {
+        out() << "the echo server could not listen\n";
+        return;
+    }
     QTcpSocket floorSocket;
     floorSocket.connectToHost(QHostAddress::LocalHost, echo->serverPort());
     floorSocket.waitForConnected(5000);
@@ -267,17 +283,8 @@ void monitorAfterALongList(mestra::ControllerManager *manager, rcsim::Simulator 
 // peer writes only as fast as the station reads, so the growth is the station's.
 void burstMemory(mestra::ControllerManager *manager, QObject *anchor)
 {
-    RawController *peer = nullptr;
-    QMetaObject::invokeMethod(
-        anchor,
-        [&peer] {
-            peer = new RawController;
-            if (!peer->listen()) {
-                delete peer;
-                peer = nullptr;
-            }
-        },
-        Qt::BlockingQueuedConnection);
+    RawController *peer =
+        makeOn<RawController>(anchor, [](RawController *raw) { return raw->listen(); });
     if (!peer) {
         out() << "the raw peer could not listen\n";
         return;
@@ -324,19 +331,11 @@ int main(int argc, char **argv)
 
     QThread controllerThread;
     controllerThread.start();
-    rcsim::Simulator *sim = nullptr;
     QObject anchor;
     anchor.moveToThread(&controllerThread);
-    QMetaObject::invokeMethod(
-        &anchor,
-        [&sim] {
-            sim = new rcsim::Simulator;
-            if (!sim->listen(rcsim::ListenOptions::anyFreePorts())) {
-                delete sim;
-                sim = nullptr;
-            }
-        },
-        Qt::BlockingQueuedConnection);
+    rcsim::Simulator *sim = makeOn<rcsim::Simulator>(&anchor, [](rcsim::Simulator *simulator) {
+        return simulator->listen(rcsim::ListenOptions::anyFreePorts());
+    });
     if (!sim) {
         out() << "the simulator could not listen\n";
         return 1;
