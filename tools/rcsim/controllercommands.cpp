@@ -59,7 +59,7 @@ void addControllerCommands(CommandTable *table, ControllerModel *model)
 {
     model->store(kParams,
                  {{QStringLiteral("version"), QStringLiteral("R_2026.11.30.A")},
-                  {QStringLiteral("robot_type"), QStringLiteral("PlovaZent")},
+                  {QStringLiteral("robot_type"), robotType()},
                   {QStringLiteral("mac_addr"), QStringLiteral("00-1b-21-3a-4c-5d")},
                   {QStringLiteral("time"),
                    QDateTime::currentDateTime().toString(kTimeFormat)}});

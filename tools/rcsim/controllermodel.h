@@ -11,6 +11,13 @@ namespace rcsim {
 
 class CommandCatalog;
 
+// The robot type of the simulated arm, as discovery and the controller's parameters say it
+// (the station draws its picture by this name).
+inline QString robotType()
+{
+    return QStringLiteral("Plova7Zent");
+}
+
 // Euler angles a, b, c in degrees (rotation about z, then y, then x) as a unit quaternion
 // [q1 (scalar), q2, q3, q4]: the controller's convention for every frame.
 QJsonArray quaternionOf(double a, double b, double c);

@@ -2,7 +2,7 @@
 //
 //   rcsim [--address 127.0.0.1] [--port 5050] [--detect-port 5053] [--upgrade-port 5054]
 //         [--no-upgrade] [--id ID] [--robot-type TYPE] [--alias ALIAS]
-//         [--controller-version TEXT] [--serial TEXT] [--password-iv HEX]
+//         [--controller-version TEXT] [--serial TEXT] [--password-iv HEX] [--folder DIR]
 //
 // Port 0 takes any free port. Once listening, one line goes to standard output:
 //   rcsim listening address=127.0.0.1 tcp_port=5050 detect_port=5053 upgrade_port=5054
@@ -63,6 +63,11 @@ int main(int argc, char *argv[])
          "hex", QString::fromLatin1(platform::AesCipher::DefaultIvHex)},
         {"alarm-history", "Alarms in the controller's log, spread over the last 30 days.",
          "count", QStringLiteral("0")},
+        {"folder",
+         "The controller's disk, kept across runs: DIR/hmi holds the projects its rsync "
+         "service serves (module \"hmi\"), DIR/controller.json what it remembers (the current "
+         "project). Without it the controller keeps nothing.",
+         "dir"},
     });
     parser.process(app);
 
@@ -88,6 +93,10 @@ int main(int argc, char *argv[])
     simulator.users()->setPasswordIv(parser.value("password-iv"));
     simulator.alarmHistory()->seed(parser.value("alarm-history").toInt(), 30,
                                    QDateTime::currentDateTime());
+    if (parser.isSet("folder") && !simulator.setFolder(parser.value("folder"))) {
+        QTextStream(stderr) << "rcsim: " << simulator.errorString() << '\n';
+        return 1;
+    }
     if (!simulator.listen(options)) {
         QTextStream(stderr) << "rcsim: " << simulator.errorString() << '\n';
         return 1;

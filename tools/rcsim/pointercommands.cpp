@@ -2,6 +2,7 @@
 
 #include "commandtable.h"
 #include "controllermodel.h"
+#include "interpreter.h"
 
 #include <QJsonArray>
 
@@ -22,9 +23,14 @@ QJsonObject place(const QString &task, const QString &file, int line)
     return {{TaskName, task}, {FileName, file}, {Line, line}};
 }
 
+bool isRunning(const ControllerModel *model)
+{
+    return model->robotState() == QLatin1String("program_running");
+}
+
 Reply moveTo(ControllerModel *model, const QJsonObject &at)
 {
-    if (model->robotState() == QLatin1String("program_running"))
+    if (isRunning(model))
         return Reply::error(RobotStateError);
     setPointer(model, {{QStringLiteral("exe_pointer"), at}, {QStringLiteral("adv_pointer"), at}});
     model->raise(PointerReport, pointer(model));
@@ -33,7 +39,7 @@ Reply moveTo(ControllerModel *model, const QJsonObject &at)
 
 } // namespace
 
-void addPointerCommands(CommandTable *table, ControllerModel *model)
+void addPointerCommands(CommandTable *table, ControllerModel *model, Interpreter *interpreter)
 {
     setPointer(model, {{QStringLiteral("exe_pointer"), place(QString(), QString(), 0)},
                        {QStringLiteral("adv_pointer"), place(QString(), QString(), 0)}});
@@ -43,17 +49,32 @@ void addPointerCommands(CommandTable *table, ControllerModel *model)
             return Reply::error(PackageParsingError);
         return Reply::ok(pointer(model));
     });
-    table->add(QStringLiteral("project.kn_task.pp_to_line"), [model](const QJsonObject &data) {
+    table->add(QStringLiteral("project.kn_task.pp_to_line"), [=](const QJsonObject &data) {
         if (!data.value(TaskName).isString() || !data.value(FileName).isString()
             || !data.value(Line).isDouble())
             return Reply::error(PackageParsingError);
+        if (interpreter->hasProgram()) {
+            if (isRunning(model))
+                return Reply::error(RobotStateError);
+            return Reply::error(interpreter->pointerToLine(data.value(TaskName).toString(),
+                                                           data.value(FileName).toString(),
+                                                           data.value(Line).toInt()));
+        }
         return moveTo(model, place(data.value(TaskName).toString(),
                                    data.value(FileName).toString(), data.value(Line).toInt()));
     });
-    table->add(QStringLiteral("project.kn_task.pp_to_main"), [model](const QJsonObject &data) {
+    table->add(QStringLiteral("project.kn_task.pp_to_main"), [=](const QJsonObject &data) {
         const QJsonValue tasks = data.value(QStringLiteral("tasks"));
         if (!tasks.isArray())
             return Reply::error(PackageParsingError);
+        if (interpreter->hasProgram()) {
+            if (isRunning(model))
+                return Reply::error(RobotStateError);
+            QStringList names;
+            for (const QJsonValue &task : tasks.toArray())
+                names.append(task.toString());
+            return Reply::error(interpreter->pointerToMain(names));
+        }
         const QJsonObject start = model->stored(MainStart);
         return moveTo(model, place(tasks.toArray().first().toString(),
                                    start.value(FileName).toString(),

@@ -8,6 +8,7 @@ namespace rcsim {
 
 class CommandTable;
 class ControllerModel;
+class Interpreter;
 
 // The program pointer of "project.kn_task": "get_pointer" answers the execution and advance
 // pointers {"exe_pointer", "adv_pointer"}, each {"task_name", "file_name", "line"};
@@ -15,7 +16,10 @@ class ControllerModel;
 // task (file "main.mod", line 2 unless setMainStart says otherwise), each then notifying
 // "project.kn_program.pointer". A robot running a program refuses a move (robot state
 // error); fields of the wrong kind are a parsing error. A controller starts with no pointer.
-void addPointerCommands(CommandTable *table, ControllerModel *model);
+// With a loaded project the moves go through the interpreter, on the pushed text: "main" of
+// the motion task, or the first statement at or after the line of a routine (a place that
+// is in no routine of the task is a parsing error).
+void addPointerCommands(CommandTable *table, ControllerModel *model, Interpreter *interpreter);
 
 // Controls for tests and demonstrations.
 void setPointer(ControllerModel *model, const QJsonObject &pointer);

@@ -1,6 +1,7 @@
 #include "projectstatecommands.h"
 
 #include "commandtable.h"
+#include "controllerfolder.h"
 #include "controllermodel.h"
 
 #include <QJsonArray>
@@ -25,28 +26,55 @@ bool isTextList(const QJsonValue &value)
                        [](const QJsonValue &item) { return item.isString(); });
 }
 
-Reply reload(ControllerModel *model, const QJsonObject &data)
+QStringList texts(const QJsonValue &list)
+{
+    QStringList result;
+    for (const QJsonValue &item : list.toArray())
+        result << item.toString();
+    return result;
+}
+
+Reply reload(ControllerModel *model, ControllerFolder *folder, const QJsonObject &data)
 {
     const QJsonValue path = data.value(PrjPath);
     const QJsonValue tasks = data.value(QStringLiteral("tasks"));
     if (!path.isString() || (!tasks.isUndefined() && !isTextList(tasks)))
         return Reply::error(PackageParsingError);
-    setCurrentProject(model, path.toString());
+    // Without a disk the controller only remembers the name it was given.
+    if (!folder->isOpen()) {
+        setCurrentProject(model, path.toString());
+        return Reply::ok();
+    }
+    // The running program's files must not change under it.
+    if (model->robotState() == QLatin1String("program_running"))
+        return Reply::error(RobotStateError);
+    if (!folder->reload(path.toString(), texts(tasks)))
+        return Reply::error(PackageParsingError);
+    setCurrentProject(model, folder->project().prjPath);
     return Reply::ok();
+}
+
+Reply currentProjectAnswer(const ControllerModel *model, const ControllerFolder *folder)
+{
+    if (!folder->isOpen())
+        return Reply::ok(model->stored(CurrentProject));
+    return Reply::ok({{PrjPath, folder->project().prjPath}});
 }
 
 } // namespace
 
-void addProjectStateCommands(CommandTable *table, ControllerModel *model)
+void addProjectStateCommands(CommandTable *table, ControllerModel *model,
+                             ControllerFolder *folder)
 {
     setCurrentProject(model, QString());
     setRunningTasks(model, {});
-    table->add(CurrentProject,
-               [model](const QJsonObject &) { return Reply::ok(model->stored(CurrentProject)); });
+    table->add(CurrentProject, [model, folder](const QJsonObject &) {
+        return currentProjectAnswer(model, folder);
+    });
     table->add(RunningTasks,
                [model](const QJsonObject &) { return Reply::ok(model->stored(RunningTasks)); });
     table->add(QStringLiteral("project.reload"),
-               [model](const QJsonObject &data) { return reload(model, data); });
+               [model, folder](const QJsonObject &data) { return reload(model, folder, data); });
 }
 
 void setCurrentProject(ControllerModel *model, const QString &prjPath)

@@ -3,6 +3,8 @@
 #include "commandtable.h"
 #include "controllermodel.h"
 
+#include <QJsonArray>
+
 namespace rcsim {
 
 namespace {
@@ -19,10 +21,49 @@ const SwitchReport Reports[] = {
     {"virtual_wall", "safety.virtual_wall.state_change", "wall_state"},
 };
 
+const QString SoftLimit = QStringLiteral("safety.soft_limit.get_params");
+
+// The arm's soft limits as it leaves the factory, in degrees: inside each joint's hard
+// stop, with the wrist's last joint turning furthest. Off until the operator switches them
+// on.
+const JointRange FactoryLimits[ControllerModel::kJoints] = {
+    {-170, 170}, {-120, 120}, {-170, 170}, {-120, 120}, {-170, 170}, {-120, 120}, {-175, 175},
+};
+
+void seedSoftLimits(ControllerModel *model)
+{
+    QJsonArray lower;
+    QJsonArray upper;
+    for (const JointRange &range : FactoryLimits) {
+        lower.append(range.lower);
+        upper.append(range.upper);
+    }
+    model->seed(SoftLimit, {{QStringLiteral("enable"), false},
+                            {QStringLiteral("lower"), lower},
+                            {QStringLiteral("upper"), upper}});
+}
+
 } // namespace
+
+QVector<JointRange> softLimits(const ControllerModel *model)
+{
+    const QJsonObject stored = model->stored(SoftLimit);
+    const QJsonArray lower = stored.value(QStringLiteral("lower")).toArray();
+    const QJsonArray upper = stored.value(QStringLiteral("upper")).toArray();
+    QVector<JointRange> ranges;
+    for (int joint = 0; joint < ControllerModel::kJoints; ++joint)
+        ranges.append({lower.at(joint).toDouble(), upper.at(joint).toDouble()});
+    return ranges;
+}
+
+bool softLimitsEnabled(const ControllerModel *model)
+{
+    return model->stored(SoftLimit).value(QStringLiteral("enable")).toBool();
+}
 
 void addSafetyCommands(CommandTable *table, ControllerModel *model)
 {
+    seedSoftLimits(model);
     const QString enable = QStringLiteral("enable");
     for (const SwitchReport &report : Reports) {
         const QString item = QLatin1String(report.item);

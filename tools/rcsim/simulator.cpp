@@ -9,6 +9,7 @@
 #include "detectionresponder.h"
 #include "framecommands.h"
 #include "identifycommands.h"
+#include "interpreter.h"
 #include "iocommands.h"
 #include "jogmotion.h"
 #include "logcommands.h"
@@ -29,6 +30,8 @@
 
 #include <mestra/linechannel.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -57,7 +60,11 @@ Simulator::Simulator(QObject *parent)
     : QObject(parent)
     , m_table(&m_catalog)
     , m_model(new ControllerModel(m_catalog, this))
+    , m_folder(new ControllerFolder(this))
     , m_jog(new JogMotion(m_model, this))
+    , m_interpreter(new Interpreter(
+          m_model, [this](const QString &cmd, const QJsonObject &data) { sendNotification(cmd, data); },
+          [this](const QJsonObject &alarm) { reportAlarm(alarm); }, this))
     , m_users(new UserAccounts)
     , m_server(new QTcpServer(this))
     , m_detection(new DetectionResponder([this] { return detectAnswers(); }, this))
@@ -70,15 +77,16 @@ Simulator::Simulator(QObject *parent)
     addStateCommands(&m_table, m_model, m_jog);
     addMotionCommands(&m_table, m_model, m_jog);
     addProjectCommands(&m_table, m_model);
-    addProjectStateCommands(&m_table, m_model);
-    addPointerCommands(&m_table, m_model);
+    addProjectStateCommands(&m_table, m_model, m_folder);
+    addPointerCommands(&m_table, m_model, m_interpreter);
     addIoCommands(&m_table, m_model);
     addFrameCommands(m_model);
     addAlarmCommands(&m_table, m_model);
     addPostureCommands(&m_table, m_model, m_jog);
-    addTaskCommands(&m_table, m_model, [this](const QString &cmd, const QJsonObject &data) {
-        sendNotification(cmd, data);
-    });
+    addTaskCommands(
+        &m_table, m_model,
+        [this](const QString &cmd, const QJsonObject &data) { sendNotification(cmd, data); },
+        m_interpreter);
     addControllerCommands(&m_table, m_model);
     addUserCommands(&m_table, m_model, m_users.get());
     addDemoCommands(&m_table, m_model);
@@ -91,6 +99,8 @@ Simulator::Simulator(QObject *parent)
     addIdentifyCommands(&m_table, m_model);
     addNetworkCommands(&m_table, m_catalog, m_model);
 
+    connect(m_folder, &ControllerFolder::projectReloaded, this, &Simulator::projectReloaded);
+    connect(this, &Simulator::projectReloaded, m_interpreter, [this] { loadProgram(); });
     connect(m_model, &ControllerModel::stateChanged, this, [this] {
         sendNotification(QStringLiteral("system.state.change"), m_model->state());
     });
@@ -188,9 +198,76 @@ UserAccounts *Simulator::users() const
     return m_users.get();
 }
 
+bool Simulator::setFolder(const QString &dir)
+{
+    if (!m_folder->open(dir)) {
+        m_error = m_folder->errorString();
+        return false;
+    }
+    m_upgrade->setExportFolder(m_folder->folder());
+    return true;
+}
+
+QString Simulator::folder() const
+{
+    return m_folder->folder();
+}
+
+QString Simulator::controllerFolder() const
+{
+    return m_folder->diskFolder();
+}
+
+QStringList Simulator::projects() const
+{
+    return m_folder->projects();
+}
+
+LoadedProject Simulator::project() const
+{
+    return m_folder->project();
+}
+
+QString Simulator::projectFolder() const
+{
+    return m_folder->project().folder;
+}
+
 bool Simulator::isJogging() const
 {
     return m_jog->isRunning();
+}
+
+Interpreter *Simulator::interpreter() const
+{
+    return m_interpreter;
+}
+
+void Simulator::loadProgram()
+{
+    // Every task of the project is loaded, the reload's checked tasks first: the first of
+    // them is the motion task until a run names another.
+    const LoadedProject project = m_folder->project();
+    QStringList tasks;
+    for (const QString &checked : project.checkedTasks) {
+        if (project.task(checked) && !tasks.contains(checked))
+            tasks.append(checked);
+    }
+    for (const ProjectTask &task : project.tasks) {
+        if (!tasks.contains(task.name))
+            tasks.append(task.name);
+    }
+    // A task whose folder was not pushed cannot run, but does not keep the others from it.
+    tasks.erase(std::remove_if(tasks.begin(), tasks.end(),
+                               [&project](const QString &name) {
+                                   return !QFileInfo(project.task(name)->folder).isDir();
+                               }),
+                tasks.end());
+    const QString prjFile = QDir(project.buildFolder).filePath(project.name + QStringLiteral(".prj"));
+    QString error;
+    if (!m_interpreter->loadProject(prjFile, tasks, &error))
+        qCWarning(lcRcsim).noquote() << "the program of" << project.prjPath
+                                     << "is not loaded:" << error;
 }
 
 void Simulator::setId(const QString &id)

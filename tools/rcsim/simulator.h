@@ -4,6 +4,8 @@
 #include "alarmhistory.h"
 #include "commandcatalog.h"
 #include "commandtable.h"
+#include "controllerfolder.h"
+#include "controllermodel.h"
 
 #include <QHash>
 #include <QHostAddress>
@@ -26,6 +28,7 @@ namespace rcsim {
 
 class ControllerModel;
 class DetectionResponder;
+class Interpreter;
 class JogMotion;
 class UpgradeService;
 class UserAccounts;
@@ -53,7 +56,7 @@ struct ListenOptions
 // What a detection answer reports besides the ports.
 struct DetectInfo
 {
-    QString robotType = QStringLiteral("PlovaZent");
+    QString robotType = rcsim::robotType();
     QString alias;
     QString version = QStringLiteral("0.0.0");
     QString serial = QStringLiteral("RCSIM-0001");
@@ -102,7 +105,25 @@ public:
     ControllerModel *model() const;
     // The users, their passwords and the vector shared with the station for passwords.
     UserAccounts *users() const;
+
+    // The controller's disk (see ControllerFolder): DIR holds the controller's own state and
+    // DIR/hmi what its rsync service serves. False (see errorString) when DIR cannot be made.
+    // Without one the project commands only remember the names they are given.
+    bool setFolder(const QString &dir);
+    // DIR; empty without a disk.
+    QString folder() const;
+    // DIR/hmi, the folder the rsync module "hmi" serves; empty without a disk.
+    QString controllerFolder() const;
+    // The project folders on the disk.
+    QStringList projects() const;
+    // The project "project.reload" loaded last, with its tasks and their module files;
+    // empty while none is loaded (or its project file has gone from the disk).
+    LoadedProject project() const;
+    // The current project's folder on the disk; empty while none is loaded.
+    QString projectFolder() const;
     bool isJogging() const;
+    // The program run of the loaded project (interpreter.h).
+    Interpreter *interpreter() const;
 
     // Controller identity and state as the welcome and "system.state.change" carry them.
     void setId(const QString &id);
@@ -155,6 +176,8 @@ public:
     QJsonObject stored(const QString &getName) const;
 
 signals:
+    // "project.reload" loaded a project from the disk: project() is the new one.
+    void projectReloaded();
     void stationConnected(const QString &address);
     void stationDisconnected();
     void requestReceived(const QString &cmd, const QJsonObject &data);
@@ -180,6 +203,8 @@ private:
                 bool dataValid);
     Reply replyFor(const ReceivedRequest &request, bool dataValid);
     void onLinkClosed(LineChannel *link);
+    // Hands the project "project.reload" loaded to the interpreter.
+    void loadProgram();
     void reject(const QString &reason);
     void sendNotification(const QString &cmd, const QJsonObject &data);
     void flushDeferred();
@@ -188,7 +213,9 @@ private:
     CommandCatalog m_catalog;
     CommandTable m_table;
     ControllerModel *m_model;
+    ControllerFolder *m_folder;
     JogMotion *m_jog;
+    Interpreter *m_interpreter;
     std::unique_ptr<UserAccounts> m_users;
     QTcpServer *m_server;
     DetectionResponder *m_detection;

@@ -2,6 +2,7 @@
 
 #include "commandtable.h"
 #include "controllermodel.h"
+#include "interpreter.h"
 #include "projectstatecommands.h"
 
 #include <QJsonArray>
@@ -13,6 +14,7 @@ namespace {
 const QString kIdle = QStringLiteral("idle");
 const QString kRunning = QStringLiteral("program_running");
 const QString kRunningTasks = QStringLiteral("project.kn_task.running_tasks");
+const QString kTasks = QStringLiteral("tasks");
 
 bool isTaskList(const QJsonValue &tasks)
 {
@@ -25,57 +27,87 @@ bool isTaskList(const QJsonValue &tasks)
     return true;
 }
 
+QStringList taskNames(const QJsonValue &tasks)
+{
+    QStringList names;
+    for (const QJsonValue &task : tasks.toArray())
+        names.append(task.toString());
+    return names;
+}
+
 void setRobotState(ControllerModel *model, const QString &state)
 {
     model->setState({{QStringLiteral("robot_state"), state}});
 }
 
+// 0 when a program may start now.
+int runRefusal(const ControllerModel *model)
+{
+    if (model->safetyStop() != QLatin1String("NStop"))
+        return SafetyStopError;
+    if (model->power() != QLatin1String("on"))
+        return MotorPowerError;
+    if (model->robotState() != kIdle)
+        return RobotStateError;
+    return NoError;
+}
+
 } // namespace
 
-void addTaskCommands(CommandTable *table, ControllerModel *model, const Notifier &notify)
+void addTaskCommands(CommandTable *table, ControllerModel *model, const Notifier &notify,
+                     Interpreter *interpreter)
 {
-    // The running tasks live where "get_running_tasks" answers them from.
+    // Without a loaded project only the state changes: the running tasks live where
+    // "get_running_tasks" answers them from.
     const auto run = [model, notify](const QJsonArray &tasks) {
-        QStringList names;
-        for (const QJsonValue &task : tasks)
-            names.append(task.toString());
-        setRunningTasks(model, names);
+        setRunningTasks(model, taskNames(tasks));
         notify(kRunningTasks, {{QStringLiteral("task_name"), tasks}});
     };
 
     table->add(QStringLiteral("project.kn_task.run"), [=](const QJsonObject &data) {
-        const QJsonValue tasks = data.value(QLatin1String("tasks"));
+        const QJsonValue tasks = data.value(kTasks);
         if (!isTaskList(tasks))
             return Reply::error(PackageParsingError);
-        if (model->safetyStop() != QLatin1String("NStop"))
-            return Reply::error(SafetyStopError);
-        if (model->power() != QLatin1String("on"))
-            return Reply::error(MotorPowerError);
-        if (model->robotState() != kIdle)
-            return Reply::error(RobotStateError);
+        if (const int refusal = runRefusal(model))
+            return Reply::error(refusal);
+        if (interpreter->hasProgram())
+            return Reply::error(interpreter->run(taskNames(tasks)));
         setRobotState(model, kRunning);
         run(tasks.toArray());
         return Reply::ok();
     });
     table->add(QStringLiteral("project.kn_task.stop"), [=](const QJsonObject &data) {
-        if (!data.value(QLatin1String("tasks")).isUndefined()
-            && !isTaskList(data.value(QLatin1String("tasks"))))
+        if (!data.value(kTasks).isUndefined() && !isTaskList(data.value(kTasks)))
             return Reply::error(PackageParsingError);
+        interpreter->stop();
         if (model->robotState() == kRunning) {
             setRobotState(model, kIdle);
             run(QJsonArray());
         }
         return Reply::ok();
     });
-    for (const char *step : {"project.kn_task.back", "project.kn_task.forward"}) {
-        table->add(QLatin1String(step), [model](const QJsonObject &data) {
-            if (!isTaskList(data.value(QLatin1String("tasks"))))
-                return Reply::error(PackageParsingError);
-            if (model->robotState() != kIdle)
-                return Reply::error(RobotStateError);
+    table->add(QStringLiteral("project.kn_task.forward"), [=](const QJsonObject &data) {
+        const QJsonValue tasks = data.value(kTasks);
+        if (!isTaskList(tasks))
+            return Reply::error(PackageParsingError);
+        if (!interpreter->hasProgram()) {
+            return model->robotState() == kIdle ? Reply::ok() : Reply::error(RobotStateError);
+        }
+        // A step runs its statement: the arm may move.
+        if (const int refusal = runRefusal(model))
+            return Reply::error(refusal);
+        return Reply::error(interpreter->stepForward(taskNames(tasks)));
+    });
+    table->add(QStringLiteral("project.kn_task.back"), [=](const QJsonObject &data) {
+        const QJsonValue tasks = data.value(kTasks);
+        if (!isTaskList(tasks))
+            return Reply::error(PackageParsingError);
+        if (model->robotState() != kIdle)
+            return Reply::error(RobotStateError);
+        if (!interpreter->hasProgram())
             return Reply::ok();
-        });
-    }
+        return Reply::error(interpreter->stepBack(taskNames(tasks)));
+    });
 }
 
 } // namespace rcsim

@@ -10,14 +10,18 @@ namespace rcsim {
 
 class CommandTable;
 class ControllerModel;
+class Interpreter;
 
-// "project.kn_task": run moves an idle robot with motor power to "program_running" and
-// notifies "project.kn_task.running_tasks" with the tasks it was given; stop returns to
-// "idle" and notifies an empty list; back and forward answer while the robot is idle.
-// The running tasks are kept where "get_running_tasks" answers them from
-// (projectstatecommands.h). notify sends a notification.
+// "project.kn_task": run (an idle robot with motor power and no safety stop), stop, and the
+// steps forward and back (an idle robot). With a loaded project the interpreter runs the
+// program (interpreter.h); without one, run only moves the robot to "program_running" and
+// notifies "project.kn_task.running_tasks" with the tasks it was given, stop returns to
+// "idle" and notifies an empty list, and the steps only answer. The running tasks are kept
+// where "get_running_tasks" answers them from (projectstatecommands.h). notify sends a
+// notification.
 using Notifier = std::function<void(const QString &cmd, const QJsonObject &data)>;
-void addTaskCommands(CommandTable *table, ControllerModel *model, const Notifier &notify);
+void addTaskCommands(CommandTable *table, ControllerModel *model, const Notifier &notify,
+                     Interpreter *interpreter);
 
 } // namespace rcsim
 

@@ -7,7 +7,11 @@
 #include <core/networkobject.h>
 #include <mestra/controllerinput.h>
 
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -32,6 +36,30 @@ QString commandKey(const QJsonObject &object)
     if (object.contains(kExport))
         return kExport;
     return object.value(QStringLiteral("cmd")).toString();
+}
+
+bool addEntry(QuaZip *zip, const QString &name, const QByteArray &bytes)
+{
+    QuaZipFile entry(zip);
+    if (!entry.open(QIODevice::WriteOnly, QuaZipNewInfo(name)))
+        return false;
+    const bool written = entry.write(bytes) == bytes.size();
+    entry.close();
+    return written && entry.getZipError() == ZIP_OK;
+}
+
+// The files of folder (hidden ones too, links left out) under their relative paths.
+bool addFolder(QuaZip *zip, const QString &folder)
+{
+    QDirIterator walk(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        QFile file(walk.next());
+        if (!file.open(QIODevice::ReadOnly)
+            || !addEntry(zip, QDir(folder).relativeFilePath(file.fileName()), file.readAll()))
+            return false;
+    }
+    return true;
 }
 
 QVector<QJsonObject> defaultReplies(const QString &key)
@@ -170,7 +198,7 @@ void UpgradeService::onCommand(const QJsonObject &object)
                                   << QJsonDocument(object).toJson(QJsonDocument::Compact);
         return;
     }
-    answer(key, object);
+    answer(key);
 }
 
 void UpgradeService::onFile(const QString &path)
@@ -183,36 +211,32 @@ void UpgradeService::onFile(const QString &path)
     package.size = QFileInfo(package.path).size();
     m_packages.append(package);
     emit packageReceived(package.path);
-    answer(kFile, QJsonObject());
+    answer(kFile);
 }
 
-void UpgradeService::answer(const QString &key, const QJsonObject &request)
+void UpgradeService::answer(const QString &key)
 {
     const Override o = m_overrides.value(key);
     if (o.silent)
         return;
     if (o.delayMs <= 0) {
-        reply(key, request);
+        reply(key);
         return;
     }
-    QTimer::singleShot(o.delayMs, this, [this, key, request] { reply(key, request); });
+    QTimer::singleShot(o.delayMs, this, [this, key] { reply(key); });
 }
 
-void UpgradeService::reply(const QString &key, const QJsonObject &request)
+void UpgradeService::reply(const QString &key)
 {
     if (!m_holder)
         return;
     const Override o = m_overrides.value(key);
     if (key == kExport && !o.hasReplies) {
-        // The exported data: here the request itself, as a file.
-        const QString path = storePath(QStringLiteral("export"));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly)
-            || file.write(QJsonDocument(request).toJson()) < 0) {
+        const QString path = storePath(QStringLiteral("export.zip"));
+        if (!writeExport(path)) {
             qCWarning(lcRcsim).noquote() << "upgrade service: cannot write" << path;
             return;
         }
-        file.close();
         if (m_holder->sendFilePackage(path, m_exportName, true))
             emit answered(key);
         return;
@@ -222,6 +246,26 @@ void UpgradeService::reply(const QString &key, const QJsonObject &request)
         m_holder->writeJsonPackage(r, true);
     if (!replies.isEmpty())
         emit answered(key);
+}
+
+// The controller's backup: what was asked for ("export.json") and its whole folder,
+// whatever categories were chosen.
+bool UpgradeService::writeExport(const QString &path) const
+{
+    QJsonObject request;
+    for (auto it = m_commands.crbegin(); it != m_commands.crend() && request.isEmpty(); ++it) {
+        if (commandKey(*it) == kExport)
+            request = *it;
+    }
+    QuaZip zip(path);
+    zip.setFileNameCodec("UTF-8");
+    if (!zip.open(QuaZip::mdCreate))
+        return false;
+    bool written = addEntry(&zip, QStringLiteral("export.json"), QJsonDocument(request).toJson());
+    if (written && !m_exportFolder.isEmpty())
+        written = addFolder(&zip, m_exportFolder);
+    zip.close();
+    return written && zip.getZipError() == ZIP_OK;
 }
 
 QJsonObject UpgradeService::announcement(const QString &serial, const QString &ip)

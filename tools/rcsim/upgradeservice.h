@@ -26,7 +26,8 @@ namespace rcsim {
 // It answers the holder's commands, each by its key: "backup_origin", "recover", "erase",
 // "reboot" ({"cmd": key}), "export" ({"export": [categories]}) and "file" (a package
 // received). By default "backup_origin", "recover" and "erase" answer {key: "ok"}, "reboot"
-// answers nothing, "export" answers with a file (exportFileName(), holding the request) and
+// answers nothing, "export" answers with a file (exportFileName(), a zip archive holding the
+// request as "export.json" and the controller's folder, setExportFolder) and
 // "file" answers {"s": {"file_transfer": true}} and then {"upgrade": "ok"}. Tests change the
 // replies, delay them or silence them per key. Received packages are kept in a folder of
 // the service's own (beside the working folder's files, removed with the service).
@@ -66,6 +67,8 @@ public:
     // The name the export file is sent under (a station must not trust it).
     void setExportFileName(const QString &name) { m_exportName = name; }
     QString exportFileName() const { return m_exportName; }
+    // The folder an export packs (hidden files too); empty: the archive is empty.
+    void setExportFolder(const QString &folder) { m_exportFolder = folder; }
     // Sends a JSON package to the holder now, asked for or not; false without one.
     bool send(const QJsonObject &reply);
     // Sends the file at path to the holder under name, asked for or not.
@@ -103,10 +106,11 @@ private:
     doral::NetworkObject *adopt(QTcpSocket *socket);
     void onCommand(const QJsonObject &object);
     void onFile(const QString &path);
-    // Answers the command key (after its delay), with data for an export file.
-    void answer(const QString &key, const QJsonObject &request);
-    void reply(const QString &key, const QJsonObject &request);
+    // Answers the command key (after its delay).
+    void answer(const QString &key);
+    void reply(const QString &key);
     QString storePath(const QString &name);
+    bool writeExport(const QString &path) const;
 
     struct Override
     {
@@ -117,6 +121,7 @@ private:
     };
     QHash<QString, Override> m_overrides;
     QString m_exportName = QStringLiteral("rc_export.zip");
+    QString m_exportFolder;
     QVector<QJsonObject> m_commands;
     QVector<Package> m_packages;
     std::unique_ptr<QTemporaryDir> m_store;

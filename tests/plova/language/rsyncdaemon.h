@@ -4,7 +4,8 @@
 // A real rsync service for tests that opens no port: rsync starts the service side itself
 // through RSYNC_CONNECT_PROG, over a pipe. Module "hmi", user "mestra", a secrets file,
 // no chroot, the current user and group. The service's folder and a workspace folder live
-// in one temporary folder.
+// in one temporary folder, unless the service is given a folder to serve (a controller
+// simulator's disk).
 
 #include <QByteArray>
 #include <QDateTime>
@@ -22,8 +23,9 @@ class RsyncDaemon
 public:
     static constexpr const char *Password = "708294";
 
-    explicit RsyncDaemon(const QByteArray &password = Password)
-        : m_oldConnect(qgetenv("RSYNC_CONNECT_PROG"))
+    explicit RsyncDaemon(const QByteArray &password = Password, const QString &served = QString())
+        : m_served(served)
+        , m_oldConnect(qgetenv("RSYNC_CONNECT_PROG"))
         , m_hadConnect(qEnvironmentVariableIsSet("RSYNC_CONNECT_PROG"))
     {
         QDir(m_dir.path()).mkpath(QStringLiteral("remote"));
@@ -43,7 +45,10 @@ public:
     bool isValid() const { return m_dir.isValid(); }
     QString folder() const { return m_dir.path(); }
     // What the controller holds.
-    QString remote() const { return m_dir.filePath(QStringLiteral("remote")); }
+    QString remote() const
+    {
+        return m_served.isEmpty() ? m_dir.filePath(QStringLiteral("remote")) : m_served;
+    }
     QString workspace() const { return m_dir.filePath(QStringLiteral("workspace")); }
 
     // Kibibytes per second the service sends at most; 0: no limit.
@@ -113,6 +118,7 @@ private:
     }
 
     QTemporaryDir m_dir;
+    QString m_served;
     QByteArray m_oldConnect;
     bool m_hadConnect;
 };

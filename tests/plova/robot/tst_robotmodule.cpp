@@ -228,7 +228,7 @@ void TestRobotModule::answerFillsTheNodeAndThePage()
     auto *page = station.page<plova::ControllerRobotPage>();
     QTRY_COMPARE(page->wgt()->findChild<QLabel *>("lblMac")->text(),
                  QString("00-1b-21-3a-4c-5d"));
-    QCOMPARE(page->wgt()->findChild<QLabel *>("lblType")->text(), QString("PlovaZent"));
+    QCOMPARE(page->wgt()->findChild<QLabel *>("lblType")->text(), QString("Plova7Zent"));
 }
 
 QTEST_MAIN(TestRobotModule)

@@ -107,6 +107,8 @@ void TestRcsimCommands::everyCommandIsAnsweredFromTheSchema()
         {"project.kn_task.get_pointer", m_sim->stored("project.kn_task.get_pointer")},
         {"robot.body.get_DH_params", m_sim->stored("robot.body.get_DH_params")},
         {"network.jwd.get_params", m_sim->stored("network.jwd.get_params")},
+        // The arm's factory ranges ("get" comes before the set).
+        {"safety.soft_limit.get_params", m_sim->stored("safety.soft_limit.get_params")},
     };
     // The sample's passwords are not encoded ones.
     const QHash<QString, int> refused{

@@ -6,6 +6,7 @@
 #include "greetedstationtest.h"
 
 #include "rcsim/controllermodel.h"
+#include "rcsim/safetycommands.h"
 #include "rcsim/simulator.h"
 #include "rcsim/useraccounts.h"
 
@@ -59,6 +60,7 @@ private slots:
     void clockChangeIsNotifiedAfterItsAnswer_data();
     void clockChangeIsNotifiedAfterItsAnswer();
     void aliasIsStoredInTheParameters();
+    void softLimitsStartOffWithTheArmsRanges();
     void safetyStoreKeepsWhatWasSet_data();
     void safetyStoreKeepsWhatWasSet();
     void switchingASafetyFunctionIsReportedAfterTheAnswer_data();
@@ -215,6 +217,24 @@ void TestRcsimSettings::aliasIsStoredInTheParameters()
     QCOMPARE(dataOf(m_station->exec("system.controller.get_params")).value("alias").toString(),
              QString("cell 4"));
     QCOMPARE(errorOf(m_station->exec("system.controller.set_alias", {{"alias", 4}})), 20000);
+}
+
+// Every joint has a range around its zero wide enough for the arm's poses, and the
+// station's run gate has something to switch on.
+void TestRcsimSettings::softLimitsStartOffWithTheArmsRanges()
+{
+    const QJsonObject limits = dataOf(m_station->exec("safety.soft_limit.get_params"));
+    QCOMPARE(limits.value("enable"), QJsonValue(false));
+    QCOMPARE(limits.value("lower"),
+             QJsonValue(QJsonArray{-170, -120, -170, -120, -170, -120, -175}));
+    QCOMPARE(limits.value("upper"),
+             QJsonValue(QJsonArray{170, 120, 170, 120, 170, 120, 175}));
+    const QVector<rcsim::JointRange> ranges = rcsim::softLimits(m_sim->model());
+    QCOMPARE(ranges.size(), ControllerModel::kJoints);
+    QCOMPARE(ranges.at(6).lower, -175.0);
+    QVERIFY(!rcsim::softLimitsEnabled(m_sim->model()));
+    QCOMPARE(errorOf(m_station->exec("safety.soft_limit.set_params", {{"enable", true}})), 0);
+    QVERIFY(rcsim::softLimitsEnabled(m_sim->model()));
 }
 
 void TestRcsimSettings::safetyStoreKeepsWhatWasSet_data()

@@ -1,5 +1,6 @@
-// The upgrade service beside the simulated controller: what discovery says of it, and that
-// it serves one station at a time over the framed channel the station uses.
+// The upgrade service beside the simulated controller: what discovery says of it, that it
+// serves one station at a time over the framed channel the station uses, and that an export
+// sends a real archive of the controller's folder.
 
 #include "rcsim/simulator.h"
 #include "rcsim/upgradeservice.h"
@@ -8,8 +9,12 @@
 #include <core/networkmanager.h>
 #include <core/networkobject.h>
 
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+
 #include <QJsonArray>
 #include <QNetworkDatagram>
+#include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -25,6 +30,8 @@ private slots:
     void detectionAnnouncesTheUpgradeService_data();
     void detectionAnnouncesTheUpgradeService();
     void oneStationHoldsTheService();
+    void exportSendsAnArchiveOfTheControllersFolder_data();
+    void exportSendsAnArchiveOfTheControllersFolder();
     void refusesAnAddressOffThisHost();
 
 private:
@@ -131,6 +138,63 @@ void TestRcsimUpgrade::oneStationHoldsTheService()
     connectStation("station_b");
     QVERIFY(held.wait());
     QCOMPARE(held.count(), 2);
+}
+
+void TestRcsimUpgrade::exportSendsAnArchiveOfTheControllersFolder_data()
+{
+    QTest::addColumn<bool>("disk");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("controller with a disk")
+        << true
+        << QStringList{"controller.json", "export.json", "hmi/demo1/_build/demo1.prj",
+                       "hmi/demo1/_build/t1/.knprog"};
+    QTest::newRow("controller without a disk") << false << QStringList{"export.json"};
+}
+
+void TestRcsimUpgrade::exportSendsAnArchiveOfTheControllersFolder()
+{
+    QFETCH(bool, disk);
+    QFETCH(QStringList, entries);
+    QTemporaryDir dir;
+    if (disk) {
+        QVERIFY(m_sim->setFolder(dir.filePath("disk")));
+        const QString hmi = m_sim->controllerFolder();
+        QVERIFY(QDir().mkpath(hmi + "/demo1/_build/t1"));
+        for (const QString &name : {QString("demo1/_build/demo1.prj"),
+                                    QString("demo1/_build/t1/.knprog")}) {
+            QFile file(hmi + "/" + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(R"({"program":{"t1":{"path":"t1"}}})");
+        }
+        QFile state(m_sim->folder() + "/controller.json");
+        QVERIFY(state.open(QIODevice::WriteOnly));
+        state.write("{}");
+    }
+    doral::NetworkObject *station =
+        connectStation(QStringLiteral("station_export_%1").arg(disk));
+    QSignalSpy held(m_sim->upgradeService(), &rcsim::UpgradeService::stationConnected);
+    QVERIFY(held.wait());
+    QSignalSpy arrived(station->handle(), &doral::NetworkHandle::fileObtained);
+    QVERIFY(station->writeJsonPackage({{"export", QJsonArray{"project", "robot_cfg"}}}, true));
+    QVERIFY(arrived.wait());
+    // Stored under the name the service gave, made unique in the working folder.
+    const QString path = arrived.constFirst().constFirst().toString();
+    QVERIFY2(QFileInfo(path).fileName().startsWith("rc_export"), qPrintable(path));
+
+    QuaZip zip(path);
+    QVERIFY(zip.open(QuaZip::mdUnzip));
+    QStringList names = zip.getFileNameList();
+    names.sort();
+    QCOMPARE(names, entries);
+    QVERIFY(zip.setCurrentFile("export.json"));
+    QuaZipFile manifest(&zip);
+    QVERIFY(manifest.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(manifest.readAll()).object(),
+             (QJsonObject{{"export", QJsonArray{"project", "robot_cfg"}}}));
+    manifest.close();
+    zip.close();
+    QFile::remove(path);
+    station->tryDisconnectFromHost();
 }
 
 void TestRcsimUpgrade::refusesAnAddressOffThisHost()

@@ -1,0 +1,696 @@
+// The simulator runs the pushed program: the pointer follows each statement, motions end at
+// their targets, Print reaches the station, run-time errors stop the task with an alarm.
+// A project is written on the simulator's disk as the station's build and push leave it and
+// loaded with "project.reload"; the station side is a plain socket.
+
+#include "greetedstationtest.h"
+
+#include "rcsim/controllermodel.h"
+#include "rcsim/interpreter.h"
+#include "rcsim/kinematics.h"
+#include "rcsim/simulator.h"
+#include "rcsim/statementreader.h"
+
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using rcsim::Interpreter;
+
+namespace {
+
+const char *const PointList =
+    "MODULE _POINTLIST\n"
+    "GLOBAL PERS jointtarget home = j:{10,-20,30,40,-50,60,-70}{EJ 0,0,0,0,0,0}\n"
+    "GLOBAL PERS jointtarget bent = j:{0,0,0,150,0,0,0}{EJ 0,0,0,0,0,0}\n"
+    "GLOBAL PERS jointtarget turned = j:{0,0,0,0,0,0,-20}{EJ 0,0,0,0,0,0}\n"
+    "GLOBAL PERS robtarget p1 = p:{{400,100,500},{1,0,0,0},5}{cfg 0,0,0,0,0,0,0,0}"
+    "{EJ 0,0,0,0,0,0}\n"
+    "GLOBAL PERS robtarget p2 = p:{{400,-100,500},{0,1,0,0},0}{cfg 0,0,0,0,0,0,0,0}"
+    "{EJ 0,0,0,0,0,0}\n"
+    "GLOBAL PERS robtarget p3 = p:{{500,0,500},{1,0,0,0},0}{cfg 0,0,0,0,0,0,0,0}"
+    "{EJ 0,0,0,0,0,0}\n"
+    "GLOBAL PERS robtarget far = p:{{1500,0,342.6061},{1,0,0,0},0}{cfg 0,0,0,0,0,0,0,0}"
+    "{EJ 0,0,0,0,0,0}\n"
+    "ENDMODULE";
+
+const char *const Predefine = "MODULE _PREDEFINE\n"
+                              "GLOBAL CONST speed v100 = v:{10,100,200,0,0}\n"
+                              "GLOBAL CONST speed v1000 = v:{100,1000,200,0,0}\n"
+                              "GLOBAL CONST speed v4000 = v:{100,4000,200,0,0}\n"
+                              "GLOBAL CONST zone fine = s:{0,0}\n"
+                              "GLOBAL CONST zone z10 = s:{10,5}\n"
+                              "ENDMODULE";
+
+// p1 was taught with these joints; p2 and p3 have no record.
+const char *const PointRecords =
+    R"(<?xml version="1.0" encoding="UTF-8"?>
+<mobj name="_list" t="list">
+ <mobj name="#0" t="obj">
+  <mobj name="name" t="s">p1</mobj>
+  <mobj name="joint" t="obj">
+   <mobj name="extern_pos" t="list"/>
+   <mobj name="inner_pos" t="list">
+    <mobj name="#0" t="d">1</mobj><mobj name="#1" t="d">2</mobj><mobj name="#2" t="d">3</mobj>
+    <mobj name="#3" t="d">4</mobj><mobj name="#4" t="d">5</mobj><mobj name="#5" t="d">6</mobj>
+    <mobj name="#6" t="d">7</mobj>
+   </mobj>
+  </mobj>
+ </mobj>
+</mobj>
+)";
+
+QJsonObject dataOf(const QJsonObject &message)
+{
+    return message.value("data").toObject();
+}
+
+int errorOf(const QJsonObject &message)
+{
+    return message.value("error_code").toInt(-1);
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// "file:line" of a pointer notification's execution pointer.
+QString placeOf(const QJsonObject &pointer)
+{
+    const QJsonObject exe = dataOf(pointer).value("exe_pointer").toObject();
+    return QStringLiteral("%1:%2").arg(exe.value("file_name").toString())
+        .arg(exe.value("line").toInt());
+}
+
+QVector<double> numbers(const QJsonArray &array)
+{
+    QVector<double> values;
+    for (const QJsonValue &value : array)
+        values.append(value.toDouble());
+    return values;
+}
+
+bool near(const QVector<double> &a, const QVector<double> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i) {
+        if (std::abs(a.at(i) - b.at(i)) > 1e-6)
+            return false;
+    }
+    return true;
+}
+
+QByteArray toText(const QVector<double> &values)
+{
+    QStringList parts;
+    for (double value : values)
+        parts.append(QString::number(value));
+    return parts.join(',').toUtf8();
+}
+
+} // namespace
+
+class TestRcsimInterpreter : public GreetedStationTest
+{
+    Q_OBJECT
+
+private slots:
+    void statementReaderSplitsTheSubset_data();
+    void statementReaderSplitsTheSubset();
+    void toolPaths_data();
+    void toolPaths();
+
+    void runFollowsEachStatement_data();
+    void runFollowsEachStatement();
+    void motionEndsAtTheTarget_data();
+    void motionEndsAtTheTarget();
+    void stopHoldsTheArmAndRunGoesOn();
+    void stepsMoveOneStatement();
+    void pointerMovesOnThePushedText_data();
+    void pointerMovesOnThePushedText();
+    void runTimeErrorStopsWithAnAlarm_data();
+    void runTimeErrorStopsWithAnAlarm();
+    void theStationsBuildRuns();
+    void cycleModeStartsMainAgain();
+    void motorOffEndsTheRun();
+    void unreadableProjectLoadsNothing();
+
+private:
+    // Writes the project "demo" with task t1 (modules main and, if given, util) on the
+    // simulator's disk, reloads it and turns the motor on; the pointer notifications of the
+    // reload are taken.
+    bool load(const QString &main, const QString &util = QString());
+    void setRunParams(bool loop, double override);
+    // Runs and waits until the task ends; the pointer places and print lines meanwhile.
+    void runToEnd(QStringList *places, QStringList *prints);
+    QStringList takeAll(const QString &cmd, const std::function<QString(const QJsonObject &)> &f);
+
+    QTemporaryDir m_dir;
+};
+
+bool TestRcsimInterpreter::load(const QString &main, const QString &util)
+{
+    if (!m_sim->setFolder(m_dir.filePath("controller")))
+        return false;
+    const QString project = m_sim->controllerFolder() + "/demo";
+    const QString build = project + "/_build";
+    QDir(project).removeRecursively();
+    const QByteArray prj = R"({"load": {"point": {"path": "point_list.sys"}},
+                              "program": {"t1": {"enable": true, "path": "t1"}}})";
+    const QByteArray knprog = R"({"load": ["predefine", "point_list"], "task_name": "t1"})";
+    bool ok = writeFile(build + "/demo.prj", prj) && writeFile(build + "/t1/.knprog", knprog)
+              && writeFile(build + "/point_list.sys", PointList)
+              && writeFile(build + "/predefine.sys", Predefine)
+              && writeFile(project + "/point.xml", PointRecords)
+              && writeFile(build + "/t1/main.mod",
+                           ("MODULE MOD_MAIN\n" + main + "\nENDMODULE").toUtf8());
+    if (!util.isEmpty())
+        ok = ok && writeFile(build + "/t1/util.mod",
+                             ("MODULE MOD_UTIL\n" + util + "\nENDMODULE").toUtf8());
+    // As the station reloads after a push.
+    const QJsonObject reload{{"prj_path", "demo/_build/demo.prj"}, {"tasks", QJsonArray{"t1"}}};
+    if (!ok || errorOf(m_station->exec("project.reload", reload)) != 0
+        || m_sim->interpreter()->motionTask() != "t1")
+        return false;
+    m_sim->setState({{"power", "on"}});
+    setRunParams(false, 1.0);
+    if (!m_station->roundTrip())
+        return false;
+    // The reload put the pointer at the start of main; only later moves count.
+    takeAll("project.kn_program.pointer", placeOf);
+    m_station->takeNotification("system.state.change");
+    return true;
+}
+
+void TestRcsimInterpreter::setRunParams(bool loop, double override)
+{
+    m_sim->model()->seed("project.kn_task.get_run_params",
+                         {{"loop_mode", loop}, {"override", override}});
+}
+
+QStringList TestRcsimInterpreter::takeAll(const QString &cmd,
+                                          const std::function<QString(const QJsonObject &)> &f)
+{
+    QStringList values;
+    for (QJsonObject message = m_station->take(StationClient::isNotification(cmd), 0);
+         !message.isEmpty(); message = m_station->take(StationClient::isNotification(cmd), 0))
+        values.append(f(message));
+    return values;
+}
+
+void TestRcsimInterpreter::runToEnd(QStringList *places, QStringList *prints)
+{
+    QCOMPARE(errorOf(m_station->exec("project.kn_task.run", {{"tasks", QJsonArray{"t1"}}})), 0);
+    const QJsonObject started = m_station->takeNotification("project.kn_task.running_tasks");
+    QCOMPARE(dataOf(started).value("task_name").toArray(), QJsonArray{"t1"});
+    const QJsonObject ended = m_station->takeNotification("project.kn_task.running_tasks");
+    QCOMPARE(dataOf(ended).value("task_name").toArray(), QJsonArray());
+    QVERIFY(m_station->roundTrip());
+    *places = takeAll("project.kn_program.pointer", placeOf);
+    *prints = takeAll("project.kn_program.print", [](const QJsonObject &message) {
+        return dataOf(message).value("info").toString();
+    });
+    QCOMPARE(m_sim->state().value("robot_state").toString(), QString("idle"));
+}
+
+void TestRcsimInterpreter::statementReaderSplitsTheSubset_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("motion") << "  MoveL p1,v100,z10,tool0\\WObj:=w;" << int(rcsim::Statement::MoveL)
+                            << QStringList{"p1", "v100", "z10", "tool0\\WObj:=w"};
+    QTest::newRow("inline target keeps its braces")
+        << "MoveAbsJ j:{1,2,3,4,5,6,7}{EJ 0,0,0,0,0,0},v100,fine,tool0"
+        << int(rcsim::Statement::MoveAbsJ)
+        << QStringList{"j:{1,2,3,4,5,6,7}{EJ 0,0,0,0,0,0}", "v100", "fine", "tool0"};
+    QTest::newRow("comment mark inside a text")
+        << R"(Print("a, b!", 3) ! note)" << int(rcsim::Statement::Print)
+        << QStringList{R"("a, b!")", "3"};
+    QTest::newRow("call with parentheses") << "helper()" << int(rcsim::Statement::Call)
+                                           << QStringList();
+    QTest::newRow("case does not matter") << "waittime 0.5" << int(rcsim::Statement::Wait)
+                                          << QStringList{"0.5"};
+    QTest::newRow("assignment is not run") << "a := 1" << int(rcsim::Statement::Unknown)
+                                           << QStringList();
+}
+
+void TestRcsimInterpreter::statementReaderSplitsTheSubset()
+{
+    QFETCH(QString, line);
+    QFETCH(int, kind);
+    QFETCH(QStringList, args);
+    const rcsim::ModuleText module = rcsim::StatementReader::read(
+        "main.mod", "MODULE MOD_MAIN\r\nPROC main()\r\n" + line + "\r\nENDPROC\r\nENDMODULE");
+    QCOMPARE(module.routines.size(), 1);
+    QCOMPARE(module.routines.at(0).headerLine, 2);
+    QCOMPARE(module.routines.at(0).endLine, 4);
+    QCOMPARE(module.routines.at(0).statements.size(), 1);
+    const rcsim::Statement statement = module.routines.at(0).statements.at(0);
+    QCOMPARE(statement.line, 3);
+    QCOMPARE(int(statement.kind), kind);
+    QCOMPARE(statement.args, args);
+}
+
+void TestRcsimInterpreter::toolPaths_data()
+{
+    QTest::addColumn<bool>("arc");
+    QTest::addColumn<QVector<double>>("via");
+    QTest::addColumn<double>("t");
+    QTest::addColumn<QVector<double>>("expected");
+    QTest::addColumn<double>("length");
+    // From (0, 0, 0) to (200, 0, 0).
+    QTest::newRow("line middle") << false << QVector<double>() << 0.5
+                                 << QVector<double>{100, 0, 0} << 200.0;
+    QTest::newRow("half circle through its top")
+        << true << QVector<double>{100, 100, 0} << 0.5 << QVector<double>{100, 100, 0}
+        << 100 * M_PI;
+    QTest::newRow("half circle below")
+        << true << QVector<double>{100, 0, -100} << 0.5 << QVector<double>{100, 0, -100}
+        << 100 * M_PI;
+    QTest::newRow("three points on one line make a line")
+        << true << QVector<double>{50, 0, 0} << 0.25 << QVector<double>{50, 0, 0} << 200.0;
+}
+
+void TestRcsimInterpreter::toolPaths()
+{
+    QFETCH(bool, arc);
+    QFETCH(QVector<double>, via);
+    QFETCH(double, t);
+    QFETCH(QVector<double>, expected);
+    QFETCH(double, length);
+    rcsim::Pose from;
+    rcsim::Pose to;
+    to.pos = {200, 0, 0};
+    const rcsim::ToolPath path = arc ? rcsim::ToolPath::arc(from, {via[0], via[1], via[2]}, to)
+                                     : rcsim::ToolPath::line(from, to);
+    const rcsim::Pose at = path.at(t);
+    QVERIFY2(near({at.pos.x, at.pos.y, at.pos.z}, expected),
+             toText({at.pos.x, at.pos.y, at.pos.z}).constData());
+    QVERIFY(qAbs(path.length() - length) < 1e-6);
+    const rcsim::Pose end = path.at(1);
+    QVERIFY(near({end.pos.x, end.pos.y, end.pos.z}, {200, 0, 0}));
+}
+
+// Controller lines count from the wrapped module's "MODULE" line: the first line of the
+// source is line 2.
+void TestRcsimInterpreter::runFollowsEachStatement_data()
+{
+    QTest::addColumn<QString>("main");
+    QTest::addColumn<QString>("util");
+    QTest::addColumn<QStringList>("places");
+    QTest::addColumn<QStringList>("prints");
+
+    QTest::newRow("a call goes in and comes back")
+        << "PROC main()\n    Print(\"a\");\n    helper;\n    Print(\"b\");\nENDPROC\n"
+           "PROC helper()\n    Print(\"h\");\nENDPROC"
+        << QString()
+        << QStringList{"main.mod:4", "main.mod:8", "main.mod:9", "main.mod:5", "main.mod:6",
+                       "main.mod:3"}
+        << QStringList{"a", "h", "b"};
+    QTest::newRow("a routine of another module")
+        << "PROC main()\r\n    helper();\r\nENDPROC"
+        << "! tools\r\nLOCAL PROC helper()\r\n    Print(\"in util\", 42);\r\nENDPROC"
+        << QStringList{"util.mod:4", "util.mod:5", "main.mod:4", "main.mod:3"}
+        << QStringList{"in util 42"};
+    QTest::newRow("RETURN leaves the routine at once")
+        << "PROC main()\n    helper;\nENDPROC\nPROC helper()\n    RETURN;\n    Print(\"no\");\n"
+           "ENDPROC"
+        << QString() << QStringList{"main.mod:6", "main.mod:4", "main.mod:3"}
+        << QStringList();
+    QTest::newRow("Wait waits and goes on")
+        << "PROC main()\n    Wait 0.05\n    WaitTime 0.05;\n    Print(\"after\");\nENDPROC"
+        << QString() << QStringList{"main.mod:4", "main.mod:5", "main.mod:6", "main.mod:3"}
+        << QStringList{"after"};
+    QTest::newRow("comments, blank lines and data are no statements")
+        << "VAR num n = 7;\nPROC main()\n\n    ! a comment\n    VAR string s = \"x\";\n"
+           "    Print(s, n, TRUE);\nENDPROC"
+        << QString() << QStringList{"main.mod:8", "main.mod:7"}
+        << QStringList{"x 7 true"};
+    QTest::newRow("a motion is a statement")
+        << "PROC main()\n    MoveL p1,v4000,fine,tool0;\n    Print(\"there\");\nENDPROC"
+        << QString() << QStringList{"main.mod:4", "main.mod:5", "main.mod:3"}
+        << QStringList{"there"};
+}
+
+void TestRcsimInterpreter::runFollowsEachStatement()
+{
+    QFETCH(QString, main);
+    QFETCH(QString, util);
+    QFETCH(QStringList, places);
+    QFETCH(QStringList, prints);
+    QVERIFY(load(main, util));
+    QStringList seenPlaces;
+    QStringList seenPrints;
+    runToEnd(&seenPlaces, &seenPrints);
+    QCOMPARE(seenPlaces, places);
+    QCOMPARE(seenPrints, prints);
+    // The answer of "get_pointer" is the last place notified.
+    const QJsonObject pointer =
+        m_station->exec("project.kn_task.get_pointer", {{"task_name", "t1"}});
+    QCOMPARE(placeOf(pointer), places.last());
+    QCOMPARE(dataOf(pointer).value("adv_pointer"), dataOf(pointer).value("exe_pointer"));
+    QCOMPARE(dataOf(pointer).value("exe_pointer").toObject().value("task_name").toString(),
+             QString("t1"));
+}
+
+void TestRcsimInterpreter::motionEndsAtTheTarget_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QVector<double>>("joints");
+    QTest::addColumn<QVector<double>>("position");
+    QTest::addColumn<double>("elbow");
+
+    const QVector<double> rest(7, 0.0);
+    QTest::newRow("MoveAbsJ turns the joints; the tool position stays")
+        << "MoveAbsJ home,v4000,fine,tool0" << QVector<double>{10, -20, 30, 40, -50, 60, -70}
+        << QVector<double>{0, 0, 0} << 0.0;
+    QTest::newRow("MoveAbsJ to an inline target")
+        << "MoveAbsJ j:{1,1,1,1,1,1,1}{EJ 0,0,0,0,0,0},v1000,fine,tool0"
+        << QVector<double>(7, 1.0) << QVector<double>{0, 0, 0} << 0.0;
+    QTest::newRow("MoveL: the joints follow the point's taught joints")
+        << "MoveL p1,v4000,z10,tool0\\WObj:=wobj0" << QVector<double>{1, 2, 3, 4, 5, 6, 7}
+        << QVector<double>{400, 100, 500} << 5.0;
+    QTest::newRow("MoveJ to a point without taught joints keeps the joints")
+        << "MoveJ p2,v4000,fine,tool0" << rest << QVector<double>{400, -100, 500} << 0.0;
+    QTest::newRow("MoveC ends at its target") << "MoveC p3,p2,v4000,fine,tool0" << rest
+                                              << QVector<double>{400, -100, 500} << 0.0;
+    QTest::newRow("Offs shifts the target") << "MoveL Offs(p2,10,20,-30),v4000,fine,tool0"
+                                            << rest << QVector<double>{410, -80, 470} << 0.0;
+}
+
+void TestRcsimInterpreter::motionEndsAtTheTarget()
+{
+    QFETCH(QString, statement);
+    QFETCH(QVector<double>, joints);
+    QFETCH(QVector<double>, position);
+    QFETCH(double, elbow);
+    QVERIFY(load("PROC main()\n    " + statement + ";\nENDPROC"));
+    QStringList places;
+    QStringList prints;
+    runToEnd(&places, &prints);
+    QCOMPARE(places, (QStringList{"main.mod:4", "main.mod:3"}));
+    QVERIFY2(near(m_sim->model()->joints(), joints), toText(m_sim->model()->joints()).constData());
+    const QJsonObject pos = dataOf(m_station->exec("motion.move.get_pos"));
+    QVERIFY2(near(numbers(pos.value("position").toArray()), position),
+             toText(numbers(pos.value("position").toArray())).constData());
+    QVERIFY(qAbs(m_sim->model()->cartesian(6) - elbow) < 1e-6);
+    // The station saw the arm on its way and at the end.
+    const QStringList monitors = takeAll("motion.move.monitor", [](const QJsonObject &m) {
+        return QString::fromUtf8(toText(numbers(dataOf(m).value("joint").toArray())));
+    });
+    QVERIFY(!monitors.isEmpty());
+    QCOMPARE(monitors.last(), QString::fromUtf8(toText(joints)));
+}
+
+// A slow MoveAbsJ (10 % of the joint speed at override 0.5: 20 degrees take some two
+// seconds) is stopped on its way: the arm stays where it is, the pointer on the motion; the
+// next run, at override 1, finishes it within a second.
+void TestRcsimInterpreter::stopHoldsTheArmAndRunGoesOn()
+{
+    QVERIFY(load("PROC main()\n    MoveAbsJ turned,v100,fine,tool0;\n    Print(\"done\");\n"
+                 "ENDPROC"));
+    setRunParams(false, 0.5);
+    QCOMPARE(errorOf(m_station->exec("project.kn_task.run", {{"tasks", QJsonArray{"t1"}}})), 0);
+    const QJsonObject moving = m_station->take([](const QJsonObject &m) {
+        return StationClient::isNotification("motion.move.monitor")(m)
+               && dataOf(m).value("joint").toArray().at(6).toDouble() < 0;
+    });
+    QVERIFY(!moving.isEmpty());
+    QCOMPARE(errorOf(m_station->exec("project.kn_task.stop", {{"tasks", QJsonArray{"t1"}}})), 0);
+    QCOMPARE(m_sim->state().value("robot_state").toString(), QString("idle"));
+    const QVector<double> held = m_sim->model()->joints();
+    QVERIFY(held.at(6) < 0 && held.at(6) > -20);
+    QVERIFY(m_station->roundTrip());
+    QCOMPARE(m_sim->model()->joints(), held);
+    QCOMPARE(placeOf(m_station->exec("project.kn_task.get_pointer", {{"task_name", "t1"}})),
+             QString("main.mod:3"));
+    takeAll("project.kn_task.running_tasks", [](const QJsonObject &) { return QString(); });
+    takeAll("project.kn_program.pointer", placeOf);
+
+    setRunParams(false, 1.0);
+    QStringList places;
+    QStringList prints;
+    runToEnd(&places, &prints);
+    QCOMPARE(places, (QStringList{"main.mod:4", "main.mod:5", "main.mod:3"}));
+    QCOMPARE(prints, QStringList{"done"});
+    QCOMPARE(m_sim->model()->joints(), (QVector<double>{0, 0, 0, 0, 0, 0, -20}));
+}
+
+void TestRcsimInterpreter::stepsMoveOneStatement()
+{
+    QVERIFY(load("PROC main()\n    Print(\"a\");\n    helper;\n    MoveAbsJ home,v4000,fine,"
+                 "tool0;\nENDPROC\nPROC helper()\n    Print(\"h\");\nENDPROC"));
+    const QJsonObject tasks{{"tasks", QJsonArray{"t1"}}};
+    // Each step: the request, the place the pointer ends on, the line printed if any.
+    const struct
+    {
+        const char *cmd;
+        const char *place;
+        const char *print;
+    } steps[] = {
+        {"project.kn_task.forward", "main.mod:4", "a"},
+        {"project.kn_task.forward", "main.mod:8", nullptr}, // into helper
+        {"project.kn_task.back", "main.mod:4", nullptr},    // back onto the call
+        {"project.kn_task.forward", "main.mod:8", nullptr},
+        {"project.kn_task.forward", "main.mod:9", "h"},
+        {"project.kn_task.forward", "main.mod:5", nullptr}, // out of helper
+        {"project.kn_task.back", "main.mod:4", nullptr},
+        {"project.kn_task.forward", "main.mod:8", nullptr},
+        {"project.kn_task.forward", "main.mod:9", "h"},
+        {"project.kn_task.forward", "main.mod:5", nullptr},
+        {"project.kn_task.forward", "main.mod:6", nullptr}, // the motion
+        {"project.kn_task.forward", "main.mod:3", nullptr}, // the end of main
+        {"project.kn_task.back", "main.mod:3", nullptr},    // nothing before the first
+    };
+    for (const auto &step : steps) {
+        const QString what = QStringLiteral("%1 to %2").arg(step.cmd, step.place);
+        QVERIFY2(errorOf(m_station->exec(step.cmd, tasks)) == 0, qPrintable(what));
+        if (QString(step.cmd).endsWith("forward")) {
+            // A step runs until its statement is done, then the robot is idle again.
+            QVERIFY(!m_station->takeNotification("project.kn_task.running_tasks").isEmpty());
+            QVERIFY(!m_station->takeNotification("project.kn_task.running_tasks").isEmpty());
+        }
+        QVERIFY(m_station->roundTrip());
+        const QStringList places = takeAll("project.kn_program.pointer", placeOf);
+        QVERIFY2(!places.isEmpty() && places.last() == step.place,
+                 qPrintable(what + ": " + places.join(' ')));
+        const QStringList prints = takeAll("project.kn_program.print", [](const QJsonObject &m) {
+            return dataOf(m).value("info").toString();
+        });
+        QCOMPARE(prints, step.print ? QStringList{step.print} : QStringList());
+        QCOMPARE(m_sim->state().value("robot_state").toString(), QString("idle"));
+    }
+    QCOMPARE(m_sim->model()->joints(), (QVector<double>{10, -20, 30, 40, -50, 60, -70}));
+}
+
+void TestRcsimInterpreter::pointerMovesOnThePushedText_data()
+{
+    QTest::addColumn<QString>("cmd");
+    QTest::addColumn<QJsonObject>("data");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("place");
+
+    // main: header 2, statements 4 and 5, end 6; helper: header 7, statement 8, end 9.
+    QTest::newRow("to main") << "project.kn_task.pp_to_main"
+                             << QJsonObject{{"tasks", QJsonArray{"t1"}}} << 0 << "main.mod:4";
+    QTest::newRow("to a routine: its header goes to its first statement")
+        << "project.kn_task.pp_to_line"
+        << QJsonObject{{"task_name", "t1"}, {"file_name", "main.mod"}, {"line", 7}} << 0
+        << "main.mod:8";
+    QTest::newRow("to the cursor on a statement")
+        << "project.kn_task.pp_to_line"
+        << QJsonObject{{"task_name", "t1"}, {"file_name", "main.mod"}, {"line", 5}} << 0
+        << "main.mod:5";
+    QTest::newRow("to the cursor on a blank line: the next statement")
+        << "project.kn_task.pp_to_line"
+        << QJsonObject{{"task_name", "t1"}, {"file_name", "main.mod"}, {"line", 3}} << 0
+        << "main.mod:4";
+    QTest::newRow("to the cursor on a routine's end")
+        << "project.kn_task.pp_to_line"
+        << QJsonObject{{"task_name", "t1"}, {"file_name", "main.mod"}, {"line", 9}} << 0
+        << "main.mod:9";
+    QTest::newRow("outside every routine") << "project.kn_task.pp_to_line"
+                                           << QJsonObject{{"task_name", "t1"},
+                                                          {"file_name", "main.mod"},
+                                                          {"line", 1}}
+                                           << 20000 << "main.mod:4";
+    QTest::newRow("a module the task has not")
+        << "project.kn_task.pp_to_line"
+        << QJsonObject{{"task_name", "t1"}, {"file_name", "other.mod"}, {"line", 2}} << 20000
+        << "main.mod:4";
+}
+
+void TestRcsimInterpreter::pointerMovesOnThePushedText()
+{
+    QFETCH(QString, cmd);
+    QFETCH(QJsonObject, data);
+    QFETCH(int, error);
+    QFETCH(QString, place);
+    QVERIFY(load("PROC main()\n\n    Print(\"a\");\n    helper;\nENDPROC\nPROC helper()\n"
+                 "    Print(\"h\");\nENDPROC"));
+    // Somewhere else first, so that a move shows.
+    QCOMPARE(errorOf(m_station->exec("project.kn_task.forward", {{"tasks", QJsonArray{"t1"}}})),
+             0);
+    QVERIFY(!m_station->takeNotification("project.kn_task.running_tasks").isEmpty());
+    QVERIFY(!m_station->takeNotification("project.kn_task.running_tasks").isEmpty());
+    QCOMPARE(errorOf(m_station->exec(cmd, data)), error);
+    QVERIFY(m_station->roundTrip());
+    const QString expected = error == 0 ? place : QString("main.mod:5");
+    QCOMPARE(placeOf(m_station->exec("project.kn_task.get_pointer", {{"task_name", "t1"}})),
+             expected);
+    // The run goes on from there.
+    if (error == 0 && place == "main.mod:8") {
+        takeAll("project.kn_program.print", [](const QJsonObject &) { return QString(); });
+        QStringList places;
+        QStringList prints;
+        runToEnd(&places, &prints);
+        QCOMPARE(prints, QStringList{"h"});
+        QCOMPARE(places.last(), QString("main.mod:4"));
+    }
+}
+
+void TestRcsimInterpreter::runTimeErrorStopsWithAnAlarm_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("content");
+
+    QTest::newRow("unknown instruction") << "SetDO do1,true" << "Unknown instruction: SetDO";
+    QTest::newRow("unknown routine") << "nowhere" << "Unknown routine: nowhere";
+    QTest::newRow("out of the arm's reach")
+        << "MoveL far,v1000,fine,tool0" << "Cannot reach far: farther than 1009.3995 mm";
+    QTest::newRow("outside the soft limits")
+        << "MoveAbsJ bent,v1000,fine,tool0" << "Cannot reach bent: J4 150 is outside the soft";
+    QTest::newRow("a point that does not exist") << "MoveJ nopoint,v1000,fine,tool0"
+                                                 << "Unknown robtarget: nopoint";
+    QTest::newRow("an unknown speed") << "MoveJ p1,v7,fine,tool0" << "Unknown speed: v7";
+    QTest::newRow("Wait without a time") << "Wait" << "Wait needs a time in seconds";
+    QTest::newRow("Print of unknown data") << "Print(nothing)" << "Unknown data: nothing";
+}
+
+void TestRcsimInterpreter::runTimeErrorStopsWithAnAlarm()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, content);
+    QVERIFY(load("PROC main()\n    Print(\"before\");\n    " + statement
+                 + ";\n    Print(\"after\");\nENDPROC"));
+    m_sim->model()->seed("safety.soft_limit.get_params",
+                         {{"enable", true},
+                          {"upper", QJsonArray{170, 120, 170, 120, 170, 120, 175}},
+                          {"lower", QJsonArray{-170, -120, -170, -120, -170, -120, -175}}});
+    const int logged = m_sim->alarmHistory()->entries().size();
+    QStringList places;
+    QStringList prints;
+    runToEnd(&places, &prints);
+    QCOMPARE(prints, QStringList{"before"});
+    // The pointer stays on the failed statement.
+    QCOMPARE(places, QStringList{"main.mod:4"});
+    const QJsonObject alarm = m_station->takeNotification("project.kn_program.alarm");
+    const QJsonArray entries = dataOf(alarm).value("kn_alarm").toArray();
+    QCOMPARE(entries.size(), 1);
+    const QJsonObject where = entries.at(0).toObject().value("Program error").toObject();
+    QCOMPARE(where.value("task_name").toString(), QString("t1"));
+    QCOMPARE(where.value("file_name").toString(), QString("main.mod"));
+    QCOMPARE(where.value("line").toString(), QString("4"));
+    QVERIFY2(where.value("content").toString().startsWith(content),
+             qPrintable(where.value("content").toString()));
+    // The controller's alarm log and its report.
+    QCOMPARE(m_sim->alarmHistory()->entries().size(), logged + 1);
+    const QJsonObject logEntry = m_sim->alarmHistory()->entries().last();
+    QVERIFY2(logEntry.value("content").toString().startsWith("t1 main.mod line 4: " + content),
+             qPrintable(logEntry.value("content").toString()));
+    QCOMPARE(dataOf(m_station->takeNotification("system.alarm.report")).value("level").toString(),
+             QString("error"));
+}
+
+// The station's own build of a fixture project (its builder's test compares it byte for
+// byte): CRLF lines, a comment in UTF-8, MoveJ to a jointtarget, WaitTime. Its second task's
+// folder is left out: the task that was pushed still runs.
+void TestRcsimInterpreter::theStationsBuildRuns()
+{
+    QVERIFY(m_sim->setFolder(m_dir.filePath("controller")));
+    const QString build = m_sim->controllerFolder() + "/fixture/_build";
+    QDir(m_sim->controllerFolder() + "/fixture").removeRecursively();
+    QVERIFY(QDir().mkpath(build + "/t1"));
+    const QDir source(QStringLiteral(STATION_BUILD));
+    for (const QString &name : {"demo.prj", "point_list.sys", "predefine.sys", "tools.sys",
+                                "wobjs.sys", "t1/.knprog", "t1/main.mod", "t1/util.mod"})
+        QVERIFY2(QFile::copy(source.filePath(name), build + "/" + name), qPrintable(name));
+    QCOMPARE(errorOf(m_station->exec("project.reload", {{"prj_path", "fixture/_build/demo.prj"},
+                                                        {"tasks", QJsonArray{"t1"}}})),
+             0);
+    QCOMPARE(m_sim->interpreter()->motionTask(), QString("t1"));
+    m_sim->setState({{"power", "on"}});
+    setRunParams(false, 1.0);
+    // The arm stands at home, so that the slow MoveJ (v100) takes one tick.
+    const QVector<double> home{0, -30, 0, 90, 0, 60, 0};
+    m_sim->model()->setJoints(home);
+    QVERIFY(m_station->roundTrip());
+    // (Opening the disk reloaded the project a test before left there: only the last counts.)
+    QCOMPARE(takeAll("project.kn_program.pointer", placeOf).last(), QString("main.mod:3"));
+    QStringList places;
+    QStringList prints;
+    runToEnd(&places, &prints);
+    QCOMPARE(places, (QStringList{"main.mod:4", "util.mod:4", "util.mod:5", "main.mod:5",
+                                  "main.mod:3"}));
+    QCOMPARE(m_sim->model()->joints(), home);
+}
+
+void TestRcsimInterpreter::cycleModeStartsMainAgain()
+{
+    QVERIFY(load("PROC main()\n    Print(\"again\");\nENDPROC"));
+    setRunParams(true, 1.0);
+    QCOMPARE(errorOf(m_station->exec("project.kn_task.run", {{"tasks", QJsonArray{"t1"}}})), 0);
+    for (int round = 0; round < 3; ++round)
+        QCOMPARE(dataOf(m_station->takeNotification("project.kn_program.print")).value("info"),
+                 QJsonValue("again"));
+    QCOMPARE(m_sim->state().value("robot_state").toString(), QString("program_running"));
+    // Run while running is refused; stop ends the cycle.
+    QCOMPARE(errorOf(m_station->exec("project.kn_task.run", {{"tasks", QJsonArray{"t1"}}})),
+             10004);
+    QCOMPARE(errorOf(m_station->exec("project.kn_task.stop", {{"tasks", QJsonArray{"t1"}}})), 0);
+    QCOMPARE(m_sim->state().value("robot_state").toString(), QString("idle"));
+    QVERIFY(!m_sim->interpreter()->isRunning());
+    QCOMPARE(dataOf(m_station->takeNotification("project.kn_task.running_tasks")),
+             (QJsonObject{{"task_name", QJsonArray{"t1"}}}));
+    QCOMPARE(dataOf(m_station->takeNotification("project.kn_task.running_tasks")),
+             (QJsonObject{{"task_name", QJsonArray()}}));
+}
+
+void TestRcsimInterpreter::motorOffEndsTheRun()
+{
+    QVERIFY(load("PROC main()\n    MoveAbsJ home,v100,fine,tool0;\nENDPROC"));
+    QCOMPARE(errorOf(m_station->exec("project.kn_task.run", {{"tasks", QJsonArray{"t1"}}})), 0);
+    QVERIFY(!m_station->takeNotification("motion.move.monitor").isEmpty());
+    QCOMPARE(errorOf(m_station->exec("system.state.switch_motor_off")), 0);
+    QVERIFY(!m_sim->interpreter()->isRunning());
+    QCOMPARE(m_sim->state().value("robot_state").toString(), QString("idle"));
+    const QVector<double> held = m_sim->model()->joints();
+    QVERIFY(m_station->roundTrip());
+    QCOMPARE(m_sim->model()->joints(), held);
+}
+
+void TestRcsimInterpreter::unreadableProjectLoadsNothing()
+{
+    QVERIFY(load("PROC main()\n    Print(\"a\");\nENDPROC"));
+    QString error;
+    QVERIFY(!m_sim->interpreter()->loadProject(m_dir.filePath("none/_build/none.prj"), {},
+                                               &error));
+    QVERIFY(error.contains("none.prj"));
+    // A task folder the project names but that is missing.
+    QVERIFY(!m_sim->interpreter()->loadProject(
+        m_sim->controllerFolder() + "/demo/_build/demo.prj", {"t9"}, &error));
+    QVERIFY(!m_sim->interpreter()->hasProgram());
+    // Without a program, run only changes the state, as before any push.
+    QCOMPARE(errorOf(m_station->exec("project.kn_task.run", {{"tasks", QJsonArray{"t1"}}})), 0);
+    QCOMPARE(m_sim->state().value("robot_state").toString(), QString("program_running"));
+    QVERIFY(m_station->roundTrip());
+    QCOMPARE(m_station->count(StationClient::isNotification("project.kn_program.print")), 0);
+}
+
+QTEST_GUILESS_MAIN(TestRcsimInterpreter)
+#include "tst_rcsiminterpreter.moc"
