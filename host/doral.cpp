@@ -149,6 +149,12 @@ void Doral::placeUnit(QWidget *unit, QGridLayout *grid, const QString &cell)
         return;
     }
     grid->addWidget(unit, place.row, place.column, place.rowSpan, place.columnSpan);
+    // The pages take the room the bars leave: the side bars keep their own width whatever
+    // page is shown.
+    if (qobject_cast<senk::CenterWidget *>(unit)) {
+        grid->setRowStretch(place.row, 1);
+        grid->setColumnStretch(place.column, 1);
+    }
 }
 
 void Doral::applySize(const host::ProductSection &size)

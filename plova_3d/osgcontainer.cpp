@@ -20,12 +20,16 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMoveEvent>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QResizeEvent>
 #include <QTimerEvent>
 #include <QTouchEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 
@@ -112,7 +116,7 @@ void OsgContainer::construct()
     setAttribute(Qt::WA_AcceptTouchEvents);
     setFocusPolicy(Qt::StrongFocus);
     QSurfaceFormat surface = format();
-    surface.setSamples(4);
+    surface.setSamples(affordableSamples());
     setFormat(surface);
     // The picture is opaque: the scene's alpha (clear colour 0, floor tiles 0.8 and 0.1) must
     // not show the widget behind it when the view is grabbed or composed.
@@ -321,15 +325,23 @@ osg::MatrixTransform *OsgContainer::link(int number) const
 
 void OsgContainer::changeJointAngle(QVariantList joints)
 {
+    std::array<double, 7> pose;
+    for (int i = 0; i < 7; ++i)
+        pose[i] = joints.value(i).toDouble();
+    // The same pose again draws the same picture: no frame for it, so that a view whose arm
+    // did not move costs nothing while others draw.
+    if (pose == m_pose)
+        return;
     for (int i = 1; i <= 7; ++i) {
         osg::MatrixTransform *transform = link(i);
         if (!transform)
             return;
         const osg::Vec3d axis = i % 2 ? osg::Z_AXIS : osg::Y_AXIS;
-        const double angle = joints.value(i - 1).toDouble() + (i == 1 ? 90 : 0);
+        const double angle = pose[i - 1] + (i == 1 ? 90 : 0);
         transform->setMatrix(osg::Matrixd::rotate(osg::DegreesToRadians(angle), axis)
                              * osg::Matrixd::translate(m_offsets->at(i)));
     }
+    m_pose = pose;
     update();
 }
 
@@ -345,6 +357,44 @@ void OsgContainer::showObstacle(int kind)
         }
     }
     update();
+}
+
+int OsgContainer::affordableSamples()
+{
+    // Read once per process: every view shares the renderer.
+    static const int samples = [] {
+        const QByteArray renderer = rendererName().toLower();
+        for (const char *software : {"llvmpipe", "softpipe", "software", "swrast", "swiftshader"}) {
+            // A renderer on the processor takes twice as long for a frame with 4x
+            // multisampling: three views together would miss the joint tick.
+            if (renderer.contains(software))
+                return 0;
+        }
+        // Without a context there is nothing to afford; with a graphics card 4x is cheap.
+        return renderer.isEmpty() ? 0 : 4;
+    }();
+    return samples;
+}
+
+QByteArray OsgContainer::rendererName()
+{
+    QOpenGLContext *previous = QOpenGLContext::currentContext();
+    QSurface *previousSurface = previous ? previous->surface() : nullptr;
+    QOpenGLContext probe;
+    probe.setShareContext(QOpenGLContext::globalShareContext());
+    QOffscreenSurface surface;
+    QByteArray name;
+    if (probe.create()) {
+        surface.setFormat(probe.format());
+        surface.create();
+        if (surface.isValid() && probe.makeCurrent(&surface)) {
+            name = reinterpret_cast<const char *>(probe.functions()->glGetString(GL_RENDERER));
+            probe.doneCurrent();
+        }
+    }
+    if (previous && previousSurface)
+        previous->makeCurrent(previousSurface);
+    return name;
 }
 
 void OsgContainer::initializeGL()

@@ -10,6 +10,9 @@
 #include <QOpenGLWidget>
 #include <QVariantList>
 
+#include <array>
+#include <cmath>
+
 namespace plova_3d {
 
 class ConverRotationAngle;
@@ -31,6 +34,11 @@ public:
     void showObstacle(int kind);
 
     osg::Group *root() const { return m_root.get(); }
+    // The multisampling every view asks for: what the renderer can afford (none on a
+    // renderer that draws on the processor, 4x on a graphics card).
+    static int affordableSamples();
+    // The GL renderer's name ("llvmpipe (LLVM 15.0.6, 256 bits)"), empty without OpenGL.
+    static QByteArray rendererName();
     ConverRotationAngle *converter() const { return m_converter; }
 
 public slots:
@@ -87,6 +95,8 @@ private:
     osg::Vec3d m_panAxis;
     double m_initialEyeDistance = 0;
     bool m_hasArm = false;
+    // The joint values last drawn; none at first, so that the first vector is drawn.
+    std::array<double, 7> m_pose = {std::nan(""), 0, 0, 0, 0, 0, 0};
 };
 
 } // namespace plova_3d

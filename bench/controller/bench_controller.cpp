@@ -27,6 +27,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -184,6 +185,47 @@ void roundTrips(mestra::ControllerManager *manager, QObject *anchor)
     QMetaObject::invokeMethod(anchor, [echo] { delete echo; }, Qt::BlockingQueuedConnection);
 }
 
+// A 10 ms timer that records how late each of its ticks comes.
+class TickLateness
+{
+public:
+    TickLateness()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const double now = m_clock.nsecsElapsed() / 1e6;
+            m_late.push_back(std::max(0.0, now - m_last - 10));
+            m_last = now;
+        });
+    }
+    void start()
+    {
+        m_clock.start();
+        m_last = 0;
+        m_late.clear();
+        m_timer.start();
+    }
+    void stop() { m_timer.stop(); }
+    // "worst W ms, median M ms over N ticks"
+    QString describe() const
+    {
+        std::vector<double> sorted = m_late;
+        std::sort(sorted.begin(), sorted.end());
+        if (sorted.empty())
+            return QStringLiteral("(no tick)");
+        return QStringLiteral("worst %1 ms, median %2 ms over %3 ticks")
+            .arg(sorted.back(), 0, 'f', 1)
+            .arg(sorted[sorted.size() / 2], 0, 'f', 1)
+            .arg(sorted.size());
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    double m_last = 0;
+    std::vector<double> m_late;
+};
+
 void notificationFlood(mestra::ControllerManager *manager, rcsim::Simulator *sim)
 {
     doral::ModuleObject *joint = doral::m(QStringLiteral("mestra.r.joint"));
@@ -197,21 +239,10 @@ void notificationFlood(mestra::ControllerManager *manager, rcsim::Simulator *sim
     QObject::connect(manager->notifyMobj(QStringLiteral("motion.move.monitor")),
                      &doral::ModuleObject::changed, &watchers, [&absorbed] { ++absorbed; });
 
-    // A 10 ms tick on the station's thread: the largest gap tells how responsive it stayed.
-    QElapsedTimer tickClock;
-    qint64 lastTick = 0;
-    qint64 worstGap = 0;
-    QTimer ticker;
-    ticker.setInterval(10);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = tickClock.elapsed();
-        worstGap = std::max(worstGap, now - lastTick);
-        lastTick = now;
-    });
-
+    // A 10 ms tick on the station's thread: how late it fires tells how responsive it stayed.
+    TickLateness ticker;
     QElapsedTimer clock;
     clock.start();
-    tickClock.start();
     ticker.start();
     QMetaObject::invokeMethod(sim, [sim] {
         for (int i = 0; i < kNotifications; ++i) {
@@ -230,11 +261,17 @@ void notificationFlood(mestra::ControllerManager *manager, rcsim::Simulator *sim
     const bool all = runUntil([&] { return absorbed >= kNotifications; }, 120000);
     const qint64 elapsed = clock.elapsed();
     ticker.stop();
+    // The floor: the same timer for as long with nothing else to do.
+    TickLateness idle;
+    idle.start();
+    runUntil([&] { return false; }, int(std::min<qint64>(elapsed, 5000)));
+    idle.stop();
     out() << "joint notifications into \"mestra.r\" with " << kWatchers << " watchers: "
           << absorbed << " of " << kNotifications << (all ? "" : " (gave up)") << " in "
           << elapsed << " ms\n"
           << "  " << (elapsed > 0 ? qint64(absorbed) * 1000 / elapsed : 0)
-          << " per second; largest gap of a 10 ms timer meanwhile " << worstGap << " ms\n";
+          << " per second; a 10 ms timer meanwhile late by " << ticker.describe()
+          << "; idle (floor) late by " << idle.describe() << '\n';
     Q_UNUSED(sum)
 }
 

@@ -1,22 +1,33 @@
 // Start-up of the station as an operator feels it: the same start as doral_program, run
 // offscreen in the default run folder (build/run). Prints the time from process start to
-// the idle stage and to the main window on the screen, and the peak memory.
+// the idle stage and to the main window on the screen, and the peak memory at idle and
+// once shown; beside it the floor from the same run: a bare Qt main window of the station's
+// size in a process of the same program, started and shown the same way.
 //
-//   build/bench/bench_hoststart [runs]     runs > 1 starts child processes, one per run
+//   build/bench/bench_hoststart [runs]   runs > 1: station and bare window in turn, each in a
+//                                        fresh process, then the ratio pair by pair with the
+//                                        min and median of every figure (default 5)
+//   build/bench/bench_hoststart --once   one station start in this process
+//   build/bench/bench_hoststart --bare   one bare window start in this process
 
 #include "doral.h"
+#include "productsection.h"
 #include "station.h"
 
+#include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QMainWindow>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -41,32 +52,99 @@ double processAgeMs()
     return (secondsSinceBoot() - startTicks / double(sysconf(_SC_CLK_TCK))) * 1000.0;
 }
 
-QByteArray statusField(const QByteArray &name)
+// A field of /proc/self/status in MB ("VmHWM", the peak resident memory so far).
+double statusMb(const QByteArray &name)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
-        return QByteArray();
+        return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
         if (line.startsWith(name + ':'))
-            return line.mid(name.size() + 1).simplified();
+            return line.mid(name.size() + 1).simplified().split(' ').value(0).toDouble() / 1024;
     }
-    return QByteArray();
+    return -1;
 }
 
-int runOnce(int argc, char **argv)
+void waitExposed(QWidget *widget)
+{
+    QWindow *window = widget->windowHandle();
+    while (!window->isExposed())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// One line a parent reads: idle ms, shown ms, peak MB at idle, peak MB shown.
+void report(double idle, double peakIdle)
+{
+    const double shown = processAgeMs();
+    std::printf("figures %.1f %.1f %.1f %.1f\n", idle, shown, peakIdle, statusMb("VmHWM"));
+    std::fflush(stdout);
+}
+
+int stationOnce(int argc, char **argv)
 {
     host::Station station(argc, argv);
     station.start();
     const double idle = processAgeMs();
+    const double peakIdle = statusMb("VmHWM");
     station.show();
-    QWindow *window = station.doral()->wgt()->windowHandle();
-    while (!window->isExposed())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    const double shown = processAgeMs();
-    std::printf("time to idle: %.0f ms\ntime to main window: %.0f ms\npeak memory: %s\n",
-                idle, shown, statusField("VmHWM").constData());
-    std::fflush(stdout);
+    waitExposed(station.doral()->wgt());
+    report(idle, peakIdle);
     return 0;
+}
+
+// The floor: what a Qt program of this kind pays to show a main window of the same size.
+int bareOnce(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    host::ProductSection::load();
+    const host::ProductSection size(host::ProductSection(), QStringLiteral("size"));
+    QMainWindow window;
+    window.setCentralWidget(new QWidget);
+    window.resize(size.toInt(QStringLiteral("width"), 1024),
+                  size.toInt(QStringLiteral("height"), 640));
+    const double idle = processAgeMs();
+    const double peakIdle = statusMb("VmHWM");
+    window.show();
+    waitExposed(&window);
+    report(idle, peakIdle);
+    return 0;
+}
+
+struct Figures
+{
+    double idle = 0, shown = 0, peakIdle = 0, peakShown = 0;
+};
+
+bool runChild(const std::string &command, Figures *figures)
+{
+    FILE *child = popen(command.c_str(), "r");
+    if (!child)
+        return false;
+    char line[512];
+    bool found = false;
+    while (std::fgets(line, sizeof line, child)) {
+        found = found
+                || std::sscanf(line, "figures %lf %lf %lf %lf", &figures->idle, &figures->shown,
+                               &figures->peakIdle, &figures->peakShown) == 4;
+    }
+    return pclose(child) == 0 && found;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+double minimum(const std::vector<double> &values)
+{
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
+void printRow(const char *what, const std::vector<double> &values, const char *unit)
+{
+    std::printf("%-34s min %7.1f  median %7.1f %s\n", what, minimum(values), median(values),
+                unit);
 }
 
 } // namespace
@@ -78,14 +156,44 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no run folder %s\n", DORAL_RUN_DIR);
         return 1;
     }
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 1;
-    if (runs <= 1)
-        return runOnce(argc, argv);
-    // Several runs: each in a fresh process, so that every one pays the whole start.
+    if (argc > 1 && std::strcmp(argv[1], "--once") == 0)
+        return stationOnce(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--bare") == 0)
+        return bareOnce(argc, argv);
+    const int runs = std::max(1, argc > 1 ? std::atoi(argv[1]) : 5);
+    // Each start in a fresh process, so that every one pays the whole start; the two in turn,
+    // so that a ratio compares starts made while the machine was equally busy.
     const std::string self = "'/proc/" + std::to_string(getpid()) + "/exe'";
+    std::vector<double> idle, shown, bareShown, ratioIdle, ratioShown, peakIdle, peakShown,
+        barePeak;
     for (int i = 0; i < runs; ++i) {
-        if (std::system(self.c_str()) != 0)
+        Figures station, bare;
+        if (!runChild(self + " --once", &station) || !runChild(self + " --bare", &bare)) {
+            std::fprintf(stderr, "a start failed\n");
             return 1;
+        }
+        std::printf("run %d: station idle %.0f ms, shown %.0f ms, peak %.0f MB at idle, %.0f MB"
+                    " shown | bare window shown %.0f ms, peak %.0f MB\n",
+                    i + 1, station.idle, station.shown, station.peakIdle, station.peakShown,
+                    bare.shown, bare.peakShown);
+        std::fflush(stdout);
+        idle.push_back(station.idle);
+        shown.push_back(station.shown);
+        bareShown.push_back(bare.shown);
+        ratioIdle.push_back(station.idle / bare.shown);
+        ratioShown.push_back(station.shown / bare.shown);
+        peakIdle.push_back(station.peakIdle);
+        peakShown.push_back(station.peakShown);
+        barePeak.push_back(bare.peakShown);
     }
+    std::printf("over %d runs:\n", runs);
+    printRow("station: time to idle", idle, "ms");
+    printRow("station: time to main window", shown, "ms");
+    printRow("floor, bare window: time shown", bareShown, "ms");
+    printRow("ratio idle / bare window", ratioIdle, "x");
+    printRow("ratio main window / bare window", ratioShown, "x");
+    printRow("station: peak memory at idle", peakIdle, "MB");
+    printRow("station: peak memory shown", peakShown, "MB");
+    printRow("floor, bare window: peak memory", barePeak, "MB");
     return 0;
 }

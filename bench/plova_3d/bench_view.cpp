@@ -1,8 +1,10 @@
 // The 3-D views' cost: construction and first show of three views, paintGL (finished),
-// update-to-swap and frames per second while the arm moves at the joint tick, the worst
-// lateness of a 1 ms timer meanwhile, and the process's memory with three shown views.
-// Runs at 814 x 527 and 1280 x 800, with 4x multisampling and without; "--no-models" runs
-// in a folder without model files. Run it from the run folder (build/run) under a display.
+// update-to-swap (min and median over the frames, beside the floor of the same run: as
+// many GL widgets of the same size that only clear) and frames per second while the arm
+// moves at the joint tick, how late a 1 ms timer fires meanwhile (beside the floor's), and
+// the process's memory. Runs three, two and one shown views at 814 x 527 with the
+// multisampling the views choose, 2x and 4x, and three at 1280 x 800; "--no-models" runs in
+// a folder without model files. Run it from the run folder (build/run) under a display.
 
 #include "osgcontainer.h"
 
@@ -69,15 +71,8 @@ double rssMb()
     return 0;
 }
 
-double mean(const std::vector<double> &values)
-{
-    if (values.empty())
-        return 0;
-    double sum = 0;
-    for (double v : values)
-        sum += v;
-    return sum / values.size();
-}
+// How long each case moves the arm.
+const int RunMs = 4000;
 
 void waitMs(int ms)
 {
@@ -87,22 +82,132 @@ void waitMs(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// Three views shown side by side (or `visible` of them), moved for five seconds at the
-// 55 Hz joint tick.
-void run(QSize size, bool multisample, int visible)
+// The floor of a frame: a GL widget of the same size that only clears, in the same run.
+class ClearView : public QOpenGLWidget
+{
+public:
+    ClearView()
+    {
+        connect(this, &QOpenGLWidget::frameSwapped, this, [this]() {
+            if (m_requested.isValid()) {
+                swapMs.push_back(m_requested.nsecsElapsed() / 1e6);
+                m_requested.invalidate();
+            }
+        });
+    }
+    void requestFrame()
+    {
+        if (!m_requested.isValid())
+            m_requested.start();
+        update();
+    }
+    std::vector<double> swapMs;
+    bool painted = false;
+
+protected:
+    void paintGL() override
+    {
+        QOpenGLFunctions *gl = context()->functions();
+        gl->glClearColor(0.6f, 0.7f, 0.8f, 1);
+        gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gl->glFinish();
+        painted = true;
+    }
+
+private:
+    QElapsedTimer m_requested;
+};
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double minimum(const std::vector<double> &values)
+{
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
+struct Lateness
+{
+    double worst = 0;
+    std::vector<double> each;
+};
+
+// Runs the event loop for RunMs while a 1 ms timer measures how late it fires, calling
+// frame at the 55 Hz joint tick.
+template <typename Frame>
+Lateness tick(Frame frame)
+{
+    Lateness late;
+    QElapsedTimer since;
+    since.start();
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&probe, &QTimer::timeout, [&]() {
+        const double ms = since.nsecsElapsed() / 1e6 - 1;
+        late.each.push_back(ms);
+        late.worst = std::max(late.worst, ms);
+        since.restart();
+    });
+    probe.start(1);
+    QTimer joints;
+    joints.setTimerType(Qt::PreciseTimer);
+    int step = 0;
+    QObject::connect(&joints, &QTimer::timeout, [&]() { frame(step++); });
+    joints.start(18);
+    waitMs(RunMs);
+    return late;
+}
+
+// The floor: `visible` clearing widgets of the same size and multisampling, ticked alike.
+std::vector<double> floorSwap(QSize size, int samples, int visible, Lateness *late)
+{
+    std::vector<std::unique_ptr<ClearView>> views;
+    for (int i = 0; i < visible; ++i) {
+        views.push_back(std::make_unique<ClearView>());
+        QSurfaceFormat format = views.back()->format();
+        format.setSamples(samples);
+        views.back()->setFormat(format);
+        views.back()->resize(size);
+        views.back()->move(40 * i, 40 * i);
+        views.back()->show();
+    }
+    while (std::any_of(views.begin(), views.end(), [](const auto &v) { return !v->painted; }))
+        QCoreApplication::processEvents();
+    waitMs(200);
+    for (auto &view : views)
+        view->swapMs.clear();
+    *late = tick([&](int) {
+        for (auto &view : views)
+            view->requestFrame();
+    });
+    std::vector<double> swap;
+    for (auto &view : views)
+        swap.insert(swap.end(), view->swapMs.begin(), view->swapMs.end());
+    return swap;
+}
+
+// `visible` views shown side by side (of three made), moved at the 55 Hz joint tick, with
+// `samples` multisampling (-1: what the views choose), beside the floor of the same run.
+void run(QSize size, int samples, int visible)
 {
     QElapsedTimer clock;
     clock.start();
     std::vector<std::unique_ptr<TimedView>> views;
     for (int i = 0; i < 3; ++i) {
         views.push_back(std::make_unique<TimedView>());
-        if (!multisample) {
+        if (samples >= 0) {
             QSurfaceFormat format = views.back()->format();
-            format.setSamples(0);
+            format.setSamples(samples);
             views.back()->setFormat(format);
         }
         views.back()->resize(size);
     }
+    const int used = views.front()->format().samples();
     const double construction = clock.nsecsElapsed() / 1e6;
     clock.restart();
     for (int i = 0; i < visible; ++i) {
@@ -119,33 +224,17 @@ void run(QSize size, bool multisample, int visible)
         view->swapMs.clear();
     }
 
-    double worstLate = 0;
-    QElapsedTimer since;
-    since.start();
-    QTimer probe;
-    probe.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&probe, &QTimer::timeout, [&]() {
-        worstLate = std::max(worstLate, since.nsecsElapsed() / 1e6 - 1);
-        since.restart();
-    });
-    probe.start(1);
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    int step = 0;
-    QObject::connect(&tick, &QTimer::timeout, [&]() {
-        const double angle = (step++ % 200) * 0.9;
+    QElapsedTimer run;
+    run.start();
+    const Lateness late = tick([&](int step) {
+        const double angle = (step % 200) * 0.9;
         for (auto &view : views) {
             view->changeJointAngle({angle, angle / 2, 0, angle / 3, 0, angle / 4, 0});
             view->requestFrame();
         }
     });
-    tick.start(18);
-    QElapsedTimer run;
-    run.start();
-    waitMs(5000);
     const double seconds = run.nsecsElapsed() / 1e9;
-    tick.stop();
-    probe.stop();
+    const double rss = rssMb();
 
     std::vector<double> paint, swap;
     size_t frames = 0;
@@ -154,12 +243,19 @@ void run(QSize size, bool multisample, int visible)
         swap.insert(swap.end(), views[i]->swapMs.begin(), views[i]->swapMs.end());
         frames += views[i]->paintMs.size();
     }
-    std::printf("%4dx%-4d msaa %-3s views shown %d | construction %6.1f ms | first show %6.1f ms"
-                " | paintGL %5.2f ms | update-to-swap %5.2f ms | %5.1f fps per view"
-                " | worst 1 ms timer lateness %5.1f ms | RSS %6.1f MB\n",
-                size.width(), size.height(), multisample ? "4x" : "off", visible, construction,
-                firstShow, mean(paint), mean(swap), frames / seconds / visible, worstLate,
-                rssMb());
+    views.clear();
+    Lateness floorLate;
+    const std::vector<double> floor = floorSwap(size, std::max(used, 0), visible, &floorLate);
+    std::printf("%4dx%-4d msaa %dx views shown %d | construction %6.1f ms | first show %6.1f ms"
+                " | paintGL median %5.2f ms | update-to-swap min %5.2f median %5.2f ms,"
+                " floor (clear only) median %5.2f ms, ratio %4.2f | %5.1f fps per view"
+                " | 1 ms timer late: worst %5.1f median %4.1f ms, floor worst %5.1f ms"
+                " | RSS %6.1f MB\n",
+                size.width(), size.height(), used, visible, construction, firstShow,
+                median(paint), minimum(swap), median(swap), median(floor),
+                median(floor) > 0 ? median(swap) / median(floor) : 0.0,
+                frames / seconds / visible, late.worst, median(late.each), floorLate.worst,
+                rss);
     std::fflush(stdout);
 }
 
@@ -173,12 +269,16 @@ int main(int argc, char **argv)
     QTemporaryDir empty;
     if (noModels)
         QDir::setCurrent(empty.path());
-    std::printf("%s\n", noModels ? "without model files" : "with the model files of ./Plova");
-    for (QSize size : {QSize(814, 527), QSize(1280, 800)}) {
-        for (bool multisample : {true, false})
-            run(size, multisample, 3);
+    std::printf("%s; renderer %s, the views choose %dx multisampling\n",
+                noModels ? "without model files" : "with the model files of ./Plova",
+                plova_3d::OsgContainer::rendererName().constData(),
+                plova_3d::OsgContainer::affordableSamples());
+    // -1: what the views choose. Three views as the bench always showed them, two as the
+    // station shows them together (the monitor window over the demo page), one alone.
+    for (int visible : {3, 2, 1}) {
+        for (int samples : {-1, 2, 4})
+            run(QSize(814, 527), samples, visible);
     }
-    // The monitor dialog open over the demo page: two views drawing on every joint vector.
-    run(QSize(814, 527), true, 2);
+    run(QSize(1280, 800), -1, 3);
     return 0;
 }

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTextStream>
+#include <QTimer>
 
 namespace {
 
@@ -110,9 +111,26 @@ int main(int argc, char **argv)
         page->stopAutoSave();
         QCoreApplication::processEvents();
 
+        // A large file loads in the background: the load ends when the page says so. Meanwhile
+        // the longest time between two turns of the event loop is how long the load held the
+        // GUI thread at once.
         QElapsedTimer timer;
         timer.start();
+        QElapsedTimer gap;
+        gap.start();
+        double longestHold = 0;
+        QTimer ticker;
+        ticker.setInterval(0);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            longestHold = qMax(longestHold, msSince(gap));
+            gap.restart();
+        });
+        ticker.start();
         page->loadNow();
+        while (page->isLoadingRecords())
+            QCoreApplication::processEvents();
+        longestHold = qMax(longestHold, msSince(gap));
+        ticker.stop();
         const double load = msSince(timer);
         QCoreApplication::processEvents();
         const double settled = msSince(timer);
@@ -126,10 +144,12 @@ int main(int argc, char **argv)
         const double read = msSince(timer);
         out() << QStringLiteral("%1 variables: reading var.xml alone %2 ms; load into the page "
                                 "(read and rows) %3 ms, with row fitting and choosers %4 ms "
-                                "(%5 rows)")
+                                "(%5 rows); longest hold of the GUI thread during the load "
+                                "%6 ms")
                      .arg(count)
                      .arg(ms(read), ms(load), ms(settled))
                      .arg(table->rowCount())
+                     .arg(ms(longestHold))
               << Qt::endl;
 
         nameFilter->setText(QStringLiteral("int"));

@@ -1,7 +1,7 @@
 #include <core/modulemanager.h>
 
 #include "treeeditor_p.h"
-#include "xmlcodec_p.h"
+#include <core/treedata.h>
 
 #include <core/doral.h>
 #include <core/moduleobject.h>
@@ -16,6 +16,8 @@
 #include <QSaveFile>
 #include <QTextCodec>
 
+#include <functional>
+
 namespace doral {
 
 namespace {
@@ -26,7 +28,7 @@ void warn(const QString &text)
 }
 
 // Write-then-rename: a crash or a full disk leaves the old file as it was.
-bool writeAtomically(const QString &file, const QByteArray &bytes)
+bool writeAtomically(const QString &file, const std::function<bool(QIODevice *)> &write)
 {
     const QFileInfo info(file);
     if (!QDir().mkpath(info.absolutePath())) {
@@ -38,7 +40,7 @@ bool writeAtomically(const QString &file, const QByteArray &bytes)
         warn(QStringLiteral("cannot write %1: %2").arg(file, out.errorString()));
         return false;
     }
-    if (out.write(bytes) != bytes.size() || !out.commit()) {
+    if (!write(&out) || !out.commit()) {
         warn(QStringLiteral("cannot write %1: %2").arg(file, out.errorString()));
         out.cancelWriting();
         return false;
@@ -151,8 +153,11 @@ bool ModuleManager::writeToJson(const QString &file, const QJsonValue &value, bo
         document.setArray(value.toArray());
     else
         return false;
-    return writeAtomically(file, document.toJson(indented ? QJsonDocument::Indented
-                                                          : QJsonDocument::Compact));
+    const QByteArray bytes = document.toJson(indented ? QJsonDocument::Indented
+                                                      : QJsonDocument::Compact);
+    return writeAtomically(file, [&bytes](QIODevice *out) {
+        return out->write(bytes) == bytes.size();
+    });
 }
 
 bool ModuleManager::readFromXmlFile(QObject *changer, ModuleObject *node, const QString &file)
@@ -163,30 +168,37 @@ bool ModuleManager::readFromXmlFile(QObject *changer, ModuleObject *node, const 
         node->clear(changer, true, false);
         return false;
     }
-    QByteArray bytes;
+    TreeData data;
     QString why;
-    if (!readAll(file, &bytes, &why)) {
-        warn(QStringLiteral("cannot read %1: %2").arg(file, why));
-        return false;
-    }
-    XmlNode root;
-    if (!XmlCodec::parse(convertToUtf8(bytes), &root, &why)) {
+    if (!TreeData::readXmlFile(file, &data, &why)) {
         // Keep what the node holds: an empty node would soon be saved over the file.
         warn(QStringLiteral("cannot read %1: %2").arg(file, why));
         return false;
     }
-    node->clear(changer, true, false);
-    TreeEditor editor(changer);
-    editor.mergeXml(node, root, MergeRule{true, true, true});
-    editor.finish(node);
+    TreeFill(changer, node, std::move(data)).step(std::numeric_limits<int>::max());
     return true;
+}
+
+bool TreeData::readXmlFile(const QString &file, TreeData *data, QString *why)
+{
+    QByteArray bytes;
+    return readAll(file, &bytes, why) && data->readXml(bytes, why);
 }
 
 bool ModuleManager::writeToXmlFile(const QString &file, const ModuleObject *node, bool indented)
 {
     if (!node || node->isEmptyMobj())
         return false;
-    return writeAtomically(file, XmlCodec::write(node, indented ? 4 : -1, true).toUtf8());
+    return TreeData::snapshot(node).writeXmlFile(file, indented);
+}
+
+bool TreeData::writeXmlFile(const QString &file, bool indented) const
+{
+    if (isEmpty())
+        return false;
+    return writeAtomically(file, [&](QIODevice *out) {
+        return writeXml(out, indented ? 4 : -1, true);
+    });
 }
 
 QString ModuleManager::convertToUtf8(const QByteArray &bytes)

@@ -55,12 +55,15 @@ QVariant normalized(const QVariant &value)
 
 ModuleObject::ModuleObject(const QString &name, QObject *parent)
     : QObject(parent), m_name(name), m_revision(TreeEditor::nextRevision())
-{}
+{
+    TreeEditor::nodeMade(this);
+}
 
 ModuleObject::ModuleObject(EmptyTag) : m_empty(true), m_revision(0) {}
 
 ModuleObject::~ModuleObject()
 {
+    TreeEditor::nodeGone(this);
     TreeEditor::detach(this);
     const QVector<ModuleObject *> children = std::move(m_children);
     m_children.clear();
@@ -252,7 +255,7 @@ bool ModuleObject::insert(QObject *changer, ModuleObject *node, int index)
     if (node->thread() != thread())
         node->moveToThread(thread());
     if (list) {
-        node->m_name = mIndex(at);
+        node->m_name = TreeEditor::elementName(at);
         m_shape = ListShape;
     }
     TreeEditor::attach(this, node, at);
@@ -387,15 +390,15 @@ bool ModuleObject::importFromXmlStr(QObject *changer, const QString &text, bool,
 {
     if (m_empty)
         return false;
-    XmlNode root;
+    TreeData data;
     QString error;
-    if (!XmlCodec::parse(text, &root, &error)) {
+    if (!data.readXml(text, &error)) {
         QLog(logColour(QLatin1Char('W')), logPrefix(QLatin1Char('W')))
             << "xml import refused:" << error;
         return false;
     }
     TreeEditor editor(changer);
-    editor.mergeXml(this, root, MergeRule());
+    editor.mergeData(this, data, 0, MergeRule());
     editor.finish(this);
     return true;
 }
@@ -425,6 +428,14 @@ ModuleObject *ModuleObject::child(QStringView name) const
     const int index = elementIndex(name);
     if (index >= 0 && index < m_children.size() && m_children.at(index)->m_name == name)
         return m_children.at(index);
+    // Few children are looked through; many get a name index (see TreeEditor::attach).
+    if (m_index.isEmpty()) {
+        for (ModuleObject *child : m_children) {
+            if (child->m_name == name)
+                return child;
+        }
+        return nullptr;
+    }
     const uint hash = qHash(name);
     for (auto it = m_index.constFind(hash); it != m_index.cend() && it.key() == hash; ++it) {
         if (it.value()->m_name == name)

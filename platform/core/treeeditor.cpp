@@ -2,13 +2,16 @@
 
 #include "takenode.h"
 
-#include "xmlcodec_p.h"
+#include <core/treedata.h>
 
 #include <core/doral.h>
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSet>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace doral {
 
@@ -97,26 +100,39 @@ struct VariantSource
     }
 };
 
-struct XmlSource
+// Entries of plain data (a file read) as a source.
+struct DataSource
 {
-    const XmlNode *node;
+    const TreeData *data;
+    int entry;
 
-    Shape shape() const
+    Shape shape() const { return Shape(data->at(entry).shape); }
+    QVariant scalar() const { return data->at(entry).value; }
+    int count() const
     {
-        if (node->type == QLatin1String("list"))
-            return ModuleObject::ListShape;
-        return node->type == QLatin1String("obj") ? ModuleObject::ObjectShape
-                                                   : ModuleObject::ValueShape;
+        int n = 0;
+        forEach([&n](int, const QString &, const DataSource &) { ++n; });
+        return n;
     }
-    QVariant scalar() const { return XmlCodec::typedValue(*node); }
-    int count() const { return int(node->children.size()); }
     template <class F>
     void forEach(F f) const
     {
-        for (int i = 0; i < count(); ++i)
-            f(i, node->children[i].name, XmlSource{&node->children[i]});
+        const int end = entry + data->at(entry).span;
+        int index = 0;
+        for (int i = entry + 1; i < end; i += data->at(i).span)
+            f(index++, data->at(i).name, DataSource{data, i});
     }
 };
+
+// Below this many children a name is looked for among them; from it on a node keeps a name
+// index, which costs more memory than most nodes (a record's fields) are worth.
+const int IndexFrom = 16;
+
+int childPosition(const QVector<ModuleObject *> &children, const ModuleObject *child)
+{
+    // From the end: lists are emptied and trimmed from their end.
+    return children.lastIndexOf(const_cast<ModuleObject *>(child));
+}
 
 bool isElementName(const QString &name)
 {
@@ -131,6 +147,43 @@ QVariant signalValue(const ModuleObject *node)
 }
 
 } // namespace
+
+namespace {
+
+// The writes under way on this thread and the nodes that went meanwhile.
+struct WritesUnderWay
+{
+    int editors = 0;
+    QSet<const ModuleObject *> gone;
+};
+
+thread_local WritesUnderWay writes;
+
+} // namespace
+
+TreeEditor::TreeEditor(QObject *changer, bool notify) : m_changer(changer), m_notify(notify)
+{
+    ++writes.editors;
+}
+
+TreeEditor::~TreeEditor()
+{
+    if (--writes.editors == 0)
+        writes.gone.clear();
+}
+
+void TreeEditor::nodeMade(const ModuleObject *node)
+{
+    // A new node may take the address of one that went.
+    if (!writes.gone.isEmpty())
+        writes.gone.remove(node);
+}
+
+void TreeEditor::nodeGone(const ModuleObject *node)
+{
+    if (writes.editors > 0)
+        writes.gone.insert(node);
+}
 
 void TreeEditor::mergeJson(ModuleObject *node, const QJsonValue &value, const MergeRule &rule)
 {
@@ -148,9 +201,73 @@ void TreeEditor::mergeVariant(ModuleObject *node, const QVariant &value, const M
     merge(node, VariantSource{value}, rule);
 }
 
-void TreeEditor::mergeXml(ModuleObject *node, const XmlNode &source, const MergeRule &rule)
+void TreeEditor::mergeData(ModuleObject *node, const TreeData &data, int entry,
+                           const MergeRule &rule)
 {
-    merge(node, XmlSource{&source}, rule);
+    if (entry >= 0 && entry < data.size())
+        merge(node, DataSource{&data, entry}, rule);
+}
+
+void TreeEditor::start(ModuleObject *node, const TreeData &data)
+{
+    if (data.isEmpty())
+        return;
+    const TreeData::Entry &top = data.at(0);
+    if (top.shape != ModuleObject::ObjectShape)
+        node->m_value = top.value;
+    if (top.shape != ModuleObject::ValueShape || top.value.isValid())
+        node->m_shape = top.shape;
+    touch(node);
+    if (top.shape != ModuleObject::ListShape)
+        return;
+    const QVector<ModuleObject *> children = node->m_children;
+    for (int i = children.size() - 1; i >= 0; --i) {
+        if (!isElementName(children.at(i)->m_name) && children.at(i)->m_parent == node)
+            removeChild(children.at(i));
+    }
+}
+
+void TreeEditor::fillChild(ModuleObject *node, const TreeData &data, int entry, int position)
+{
+    ModuleObject *child = nullptr;
+    if (node->m_shape == ModuleObject::ListShape) {
+        if (position < node->m_children.size()) {
+            child = node->m_children.at(position);
+            if (child->m_name != elementName(position))
+                renumber(node, position);
+        } else {
+            child = createChild(node, elementName(node->m_children.size()));
+        }
+    } else {
+        child = node->child(data.at(entry).name);
+        if (!child)
+            child = createChild(node, data.at(entry).name);
+    }
+    merge(child, DataSource{&data, entry}, MergeRule{true, true, true});
+    finish(child, false);
+}
+
+void TreeEditor::trim(ModuleObject *node, const TreeData &data)
+{
+    const std::vector<int> entries = data.children(0);
+    if (node->m_shape == ModuleObject::ListShape) {
+        while (node->m_children.size() > int(entries.size()))
+            removeChild(node->m_children.last());
+        return;
+    }
+    QSet<QString> named;
+    for (int entry : entries)
+        named.insert(data.at(entry).name);
+    const QVector<ModuleObject *> children = node->m_children;
+    for (int i = children.size() - 1; i >= 0; --i) {
+        if (!named.contains(children.at(i)->m_name) && children.at(i)->m_parent == node)
+            removeChild(children.at(i));
+    }
+}
+
+QVariant TreeEditor::watchedValue(const ModuleObject *node)
+{
+    return wantsChanged(node) ? node->get() : QVariant();
 }
 
 template <class Source>
@@ -180,14 +297,26 @@ void TreeEditor::mergeMembers(ModuleObject *node, const Source &source, const Me
     // Children there before the write that the source does not name go when asked to.
     const QVector<ModuleObject *> before = rule.removeExtra ? node->m_children
                                                             : QVector<ModuleObject *>();
+    // Which of them the source names: by position among few (no allocation for each record
+    // of a large refill), in a set among many.
+    const bool few = before.size() <= IndexFrom;
+    QVarLengthArray<bool, IndexFrom> keptAt(few ? before.size() : 0);
+    std::fill(keptAt.begin(), keptAt.end(), false);
     QSet<ModuleObject *> kept;
+    // A node built from nothing gets room for all its children at once.
+    if (node->m_children.isEmpty() && rule.addMissing)
+        node->m_children.reserve(source.count());
     source.forEach([&](int, const QString &name, const Source &member) {
         ModuleObject *child = node->child(name);
         if (!child) {
             if (!rule.addMissing)
                 return;
-            child = createChild(node, name);
-        } else if (!before.isEmpty()) {
+            child = createChild(node, shared(name));
+        } else if (few) {
+            const int at = before.indexOf(child);
+            if (at >= 0)
+                keptAt[at] = true;
+        } else {
             kept.insert(child);
         }
         if (rule.exactBelow)
@@ -196,7 +325,8 @@ void TreeEditor::mergeMembers(ModuleObject *node, const Source &source, const Me
             merge(child, member, rule);
     });
     for (int i = before.size() - 1; i >= 0; --i) {
-        if (!kept.contains(before.at(i)) && before.at(i)->m_parent == node)
+        const bool named = few ? keptAt[i] : kept.contains(before.at(i));
+        if (!named && before.at(i)->m_parent == node)
             removeChild(before.at(i));
     }
 }
@@ -216,14 +346,16 @@ void TreeEditor::mergeList(ModuleObject *node, const Source &source, const Merge
     inner.addMissing = true;
     inner.removeExtra = true;
     const int count = source.count();
+    if (node->m_children.isEmpty())
+        node->m_children.reserve(count);
     source.forEach([&](int index, const QString &, const Source &element) {
         ModuleObject *child = nullptr;
         if (index < node->m_children.size()) {
             child = node->m_children.at(index);
-            if (child->m_name != mIndex(index))
+            if (child->m_name != elementName(index))
                 renumber(node, index);
         } else {
-            child = createChild(node, mIndex(index));
+            child = createChild(node, elementName(index));
         }
         merge(child, element, inner);
     });
@@ -231,7 +363,16 @@ void TreeEditor::mergeList(ModuleObject *node, const Source &source, const Merge
         removeChild(node->m_children.last());
 }
 
-void TreeEditor::finish(ModuleObject *top)
+QString TreeEditor::shared(const QString &name)
+{
+    const auto it = m_names.constFind(name);
+    if (it != m_names.cend())
+        return *it;
+    m_names.insert(name);
+    return name;
+}
+
+void TreeEditor::finish(ModuleObject *top, bool ancestors)
 {
     if (!m_notify)
         return;
@@ -240,7 +381,7 @@ void TreeEditor::finish(ModuleObject *top)
     // A handler may take written nodes out of the tree meanwhile (a page reloading its list
     // when the current project changes): those have left, and say nothing more.
     const auto present = [top](const ModuleObject *node) {
-        if (!node)
+        if (!node || (!writes.gone.isEmpty() && writes.gone.contains(node)))
             return false;
         if (!top)
             return true;
@@ -251,14 +392,16 @@ void TreeEditor::finish(ModuleObject *top)
         return false;
     };
     for (const Record &record : records) {
-        ModuleObject *node = record.node.data();
+        ModuleObject *node = record.node;
         if (present(node) && wantsChanged(node))
             emit node->changed(signalValue(node), record.old, m_changer);
     }
     for (const Record &record : records) {
-        if (present(record.node.data()))
-            bubble(record.node.data(), ModuleObject::ContentChanged, m_changer);
+        if (present(record.node))
+            bubble(record.node, ModuleObject::ContentChanged, m_changer);
     }
+    if (!ancestors)
+        return;
     for (ModuleObject *a = top ? top->m_parent : nullptr; a; a = a->m_parent)
         bubble(a, ModuleObject::ContentChanged, m_changer);
 }
@@ -282,7 +425,7 @@ ModuleObject *TreeEditor::ensure(ModuleObject *base, QStringView path)
                 // A list element: the elements before it come into being too.
                 node->m_shape = ModuleObject::ListShape;
                 while (node->m_children.size() < index)
-                    createChild(node, mIndex(node->m_children.size()));
+                    createChild(node, elementName(node->m_children.size()));
             }
             child = createChild(node, name);
         }
@@ -328,7 +471,7 @@ bool TreeEditor::takeChild(ModuleObject *child)
     if (child->m_parent != parent)
         return false; // a handler took it already
     const QString name = child->m_name;
-    const int index = parent->m_children.indexOf(child);
+    const int index = childPosition(parent->m_children, child);
     detach(child);
     if (isElementName(name))
         renumber(parent, index);
@@ -368,7 +511,13 @@ void TreeEditor::attach(ModuleObject *parent, ModuleObject *child, int index)
 {
     child->m_parent = parent;
     parent->m_children.insert(index, child);
-    parent->m_index.insert(qHash(QStringView(child->m_name)), child);
+    if (!parent->m_index.isEmpty()) {
+        parent->m_index.insert(qHash(QStringView(child->m_name)), child);
+    } else if (parent->m_children.size() >= IndexFrom) {
+        parent->m_index.reserve(parent->m_children.size() * 2);
+        for (ModuleObject *c : qAsConst(parent->m_children))
+            parent->m_index.insert(qHash(QStringView(c->m_name)), c);
+    }
     touch(child);
 }
 
@@ -377,8 +526,11 @@ void TreeEditor::detach(ModuleObject *child)
     ModuleObject *parent = child->m_parent;
     if (!parent)
         return;
-    parent->m_index.remove(qHash(QStringView(child->m_name)), child);
-    parent->m_children.removeOne(child);
+    if (!parent->m_index.isEmpty())
+        parent->m_index.remove(qHash(QStringView(child->m_name)), child);
+    const int at = childPosition(parent->m_children, child);
+    if (at >= 0)
+        parent->m_children.remove(at);
     child->m_parent = nullptr;
     touch(parent);
     touch(child);
@@ -388,12 +540,15 @@ void TreeEditor::renumber(ModuleObject *list, int from)
 {
     for (int i = qMax(0, from); i < list->m_children.size(); ++i) {
         ModuleObject *child = list->m_children.at(i);
-        const QString name = mIndex(i);
+        const QString name = elementName(i);
         if (child->m_name == name || !isElementName(child->m_name))
             continue;
-        list->m_index.remove(qHash(QStringView(child->m_name)), child);
+        const bool indexed = !list->m_index.isEmpty();
+        if (indexed)
+            list->m_index.remove(qHash(QStringView(child->m_name)), child);
         child->m_name = name;
-        list->m_index.insert(qHash(QStringView(name)), child);
+        if (indexed)
+            list->m_index.insert(qHash(QStringView(name)), child);
         touch(child);
     }
 }
@@ -410,6 +565,25 @@ void TreeEditor::activatePath(ModuleObject *node, QObject *changer)
 {
     for (ModuleObject *item = node; item; item = item->m_parent)
         bubble(item, ModuleObject::ContentChanged, changer);
+}
+
+void TreeEditor::announceWrite(ModuleObject *node, QObject *changer, const QVariant &old)
+{
+    if (wantsChanged(node))
+        emit node->changed(node->get(), old, changer);
+    activatePath(node, changer);
+}
+
+QString TreeEditor::elementName(int index)
+{
+    // Most lists are short and every record has some: their element names are shared.
+    static const QVector<QString> names = [] {
+        QVector<QString> list;
+        for (int i = 0; i < 64; ++i)
+            list.append(mIndex(i));
+        return list;
+    }();
+    return index >= 0 && index < names.size() ? names.at(index) : mIndex(index);
 }
 
 void TreeEditor::announceBuilt(ModuleObject *node, QObject *changer)

@@ -3,12 +3,12 @@
 
 #include <core/moduleobject.h>
 
-#include <QPointer>
+#include <QSet>
 #include <QVector>
 
 namespace doral {
 
-struct XmlNode;
+class TreeData;
 
 // How a compound write meets the children already there.
 struct MergeRule
@@ -30,16 +30,33 @@ struct MergeRule
 class TreeEditor
 {
 public:
-    explicit TreeEditor(QObject *changer, bool notify = true)
-        : m_changer(changer), m_notify(notify)
-    {}
+    explicit TreeEditor(QObject *changer, bool notify = true);
+    ~TreeEditor();
+    TreeEditor(const TreeEditor &) = delete;
+    TreeEditor &operator=(const TreeEditor &) = delete;
+
+    // Called by every node as it is made and as it goes: while a write is under way on the
+    // thread, the nodes that went are remembered, so that its deferred signals skip them.
+    static void nodeMade(const ModuleObject *node);
+    static void nodeGone(const ModuleObject *node);
 
     void mergeJson(ModuleObject *node, const QJsonValue &value, const MergeRule &rule);
     void mergeNode(ModuleObject *node, const ModuleObject *source, const MergeRule &rule);
     void mergeVariant(ModuleObject *node, const QVariant &value, const MergeRule &rule);
-    void mergeXml(ModuleObject *node, const XmlNode &source, const MergeRule &rule);
+    void mergeData(ModuleObject *node, const TreeData &data, int entry, const MergeRule &rule);
     // Emits what the writes since construction have deferred; top is the written node.
-    void finish(ModuleObject *top);
+    // ancestors: also the content change of each of top's ancestors.
+    void finish(ModuleObject *top, bool ancestors = true);
+
+    // A file read into node (TreeFill) in three parts, each its own write: start applies the
+    // top entry of data (value and shape; a list loses its named children), fillChild makes
+    // the position-th child of node an exact copy of entry (reusing the child there, else
+    // creating it) and announces it, and trim removes the children data does not name.
+    void start(ModuleObject *node, const TreeData &data);
+    void fillChild(ModuleObject *node, const TreeData &data, int entry, int position);
+    void trim(ModuleObject *node, const TreeData &data);
+    // get() when node's changed() is watched, else nothing (a list's value costs).
+    static QVariant watchedValue(const ModuleObject *node);
 
     // The node at path below base, creating missing nodes; null for a malformed path.
     ModuleObject *ensure(ModuleObject *base, QStringView path);
@@ -63,6 +80,10 @@ public:
     static void bubble(ModuleObject *item, int kind, QObject *changer);
     // A write to node changed the content of node and of each ancestor.
     static void activatePath(ModuleObject *node, QObject *changer);
+    // node's changed() (from old), then activatePath.
+    static void announceWrite(ModuleObject *node, QObject *changer, const QVariant &old);
+    // "#n", shared for the first elements.
+    static QString elementName(int index);
     static void announceBuilt(ModuleObject *node, QObject *changer);
     static bool wantsChanged(const ModuleObject *node);
     static bool isListVariant(const QVariant &value);
@@ -76,15 +97,22 @@ private:
     template <class Source>
     void mergeList(ModuleObject *node, const Source &source, const MergeRule &rule);
 
+    // A written node, followed without a QPointer (which would cost each node of a large
+    // write an allocation for its life): see nodeGone.
     struct Record
     {
-        QPointer<ModuleObject> node;
+        ModuleObject *node;
         QVariant old;
     };
+
+    // One string per distinct name among the nodes the write creates: a large import repeats
+    // the same few field names in every record.
+    QString shared(const QString &name);
 
     QObject *m_changer;
     bool m_notify;
     QVector<Record> m_records;
+    QSet<QString> m_names;
 };
 
 } // namespace doral

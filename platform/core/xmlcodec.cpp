@@ -2,15 +2,19 @@
 
 #include <core/moduleobject.h>
 
+#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLocale>
+#include <QMultiHash>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace doral {
 
 namespace {
+
+using Entry = TreeData::Entry;
 
 const QString Element = QStringLiteral("mobj");
 const QString NameAttribute = QStringLiteral("name");
@@ -148,119 +152,206 @@ void writeValue(QXmlStreamWriter &w, const QString &name, const QVariant &value)
     }
 }
 
-void writeNode(QXmlStreamWriter &w, const ModuleObject *node)
+void writeEntry(QXmlStreamWriter &w, const TreeData &data, int index)
 {
-    const QVector<ModuleObject *> children = node->cmobjs();
-    if (children.isEmpty()) {
-        if (node->shape() == ModuleObject::ListShape)
-            writeLeaf(w, node->name(), QStringLiteral("list"), QString());
-        else if (node->shape() == ModuleObject::ObjectShape)
-            writeLeaf(w, node->name(), QStringLiteral("obj"), QString());
+    const Entry &entry = data.at(index);
+    if (entry.span == 1) {
+        if (entry.shape == ModuleObject::ListShape)
+            writeLeaf(w, entry.name, QStringLiteral("list"), QString());
+        else if (entry.shape == ModuleObject::ObjectShape)
+            writeLeaf(w, entry.name, QStringLiteral("obj"), QString());
         else
-            writeValue(w, node->name(), node->get());
+            writeValue(w, entry.name, entry.value);
         return;
     }
+    const int end = index + entry.span;
     bool list = true;
-    for (const ModuleObject *child : children)
-        list = list && child->name().startsWith(QLatin1Char('#'));
-    writeOpen(w, node->name(), list ? QStringLiteral("list") : QStringLiteral("obj"));
-    for (const ModuleObject *child : children)
-        writeNode(w, child);
+    for (int i = index + 1; i < end && list; i += data.at(i).span)
+        list = data.at(i).name.startsWith(QLatin1Char('#'));
+    writeOpen(w, entry.name, list ? QStringLiteral("list") : QStringLiteral("obj"));
+    for (int i = index + 1; i < end; i += data.at(i).span)
+        writeEntry(w, data, i);
     w.writeEndElement();
 }
 
-// Deeper nesting is refused: each level costs stack in the reader and in the merge, and a
+// Deeper nesting is refused: each level costs stack in the writer and in a merge, and a
 // file is outside input (record files and exchange files chosen by the operator). JSON
 // documents have the same bound in Qt's parser.
 const int MaxDepth = 1024;
 
-bool readElement(QXmlStreamReader &r, XmlNode *node, int depth)
+// One string per distinct name: a file of many records repeats the same few names.
+class NameTable
 {
-    if (depth > MaxDepth) {
-        r.raiseError(QStringLiteral("elements nested deeper than %1 levels").arg(MaxDepth));
-        return false;
-    }
-    const QXmlStreamAttributes attributes = r.attributes();
-    node->name = attributes.value(NameAttribute).toString();
-    node->type = attributes.value(TypeAttribute).toString();
-    const bool base64 = attributes.value(EncodingAttribute) == Base64;
-    while (!r.atEnd()) {
-        switch (r.readNext()) {
-        case QXmlStreamReader::StartElement:
-            if (r.name() != Element) {
-                r.raiseError(QStringLiteral("unexpected element %1").arg(r.name()));
-                return false;
-            }
-            node->children.emplace_back();
-            if (!readElement(r, &node->children.back(), depth + 1))
-                return false;
-            break;
-        case QXmlStreamReader::Characters:
-            node->text += r.text();
-            break;
-        case QXmlStreamReader::EndElement:
-            if (base64)
-                node->text = QString::fromUtf8(QByteArray::fromBase64(node->text.toLatin1()));
-            return true;
-        default:
-            break;
+public:
+    QString name(const QStringRef &text)
+    {
+        const uint hash = qHash(text);
+        for (auto it = m_names.constFind(hash); it != m_names.cend() && it.key() == hash; ++it) {
+            if (*it == text)
+                return *it;
         }
+        const QString name = text.toString();
+        m_names.insert(hash, name);
+        return name;
     }
-    return false;
+
+private:
+    QMultiHash<uint, QString> m_names;
+};
+
+enum class Kind { Text, Real, Whole, Truth, None, List, Object };
+
+const struct
+{
+    const char *type;
+    Kind kind;
+} Kinds[] = {
+    {"s", Kind::Text},      {"d", Kind::Real},    {"i", Kind::Whole},    {"b", Kind::Truth},
+    {"null", Kind::None},   {"list", Kind::List}, {"obj", Kind::Object},
+};
+
+// An unknown type reads as text.
+Kind kindOf(const QStringRef &type)
+{
+    for (const auto &row : Kinds) {
+        if (type == QLatin1String(row.type))
+            return row.kind;
+    }
+    return Kind::Text;
 }
 
-} // namespace
-
-bool XmlCodec::parse(const QString &text, XmlNode *root, QString *error)
+QVariant typedValue(Kind kind, const QString &text)
 {
-    QXmlStreamReader r(text);
-    while (!r.atEnd() && r.readNext() != QXmlStreamReader::StartElement) {}
-    bool ok = false;
-    if (r.isStartElement() && r.name() == Element)
-        ok = readElement(r, root, 1);
-    else if (!r.hasError())
-        r.raiseError(QStringLiteral("no %1 element").arg(Element));
-    if (!ok || r.hasError()) {
-        if (error)
-            *error = QStringLiteral("line %1: %2").arg(r.lineNumber()).arg(r.errorString());
-        return false;
-    }
-    return true;
-}
-
-QString XmlCodec::write(const ModuleObject *node, int indent, bool declaration)
-{
-    QString text;
-    QXmlStreamWriter w(&text);
-    if (indent >= 0) {
-        w.setAutoFormatting(true);
-        w.setAutoFormattingIndent(indent);
-    }
-    if (declaration)
-        w.writeStartDocument();
-    writeNode(w, node);
-    w.writeEndDocument();
-    // Without the declaration the text is one element, with no line breaks around it.
-    return declaration ? text : text.trimmed();
-}
-
-QVariant XmlCodec::typedValue(const XmlNode &node)
-{
-    const QString &t = node.type;
-    if (t == QLatin1String("list") || t == QLatin1String("obj") || t == QLatin1String("null"))
+    const QStringRef trimmed = QStringRef(&text).trimmed();
+    switch (kind) {
+    case Kind::None:
+    case Kind::List:
+    case Kind::Object:
         return QVariant();
-    if (t == QLatin1String("b"))
-        return node.text.trimmed() == QLatin1String("true");
-    if (t == QLatin1String("d"))
-        return node.text.trimmed().toDouble();
-    if (t == QLatin1String("i")) {
-        const qlonglong number = node.text.trimmed().toLongLong();
+    case Kind::Truth:
+        return trimmed == QLatin1String("true");
+    case Kind::Real:
+        return trimmed.toDouble();
+    case Kind::Whole: {
+        const qlonglong number = trimmed.toLongLong();
         if (number >= std::numeric_limits<int>::min()
             && number <= std::numeric_limits<int>::max())
             return int(number);
         return number;
     }
-    return node.text;
+    case Kind::Text:
+        break;
+    }
+    return text;
+}
+
+struct Open
+{
+    int entry;
+    Kind kind;
+    bool base64;
+};
+
+} // namespace
+
+bool XmlCodec::read(QXmlStreamReader &r, std::vector<Entry> *entries, QString *error,
+                    qint64 sizeHint)
+{
+    entries->clear();
+    // An element of a record file takes some 50 bytes.
+    entries->reserve(size_t(qBound<qint64>(16, sizeHint / 50, 1 << 24)));
+    NameTable names;
+    std::vector<Open> open;
+    // The text of each open element, kept from one element to the next: a number's text
+    // costs no string of its own.
+    std::vector<QString> texts;
+    bool done = false;
+    while (!done && !r.atEnd()) {
+        switch (r.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            if (r.name() != Element) {
+                r.raiseError(open.empty()
+                                 ? QStringLiteral("no %1 element").arg(Element)
+                                 : QStringLiteral("unexpected element %1").arg(r.name()));
+                break;
+            }
+            if (int(open.size()) >= MaxDepth) {
+                r.raiseError(
+                    QStringLiteral("elements nested deeper than %1 levels").arg(MaxDepth));
+                break;
+            }
+            const QXmlStreamAttributes attributes = r.attributes();
+            const Kind kind = kindOf(attributes.value(TypeAttribute));
+            Entry entry;
+            entry.name = names.name(attributes.value(NameAttribute));
+            entry.shape = kind == Kind::List ? ModuleObject::ListShape
+                        : kind == Kind::Object ? ModuleObject::ObjectShape
+                                               : ModuleObject::ValueShape;
+            open.push_back({int(entries->size()), kind,
+                            attributes.value(EncodingAttribute) == Base64});
+            if (texts.size() < open.size())
+                texts.resize(open.size());
+            texts[open.size() - 1].resize(0);
+            entries->push_back(std::move(entry));
+            break;
+        }
+        case QXmlStreamReader::Characters:
+            // Lists and objects have no text of their own: their layout's white space goes.
+            if (!open.empty() && open.back().kind != Kind::List
+                && open.back().kind != Kind::Object && open.back().kind != Kind::None)
+                texts[open.size() - 1] += r.text();
+            break;
+        case QXmlStreamReader::EndElement: {
+            Open &top = open.back();
+            Entry &entry = (*entries)[size_t(top.entry)];
+            QString &text = texts[open.size() - 1];
+            if (top.base64)
+                text = QString::fromUtf8(QByteArray::fromBase64(text.toLatin1()));
+            entry.value = typedValue(top.kind, text);
+            entry.span = int(entries->size()) - top.entry;
+            open.pop_back();
+            done = open.empty();
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (!done && !r.hasError())
+        r.raiseError(entries->empty() ? QStringLiteral("no %1 element").arg(Element)
+                                      : QStringLiteral("document ends early"));
+    if (r.hasError()) {
+        if (error)
+            *error = QStringLiteral("line %1: %2").arg(r.lineNumber()).arg(r.errorString());
+        entries->clear();
+        return false;
+    }
+    return true;
+}
+
+bool XmlCodec::write(QIODevice *device, const TreeData &data, int indent, bool declaration)
+{
+    // The declaration is written by hand: the writer would name the encoding in it when it
+    // writes to a device, and the files have always had none.
+    const QByteArray start("<?xml version=\"1.0\"?>");
+    if (declaration && device->write(start) != start.size())
+        return false;
+    QXmlStreamWriter w(device);
+    if (indent >= 0) {
+        w.setAutoFormatting(true);
+        w.setAutoFormattingIndent(indent);
+    }
+    if (!data.isEmpty())
+        writeEntry(w, data, 0);
+    w.writeEndDocument();
+    return !w.hasError();
+}
+
+QString XmlCodec::write(const ModuleObject *node, int indent, bool declaration)
+{
+    const QString text = QString::fromUtf8(TreeData::snapshot(node).toXml(indent, declaration));
+    // Without the declaration the text is one element, with no line breaks around it.
+    return declaration ? text : text.trimmed();
 }
 
 } // namespace doral

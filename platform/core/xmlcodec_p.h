@@ -1,23 +1,12 @@
 #ifndef DORAL_CORE_XMLCODEC_P_H
 #define DORAL_CORE_XMLCODEC_P_H
 
-#include <QString>
-#include <QVariant>
+#include <core/treedata.h>
 
-#include <vector>
+class QIODevice;
+class QXmlStreamReader;
 
 namespace doral {
-
-class ModuleObject;
-
-// One <mobj> element as read.
-struct XmlNode
-{
-    QString name;
-    QString type;
-    QString text;
-    std::vector<XmlNode> children;
-};
 
 // The XML form of a node: <mobj name="..." t="...">, nested. t is "s" (text; with
 // e="base64" when it holds characters XML cannot carry), "d" (real number), "i" (whole
@@ -26,10 +15,13 @@ struct XmlNode
 class XmlCodec
 {
 public:
-    static bool parse(const QString &text, XmlNode *root, QString *error);
+    // Reads the document into entries (replacing what they held); sizeHint: the length of
+    // the document, to make room at once.
+    static bool read(QXmlStreamReader &reader, std::vector<TreeData::Entry> *entries,
+                     QString *error, qint64 sizeHint = 0);
     // indent < 0: compact; declaration adds the <?xml ...?> line.
+    static bool write(QIODevice *device, const TreeData &data, int indent, bool declaration);
     static QString write(const ModuleObject *node, int indent, bool declaration);
-    static QVariant typedValue(const XmlNode &node);
 };
 
 } // namespace doral

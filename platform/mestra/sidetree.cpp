@@ -6,8 +6,11 @@
 #include <senk/centerwidget.h>
 #include <senk/sidebar.h>
 
+#include <QEvent>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTreeWidget>
 
 namespace mestra {
@@ -59,10 +62,13 @@ void SideTree::install(senk::BModule *module, const QString &root)
         entry.tree->setRootIsDecorated(false);
         connect(entry.tree.data(), &QTreeWidget::currentItemChanged, this,
                 [this, name](QTreeWidgetItem *item) { onCurrentItem(name, item); });
+        // A new font or style (zoom, theme) changes what the entries need.
+        entry.tree->installEventFilter(this);
     }
     if (QStackedWidget *stack = treeStack(module))
         stack->addWidget(entry.tree);
     fill(entry, name);
+    fitWidth();
     watchNodes(name);
     if (ensureNode(rootNodePath())->getString() == name)
         showRoot();
@@ -178,6 +184,56 @@ void SideTree::showPage(const QString &root)
     senk::CenterWidget *centre = senk::instantiatedCenterWidget(it->module);
     if (centre && page)
         centre->showPage(page);
+}
+
+namespace {
+// The width one tree needs to show each of its entries whole.
+int neededWidth(QTreeWidget *tree)
+{
+    tree->ensurePolished();
+    int widest = 0;
+    for (QTreeWidgetItemIterator items(tree); *items; ++items) {
+        int depth = 0;
+        for (QTreeWidgetItem *above = (*items)->parent(); above; above = above->parent())
+            ++depth;
+        const QFontMetrics metrics((*items)->font(0));
+        widest = qMax(widest, depth * tree->indentation()
+                                  + metrics.horizontalAdvance((*items)->text(0)));
+    }
+    QStyle *style = tree->style();
+    // The item's own margins (text margin on both sides and the focus frame), the tree's
+    // frame, and room for the scroll bar a short window needs.
+    const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1)
+                        + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tree)
+                        + style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree) + 12;
+    return widest + margins;
+}
+} // namespace
+
+int SideTree::treeWidth() const
+{
+    int width = 0;
+    for (const Root &entry : m_roots) {
+        if (entry.tree)
+            width = qMax(width, neededWidth(entry.tree));
+    }
+    return width;
+}
+
+void SideTree::fitWidth()
+{
+    if (!m_treeStack)
+        return;
+    const int width = treeWidth();
+    if (width > 0)
+        m_treeStack->setFixedWidth(width);
+}
+
+bool SideTree::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitWidth();
+    return QObject::eventFilter(watched, event);
 }
 
 QTreeWidget *SideTree::tree(const QString &root) const

@@ -37,6 +37,12 @@ public:
     QWidget *pageWidget(const QString &root, const QString &key) const;
     static QString rootNodePath() { return QStringLiteral("mestra.sidetree.cur_root"); }
     static QString pageNodePath(const QString &root);
+    // The width the side bar gives the trees: the widest entry of every tree shows whole,
+    // so the bar keeps one width from root to root.
+    int treeWidth() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Root {
@@ -54,6 +60,7 @@ private:
     void onCurrentItem(const QString &root, QTreeWidgetItem *item);
     void showRoot();
     void showPage(const QString &root);
+    void fitWidth();
 
     QHash<QString, Root> m_roots;
     QPointer<QStackedWidget> m_treeStack;

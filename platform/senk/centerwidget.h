@@ -2,6 +2,7 @@
 
 #include "bunit.h"
 
+class QScrollBar;
 class QStackedLayout;
 
 namespace senk {
@@ -9,6 +10,10 @@ namespace senk {
 // The centre of the window, parent widget of the pages: a stack that shows one page at a
 // time. On every resize it sets the key "size" ({"width", "height"}) of its resource
 // "senk_centerwidget", so that pop-ups can follow the window.
+//
+// A page never grows the window: the unit asks no minimum size of its own, and a page
+// that needs more room than the unit has is given its minimum size and scrolled with the
+// unit's scroll bars, so that none of its texts is cut.
 class SENK_EXPORT CenterWidget : public BUnit
 {
     Q_OBJECT
@@ -21,12 +26,22 @@ public:
     void showPage(QWidget *page);
     QWidget *currentPage() const;
     QStackedLayout *stack() const { return m_stack; }
+    QScrollBar *horizontalScrollBar() const { return m_hBar; }
+    QScrollBar *verticalScrollBar() const { return m_vBar; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
+    friend class PageStack;
+    // Places the current page in rect, scrolled when it needs more room.
+    void placePage(const QRect &rect);
+
     QStackedLayout *m_stack;
+    QScrollBar *m_hBar;
+    QScrollBar *m_vBar;
+    bool m_placing = false;
 };
 
 // The host window's centre unit, or null without a host.

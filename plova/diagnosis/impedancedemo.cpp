@@ -7,6 +7,7 @@
 #include <mestra/thememanager.h>
 
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QJsonObject>
 #include <QTimer>
@@ -89,7 +90,14 @@ void ImpedanceDemo::setupPlot(QCustomPlot *plot, const QString &title)
     QSharedPointer<QCPAxisTickerDateTime> ticker(new QCPAxisTickerDateTime);
     ticker->setDateTimeSpec(Qt::LocalTime);
     ticker->setDateTimeFormat(QStringLiteral("hh:mm:ss"));
+    // As many time labels as stand side by side with room between them.
+    ticker->setTickStepStrategy(QCPAxisTicker::tssMeetTickCount);
     plot->xAxis->setTicker(ticker);
+    connect(plot, &QCustomPlot::beforeReplot, plot, [plot, ticker] {
+        const int label = QFontMetrics(plot->xAxis->tickLabelFont())
+                              .horizontalAdvance(QStringLiteral("00:00:00"));
+        ticker->setTickCount(qBound(1, plot->axisRect()->width() / (2 * label), 5));
+    });
     plot->yAxis->setLabel(title);
     const double t = now();
     plot->xAxis->setRange(t - Window, t);

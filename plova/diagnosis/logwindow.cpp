@@ -6,15 +6,23 @@
 #include <mestra/thememanager.h>
 #include <senk/bmodule.h>
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScroller>
 #include <QStyleOption>
+#include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using mestra::ThemeManager;
 
@@ -101,6 +109,24 @@ void LogWindow::setCloseIntervals(int normalMs, int errorMs)
     m_errorMs = errorMs;
 }
 
+namespace {
+
+// Whether widget is something a person works with (not a text, a picture or a list).
+bool isControl(const QWidget *widget)
+{
+    return qobject_cast<const QAbstractButton *>(widget)
+           || qobject_cast<const QComboBox *>(widget)
+           || qobject_cast<const QLineEdit *>(widget)
+           || qobject_cast<const QAbstractSpinBox *>(widget)
+           || qobject_cast<const QAbstractSlider *>(widget)
+           || qobject_cast<const QTabBar *>(widget);
+}
+
+} // namespace
+
+// Where the pop-up covers no control of the window: the bottom right corner of the page
+// area when it is free, else the first free place up its right edge, then up its left
+// edge; the bottom right corner when every place covers one.
 void LogWindow::updatePosition()
 {
     auto *host = qobject_cast<senk::BModule *>(
@@ -116,10 +142,39 @@ void LogWindow::updatePosition()
     const int gap = ThemeManager::getSize(2);
     const QPoint corner(window->width() - width() - gap,
                         window->height() - height() - barHeight - gap);
+
+    QVector<QRect> controls;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (widget == this || isAncestorOf(widget) || !isControl(widget)
+            || !widget->isVisibleTo(window) || !widget->isEnabled() || widget->window() != window)
+            continue;
+        controls.append(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
+    }
+    const auto isFree = [&controls](const QRect &place) {
+        return std::none_of(controls.cbegin(), controls.cend(),
+                            [&place](const QRect &control) { return control.intersects(place); });
+    };
+    auto *centre = qobject_cast<QWidget *>(
+        doral::resource()->getModulePtr(this, QStringLiteral("senk_centerwidget")));
+    const QRect area = centre && centre->window() == window
+                           ? QRect(centre->mapTo(window, QPoint(0, 0)), centre->size())
+                           : QRect(0, 0, window->width(), corner.y() + height() + gap);
+    QPoint place = corner;
+    bool found = isFree(QRect(corner, size()));
+    const int step = qMax(1, ThemeManager::getSize(8));
+    for (int x : {area.right() + 1 - width() - gap, area.left() + gap}) {
+        for (int y = area.bottom() + 1 - height() - gap; !found && y >= area.top() + gap;
+             y -= step) {
+            if (isFree(QRect(QPoint(x, y), size()))) {
+                place = QPoint(x, y);
+                found = true;
+            }
+        }
+    }
     if (parentWidget() == window)
-        move(corner);
+        move(place);
     else if (isWindow())
-        move(window->mapToGlobal(corner));
+        move(window->mapToGlobal(place));
 }
 
 void LogWindow::render()

@@ -31,7 +31,8 @@ public:
     // the close timer.
     void addLog(const QJsonObject &entry);
     // Bottom right of the host window, two units from its right edge and above its status
-    // bar.
+    // bar, when no control of the window lies there; else the first place up the right,
+    // then the left edge of the page area where it covers none.
     void updatePosition();
     // Icons, style and placement for the current theme.
     void render();

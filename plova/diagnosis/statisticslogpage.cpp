@@ -92,9 +92,10 @@ StatisticsLogPage::StatisticsLogPage(QWidget *parentWidget, QObject *parent)
 {
     auto *layout = new QVBoxLayout(contentWgt());
     layout->setObjectName(QStringLiteral("verticalLayout"));
-    m_runtime = new QLabel(QStringLiteral("00:00"), contentWgt());
+    m_runtime = new QLabel(contentWgt());
     m_runtime->setObjectName(QStringLiteral("lblRuntimeMin"));
     layout->addWidget(m_runtime);
+    showRuntime();
     m_dashboard = new QWidget(contentWgt());
     m_dashboard->setObjectName(QStringLiteral("wgtDashboard"));
     auto *grid = new QGridLayout(m_dashboard);
@@ -122,9 +123,10 @@ void StatisticsLogPage::init()
     m_rcLevel = chartView(m_dashboard, "chvRcLevel", tr("RC"));
     levelPie(m_rcLevel);
 
-    m_timeline = chartView(m_dashboard, "chvTimeline", QStringLiteral("Log TimeLine"));
+    m_timeline = chartView(m_dashboard, "chvTimeline", tr("Log TimeLine"));
     QChart *line = m_timeline->chart();
-    line->setAnimationOptions(QChart::AllAnimations);
+    // The days' labels stand at once: only the curve moves in.
+    line->setAnimationOptions(QChart::SeriesAnimations);
     auto *points = new QLineSeries(line);
     const QDateTime now = QDateTime::currentDateTime();
     for (int days = DaysShown; days >= 1; --days)
@@ -132,6 +134,8 @@ void StatisticsLogPage::init()
     line->addSeries(points);
     auto *time = new QDateTimeAxis(line);
     time->setFormat(QStringLiteral("MM-dd"));
+    // Slanted, the days' labels fit side by side on a small screen.
+    time->setLabelsAngle(-45);
     time->setTickCount(DaysShown + 1);
     time->setRange(now.addDays(-DaysShown), now);
     time->setLabelsFont(defaultFont());
@@ -144,11 +148,11 @@ void StatisticsLogPage::init()
     line->addAxis(count, Qt::AlignLeft);
     points->attachAxis(count);
 
-    m_ranking = chartView(m_dashboard, "chvRanking", QStringLiteral("RC Error Ranking"));
+    m_ranking = chartView(m_dashboard, "chvRanking", tr("RC Error Ranking"));
     QChart *ranking = m_ranking->chart();
     auto *bars = new QHorizontalBarSeries(ranking);
     bars->setLabelsVisible(true);
-    auto *set = new QBarSet(QStringLiteral("RC"));
+    auto *set = new QBarSet(tr("RC"));
     QStringList places;
     for (int place = RankedCodes; place >= 1; --place) {
         places << QStringLiteral("No.%1").arg(place);
@@ -285,17 +289,23 @@ void StatisticsLogPage::addDailyCount(int total)
     time->setRange(now.addDays(-DaysShown), now);
 }
 
-void StatisticsLogPage::onTimerout()
+// How long the station has run, said as such: a bare "00:11" tells nothing.
+void StatisticsLogPage::showRuntime()
 {
-    ++m_minutes;
     const qint64 hours = m_minutes / 60;
     const qint64 days = hours / 24;
     const auto twoDigits = [](qint64 n) {
         return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
     };
-    m_runtime->setText(tr("<h3>%1%2:%3</h3>")
+    m_runtime->setText(tr("<h3>Station running for %1%2:%3 (hours:minutes)</h3>")
                            .arg(days >= 1 ? tr("%1d ").arg(days) : QString(),
                                 twoDigits(hours - 24 * days), twoDigits(m_minutes - 60 * hours)));
+}
+
+void StatisticsLogPage::onTimerout()
+{
+    ++m_minutes;
+    showRuntime();
     if (++m_ticks < MinutesPerDailyCount)
         return;
     m_ticks = 0;

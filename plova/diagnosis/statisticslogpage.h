@@ -51,6 +51,7 @@ public:
 public slots:
     // var: the fields an answer to one of this page's requests carried, as a JSON object.
     void onStatisticResponse(const QVariant &var);
+    void showRuntime();
     void onTimerout();
     void onShown();
 

@@ -2,6 +2,7 @@
 
 #include <mestra/thememanager.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFontMetrics>
 #include <QPainter>
@@ -77,9 +78,11 @@ void TimeAxis::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, 
     const QFontMetrics metrics(font);
     const int tw = metrics.horizontalAdvance(QStringLiteral("00:00:00"));
     const int th = metrics.height();
-    const QString hmi = QStringLiteral("HMI");
+    // The sides' names as the statistics page gives them.
+    const QString hmi = QCoreApplication::translate("plova::StatisticsLogPage", "HMI");
     painter->drawText(int((w / 2 - tw / 2) - metrics.horizontalAdvance(hmi) - 100), th, hmi);
-    painter->drawText(w / 2 + 100 + tw / 2, th, QStringLiteral("RC"));
+    painter->drawText(w / 2 + 100 + tw / 2, th,
+                      QCoreApplication::translate("plova::StatisticsLogPage", "RC"));
 }
 
 } // namespace plova

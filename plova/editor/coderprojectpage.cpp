@@ -14,6 +14,7 @@
 #include <core/logger.h>
 #include <mestra/controllermanager.h>
 #include <mestra/managerhelper.h>
+#include <mestra/pagewindow.h>
 #include <mestra/qrcpaths.h>
 #include <mestra/thememanager.h>
 #include <mestra/widgethelpers.h>
@@ -630,9 +631,7 @@ void CoderProjectPage::setLoopIcon(bool loop)
 
 void CoderProjectPage::showOutput()
 {
-    m_output->setParent(m_wgt, m_output->windowFlags() | Qt::Dialog);
-    m_output->show();
-    m_output->raise();
+    mestra::toggleOverPages(m_output, m_wgt, this);
 }
 
 void CoderProjectPage::onSaved()

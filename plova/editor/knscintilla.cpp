@@ -521,6 +521,14 @@ void KNScintilla::analyseLine(int line)
 void KNScintilla::toggleEmpression()
 {
     m_empression->setVisible(m_empression->isHidden());
+    // While hidden the builder let the cursor's lines pass: it opens on the line under the
+    // cursor, not on the last one it was shown.
+    if (m_empression->isVisible() && !m_loading) {
+        int line = 0, index = 0;
+        m_sci->getCursorPosition(&line, &index);
+        m_lastLine = line;
+        m_empression->analyseStatement(m_sci->text(line));
+    }
     placeSearchBar();
 }
 
@@ -681,7 +689,8 @@ void KNScintilla::applyEditorSettings()
     m_sci->setMarginSensitivity(0, true);
     m_sci->setMarginSensitivity(1, true);
 
-    m_sci->setCaretLineBackgroundColor(QColor(Qt::cyan));
+    // A pale line: every colour of the code keeps a contrast of 4.5 : 1 on it.
+    m_sci->setCaretLineBackgroundColor(QColor(QStringLiteral("#eef5ff")));
     m_sci->setFolding(QsciScintilla::NoFoldStyle);
 
     m_sci->SendScintilla(QsciScintilla::SCI_STYLESETSIZE, DefaultStyle, 12L);
@@ -690,7 +699,7 @@ void KNScintilla::applyEditorSettings()
                          long(QsciScintilla::SC_MARGIN_NUMBER));
 
     const QColor text(QStringLiteral("#A31515"));
-    const QColor grey(QStringLiteral("#808080"));
+    const QColor grey(QStringLiteral("#666666"));
     const QColor green(QStringLiteral("#008000"));
     for (const auto &style : {qMakePair(String, text), qMakePair(Character, text),
                               qMakePair(PreProcessor, grey), qMakePair(Comment, green),
@@ -739,7 +748,7 @@ void KNScintilla::render()
         {m_empression});
     refreshFoldIcon();
     mestra::refreshThemeIcons(this);
-    m_sci->setMarginsForegroundColor(ThemeManager::getColor(QStringLiteral("statusbar_text")));
+    m_sci->setMarginsForegroundColor(ThemeManager::getColor(QStringLiteral("setting_page_text")));
     m_sci->setMarginsBackgroundColor(ThemeManager::getColor(QStringLiteral("center_bkg")));
     m_sci->SendScintilla(QsciScintilla::SCI_SETMARGINWIDTHN, 1UL,
                          long(ThemeManager::getSize(48)));

@@ -2,6 +2,7 @@
 
 #include <core/moduleobject.h>
 #include <mestra/controllermanager.h>
+#include <mestra/pagewindow.h>
 
 #include <QPushButton>
 #include <QScrollBar>
@@ -50,6 +51,7 @@ OutputWidget::OutputWidget(QWidget *parent)
                      tr("Console"));
     m_tabWgt->setCurrentIndex(0);
     layout->addWidget(m_tabWgt);
+    mestra::addCloseControl(m_tabWgt, this);
     m_tbPrint->document()->setMaximumBlockCount(PrintBlocks);
     // The controller may report alarms for hours; the console keeps the newest.
     m_tbConsole->document()->setMaximumBlockCount(ConsoleBlocks);
@@ -68,8 +70,7 @@ void OutputWidget::appendItem(QString strContext)
     if (!isVisible()) {
         if (!m_floatOnPrint)
             return;
-        setWindowFlags(windowFlags() | Qt::Dialog);
-        show();
+        mestra::showOverPages(this, parentWidget(), this);
         m_floatOnPrint = false;
     }
     m_cache.append(strContext);

@@ -12,6 +12,7 @@
 #include <senk/centerwidget.h>
 #include <senk/statusbar.h>
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QBoxLayout>
@@ -32,10 +33,12 @@ namespace {
 const char *const GetRunParams = "project.kn_task.get_run_params";
 const char *const SetRunParams = "project.kn_task.set_run_params";
 
+// The controller's level names, translated in the "user" context wherever they show (the
+// user page's chooser too).
 const char *const UserLevels[] = {
-    QT_TRANSLATE_NOOP("plova::BodyTB", "Operator"),
-    QT_TRANSLATE_NOOP("plova::BodyTB", "Admin"),
-    QT_TRANSLATE_NOOP("plova::BodyTB", "God"),
+    QT_TRANSLATE_NOOP("user", "Operator"),
+    QT_TRANSLATE_NOOP("user", "Admin"),
+    QT_TRANSLATE_NOOP("user", "God"),
 };
 
 mestra::ControllerManager *controller()
@@ -100,7 +103,7 @@ int BodyStatusBar::valueFor(double fraction, int maximum)
 QString BodyStatusBar::userLevelText(int level)
 {
     if (level >= 1 && level <= 3)
-        return BodyTB::tr(UserLevels[level - 1]);
+        return QCoreApplication::translate("user", UserLevels[level - 1]);
     return BodyTB::tr("Offline");
 }
 

@@ -12,6 +12,7 @@
 #include <core/resourcemanager.h>
 #include <mestra/controllermanager.h>
 #include <mestra/managerhelper.h>
+#include <mestra/pagewindow.h>
 #include <mestra/qrcpaths.h>
 #include <mestra/thememanager.h>
 #include <mestra/widgethelpers.h>
@@ -365,19 +366,11 @@ void BodyTB::toggleMonitor()
 {
     auto *monitor = qobject_cast<senk::BModule *>(
         doral::m(moduleNodePath(QStringLiteral("monitor")))->get().value<QObject *>());
-    QWidget *window = monitor ? monitor->wgt() : nullptr;
-    if (!window)
-        return;
-    if (window->isVisible()) {
-        window->close();
-        return;
-    }
     auto *host = qobject_cast<senk::BModule *>(
         doral::resource()->getModulePtr(this, QStringLiteral("doral")));
-    // Over the main window, as a window of its own.
-    window->setParent(host ? host->wgt() : nullptr, Qt::Dialog);
-    window->show();
-    window->raise();
+    // Over the main window's pages, as a window of its own.
+    mestra::toggleOverPages(monitor ? monitor->wgt() : nullptr, host ? host->wgt() : nullptr,
+                            this);
 }
 
 void BodyTB::togglePanel()

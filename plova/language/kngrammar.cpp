@@ -211,18 +211,17 @@ QStringList KNGrammar::captureAll(const QString &text, const QString &pattern,
     return groups;
 }
 
-// Every entry is compiled here, once, in the form the parsers use; captures() and the
-// parsers look expressions up by text or key and compile only texts that are not in the
-// table. The rarely used non-greedy form compiles on its first match (the expression object
-// serialises that itself) and is kept for every later one.
+// Every entry gets its expression here, once, in the form the parsers use; captures() and
+// the parsers look expressions up by text or key and make new ones only for texts that are
+// not in the table. Each expression is compiled on its first match (the expression object
+// serialises that itself, and its copies share the result): compiling all of them here was
+// nearly all of the construction's time, at every start, for patterns many runs never match.
 void KNGrammar::compilePatterns()
 {
     for (auto it = patterns.cbegin(); it != patterns.cend(); ++it) {
         const QString &text = it.value();
         if (!m_greedy.contains(text)) {
-            QRegularExpression greedy(text, optionsFor(false));
-            greedy.optimize();
-            m_greedy.insert(text, greedy);
+            m_greedy.insert(text, QRegularExpression(text, optionsFor(false)));
             m_minimal.insert(text, QRegularExpression(text, optionsFor(true)));
         }
         m_byKey.insert(it.key(), m_greedy.value(text));

@@ -1,13 +1,18 @@
 #include "language/recordfiles.h"
 
 #include <core/modulemanager.h>
+#include <core/logline.h>
 #include <core/moduleobject.h>
+#include <core/qlog.h>
+#include <core/treedata.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+
+#include <limits>
 
 #include <mutex>
 
@@ -87,18 +92,32 @@ QString RecordFiles::fileName(const QString &kind)
 RecordFiles::Outcome RecordFiles::read(QObject *changer, doral::ModuleObject *list,
                                        const QString &path)
 {
+    doral::TreeData data;
+    const Outcome outcome = readData(path, &data);
+    if (outcome.status == Read)
+        doral::TreeFill(changer, list, std::move(data), doral::TreeFill::Reusing)
+            .step(std::numeric_limits<int>::max());
+    else
+        list->clear(changer, true, false);
+    return outcome;
+}
+
+RecordFiles::Outcome RecordFiles::readData(const QString &path, doral::TreeData *data)
+{
     Outcome outcome;
-    list->clear(changer, true, false);
     if (!QFileInfo::exists(path)) {
         // Nothing there to protect any more.
         setBlocked(path, false);
         return outcome;
     }
-    if (doral::ModuleManager::readFromXmlFile(changer, list, path)) {
+    QString why;
+    if (doral::TreeData::readXmlFile(path, data, &why)) {
         setBlocked(path, false);
         outcome.status = Read;
         return outcome;
     }
+    doral::QLog(doral::logColour(QLatin1Char('W')), doral::logPrefix(QLatin1Char('W')))
+        << QStringLiteral("cannot read %1: %2").arg(path, why);
     const QString aside = freeAsidePath(path);
     if (QFile::rename(path, aside)) {
         setBlocked(path, false);

@@ -10,6 +10,7 @@ class QObject;
 
 namespace doral {
 class ModuleObject;
+class TreeData;
 }
 
 // The record files of a project: the records of each kind (the "_list" under
@@ -21,7 +22,7 @@ class ModuleObject;
 // the rename fails the path is blocked: nothing is written to it until a later read of it
 // succeeds, sets it aside or finds it gone. Paths are compared as absolute, cleaned paths.
 //
-// GUI thread (the tree), but the block list may be asked from any thread.
+// read and write: GUI thread (the tree); readData and the block list: any thread.
 class PLOVA_LANGUAGE_EXPORT RecordFiles
 {
 public:
@@ -43,8 +44,14 @@ public:
     // text that is no kind.
     static QString fileName(const QString &kind);
 
-    // Empties list (changer as sender), then fills it from the file.
+    // Makes list what the file holds (changer as sender), refilling its records in place
+    // (a project switch never holds two large lists at once); a missing or unreadable file
+    // empties it.
     static Outcome read(QObject *changer, doral::ModuleObject *list, const QString &path);
+    // The file half of read, for a worker thread: the file into plain data (Read), or what
+    // read does with a missing or unreadable file. The list is the caller's to fill (a
+    // doral::TreeFill) or to empty.
+    static Outcome readData(const QString &path, doral::TreeData *data);
     // Writes list atomically. False when the path is blocked or the write failed; the file
     // on disk is then as it was.
     static bool write(const doral::ModuleObject *list, const QString &path);

@@ -9,6 +9,7 @@
 #include <core/resourcemanager.h>
 #include <mestra/controllermanager.h>
 #include <mestra/nodebinder.h>
+#include <mestra/pagewindow.h>
 #include <mestra/qrcpaths.h>
 #include <mestra/thememanager.h>
 #include <mestra/widgethelpers.h>
@@ -40,6 +41,7 @@ Monitor::Monitor(QObject *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     m_tabWgt->setObjectName(QStringLiteral("tabWgt"));
     layout->addWidget(m_tabWgt);
+    mestra::addCloseControl(m_tabWgt, m_form);
     bindModuleNode(this);
 }
 

@@ -13,6 +13,7 @@
 #include <senk/sidebar.h>
 
 #include <QJsonValue>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -84,9 +85,17 @@ void SideMove::afterInit()
 
 void SideMove::render()
 {
-    m_form->setFixedWidth(mestra::ThemeManager::getSize(200));
     m_form->setStyleSheet(mestra::ThemeManager::genStyleSheet(
         mestra::getRenderPath(QStringLiteral("move"), QStringLiteral("sidemove"))));
+    // One width for every side page, wider when a large font zoom needs it for the texts:
+    // measured once the side pages (rendered after this module) carry their fonts.
+    m_form->setFixedWidth(mestra::ThemeManager::getSize(200));
+    QTimer::singleShot(0, m_form.data(), [form = m_form.data()] {
+        form->setMinimumWidth(0);
+        form->setMaximumWidth(QWIDGETSIZE_MAX);
+        form->setFixedWidth(
+            qMax(mestra::ThemeManager::getSize(200), form->minimumSizeHint().width()));
+    });
 }
 
 void SideMove::idle()

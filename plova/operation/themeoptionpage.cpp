@@ -17,6 +17,13 @@ namespace plova {
 
 namespace {
 
+// The labels of the shipped themes (the theme list's "label"), for the catalogue; a theme
+// added later shows its label as written.
+[[maybe_unused]] const char *const ThemeLabels[] = {
+    QT_TRANSLATE_NOOP("plova::ThemeOptionPage", "Default"),
+    QT_TRANSLATE_NOOP("plova::ThemeOptionPage", "Windows 7"),
+};
+
 const int SliderMin = 1;
 const int SliderMax = 100;
 const int SliderStart = 50;
@@ -119,7 +126,8 @@ void ThemeOptionPage::initTheme()
 {
     const QString current = mestra::ThemeManager::curThemeName();
     for (const QString &name : mestra::ThemeManager::getThemeNames()) {
-        m_cmbTheme->addItem(mestra::ThemeManager::getThemeLabel(name), name);
+        m_cmbTheme->addItem(tr(mestra::ThemeManager::getThemeLabel(name).toUtf8().constData()),
+                            name);
         if (name == current)
             m_cmbTheme->setCurrentIndex(m_cmbTheme->count() - 1);
     }

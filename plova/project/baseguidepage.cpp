@@ -4,6 +4,7 @@
 
 #include <core/statemanager.h>
 #include <core/stateobject.h>
+#include <mestra/managerhelper.h>
 #include <mestra/widgethelpers.h>
 
 #include <QHBoxLayout>
@@ -90,7 +91,10 @@ void BaseGuidePage::buildBars()
             const QString state = QLatin1String(operation.state);
             connect(button, &QPushButton::clicked, this, [this, state] { changeState(state); });
         } else {
-            connect(button, &QPushButton::clicked, this, &BaseGuidePage::doRemove);
+            connect(button, &QPushButton::clicked, this, [this] {
+                if (mayOperate())
+                    doRemove();
+            });
         }
     }
     layout->addWidget(m_funcBar);
@@ -137,7 +141,7 @@ void BaseGuidePage::registerStates()
         connect(state, &doral::StateObject::rein, context, [this, run] { enterOperation(run); });
     }
     connect(states()->regist(this, FinishState), &doral::StateObject::rein, context, [this] {
-        if (doFinish())
+        if (mayOperate() && doFinish())
             changeState(IdleState);
     });
     connect(states()->get(this, IdleState), &doral::StateObject::rein, context, [this] {
@@ -159,7 +163,16 @@ bool BaseGuidePage::changeState(const QString &name)
 void BaseGuidePage::enterOperation(bool (BaseGuidePage::*operation)())
 {
     // Virtual through the member pointer: the subclass's operation runs.
-    showListMode(!(this->*operation)());
+    showListMode(!mayOperate() || !(this->*operation)());
+}
+
+bool BaseGuidePage::mayOperate()
+{
+    const QString reason = busyReason();
+    if (reason.isEmpty())
+        return true;
+    mestra::ManagerHelper::throwLog(this, QStringLiteral("warning"), reason);
+    return false;
 }
 
 // A step is deleted later, after the step that follows it is shown: it must not reach the

@@ -59,7 +59,14 @@ public slots:
     virtual bool doRemove();
     virtual bool doFinish();
 
+protected:
+    // Why no operation may start now (a long job on the page's data is under way); empty
+    // when they may. A refused operation says why and leaves the list shown.
+    virtual QString busyReason() const { return QString(); }
+
 private:
+    // False, with the reason told, while busyReason() holds one.
+    bool mayOperate();
     void buildBars();
     void registerStates();
     void enterOperation(bool (BaseGuidePage::*operation)());

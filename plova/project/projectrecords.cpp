@@ -5,8 +5,13 @@
 #include "language/recordfiles.h"
 
 #include <core/doral.h>
+#include <core/moduleobject.h>
+#include <core/treedata.h>
 #include <mestra/managerhelper.h>
 #include <mestra/textutils.h>
+
+#include <QThread>
+#include <QTimer>
 
 namespace plova {
 
@@ -38,7 +43,12 @@ doral::ModuleObject *ProjectRecords::list(const QString &kind)
 bool ProjectRecords::load(QObject *changer, const QString &kind)
 {
     const QString path = filePath(kind);
-    const RecordFiles::Outcome outcome = RecordFiles::read(changer, list(kind), path);
+    return reportRead(changer, path, RecordFiles::read(changer, list(kind), path));
+}
+
+bool ProjectRecords::reportRead(QObject *changer, const QString &path,
+                                const RecordFiles::Outcome &outcome)
+{
     switch (outcome.status) {
     case RecordFiles::Read:
     case RecordFiles::Missing:
@@ -73,6 +83,74 @@ bool ProjectRecords::save(QObject *changer, const QString &kind)
         return false;
     }
     return true;
+}
+
+struct RecordLoad::Result
+{
+    RecordFiles::Outcome outcome;
+    doral::TreeData data;
+};
+
+RecordLoad::RecordLoad(QObject *changer, const QString &kind, QObject *parent)
+    : QObject(parent)
+    , m_changer(changer)
+    , m_kind(kind)
+    , m_path(ProjectRecords::filePath(kind))
+    , m_result(std::make_shared<Result>())
+{
+    // The records of the project before must not stand for this one meanwhile.
+    ProjectRecords::list(kind)->clear(changer, true, false);
+    // The worker owns nothing but the result it fills: the tree is not touched off the GUI
+    // thread.
+    const std::shared_ptr<Result> result = m_result;
+    const QString path = m_path;
+    QThread *worker = QThread::create([result, path] {
+        result->outcome = RecordFiles::readData(path, &result->data);
+    });
+    // A load dropped meanwhile leaves the worker to end on its own: no wait on the GUI thread.
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    connect(worker, &QThread::finished, this, &RecordLoad::onRead);
+    worker->start();
+}
+
+RecordLoad::~RecordLoad() = default;
+
+void RecordLoad::cancel()
+{
+    m_fill.reset();
+    m_done = true;
+}
+
+void RecordLoad::onRead()
+{
+    if (m_done)
+        return;
+    doral::ModuleObject *list = ProjectRecords::list(m_kind);
+    if (m_result->outcome.status != RecordFiles::Read) {
+        list->clear(m_changer.data(), true, false);
+        finish(ProjectRecords::reportRead(m_changer.data(), m_path, m_result->outcome));
+        return;
+    }
+    m_fill.reset(new doral::TreeFill(m_changer.data(), list, std::move(m_result->data)));
+    fillSlice();
+}
+
+void RecordLoad::fillSlice()
+{
+    if (!m_fill)
+        return;
+    if (!m_fill->step(SliceMs)) {
+        QTimer::singleShot(0, this, &RecordLoad::fillSlice);
+        return;
+    }
+    finish(true);
+}
+
+void RecordLoad::finish(bool ok)
+{
+    m_fill.reset();
+    m_done = true;
+    emit finished(ok);
 }
 
 } // namespace plova

@@ -1,14 +1,20 @@
 #pragma once
 
 #include "frame/plovaglobal.h"
+#include "language/recordfiles.h"
 
 #include <QCoreApplication>
+#include <QObject>
+#include <QPointer>
 #include <QString>
+
+#include <memory>
 
 class QObject;
 
 namespace doral {
 class ModuleObject;
+class TreeFill;
 }
 
 namespace plova {
@@ -40,6 +46,50 @@ public:
     // Writes the kind's list to its file; false (reported as an error) when the file is
     // protected or could not be written, which leaves it as it was.
     static bool save(QObject *changer, const QString &kind);
+
+private:
+    friend class RecordLoad;
+    // What load() answers and reports for the outcome of reading path.
+    static bool reportRead(QObject *changer, const QString &path,
+                           const RecordFiles::Outcome &outcome);
+};
+
+// load() that never holds the GUI thread long: the file is read and parsed on a worker
+// thread into plain data, then the list is filled record by record in slices of at most
+// SliceMs, the event loop turning between them. It reports what load() reports, and
+// finished() carries load()'s answer. Cancelling or deleting it stops it: the worker's result
+// is dropped and the list keeps the records filled so far.
+class PLOVA_EXPORT RecordLoad : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int SliceMs = 20;
+
+    RecordLoad(QObject *changer, const QString &kind, QObject *parent = nullptr);
+    ~RecordLoad() override;
+
+    QString kind() const { return m_kind; }
+    bool isRunning() const { return !m_done; }
+    // Stops it where it is, without finished(); the list keeps what was filled so far.
+    void cancel();
+
+signals:
+    void finished(bool ok);
+
+private:
+    struct Result;
+
+    void onRead();
+    void fillSlice();
+    void finish(bool ok);
+
+    QPointer<QObject> m_changer;
+    QString m_kind;
+    QString m_path;
+    std::shared_ptr<Result> m_result;
+    std::unique_ptr<doral::TreeFill> m_fill;
+    bool m_done = false;
 };
 
 } // namespace plova

@@ -18,7 +18,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -34,6 +36,9 @@ namespace {
 constexpr int SaveDelayMs = 100;
 // A name longer than this widens the name column to its contents.
 constexpr int ShortName = 8;
+// A record file this large loads in the background; a smaller one (a few hundred records)
+// loads at once, in less than a slice of the GUI thread.
+constexpr qint64 BackgroundFrom = 256 * 1024;
 
 QString kindPath(const QString &kind, const QString &child = QString())
 {
@@ -105,6 +110,11 @@ void RecordListPage::buildTable()
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    m_lblLoading = new QLabel(tr("Loading the records..."), listArea());
+    m_lblLoading->setObjectName(QStringLiteral("lblLoading"));
+    m_lblLoading->setAlignment(Qt::AlignCenter);
+    m_lblLoading->hide();
+    layout->addWidget(m_lblLoading);
     layout->addWidget(m_table);
     m_listWidget = m_table;
 }
@@ -155,7 +165,9 @@ void RecordListPage::render()
     for (int column = 0; column < m_table->columnCount(); ++column) {
         if (header->sectionResizeMode(column) != QHeaderView::Stretch
             && !(header->stretchLastSection() && column == m_table->columnCount() - 1)) {
-            m_table->setColumnWidth(column, mestra::ThemeManager::getSize(88));
+            // Never narrower than its title ("Related Frame" in a large font).
+            m_table->setColumnWidth(column, qMax(mestra::ThemeManager::getSize(88),
+                                                 header->sectionSizeHint(column)));
         }
     }
     m_table->verticalHeader()->setMinimumWidth(mestra::ThemeManager::getSize(28));
@@ -163,19 +175,71 @@ void RecordListPage::render()
 
 void RecordListPage::loadFromRC()
 {
+    // A newer project wins: a load still under way stops where it is.
+    const bool wasLoading = m_load;
+    if (m_load) {
+        m_load->cancel();
+        m_load->deleteLater();
+        m_load = nullptr;
+    }
     // The rows come one by one; a shown row header would measure its numbers after each, which
     // costs more than everything else of a large load.
     QHeaderView *rowHeader = m_table ? m_table->verticalHeader() : nullptr;
-    const bool headerShown = rowHeader && !rowHeader->isHidden();
+    if (!wasLoading)
+        m_rowHeaderShown = rowHeader && !rowHeader->isHidden();
     if (rowHeader)
         rowHeader->hide();
-    ProjectRecords::load(this, QLatin1String(m_spec.kind));
-    if (rowHeader)
-        rowHeader->setVisible(headerShown);
+    const QString kind = QLatin1String(m_spec.kind);
+    if (QFileInfo(ProjectRecords::filePath(kind)).size() >= BackgroundFrom) {
+        m_load = new RecordLoad(this, kind, this);
+        connect(m_load, &RecordLoad::finished, this, &RecordListPage::endLoad);
+        showLoading(true);
+        // The label stands in for the table meanwhile: the table is painted and laid out
+        // once, at the end, not after each slice.
+        if (m_table)
+            m_table->hide();
+        return;
+    }
+    ProjectRecords::load(this, kind);
+    endLoad();
+}
+
+void RecordListPage::endLoad()
+{
+    if (m_load)
+        m_load->deleteLater();
+    m_load = nullptr;
+    if (m_table)
+        m_table->verticalHeader()->setVisible(m_rowHeaderShown);
+    showLoading(false);
+    if (m_table)
+        m_table->show();
+    if (m_table)
+        scheduleResize(false);
+}
+
+void RecordListPage::showLoading(bool on)
+{
+    if (m_lblLoading)
+        m_lblLoading->setVisible(on);
+}
+
+bool RecordListPage::isLoadingRecords() const
+{
+    return m_load;
+}
+
+QString RecordListPage::busyReason() const
+{
+    return m_load ? tr("The records are still being loaded. Try again when the list is complete.")
+                  : QString();
 }
 
 void RecordListPage::saveToRC()
 {
+    // Never a list still being filled over its file.
+    if (m_load)
+        return;
     if (m_spec.storing == RecordListSpec::SaveRecordFile)
         ProjectRecords::save(this, QLatin1String(m_spec.kind));
 }
@@ -185,7 +249,7 @@ void RecordListPage::onListActivated(doral::ModuleObject *item, int kind)
     if (kind == doral::ModuleObject::ContentChanged && item->pmobj() == m_list)
         changeRow(doral::ModuleObject::indexOfRname(item->name()));
     // A page that writes its own file saves after the list has settled; loading is no change.
-    if (m_idle && m_spec.storing == RecordListSpec::SaveRecordFile)
+    if (m_idle && !m_load && m_spec.storing == RecordListSpec::SaveRecordFile)
         restartSaveTimer(SaveDelayMs);
 }
 
@@ -244,7 +308,8 @@ void RecordListPage::rowChanged(int, const doral::ModuleObject *)
 void RecordListPage::scheduleResize(bool nameColumn)
 {
     m_widenName = m_widenName || nameColumn;
-    if (m_resizeQueued)
+    // A background load fits the rows once, at its end, not after each of its slices.
+    if (m_resizeQueued || m_load)
         return;
     m_resizeQueued = true;
     QTimer::singleShot(0, m_table, [this] {

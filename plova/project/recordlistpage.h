@@ -2,9 +2,12 @@
 
 #include "baseguidepage.h"
 
+#include <QPointer>
+
 #include <QStringList>
 
 class KNHelper;
+class QLabel;
 class QTableWidget;
 
 namespace doral {
@@ -13,6 +16,8 @@ class StateObject;
 }
 
 namespace plova {
+
+class RecordLoad;
 
 // What one record list page declares: its kind, list widget, columns, texts and how a change
 // reaches the controller. The texts are untranslated; they translate in the context of the
@@ -67,7 +72,8 @@ struct RecordListSpec
 // Rows follow the list's signals: an added element appends a row, a removed one removes
 // its row, a changed element refills its row. A change of the current project, and the
 // controller's connection and disconnection, abandon any open operation ("idle") and, for the
-// project change, reload the list from the record file.
+// project change, reload the list from the record file. A large file loads in the background
+// (RecordLoad): meanwhile the page says so, refuses its operations and saves nothing.
 class PLOVA_EXPORT RecordListPage : public BaseGuidePage
 {
     Q_OBJECT
@@ -79,6 +85,8 @@ public:
     QTableWidget *table() const { return m_table; }
     doral::ModuleObject *listNode() const;
     doral::ModuleObject *editNode() const;
+    // True while a background load fills the list.
+    bool isLoadingRecords() const;
 
 public slots:
     void init() override;
@@ -133,6 +141,7 @@ protected:
     virtual QString removeQuestion(int row) const;
     // Whether the robot's state allows the bar (default: the flags of autoUpdate).
     virtual bool barAvailable() const;
+    QString busyReason() const override;
     // A page with more than texts in a row follows its rows here: row was appended (its
     // record may still be empty), or its cells were refilled from record.
     virtual void rowAdded(int row);
@@ -143,6 +152,8 @@ private:
     void logState(doral::StateObject *left, doral::StateObject *entered);
     void onListActivated(doral::ModuleObject *item, int kind);
     void scheduleResize(bool nameColumn);
+    void showLoading(bool on);
+    void endLoad();
     int selectedRow() const;
 
     RecordListSpec m_spec;
@@ -153,6 +164,9 @@ private:
     doral::ModuleObject *m_list = nullptr; // "_list", from init on
     bool m_idle = false;
     bool m_storing = false;
+    QPointer<RecordLoad> m_load;
+    QLabel *m_lblLoading = nullptr;
+    bool m_rowHeaderShown = false;
 };
 
 } // namespace plova

@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -210,6 +211,19 @@ void StandardProjectPage::render()
         QHeaderView *header = table->horizontalHeader();
         header->setMinimumHeight(4 * header->fontMetrics().lineSpacing()
                                  + mestra::ThemeManager::getSize(8));
+        // No column narrower than the longest word of its title ("percentage"), in the
+        // theme's font: a narrow table scrolls rather than cut a word.
+        const int margin =
+            header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        int widest = 0;
+        for (int column = 0; column < table->columnCount(); ++column) {
+            const QString title = table->horizontalHeaderItem(column)
+                                      ? table->horizontalHeaderItem(column)->text()
+                                      : QString();
+            for (const QString &word : title.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                widest = qMax(widest, header->fontMetrics().horizontalAdvance(word));
+        }
+        header->setMinimumSectionSize(widest + 2 * margin + mestra::ThemeManager::getSize(4));
     }
 }
 

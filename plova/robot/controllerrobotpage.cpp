@@ -60,8 +60,8 @@ ControllerRobotPage::ControllerRobotPage(QWidget *centre, Robot *module)
 {
     buildForm();
     setTitle(label());
-    connect(m_cmbMode, &QComboBox::currentTextChanged, this,
-            &ControllerRobotPage::onModeChanged);
+    connect(m_cmbMode, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this] { onModeChanged(m_cmbMode->currentData().toString()); });
     m_wgtIpMask->setEnabled(true);
     m_btnCurrentTime->setEnabled(true);
     m_btnTime->setEnabled(true);
@@ -204,8 +204,10 @@ QWidget *ControllerRobotPage::buildIpProperties()
                               contentWgt());
     m_cmbMode = new QComboBox(box);
     m_cmbMode->setObjectName(QStringLiteral("cmbMode"));
-    // The texts are the words the controller speaks: compared and sent as they are.
-    m_cmbMode->addItems({kStatic, QStringLiteral("dhcp")});
+    // The item data are the words the controller speaks, compared and sent; the texts are
+    // only shown.
+    m_cmbMode->addItem(tr("static"), kStatic);
+    m_cmbMode->addItem(tr("dhcp"), QStringLiteral("dhcp"));
     m_cmbMode->setCurrentIndex(0);
     m_btnConfigure = operationButton(QStringLiteral("btnConfigure"), tr("Configure"), box);
     auto *modeRow = new QHBoxLayout;
@@ -302,9 +304,16 @@ void ControllerRobotPage::loadFromRC()
 bool ControllerRobotPage::loadFromMobj()
 {
     doral::ModuleObject *node = mobj();
-    m_lblVersion->setText(node->cmobj(QStringLiteral("version"))->getString());
-    m_lblType->setText(node->cmobj(QStringLiteral("robot_type"))->getString());
-    m_lblMac->setText(node->cmobj(QStringLiteral("mac_addr"))->getString());
+    // Before the controller has told them, the template's stand-ins ("Unknown",
+    // "xx-xx-xx-xx-xx") show as the one translated word.
+    const auto shown = [node](const QString &key) {
+        const QString value = node->cmobj(key)->getString();
+        static const QRegularExpression standIn(QStringLiteral("^(Unknown|[x-]*)$"));
+        return standIn.match(value).hasMatch() ? tr("Unknown") : value;
+    };
+    m_lblVersion->setText(shown(QStringLiteral("version")));
+    m_lblType->setText(shown(QStringLiteral("robot_type")));
+    m_lblMac->setText(shown(QStringLiteral("mac_addr")));
     m_edtAlias->setText(node->cmobj(QStringLiteral("alias"))->getString());
     showDateTime(QDateTime::fromString(node->cmobj(QStringLiteral("time"))->getString(),
                                        kTimeFormat));
@@ -454,7 +463,7 @@ void ControllerRobotPage::configureNic()
         mestra::ManagerHelper::throwLog(this, QStringLiteral("error"), message);
         return;
     }
-    const QString mode = m_cmbMode->currentText();
+    const QString mode = m_cmbMode->currentData().toString();
     const bool fixed = mode == kStatic;
     doral::ModuleObject *request = controller()->requestMobj(kSetNic);
     request->set(this, QStringLiteral("mode"), mode);
@@ -482,8 +491,9 @@ void ControllerRobotPage::onNicAnswer()
     const QString mode = answer->cmobj(QStringLiteral("mode"))->getString();
     m_cmbMode->setCurrentIndex(mode.isEmpty()
                                    ? 1
-                                   : m_cmbMode->findText(mode, Qt::MatchExactly
-                                                                   | Qt::MatchCaseSensitive));
+                                   : m_cmbMode->findData(mode, Qt::UserRole,
+                                                         Qt::MatchExactly
+                                                             | Qt::MatchCaseSensitive));
     m_edtDefaultIp->setText(answer->cmobj(QStringLiteral("ip"))->getString());
     m_edtMask->setText(answer->cmobj(QStringLiteral("mask"))->getString());
     m_edtGateWay->setText(answer->cmobj(QStringLiteral("gateway"))->getString());

@@ -9,6 +9,7 @@
 #include <senk/spin.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -40,7 +41,11 @@ QComboBox *tripCombo(const QString &name, QWidget *parent)
 {
     auto *combo = new QComboBox(parent);
     combo->setObjectName(name);
-    combo->addItems({QStringLiteral("trip1"), QStringLiteral("trip2")});
+    // The shown names are the ones the trip columns carry; the data is the trip's key.
+    combo->addItem(QCoreApplication::translate("plova::EndTool", "trip 1"),
+                   QStringLiteral("trip1"));
+    combo->addItem(QCoreApplication::translate("plova::EndTool", "trip 2"),
+                   QStringLiteral("trip2"));
     return combo;
 }
 
@@ -82,7 +87,9 @@ QWidget *EndTool::buildInterface()
     m_cmbInterface = new QComboBox(box);
     m_cmbInterface->setObjectName(QStringLiteral("cmbInterface"));
     // The texts are the protocol names the controller speaks, in upper case.
-    m_cmbInterface->addItems({QStringLiteral("IO"), QStringLiteral("RS485")});
+    // The controller reads the interface as the lower-case word of the item's data.
+    m_cmbInterface->addItem(QStringLiteral("IO"), QStringLiteral("io"));
+    m_cmbInterface->addItem(QStringLiteral("RS485"), QStringLiteral("rs485"));
     leadingRow({m_cmbInterface}, box);
     return box;
 }
@@ -187,8 +194,8 @@ QComboBox *EndTool::activeTrip() const
 
 bool EndTool::loadFromMobj()
 {
-    const int interface = m_cmbInterface->findText(
-        mobj()->cmobj(QStringLiteral("protocol"))->getString(QStringLiteral("rs485")).toUpper());
+    const int interface = m_cmbInterface->findData(
+        mobj()->cmobj(QStringLiteral("protocol"))->getString(QStringLiteral("rs485")).toLower());
     if (interface >= 0)
         m_cmbInterface->setCurrentIndex(interface);
     activeTrip()->setCurrentIndex(mobj()->cmobj(QStringLiteral("trip_index"))->getInt(1) - 1);
@@ -213,7 +220,7 @@ bool EndTool::saveToMobj()
         }
     }
     doral::ModuleObject *node = mobj();
-    node->set(this, QStringLiteral("protocol"), m_cmbInterface->currentText().toLower());
+    node->set(this, QStringLiteral("protocol"), m_cmbInterface->currentData().toString());
     node->set(this, QStringLiteral("trip_index"), activeTrip()->currentIndex() + 1);
     for (int trip = 0; trip < 2; ++trip) {
         for (int field = 0; field < 4; ++field) {

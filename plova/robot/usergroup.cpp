@@ -30,6 +30,13 @@ const QString kModify = QStringLiteral("system.user.modify_password");
 const QString kLevel = QStringLiteral("mestra.r.level");
 const QString kOperator = QStringLiteral("Operator");
 
+// A user's name as shown: the controller's level names ("Operator", "Admin", "God") through
+// the "user" context the status bar's names come from; a user of one's own keeps the name.
+QString shownUser(const QString &name)
+{
+    return doral::translator()->dtr(QStringLiteral("user"), name);
+}
+
 mestra::ControllerManager *controller()
 {
     return mestra::ControllerManager::instance();
@@ -218,7 +225,7 @@ void UserGroup::onLoginAnswer()
         return;
     }
     mestra::ManagerHelper::throwLog(this, QStringLiteral("info"),
-                                    tr("User level changed to %1").arg(m_userName));
+                                    tr("User level changed to %1").arg(shownUser(m_userName)));
     root->set(this, kLevel, level);
     m_loggedUser = m_userName;
     m_loggedPassword = m_encodedPassword;
@@ -242,7 +249,7 @@ void UserGroup::fillUserList()
     const QVariantList names = mobj()->cmobj(QStringLiteral("user_list"))->get().toList();
     for (const QVariant &name : names) {
         const QString text = name.toString();
-        m_cmbUserLevel->addItem(doral::translator()->dtr(QStringLiteral("user"), text), text);
+        m_cmbUserLevel->addItem(shownUser(text), text);
     }
     const int index = m_cmbUserLevel->findData(m_userName);
     if (index >= 0)

@@ -86,14 +86,13 @@ void CollaborationRobotPage::buildForm()
     overrideRow->addWidget(m_overrideField, 1);
     overrideRow->addStretch(1);
 
-    auto *title = namedLabel(QStringLiteral("lblTitle"),
+    auto *title = namedLabel(QStringLiteral("lblMonitorTitle"),
                              QCoreApplication::translate("CollaborationRobotPage",
                                                          "The safty monitor in the collaboration"),
                              form);
     title->setTextFormat(Qt::RichText);
-    QFont font = title->font();
-    font.setPointSize(18);
-    title->setFont(font);
+    // A heading over the limits, in the page's colours (the theme sets its font).
+    title->setWordWrap(true);
 
     auto *left = new QVBoxLayout;
     left->addWidget(enableBox);

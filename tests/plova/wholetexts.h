@@ -1,11 +1,18 @@
 #pragma once
 
 // Whether a page shows its texts whole: every visible button and every visible label that
-// does not wrap is at least as wide as its smallest size, so no text of it is cut.
+// does not wrap is at least as wide as its smallest size, every header section and every
+// tab is as wide as its title, so no text of it is cut. A text cut short on purpose carries
+// its whole text as tooltip.
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QHeaderView>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QStyle>
+#include <QTabBar>
 #include <QWidget>
 
 // The texts below root that are cut, each after where (the page or step named in a failure).
@@ -21,6 +28,58 @@ inline QStringList cutTexts(const QWidget *root, const QString &where)
         if (label->isVisible() && !label->wordWrap() && !label->text().isEmpty()
             && label->width() < label->minimumSizeHint().width())
             cut << where + QLatin1String(": ") + label->text();
+    }
+    return cut;
+}
+
+// The header titles and tab titles below root that do not fit their section or tab and
+// have no tooltip with their whole text.
+inline QStringList cutHeadersAndTabs(const QWidget *root, const QString &where)
+{
+    QStringList cut;
+    for (const QHeaderView *header : root->findChildren<QHeaderView *>()) {
+        const QAbstractItemModel *model = header->model();
+        if (!header->isVisible() || header->orientation() != Qt::Horizontal || !model)
+            continue;
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int section = 0; section < header->count(); ++section) {
+            if (header->isSectionHidden(section))
+                continue;
+            const QString text =
+                model->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+            const QString tip =
+                model->headerData(section, Qt::Horizontal, Qt::ToolTipRole).toString();
+            if (text.isEmpty() || tip == text)
+                continue;
+            // The widest line of the title (word of a title the header wraps) and the
+            // header's margins on both sides. Chinese breaks between any two characters.
+            const bool wraps = header->defaultAlignment() & Qt::TextWordWrap;
+            QStringList pieces = text.split(wraps ? QRegularExpression(QStringLiteral("\\s+"))
+                                                  : QRegularExpression(QStringLiteral("\n")));
+            int widest = 0;
+            for (const QString &piece : qAsConst(pieces)) {
+                const bool ideographs = piece.contains(QRegularExpression(
+                    QStringLiteral("[\\x{4e00}-\\x{9fff}]")));
+                const QString shown = wraps && ideographs ? piece.left(1) : piece;
+                widest = qMax(widest, header->fontMetrics().horizontalAdvance(shown));
+            }
+            if (header->sectionSize(section) < widest + 2 * margin)
+                cut << where + QLatin1String(": header ") + text;
+        }
+    }
+    for (const QTabBar *tabs : root->findChildren<QTabBar *>()) {
+        if (!tabs->isVisible())
+            continue;
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            const QString text = tabs->tabText(tab);
+            if (text.isEmpty() || tabs->tabToolTip(tab) == text || !tabs->isTabVisible(tab))
+                continue;
+            const int icon = tabs->tabIcon(tab).isNull() ? 0 : tabs->iconSize().width() + 4;
+            const int need = tabs->fontMetrics().horizontalAdvance(QString(text).remove('&'))
+                             + icon;
+            if (tabs->tabRect(tab).width() < need)
+                cut << where + QLatin1String(": tab ") + text;
+        }
     }
     return cut;
 }

@@ -159,6 +159,7 @@ private slots:
     void unreadableBodyKeepsTheChain();
     void picture();
     void hiddenPageDrawsNothing();
+    void samePoseAsksForNoFrame();
     void mouseTurnsOrShifts_data();
     void mouseTurnsOrShifts();
     void wheel_data();
@@ -335,6 +336,50 @@ void TestOsgContainer::picture()
     image = view->grabFramebuffer();
     image.save(QStringLiteral("osgcontainer-joint2.png"));
     QVERIFY2(near(image.pixel(arm), Background, 2), qPrintable(QColor(image.pixel(arm)).name()));
+}
+
+// Counts the events of one type that reach a widget.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QObject *watched, QEvent::Type type)
+        : m_type(type)
+    {
+        watched->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == m_type ? 1 : 0;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+};
+
+void TestOsgContainer::samePoseAsksForNoFrame()
+{
+    auto view = shownView();
+    QVERIFY(view);
+    // The two redraws after showing come from a timer: wait until both have been asked for.
+    EventCounter timers(view.get(), QEvent::Timer);
+    QTRY_COMPARE(timers.count, 2);
+    view->changeJointAngle({0, 10, 0, 0, 0, 0, 0});
+    const quint64 drawn = frameNumber(*view);
+    QTRY_VERIFY(frameNumber(*view) > drawn);
+    QCoreApplication::processEvents();
+
+    // Asking for a frame posts a request to the window, which one turn of the loop delivers.
+    EventCounter requests(view.get(), QEvent::UpdateRequest);
+    view->changeJointAngle({0, 10, 0, 0, 0, 0, 0});
+    QCoreApplication::processEvents();
+    QCOMPARE(requests.count, 0);
+    view->changeJointAngle({0, 10, 0, 0, 0, 0, 1});
+    QCoreApplication::processEvents();
+    QCOMPARE(requests.count, 1);
 }
 
 void TestOsgContainer::hiddenPageDrawsNothing()

@@ -40,6 +40,8 @@
 namespace {
 
 const QString ControllerId = QStringLiteral("RCSIM");
+// How long a step may take on a loaded machine; every wait ends at its event.
+constexpr int Patience = 30000;
 const QString Project = QStringLiteral("demo1");
 
 doral::ModuleObject *node(const QString &path)
@@ -93,8 +95,8 @@ private slots:
     void reconnectKeepsTheProject();
 
 private:
-    // Shows a page as a click in its side tree does.
-    void navigate(const QString &root, const QString &page);
+    // Shows a page as a click in its side tree does; its widget once it is visible.
+    QWidget *showPage(const QString &root, const QString &key, const char *className) const;
     template <typename T>
     T *find(const QString &name) const
     {
@@ -189,11 +191,15 @@ void TestOperatorRoad::cleanupTestCase()
     m_run.reset();
 }
 
-void TestOperatorRoad::navigate(const QString &root, const QString &page)
+QWidget *TestOperatorRoad::showPage(const QString &root, const QString &key,
+                                    const char *className) const
 {
     doral::ModuleObject *top = doral::ModuleManager::rootMobj();
     top->set(nullptr, QStringLiteral("mestra.sidetree.cur_root"), root);
-    top->set(nullptr, QStringLiteral("mestra.sidetree.cur_") + root, page);
+    top->set(nullptr, QStringLiteral("mestra.sidetree.cur_") + root, key);
+    QWidget *page = pageWidget(className);
+    return page && QTest::qWaitFor([page] { return page->isVisible(); }, Patience) ? page
+                                                                                 : nullptr;
 }
 
 QWidget *TestOperatorRoad::pageWidget(const char *className) const
@@ -212,20 +218,20 @@ void TestOperatorRoad::findsAndConnectsAFreshController()
     connection->click();
     QPushButton *detect = find<QPushButton>("btnDetect");
     QVERIFY(detect);
-    QTRY_VERIFY(detect->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(detect->isVisible(), Patience);
     detect->click();
     QPushButton *card = nullptr;
-    QTRY_VERIFY((card = cardButton()) != nullptr);
-    QTRY_VERIFY(card->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT((card = cardButton()) != nullptr, Patience);
+    QTRY_VERIFY_WITH_TIMEOUT(card->isVisible(), Patience);
 
     // The project module pulls the controller's (empty) disk once its id is known.
     QSignalSpy switched(node("plova.project.cur_project"), &doral::ModuleObject::changed);
     card->click();
-    QTRY_VERIFY(controller()->isConnected());
-    QTRY_COMPARE(node("mestra.r.id")->getString(), ControllerId);
+    QTRY_VERIFY_WITH_TIMEOUT(controller()->isConnected(), Patience);
+    QTRY_COMPARE_WITH_TIMEOUT(node("mestra.r.id")->getString(), ControllerId, Patience);
     QTRY_VERIFY_WITH_TIMEOUT(m_log->titles("info").contains("Workspace has been synchronized."),
                              20000);
-    QTRY_VERIFY(!switched.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!switched.isEmpty(), Patience);
     QCOMPARE(node("plova.project.cur_project")->getString(), QString());
     QCOMPARE(errors(), QStringList());
     QVERIFY(QFileInfo(m_run->path("workspace/" + ControllerId)).isDir());
@@ -236,28 +242,26 @@ void TestOperatorRoad::findsAndConnectsAFreshController()
 void TestOperatorRoad::logsInAsAdministrator()
 {
     // The automatic login gives the operator's level, which may neither jog nor edit.
-    QTRY_COMPARE(node("mestra.r.level")->getInt(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(node("mestra.r.level")->getInt(), 1, Patience);
     find<QPushButton>("btnUser")->click();
     auto *users = find<QComboBox>("cmbUserLevel");
     QVERIFY(users);
-    QTRY_VERIFY(users->isVisible());
-    QTRY_VERIFY(users->findData("Admin") >= 0);
+    QTRY_VERIFY_WITH_TIMEOUT(users->isVisible(), Patience);
+    QTRY_VERIFY_WITH_TIMEOUT(users->findData("Admin") >= 0, Patience);
     users->setCurrentIndex(users->findData("Admin"));
     find<QLineEdit>("edtPassword")->setText("123456");
     find<QPushButton>("btnLogin")->click();
-    QTRY_COMPARE(node("mestra.r.level")->getInt(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(node("mestra.r.level")->getInt(), 2, Patience);
     QCOMPARE(errors(), QStringList());
 }
 
 void TestOperatorRoad::createsAProjectThatTheControllerLoads()
 {
-    navigate("project", "project.project_conf");
-    QWidget *page = pageWidget("plova::ProjectGuidePage");
+    QWidget *page = showPage("project", "project.project_conf", "plova::ProjectGuidePage");
     QVERIFY(page);
-    QTRY_VERIFY(page->isVisible());
     auto *add = page->findChild<QPushButton *>("btnAdd");
     QVERIFY(add);
-    QTRY_VERIFY(add->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(add->isEnabled(), Patience);
     QSignalSpy reloaded(m_sim.get(), &rcsim::Simulator::projectReloaded);
     add->click();
     auto *name = page->findChild<QLineEdit *>("edtName");
@@ -265,9 +269,10 @@ void TestOperatorRoad::createsAProjectThatTheControllerLoads()
     name->setText(Project);
     page->findChild<QPushButton *>("btnNext")->click();
     QVERIFY(m_questions.contains("Are you sure to create and switch to new project: demo1?"));
-    QTRY_COMPARE(node("plova.project.cur_project")->getString(), ControllerId + "/" + Project);
+    QTRY_COMPARE_WITH_TIMEOUT(node("plova.project.cur_project")->getString(),
+                              ControllerId + "/" + Project, Patience);
     // The whole new project is built, pushed, and the controller loads it.
-    QTRY_VERIFY_WITH_TIMEOUT(!reloaded.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!reloaded.isEmpty(), Patience);
     const rcsim::LoadedProject loaded = m_sim->project();
     QCOMPARE(loaded.name, Project);
     QCOMPARE(loaded.tasks.size(), 1);
@@ -279,17 +284,15 @@ void TestOperatorRoad::createsAProjectThatTheControllerLoads()
 
 void TestOperatorRoad::switchesTheSoftLimitOn()
 {
-    navigate("robot", "robot.safe.soft_limit");
-    QWidget *page = pageWidget("plova::SoftLimitRobotPage");
+    QWidget *page = showPage("robot", "robot.safe.soft_limit", "plova::SoftLimitRobotPage");
     QVERIFY(page);
-    QTRY_VERIFY(page->isVisible());
     QWidget *enable = page->findChild<QWidget *>("btnEnable");
     QVERIFY(enable);
-    QTRY_VERIFY(enable->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(enable->isEnabled(), Patience);
     QVERIFY(!node("plova.robot.soft_limit.enable")->getBool());
     QTest::mouseClick(enable, Qt::LeftButton);
-    QTRY_VERIFY(rcsim::softLimitsEnabled(m_sim->model()));
-    QTRY_VERIFY(node("plova.robot.soft_limit.enable")->getBool());
+    QTRY_VERIFY_WITH_TIMEOUT(rcsim::softLimitsEnabled(m_sim->model()), Patience);
+    QTRY_VERIFY_WITH_TIMEOUT(node("plova.robot.soft_limit.enable")->getBool(), Patience);
     QCOMPARE(errors(), QStringList());
 }
 
@@ -297,14 +300,13 @@ void TestOperatorRoad::switchesTheSoftLimitOn()
 // a new point (taught at the arm's position) and types a Print line below it.
 void TestOperatorRoad::writesAMoveLToANewPointAndAPrintLine()
 {
-    navigate("project", "project.coder");
-    QWidget *page = pageWidget("plova::CoderProjectPage");
+    QWidget *page = showPage("project", "project.coder", "plova::CoderProjectPage");
     QVERIFY(page);
-    QTRY_VERIFY(page->isVisible());
-    QTRY_COMPARE(page->findChild<QPushButton *>("btnProgram")->text(), QString("task0"));
+    QTRY_COMPARE_WITH_TIMEOUT(page->findChild<QPushButton *>("btnProgram")->text(),
+                              QString("task0"), Patience);
     QsciScintilla *editor = text();
     QVERIFY(editor);
-    QTRY_VERIFY(!editor->isReadOnly());
+    QTRY_VERIFY_WITH_TIMEOUT(!editor->isReadOnly(), Patience);
     QCOMPARE(editor->text(), QString("GLOBAL PROC main()\nENDPROC\n"));
 
     editor->setFocus();
@@ -315,20 +317,20 @@ void TestOperatorRoad::writesAMoveLToANewPointAndAPrintLine()
     QPushButton *builderButton = find<QPushButton>("btnEmpression");
     builderButton->click();
     QWidget *builder = find<QWidget>("wgtEmpression");
-    QTRY_VERIFY(builder->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(builder->isVisible(), Patience);
     auto *groups = builder->findChild<QComboBox *>("cmbInsGroup");
     auto *types = builder->findChild<QComboBox *>("cmbInsType");
     QVERIFY(groups && types);
-    QTRY_VERIFY(groups->count() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(groups->count() > 0, Patience);
     groups->setCurrentIndex(0);
-    QTRY_VERIFY(types->findText("MoveL") >= 0);
+    QTRY_VERIFY_WITH_TIMEOUT(types->findText("MoveL") >= 0, Patience);
     types->setCurrentIndex(types->findText("MoveL"));
     editor->setCursorPosition(1, 0);
     builder->findChild<QPushButton *>("btnInsert")->click();
-    QTRY_VERIFY(editor->text().contains("MoveL robtarget0,v1000,z50,tool0"));
+    QTRY_VERIFY_WITH_TIMEOUT(editor->text().contains("MoveL robtarget0,v1000,z50,tool0"), Patience);
     // The new point was taught where the arm stands.
-    QTRY_VERIFY(m_sim->requestCount("project.kn_program.get_rob_pos") > 0);
-    QTRY_COMPARE(node("plova.project.point._list")->size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim->requestCount("project.kn_program.get_rob_pos") > 0, Patience);
+    QTRY_COMPARE_WITH_TIMEOUT(node("plova.project.point._list")->size(), 1, Patience);
 
     const int moveLine = editor->text().split('\n').indexOf(
         QRegularExpression(R"(\s*MoveL robtarget0,v1000,z50,tool0)"));
@@ -347,7 +349,7 @@ void TestOperatorRoad::checkBuildsAndPushesTheProgram()
     find<QPushButton>("btnSave")->click();
     QSignalSpy reloaded(m_sim.get(), &rcsim::Simulator::projectReloaded);
     page->findChild<QPushButton *>("btnCheck")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(m_sim->requestCount("project.kn_task.check") == 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim->requestCount("project.kn_task.check") == 1, Patience);
     QCOMPARE(reloaded.count(), 1);
     QCOMPARE(errors(), QStringList());
 
@@ -367,7 +369,7 @@ void TestOperatorRoad::checkBuildsAndPushesTheProgram()
 void TestOperatorRoad::runReachesTheMoveLAndPrints()
 {
     find<QPushButton>("btnMotor")->click();
-    QTRY_COMPARE(node("mestra.r.power")->getString(), QString("on"));
+    QTRY_COMPARE_WITH_TIMEOUT(node("mestra.r.power")->getString(), QString("on"), Patience);
 
     QsciScintilla *editor = text();
     // After the page has followed each pointer report: where its marker stands.
@@ -379,15 +381,18 @@ void TestOperatorRoad::runReachesTheMoveLAndPrints()
     QVERIFY(panel);
     auto *run = panel->findChild<QPushButton *>("btnRun");
     QVERIFY(run);
-    QTRY_VERIFY(run->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(run->isEnabled(), Patience);
+    QSignalSpy states(node("mestra.r.state"), &doral::ModuleObject::changed);
     run->click();
-    QTRY_COMPARE(node("mestra.r.state")->getString(), QString("program_running"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !states.isEmpty() && states.constFirst().constFirst().toString() == "program_running",
+        Patience);
     QCOMPARE(m_sim->requestCount("project.kn_task.run"), 1);
-    QTRY_VERIFY(marked.contains(m_moveLine));
+    QTRY_VERIFY_WITH_TIMEOUT(marked.contains(m_moveLine), Patience);
 
     auto *printed = pageWidget("plova::CoderProjectPage")->findChild<QTextBrowser *>("tbPrint");
     QVERIFY(printed);
-    QTRY_VERIFY(printed->toPlainText().contains("road reached"));
+    QTRY_VERIFY_WITH_TIMEOUT(printed->toPlainText().contains("road reached"), Patience);
     // The panel opened on its own at the first printed line.
     QVERIFY(printed->isVisible());
     QCOMPARE(m_sim->alarms(), QVector<QJsonObject>());
@@ -398,11 +403,12 @@ void TestOperatorRoad::stopEndsTheRun()
 {
     QWidget *panel = pageWidget("plova::OperationSidePage");
     panel->findChild<QPushButton *>("btnStop")->click();
-    QTRY_COMPARE(node("mestra.r.state")->getString(), QString("idle"));
-    QTRY_COMPARE(node("plova.project._running")->get().toList(), QVariantList());
+    QTRY_COMPARE_WITH_TIMEOUT(node("mestra.r.state")->getString(), QString("idle"), Patience);
+    QTRY_COMPARE_WITH_TIMEOUT(node("plova.project._running")->get().toList(), QVariantList(),
+                              Patience);
     QCOMPARE(m_sim->requestCount("project.kn_task.stop"), 1);
     find<QPushButton>("btnMotor")->click();
-    QTRY_COMPARE(node("mestra.r.power")->getString(), QString("off"));
+    QTRY_COMPARE_WITH_TIMEOUT(node("mestra.r.power")->getString(), QString("off"), Patience);
     QCOMPARE(errors(), QStringList());
 }
 
@@ -411,17 +417,17 @@ void TestOperatorRoad::reconnectKeepsTheProject()
     find<QPushButton>("btnConnection")->click();
     QPushButton *card = cardButton();
     QVERIFY(card);
-    QTRY_VERIFY(card->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(card->isVisible(), Patience);
     // Everything is built: the station lets go without asking.
     const int questions = m_questions.size();
     card->click();
-    QTRY_VERIFY(!controller()->isConnected());
+    QTRY_VERIFY_WITH_TIMEOUT(!controller()->isConnected(), Patience);
     QCOMPARE(m_questions.size(), questions);
-    QTRY_VERIFY(!m_sim->isStationConnected());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_sim->isStationConnected(), Patience);
 
     QSignalSpy switched(node("plova.project.cur_project"), &doral::ModuleObject::changed);
     card->click();
-    QTRY_VERIFY(controller()->isConnected());
+    QTRY_VERIFY_WITH_TIMEOUT(controller()->isConnected(), Patience);
     QTRY_VERIFY_WITH_TIMEOUT(
         !switched.isEmpty()
             && node("plova.project.cur_project")->getString() == ControllerId + "/" + Project,

@@ -249,6 +249,130 @@ Copying or distributing it without permission is prohibited.</source>
         <source>Robot Instruction</source>
         <translation>机器人说明</translation>
     </message>
+    <message>
+        <source>The robot arm</source>
+        <translation>机器人手臂</translation>
+    </message>
+    <message>
+        <source>Seven axes, made to work beside people</source>
+        <translation>七个轴，为与人并肩工作而生</translation>
+    </message>
+    <message>
+        <source>Seven joints</source>
+        <translation>七个关节</translation>
+    </message>
+    <message>
+        <source>Reaches around obstacles in many poses.</source>
+        <translation>以多种姿态绕开障碍物。</translation>
+    </message>
+    <message>
+        <source>Collision detection</source>
+        <translation>碰撞检测</translation>
+    </message>
+    <message>
+        <source>Stops when it meets a person or an obstacle.</source>
+        <translation>碰到人或障碍物时停下。</translation>
+    </message>
+    <message>
+        <source>Hand guiding</source>
+        <translation>手动拖动</translation>
+    </message>
+    <message>
+        <source>Drag the arm to teach a point.</source>
+        <translation>拖动手臂即可示教点位。</translation>
+    </message>
+    <message>
+        <source>Safety functions</source>
+        <translation>安全功能</translation>
+    </message>
+    <message>
+        <source>Soft limits, virtual walls, safe areas, monitoring.</source>
+        <translation>软限位、虚拟墙、安全区域与安全监控。</translation>
+    </message>
+    <message>
+        <source>The station</source>
+        <translation>示教器</translation>
+    </message>
+    <message>
+        <source>Teach, run and watch the robot</source>
+        <translation>示教、运行和监视机器人</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source>Find the controller and connect in one step.</source>
+        <translation>一步找到并连接控制器。</translation>
+    </message>
+    <message>
+        <source>Jog and drag</source>
+        <translation>点动与拖动</translation>
+    </message>
+    <message>
+        <source>Move the arm joint by joint or in space.</source>
+        <translation>逐个关节或在空间中移动手臂。</translation>
+    </message>
+    <message>
+        <source>Programs</source>
+        <translation>程序</translation>
+    </message>
+    <message>
+        <source>Write programs, build them, run them step by step.</source>
+        <translation>编写、构建程序并单步运行。</translation>
+    </message>
+    <message>
+        <source>Projects</source>
+        <translation>项目</translation>
+    </message>
+    <message>
+        <source>Keep the workspace in step with the controller.</source>
+        <translation>使工作区与控制器保持同步。</translation>
+    </message>
+    <message>
+        <source>Keeping it running</source>
+        <translation>保持运行</translation>
+    </message>
+    <message>
+        <source>Logs, settings and upgrades</source>
+        <translation>日志、设置与升级</translation>
+    </message>
+    <message>
+        <source>Logs</source>
+        <translation>日志</translation>
+    </message>
+    <message>
+        <source>The station log, the controller&apos;s alarms and their statistics.</source>
+        <translation>示教器日志、控制器报警及其统计。</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Robot, tools, work objects and safety.</source>
+        <translation>机器人、工具、工件与安全。</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>Upload packages, back up and restore the controller.</source>
+        <translation>上传升级包，备份和恢复控制器。</translation>
+    </message>
+    <message>
+        <source>3-D view</source>
+        <translation>三维视图</translation>
+    </message>
+    <message>
+        <source>Watch the arm move in its cell.</source>
+        <translation>观看手臂在工作单元中运动。</translation>
+    </message>
+    <message>
+        <source>Seven-axis collaborative robot</source>
+        <translation>七轴协作机器人</translation>
+    </message>
 </context>
 <context>
     <name>plova::InternalLogPage</name>
@@ -407,13 +531,21 @@ Copying or distributing it without permission is prohibited.</source>
     </message>
     <message>
         <location filename="../statisticslogpage.cpp" line="296"/>
-        <source>&lt;h3&gt;%1%2:%3&lt;/h3&gt;</source>
-        <translation>&lt;h3&gt;%1%2:%3&lt;/h3&gt;</translation>
+        <source>&lt;h3&gt;Station running for %1%2:%3 (hours:minutes)&lt;/h3&gt;</source>
+        <translation>&lt;h3&gt;示教器已运行 %1%2:%3（时:分）&lt;/h3&gt;</translation>
     </message>
     <message>
         <location filename="../statisticslogpage.cpp" line="297"/>
         <source>%1d </source>
         <translation>%1天 </translation>
+    </message>
+    <message>
+        <source>Log TimeLine</source>
+        <translation>日志时间线</translation>
+    </message>
+    <message>
+        <source>RC Error Ranking</source>
+        <translation>控制器错误排行</translation>
     </message>
 </context>
 <context>
@@ -516,7 +648,7 @@ Copying or distributing it without permission is prohibited.</source>
     <message>
         <location filename="../upgradehelppage.cpp" line="150"/>
         <source>Project Data</source>
-        <translation>工程数据</translation>
+        <translation>项目数据</translation>
     </message>
     <message>
         <location filename="../upgradehelppage.cpp" line="156"/>
@@ -597,7 +729,7 @@ Copying or distributing it without permission is prohibited.</source>
     <message>
         <location filename="../upgradehelppage.cpp" line="236"/>
         <source>The upgrade program restores the controller to the factory settings and resets the executable program, configuration file, project and interactive data.Log will be reserved.</source>
-        <translation>升级程序将控制器恢复为出厂设置，并重置可执行程序、配置文件、工程和交互数据。日志将被保留。</translation>
+        <translation>升级程序将控制器恢复为出厂设置，并重置可执行程序、配置文件、项目和交互数据。日志将被保留。</translation>
     </message>
     <message>
         <location filename="../upgradehelppage.cpp" line="246"/>
@@ -746,7 +878,7 @@ Copying or distributing it without permission is prohibited.</source>
     <message>
         <location filename="../upgradehelppage.cpp" line="657"/>
         <source>Pay attention to save project data before restore.Do you want to restore factory settings actually?Controller will reboot after restore.</source>
-        <translation>恢复前请注意保存工程数据。确定要恢复出厂设置吗？恢复后控制器将重启。</translation>
+        <translation>恢复前请注意保存项目数据。确定要恢复出厂设置吗？恢复后控制器将重启。</translation>
     </message>
     <message>
         <location filename="../upgradehelppage.cpp" line="666"/>

@@ -409,43 +409,6 @@ program_icons() {
         -draw "polygon 8,10 8,38 32,24"
 }
 
-# The instruction pages' brochure pages (1230 x 1980): the arm, what it does, how to run it.
-brochure() { # file title subtitle, then pairs of heading and line
-    local file=$1 title=$2 subtitle=$3; shift 3
-    local args=() y=560
-    while [ $# -ge 2 ]; do
-        args+=(-fill '#1d64b8' -draw "roundrectangle 90,$y 1140,$((y + 250)) 24,24"
-               -fill '#ffffff' -pointsize 46 -annotate "+130+$((y + 80))" "$1"
-               -fill '#dce8f7' -pointsize 34 -annotate "+130+$((y + 160))" "$2")
-        y=$((y + 320)); shift 2
-    done
-    mkdir -p "$out/help"
-    convert -size 1230x1980 xc:'#f4f6f9' -font DejaVu-Sans \
-        -fill '#14325c' -draw "rectangle 0,0 1230,420" \
-        -fill '#ffffff' -pointsize 84 -annotate +90+200 "$title" \
-        -fill '#9fc3ee' -pointsize 40 -annotate +90+300 "$subtitle" \
-        "${args[@]}" \
-        -fill '#7a7a7a' -pointsize 28 -annotate +90+1920 "Seven-axis collaborative robot" \
-        $stable "PNG24:$out/help/$file.png"
-}
-brochures() {
-    brochure brochure1 "The robot arm" "Seven axes, made to work beside people" \
-        "Seven joints" "Reaches around obstacles in many poses." \
-        "Collision detection" "Stops when it meets a person or an obstacle." \
-        "Hand guiding" "Drag the arm to teach a point." \
-        "Safety functions" "Soft limits, virtual walls, safe areas, monitoring."
-    brochure brochure2 "The station" "Teach, run and watch the robot" \
-        "Connect" "Find the controller and connect in one step." \
-        "Jog and drag" "Move the arm joint by joint or in space." \
-        "Programs" "Write programs, build them, run them step by step." \
-        "Projects" "Keep the workspace in step with the controller."
-    brochure brochure3 "Keeping it running" "Logs, settings and upgrades" \
-        "Logs" "The station log, the controller's alarms and their statistics." \
-        "Settings" "Robot, tools, work objects and safety." \
-        "Upgrade" "Upload packages, back up and restore the controller." \
-        "3-D view" "Watch the arm move in its cell."
-}
-
 dark_palette
 out=.
 bar_icons
@@ -508,7 +471,6 @@ light_palette
 out=.
 move_icons
 program_icons
-brochures
 
 # The program editor page's bar: the task-module splitter, the program pointer to main and to
 # the cursor, the routine chooser, check, loop (cycle and once) and the output panel. Like the

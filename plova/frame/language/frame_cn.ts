@@ -42,18 +42,6 @@
 <context>
     <name>plova::BodyTB</name>
     <message>
-        <source>Operator</source>
-        <translation>操作员</translation>
-    </message>
-    <message>
-        <source>Admin</source>
-        <translation>管理员</translation>
-    </message>
-    <message>
-        <source>God</source>
-        <translation>超级用户</translation>
-    </message>
-    <message>
         <source>Offline</source>
         <translation>离线</translation>
     </message>
@@ -99,6 +87,21 @@
     <message>
         <source>Are you sure to exit? Please make sure all the necessary data is saved and synchronized with the robot controller.</source>
         <translation>确定要退出吗？请确认所有必要的数据均已保存并与机器人控制器同步。</translation>
+    </message>
+</context>
+<context>
+    <name>user</name>
+    <message>
+        <source>Operator</source>
+        <translation>操作员</translation>
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation>管理员</translation>
+    </message>
+    <message>
+        <source>God</source>
+        <translation>超级用户</translation>
     </message>
 </context>
 </TS>

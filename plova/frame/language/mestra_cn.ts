@@ -118,5 +118,9 @@
         <source>Error in %1</source>
         <translation>%1 出错</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
 </context>
 </TS>

@@ -286,7 +286,7 @@
     </message>
     <message>
         <source>The local folder saves all files needed by project.</source>
-        <translation>保存工程所需全部文件的本地文件夹。</translation>
+        <translation>保存项目所需全部文件的本地文件夹。</translation>
     </message>
     <message>
         <source>File Manager</source>
@@ -350,6 +350,14 @@
     <message>
         <source>Scale the size of text shown in surface. </source>
         <translation>缩放界面中显示文字的大小。</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Windows 7</source>
+        <translation>Windows 7</translation>
     </message>
 </context>
 <context>

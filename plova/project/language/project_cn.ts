@@ -82,12 +82,12 @@
     <message>
         <location filename="../guideproject.cpp" line="120"/>
         <source>Reloading project...</source>
-        <translation>正在重新加载工程...</translation>
+        <translation>正在重新加载项目...</translation>
     </message>
     <message>
         <location filename="../guideproject.cpp" line="106"/>
         <source>Project</source>
-        <translation>工程</translation>
+        <translation>项目</translation>
     </message>
     <message>
         <location filename="../guideproject.cpp" line="232"/>
@@ -97,7 +97,7 @@
     <message>
         <location filename="../guideproject.cpp" line="253"/>
         <source>The controller&apos;s current project &quot;%1/%2&quot; is no valid folder name: no project is open.</source>
-        <translation>控制器的当前工程“%1/%2”不是有效的文件夹名称：未打开任何工程。</translation>
+        <translation>控制器的当前项目“%1/%2”不是有效的文件夹名称：未打开任何项目。</translation>
     </message>
 </context>
 <context>
@@ -554,19 +554,19 @@
     <message>
         <location filename="../projectguidepage.cpp" line="99"/>
         <source>Project Configuration</source>
-        <translation>工程配置</translation>
+        <translation>项目配置</translation>
     </message>
     <message>
         <location filename="../projectguidepage.cpp" line="116"/>
         <source>Activated Project</source>
-        <translation>当前工程</translation>
+        <translation>当前项目</translation>
     </message>
     <message>
         <location filename="../projectguidepage.cpp" line="118"/>
         <location filename="../projectguidepage.cpp" line="282"/>
         <location filename="../projectguidepage.cpp" line="290"/>
         <source>No Project</source>
-        <translation>无工程</translation>
+        <translation>无项目</translation>
     </message>
     <message>
         <location filename="../projectguidepage.cpp" line="120"/>
@@ -581,7 +581,7 @@
     <message>
         <location filename="../projectguidepage.cpp" line="124"/>
         <source>Project Name</source>
-        <translation>工程名称</translation>
+        <translation>项目名称</translation>
     </message>
     <message>
         <location filename="../projectguidepage.cpp" line="126"/>
@@ -597,12 +597,12 @@
     <message>
         <location filename="../projectguidepage.cpp" line="137"/>
         <source>Select Project</source>
-        <translation>选择工程</translation>
+        <translation>选择项目</translation>
     </message>
     <message>
         <location filename="../projectguidepage.cpp" line="147"/>
         <source>Switch Project</source>
-        <translation>切换工程</translation>
+        <translation>切换项目</translation>
     </message>
     <message>
         <location filename="../projectguidepage.cpp" line="148"/>
@@ -612,22 +612,22 @@
     <message>
         <location filename="../projectguidepage.cpp" line="155"/>
         <source>Project</source>
-        <translation>工程</translation>
+        <translation>项目</translation>
     </message>
     <message>
         <location filename="../projectguidepage.cpp" line="156"/>
         <source>A project is responsible for storing all the necessary information needed by working robots.</source>
-        <translation>工程负责保存机器人工作所需的全部信息。</translation>
+        <translation>项目负责保存机器人工作所需的全部信息。</translation>
     </message>
     <message>
         <location filename="../projectguidepage.cpp" line="158"/>
         <source>Each project can schedule multiple tasks, and each robot is allowed to create multiple projects.</source>
-        <translation>每个工程可以安排多个任务，每台机器人可以创建多个工程。</translation>
+        <translation>每个项目可以安排多个任务，每台机器人可以创建多个项目。</translation>
     </message>
     <message>
         <location filename="../projectguidepage.cpp" line="163"/>
         <source>The project data is pulled from controller immediatly after connection established.Your local project will be pushed to controller server when important value changed, such as tool, wobj, user frame and so on. Besides, the KN code is transmitted by running operation triggerd. If you want to keep your code safe at any time, please press the buttons in this page manually.</source>
-        <translation>连接建立后，工程数据会立即从控制器拉取。当工具、工件、用户坐标系等重要数据改变时，本地工程会推送到控制器。此外，KN 代码在执行运行操作时传送。若想随时保证代码安全，请手动按下本页的按钮。</translation>
+        <translation>连接建立后，项目数据会立即从控制器拉取。当工具、工件、用户坐标系等重要数据改变时，本地项目会推送到控制器。此外，KN 代码在执行运行操作时传送。若想随时保证代码安全，请手动按下本页的按钮。</translation>
     </message>
     <message>
         <location filename="../projectguidepage.cpp" line="170"/>
@@ -637,37 +637,37 @@
     <message>
         <location filename="../projectguidepage.cpp" line="171"/>
         <source>When using for the first time, please click the &quot;+&quot; button below to create a new project wizard.</source>
-        <translation>初次使用时，请点击下方的“+”按钮，通过向导创建新工程。</translation>
+        <translation>初次使用时，请点击下方的“+”按钮，通过向导创建新项目。</translation>
     </message>
     <message>
         <location filename="../projectguidepage.cpp" line="316"/>
         <source>Are you sure to switch to project %1?</source>
-        <translation>确定要切换到工程 %1 吗？</translation>
+        <translation>确定要切换到项目 %1 吗？</translation>
     </message>
     <message>
         <location filename="../projectguidepage.cpp" line="358"/>
         <source>Add New Project</source>
-        <translation>新建工程</translation>
+        <translation>新建项目</translation>
     </message>
     <message>
         <location filename="../projectguidepage.cpp" line="367"/>
         <source>Please select a nonempty project</source>
-        <translation>请选择一个非空工程</translation>
+        <translation>请选择一个非空项目</translation>
     </message>
     <message>
         <location filename="../projectguidepage.cpp" line="370"/>
         <source>Edit Project: %1</source>
-        <translation>编辑工程：%1</translation>
+        <translation>编辑项目：%1</translation>
     </message>
     <message>
         <location filename="../projectguidepage.cpp" line="381"/>
         <source>Cannot remove empty project</source>
-        <translation>不能删除空工程</translation>
+        <translation>不能删除空项目</translation>
     </message>
     <message>
         <location filename="../projectguidepage.cpp" line="384"/>
         <source>Are you sure to delete project %1?</source>
-        <translation>确定要删除工程 %1 吗？</translation>
+        <translation>确定要删除项目 %1 吗？</translation>
     </message>
     <message>
         <location filename="../projectguidepage.cpp" line="389"/>
@@ -677,17 +677,17 @@
     <message>
         <location filename="../projectguidepage.cpp" line="394"/>
         <source>Project %1 removed</source>
-        <translation>工程 %1 已删除</translation>
+        <translation>项目 %1 已删除</translation>
     </message>
     <message>
         <location filename="../projectguidepage.cpp" line="406"/>
         <source>Export Project</source>
-        <translation>导出工程</translation>
+        <translation>导出项目</translation>
     </message>
     <message>
         <location filename="../projectguidepage.cpp" line="413"/>
         <source>Import Project</source>
-        <translation>导入工程</translation>
+        <translation>导入项目</translation>
     </message>
 </context>
 <context>
@@ -705,7 +705,7 @@
     <message>
         <location filename="../projectrecords.cpp" line="65"/>
         <source>The record file %1 could not be read, so the list was not saved over it. Repair or remove the file and open the project again.</source>
-        <translation>记录文件 %1 无法读取，因此列表未保存到该文件。请修复或删除该文件，然后重新打开工程。</translation>
+        <translation>记录文件 %1 无法读取，因此列表未保存到该文件。请修复或删除该文件，然后重新打开项目。</translation>
     </message>
 </context>
 <context>
@@ -713,7 +713,17 @@
     <message>
         <location filename="../recordlistpage.cpp" line="389"/>
         <source>The controller is not connected: the change is kept in the project and goes to the controller with the next synchronization.</source>
-        <translation>控制器未连接：修改已保存在工程中，将在下次同步时发送到控制器。</translation>
+        <translation>控制器未连接：修改已保存在项目中，将在下次同步时发送到控制器。</translation>
+    </message>
+    <message>
+        <location filename="../recordlistpage.cpp" line="95"/>
+        <source>Loading the records...</source>
+        <translation>正在加载记录...</translation>
+    </message>
+    <message>
+        <location filename="../recordlistpage.cpp" line="220"/>
+        <source>The records are still being loaded. Try again when the list is complete.</source>
+        <translation>记录仍在加载中。请在列表加载完成后再试。</translation>
     </message>
 </context>
 <context>

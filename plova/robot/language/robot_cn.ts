@@ -542,6 +542,14 @@
         <source>Log save level return invalid string.</source>
         <translation>控制器返回的日志保存级别无效。</translation>
     </message>
+    <message>
+        <source>static</source>
+        <translation>静态</translation>
+    </message>
+    <message>
+        <source>dhcp</source>
+        <translation>DHCP</translation>
+    </message>
 </context>
 <context>
     <name>plova::EndTool</name>
@@ -1087,7 +1095,7 @@
     <message>
         <location filename="../socketrobotpage.cpp" line="110"/>
         <source>Socket Configuration</source>
-        <translation>Socket 配置</translation>
+        <translation>套接字配置</translation>
     </message>
     <message>
         <location filename="../socketrobotpage.cpp" line="116"/>

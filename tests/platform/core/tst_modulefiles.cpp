@@ -1,4 +1,5 @@
 #include <core/doral.h>
+#include <core/treedata.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -87,6 +88,9 @@ private slots:
     void failedWriteLeavesOldFile();
     void convertToUtf8_data();
     void convertToUtf8();
+    void fillInSlicesGivesWhatOneReadGives_data();
+    void fillInSlicesGivesWhatOneReadGives();
+    void fillStopsWhenItsNodeGoes();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -281,6 +285,72 @@ void TestModuleFiles::convertToUtf8()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QCOMPARE(ModuleManager::convertToUtf8(bytes), text);
+}
+
+// A file read in slices (one record or more a step) ends as one read in one go ends: emptying
+// announces every record as new; reusing refills the records there in place and removes the
+// surplus.
+void TestModuleFiles::fillInSlicesGivesWhatOneReadGives_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("added");
+    QTest::addColumn<int>("removed");
+    QTest::newRow("emptying") << int(doral::TreeFill::Emptying) << 7 << 5 << 7;
+    QTest::newRow("reusing fewer") << int(doral::TreeFill::Reusing) << 3 << 2 << 0;
+    QTest::newRow("reusing more") << int(doral::TreeFill::Reusing) << 7 << 0 << 2;
+}
+
+void TestModuleFiles::fillInSlicesGivesWhatOneReadGives()
+{
+    QFETCH(int, mode);
+    QFETCH(int, before);
+    QFETCH(int, added);
+    QFETCH(int, removed);
+    QJsonArray records;
+    for (int i = 0; i < 5; ++i)
+        records.append(QJsonObject{{"name", QStringLiteral("r%1").arg(i)},
+                                   {"pos", QJsonArray{i, 0.5, -1}},
+                                   {"note", QStringLiteral("a\rb")}});
+    ModuleObject source("_list");
+    source.importFromJson(this, records);
+    QVERIFY(ModuleManager::writeToXmlFile(path("r.xml"), &source));
+
+    ModuleObject target("_list");
+    QJsonArray old;
+    for (int i = 0; i < before; ++i)
+        old.append(QJsonObject{{"name", "old"}, {"extra", true}});
+    target.importFromJson(this, old);
+    QSignalSpy addedSpy(&target, &ModuleObject::added);
+    QSignalSpy removedSpy(&target, &ModuleObject::removed);
+    QSignalSpy changed(&target, &ModuleObject::changed);
+    doral::TreeData data;
+    QString why;
+    QVERIFY2(doral::TreeData::readXmlFile(path("r.xml"), &data, &why), qPrintable(why));
+    doral::TreeFill fill(this, &target, std::move(data), doral::TreeFill::Mode(mode));
+    int steps = 0;
+    while (!fill.step(0))
+        ++steps;
+    QCOMPARE(steps, 4); // the fifth record ends it
+    QVERIFY(fill.isDone());
+    QCOMPARE(target.exportToJson(), QJsonValue(records));
+    QCOMPARE(addedSpy.count(), added);
+    QCOMPARE(removedSpy.count(), removed);
+    QCOMPARE(changed.count(), mode == doral::TreeFill::Emptying ? 2 : 1);
+}
+
+// A node deleted between two slices ends the fill; nothing is written any more.
+void TestModuleFiles::fillStopsWhenItsNodeGoes()
+{
+    ModuleObject source("_list");
+    source.importFromJson(this, QJsonArray{QJsonObject{{"n", 1}}, QJsonObject{{"n", 2}}});
+    auto *target = new ModuleObject("_list");
+    doral::TreeFill fill(this, target, doral::TreeData::snapshot(&source));
+    QVERIFY(!fill.step(0));
+    QCOMPARE(target->size(), 1);
+    delete target;
+    QVERIFY(fill.step(0));
+    QVERIFY(fill.isDone());
 }
 
 QTEST_GUILESS_MAIN(TestModuleFiles)

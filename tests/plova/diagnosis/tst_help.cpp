@@ -30,6 +30,7 @@
 #include <memory>
 
 using plova::Help;
+using InstructionPage = plova::InstructionHelpPage;
 
 namespace {
 
@@ -66,6 +67,7 @@ private slots:
     void initTestCase();
     void pagesInTheirOrderAndTheNodeCached();
     void aboutShowsTheControllersVersion();
+    void brochuresDecodedWhenFirstShown();
     void brochuresFollowTheWidth_data();
     void brochuresFollowTheWidth();
     void grabsOfEachThemeAndLanguage_data();
@@ -114,6 +116,29 @@ void TestHelp::aboutShowsTheControllersVersion()
         QStringLiteral("system"), QStringLiteral("controller.get_params"), {})));
     QCOMPARE(about->versionLabel()->text(), QStringLiteral("R_2026.11.30.A"));
     fixture::disconnect();
+}
+
+void TestHelp::brochuresDecodedWhenFirstShown()
+{
+    HostWindow host;
+    Help help;
+    help.runToState(senk::BModule::Idle);
+    InstructionPage *page = nullptr;
+    for (senk::BModule *module : help.submodules())
+        page = page ? page : qobject_cast<InstructionPage *>(module);
+    QVERIFY(page);
+    // Through its idle stage a page never shown holds no picture: the start decodes none.
+    QVERIFY(!page->contentWgt()->isVisible());
+    for (QLabel *brochure : page->brochures())
+        QVERIFY(brochure->pixmap(Qt::ReturnByValue).isNull());
+    host.window()->show();
+    host.centre->showPage(page->wgt());
+    page->wgt()->show();
+    QTRY_VERIFY(page->contentWgt()->isVisible());
+    QCOMPARE(page->brochures().size(), 3);
+    for (QLabel *brochure : page->brochures())
+        QCOMPARE(brochure->pixmap(Qt::ReturnByValue).size(), QSize(1230, 1980));
+    help.runToState(senk::BModule::Detached);
 }
 
 void TestHelp::brochuresFollowTheWidth_data()

@@ -297,11 +297,16 @@ void TestStatisticsLogPage::runningTimeHeading_data()
 {
     QTest::addColumn<int>("minutes");
     QTest::addColumn<QString>("heading");
-    QTest::newRow("one minute") << 1 << "<h3>00:01</h3>";
-    QTest::newRow("59 minutes") << 59 << "<h3>00:59</h3>";
-    QTest::newRow("one hour") << 60 << "<h3>01:00</h3>";
-    QTest::newRow("1500 minutes") << 1500 << "<h3>1d 01:00</h3>";
-    QTest::newRow("two days") << 2 * 1440 + 7 * 60 + 5 << "<h3>2d 07:05</h3>";
+    QTest::newRow("one minute") << 1
+                                << "<h3>Station running for 00:01 (hours:minutes)</h3>";
+    QTest::newRow("59 minutes") << 59
+                                << "<h3>Station running for 00:59 (hours:minutes)</h3>";
+    QTest::newRow("one hour") << 60
+                                << "<h3>Station running for 01:00 (hours:minutes)</h3>";
+    QTest::newRow("1500 minutes") << 1500
+                                << "<h3>Station running for 1d 01:00 (hours:minutes)</h3>";
+    QTest::newRow("two days") << 2 * 1440 + 7 * 60 + 5
+                                << "<h3>Station running for 2d 07:05 (hours:minutes)</h3>";
 }
 
 void TestStatisticsLogPage::runningTimeHeading()
@@ -311,7 +316,8 @@ void TestStatisticsLogPage::runningTimeHeading()
     LogStation station;
     auto *page = station.page<StatisticsLogPage>();
     auto *label = page->wgt()->findChild<QLabel *>("lblRuntimeMin");
-    QCOMPARE(label->text(), QStringLiteral("00:00"));
+    QCOMPARE(label->text(),
+             QStringLiteral("<h3>Station running for 00:00 (hours:minutes)</h3>"));
     for (int minute = 0; minute < minutes; ++minute)
         page->onTimerout();
     QCOMPARE(label->text(), heading);

@@ -116,7 +116,7 @@ void TestCoderLook::pageShowsWholeTextsInBothLanguages()
 
     page.outputWidget()->appendItem(QStringLiteral("task0: 机器人 ready"));
     page.outputWidget()->printCache();
-    QTest::mouseClick(page.wgt()->findChild<QAbstractButton *>("btnPrint"), Qt::LeftButton);
+    // The first print line opened the panel (its button would close it again).
     QVERIFY(QTest::qWaitForWindowExposed(page.outputWidget()));
     QVERIFY(page.outputWidget()->grab().save(prefix + "output.png"));
     page.outputWidget()->close();

@@ -14,6 +14,7 @@
 #include <core/doral.h>
 #include <mestra/thememanager.h>
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +22,6 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QComboBox>
 #include <QtTest>
 
 #include <memory>
@@ -71,6 +71,7 @@ private slots:
     void statusDecidesIconsAndEditing();
     void runningStatusTurnsItsIcon();
     void jsonModeKeepsTheBuilderClosed();
+    void builderOpensOnTheLineUnderTheCursor();
     void lineCommands_data();
     void lineCommands();
     void commentKeepsTheSelectedLines();
@@ -517,6 +518,27 @@ void TestKNScintilla::runningStatusTurnsItsIcon()
     QCOMPARE(iconOf(save), QStringLiteral("saved"));
     seen.clear();
     QTRY_VERIFY(seen == QStringList("saved"));
+}
+
+// The cursor moves while the builder is closed; opened, it shows the line under the cursor,
+// not the instruction it showed before nor its first entry.
+void TestKNScintilla::builderOpensOnTheLineUnderTheCursor()
+{
+    open("GLOBAL PROC main()\n"
+         "\tSetDO do1,true\n"
+         "\tMoveL p10,v100,fine,tool0,wobj0\n"
+         "ENDPROC\n");
+    auto *types = m_editor->empression()->findChild<QComboBox *>(QStringLiteral("cmbInsType"));
+    QVERIFY(types);
+    m_editor->textControl()->setCursorPosition(1, 2);
+    button("btnEmpression")->click();
+    QVERIFY(m_editor->empression()->isVisible());
+    QCOMPARE(types->currentText(), QStringLiteral("SetDO"));
+    button("btnEmpression")->click();
+    QVERIFY(m_editor->empression()->isHidden());
+    m_editor->textControl()->setCursorPosition(2, 2);
+    button("btnEmpression")->click();
+    QCOMPARE(types->currentText(), QStringLiteral("MoveL"));
 }
 
 void TestKNScintilla::jsonModeKeepsTheBuilderClosed()

@@ -7,6 +7,7 @@
 // With the station's fonts, a translated label draws glyphs, not the boxes of missing ones;
 // the grab is left as "chinese-label.png" in the test's working folder.
 
+#include "../englishwords.h"
 #include "frame/bodytb.h"
 
 #include <QDir>
@@ -44,6 +45,7 @@ uint qHash(const MessageKey &key, uint seed = 0)
 struct Message {
     MessageKey key;
     bool translated = false;
+    QString translation;
 };
 
 // Every message of a .ts file; false when it cannot be read.
@@ -78,6 +80,7 @@ bool readCatalogue(const QString &file, QVector<Message> *messages, QString *err
                 const QString text =
                     xml.readElementText(QXmlStreamReader::IncludeChildElements);
                 message.translated = type.isEmpty() && !text.isEmpty();
+                message.translation = text;
             }
         } else if (xml.isEndElement() && xml.name() == QLatin1String("message")) {
             messages->append(message);
@@ -153,6 +156,8 @@ private slots:
     void everyCatalogueIsTranslated();
     void everyTextOfTheSourcesHasATranslation_data();
     void everyTextOfTheSourcesHasATranslation();
+    void noEnglishWordIsLeftInAChineseText_data();
+    void noEnglishWordIsLeftInAChineseText();
     void chineseLabelDrawsGlyphs();
 };
 
@@ -180,6 +185,36 @@ void TestCatalogues::everyCatalogueIsTranslated()
     }
     QVERIFY2(untranslated.isEmpty(),
              qPrintable(QStringLiteral("untranslated for \"cn\":") + listByContext(untranslated)));
+}
+
+void TestCatalogues::noEnglishWordIsLeftInAChineseText_data()
+{
+    everyCatalogueIsTranslated_data();
+}
+
+// A Chinese text keeps only names (the table of englishwords.h) and the words of code it
+// copies from its source: the robot language's and the console's own words, in lower case
+// or with capitals inside ("mass(kg)", "true/false", "clear [-nad]", "WaitSyncTask").
+void TestCatalogues::noEnglishWordIsLeftInAChineseText()
+{
+    QFETCH(QString, file);
+    QVector<Message> messages;
+    QString error;
+    QVERIFY2(readCatalogue(file, &messages, &error), qPrintable(error));
+    QStringList left;
+    for (const Message &message : qAsConst(messages)) {
+        QStringList words;
+        for (const QString &word : english::wordsIn(message.translation)) {
+            const bool code = word == word.toLower() || word.mid(1) != word.mid(1).toLower();
+            if (!code || !message.key.source.contains(word))
+                words << word;
+        }
+        if (!words.isEmpty())
+            left << QStringLiteral("%1: \"%2\" (%3)")
+                        .arg(message.key.context, message.translation.left(60),
+                             words.join(QLatin1Char(' ')));
+    }
+    QVERIFY2(left.isEmpty(), qPrintable(QLatin1Char('\n') + left.join(QLatin1Char('\n'))));
 }
 
 void TestCatalogues::everyTextOfTheSourcesHasATranslation_data()

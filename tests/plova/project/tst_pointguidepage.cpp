@@ -21,6 +21,7 @@
 #include <senk/doublespin.h>
 
 #include <QDir>
+#include <QLabel>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -91,6 +92,7 @@ private slots:
     void removalAsksThenMarksForBuild();
     void projectChangeReadsThatProjectsFileWithoutSaving();
     void unreadableFileIsKeptAsideUntouched();
+    void largeFileLoadsInTheBackground();
     void grabsForReview_data();
     void grabsForReview();
 
@@ -103,6 +105,19 @@ private:
         return m_workspace->filePath(QStringLiteral("RC1/%1/point.xml").arg(project));
     }
     void addThroughThePage(const QString &description = QString());
+    // A point file of count default points named "p0", "p1", ...: hundreds are a large file.
+    bool writePoints(const QString &path, int count)
+    {
+        doral::ModuleObject list(QStringLiteral("_list"));
+        list.set(this, QVariantList());
+        for (int i = 0; i < count; ++i) {
+            auto *record = new doral::ModuleObject;
+            record->copyFrom(this, node("plova.project.point.default"));
+            record->set(this, QStringLiteral("name"), QStringLiteral("p%1").arg(i));
+            list.insert(this, record);
+        }
+        return doral::ModuleManager::writeToXmlFile(path, &list);
+    }
 
     std::unique_ptr<QTemporaryDir> m_workspace;
     std::unique_ptr<plova::GuideProject> m_project;
@@ -296,6 +311,39 @@ void TestPointGuidePage::unreadableFileIsKeptAsideUntouched()
     QCOMPARE(read(asidePath), garbage);
 }
 
+// A file of hundreds of points is read on a worker and filled in slices: the event loop turns
+// meanwhile, the page says it is loading and refuses to add, and nothing is saved.
+void TestPointGuidePage::largeFileLoadsInTheBackground()
+{
+    const int count = 400;
+    QVERIFY(writePoints(file("other"), count));
+    const QByteArray written = read(file("other"));
+    QVERIFY(written.size() >= 256 * 1024);
+
+    int turns = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&] { ++turns; });
+    ticker.start(0);
+    fixture::LogCapture log;
+    node("plova.project.cur_project")->set(this, QStringLiteral("RC1/other"));
+    QVERIFY(m_page->isLoadingRecords());
+    QCOMPARE(table()->rowCount(), 0);
+    auto *loading = m_page->wgt()->findChild<QLabel *>(QStringLiteral("lblLoading"));
+    QVERIFY(loading && !loading->isHidden());
+    button("btnAdd")->click();
+    QVERIFY(!m_page->currentWizard());
+    QCOMPARE(log.titles(QStringLiteral("warning")).size(), 1);
+
+    QTRY_VERIFY(!m_page->isLoadingRecords());
+    QVERIFY2(turns > 1, qPrintable(QString::number(turns)));
+    QCOMPARE(table()->rowCount(), count);
+    QCOMPARE(row(count - 1).first(), QStringLiteral("p%1").arg(count - 1));
+    QVERIFY(loading->isHidden());
+    QVERIFY(!m_page->isSavePending());
+    QCOMPARE(read(file("other")), written);
+    QVERIFY(log.titles(QStringLiteral("error")).isEmpty());
+}
+
 void TestPointGuidePage::grabsForReview_data()
 {
     ReviewLook::addRows();
@@ -330,6 +378,13 @@ void TestPointGuidePage::grabsForReview()
             QStringLiteral("point-%1-%2.png").arg(theme, r == 0 ? "joint" : "cart")));
         page.changeState(QStringLiteral("idle"));
     }
+    // The list while a large file loads in the background.
+    QVERIFY(writePoints(file("proj"), 400));
+    page.loadNow();
+    QVERIFY(page.isLoadingRecords());
+    QCoreApplication::processEvents();
+    QVERIFY(w->grab().save(QStringLiteral("point-%1-loading.png").arg(theme)));
+    QTRY_VERIFY(!page.isLoadingRecords());
     page.runToState(senk::BModule::Detached);
 }
 

@@ -115,6 +115,9 @@ private slots:
     void loadingTakesTheFileOrAnEmptyList();
     void unreadableFileIsKeptAsideAndReported();
     void fileThatCannotBeKeptAsideIsNeverWritten();
+    void recordsMakeTheRoundTrip_data();
+    void recordsMakeTheRoundTrip();
+    void editOfALoadedFieldIsSignalled();
 
 private:
     void openProject()
@@ -458,6 +461,108 @@ void TestProjectRecords::fileThatCannotBeKeptAsideIsNeverWritten()
     QVERIFY(ProjectRecords::save(this, QStringLiteral("io")));
     QVERIFY(ProjectRecords::load(this, QStringLiteral("io")));
     QCOMPARE(recordNames(QStringLiteral("io")), QStringList{"di_2"});
+}
+
+void TestProjectRecords::recordsMakeTheRoundTrip_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QByteArray>("before");
+
+    for (const QString &kind : RecordFiles::kinds()) {
+        QTest::addRow("%s", qPrintable(kind)) << kind << "description" << QVariant("edited")
+                                               << QByteArray();
+    }
+    QTest::newRow("point joint") << "point" << "joint.inner_pos.#3" << QVariant(1.25)
+                                 << QByteArray();
+    QTest::newRow("tool mass") << "tool" << "load.mass" << QVariant(2.5) << QByteArray();
+    QTest::newRow("text XML cannot carry") << "var" << "description"
+                                           << QVariant(QString::fromUtf8("a\x01" "b\r\n主"))
+                                           << QByteArray();
+    QTest::newRow("whole number beyond int") << "io" << "board"
+                                             << QVariant(qlonglong(1) << 40) << QByteArray();
+    // A file that could not be read is kept aside; the list the load leaves is empty and the
+    // next save starts a fresh file that makes the same round trip.
+    QTest::newRow("unreadable file kept aside")
+        << "wobj" << "description" << QVariant("edited")
+        << QByteArray("<?xml version=\"1.0\"?><mobj name=\"_list\" t=\"list\"><mobj");
+}
+
+// Load, save: the same bytes. Edit one field, save, load: that field changed, nothing else.
+void TestProjectRecords::recordsMakeTheRoundTrip()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    QFETCH(QByteArray, before);
+    openProject();
+    const QString path = projectFile(kind);
+    fixture::LogCapture log;
+    if (!before.isEmpty()) {
+        QVERIFY(writeFile(path, before));
+        QVERIFY(!ProjectRecords::load(this, kind));
+        QCOMPARE(ProjectRecords::list(kind)->size(), 0);
+        QCOMPARE(log.titles(QStringLiteral("error")).size(), 1);
+        log.clear();
+    }
+    doral::ModuleObject *list = ProjectRecords::list(kind);
+    const doral::ModuleObject *defaults = node(kind + QStringLiteral(".default"));
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(list->insert(this, doral::mIndex(i)));
+        list->cmobj(i)->copyFrom(this, defaults);
+        list->cmobj(i)->set(this, QStringLiteral("name"), QStringLiteral("r%1").arg(i));
+    }
+    QVERIFY(ProjectRecords::save(this, kind));
+    const QByteArray saved = readFile(path);
+    const QJsonValue content = list->exportToJson();
+
+    QVERIFY(ProjectRecords::load(this, kind));
+    QCOMPARE(list->exportToJson(), content);
+    QVERIFY(ProjectRecords::save(this, kind));
+    QCOMPARE(readFile(path), saved);
+
+    list->cmobj(1)->rmobj(field)->set(this, value);
+    QVERIFY(ProjectRecords::save(this, kind));
+    QVERIFY(ProjectRecords::load(this, kind));
+    QCOMPARE(list->cmobj(1)->rmobj(field)->get(), value);
+    list->cmobj(1)->rmobj(field)->set(this, defaults->rmobj(field)->get());
+    QCOMPARE(list->cmobj(0)->exportToJson(), content.toArray().at(0));
+    QCOMPARE(list->cmobj(2)->exportToJson(), content.toArray().at(2));
+    QVERIFY(ProjectRecords::save(this, kind));
+    QCOMPARE(readFile(path), saved);
+    QVERIFY(log.titles(QStringLiteral("error")).isEmpty());
+}
+
+// A page follows a record list through the list's activated() and a field through its
+// changed(): both still come for the nodes a load built.
+void TestProjectRecords::editOfALoadedFieldIsSignalled()
+{
+    openProject();
+    setRecords(QStringLiteral("point"), {"p0", "p1"});
+    QVERIFY(ProjectRecords::save(this, QStringLiteral("point")));
+    doral::ModuleObject *list = ProjectRecords::list(QStringLiteral("point"));
+    list->clear(this);
+    QStringList added;
+    connect(list, &doral::ModuleObject::added, this,
+            [&](const QString &name) { added.append(name); });
+    QVERIFY(ProjectRecords::load(this, QStringLiteral("point")));
+    QCOMPARE(added, (QStringList{"#0", "#1"}));
+
+    QStringList activations;
+    connect(list, &doral::ModuleObject::activated, this,
+            [&](doral::ModuleObject *item, int kind, QObject *sender) {
+                if (sender == this)
+                    activations.append(QString::number(kind) + ':' + item->fullName());
+            });
+    doral::ModuleObject *name = list->cmobj(1)->cmobj(QStringLiteral("name"));
+    QSignalSpy changed(name, &doral::ModuleObject::changed);
+    name->set(this, QStringLiteral("renamed"));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().at(0).toString(), QStringLiteral("renamed"));
+    QCOMPARE(changed.first().at(1).toString(), QStringLiteral("p1"));
+    QVERIFY(activations.contains("0:plova.project.point._list.#1.name"));
+    QVERIFY(activations.contains("0:plova.project.point._list.#1"));
 }
 
 QTEST_MAIN(TestProjectRecords)

@@ -247,25 +247,28 @@ void TestSoftLimitRobotPage::load_data()
     QTest::addColumn<bool>("on");
 
     const Limits zeros{0, 0, 0, 0, 0, 0, 0};
+    // A field the answer leaves out keeps what the page showed: the controller's factory
+    // ranges, loaded when the page connected.
+    const Limits factoryLower{-170, -120, -170, -120, -170, -120, -175};
+    const Limits factoryUpper{170, 120, 170, 120, 170, 120, 175};
     QTest::newRow("three lower entries")
         << QJsonObject{{"lower", QJsonArray{-1, -2, -3}}} << Limits{-1, -2, -3, 0, 0, 0, 0}
-        << zeros << false;
+        << factoryUpper << false;
     QTest::newRow("nine entries")
         << QJsonObject{{"lower", QJsonArray{-1, -2, -3, -4, -5, -6, -7, -8, -9}},
                        {"upper", QJsonArray{1, 2, 3, 4, 5, 6, 7, 8, 9}}}
         << Limits{-1, -2, -3, -4, -5, -6, -7} << Limits{1, 2, 3, 4, 5, 6, 7} << false;
     QTest::newRow("upper 200000 on joint 1")
-        << QJsonObject{{"upper", QJsonArray{200000, 0, 0, 0, 0, 0, 0}}} << zeros
+        << QJsonObject{{"upper", QJsonArray{200000, 0, 0, 0, 0, 0, 0}}} << factoryLower
         << Limits{100000, 0, 0, 0, 0, 0, 0} << false;
     QTest::newRow("lower -500000 on joints 1 and 3")
         << QJsonObject{{"lower", QJsonArray{-500000, 0, -500000, 0, 0, 0, 0}}}
-        << Limits{-100000, 0, -500000, 0, 0, 0, 0} << zeros << false;
+        << Limits{-100000, 0, -500000, 0, 0, 0, 0} << factoryUpper << false;
     QTest::newRow("enable true")
         << QJsonObject{{"enable", true},
                        {"lower", QJsonArray{-170, -120, -170, -120, -170, -120, -175}},
                        {"upper", QJsonArray{170, 120, 170, 120, 170, 120, 175}}}
-        << Limits{-170, -120, -170, -120, -170, -120, -175}
-        << Limits{170, 120, 170, 120, 170, 120, 175} << true;
+        << factoryLower << factoryUpper << true;
     QTest::newRow("template defaults")
         << QJsonObject{{"enable", false}, {"lower", toArray(zeros)}, {"upper", toArray(zeros)}}
         << zeros << zeros << false;

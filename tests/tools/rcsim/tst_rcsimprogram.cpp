@@ -1,9 +1,11 @@
 // The rcsim program: started as a child process with free ports, it reports them and
-// serves a station; it refuses to listen off this host.
+// serves a station; it refuses to listen off this host, and a disk folder it cannot make.
 
 #include "stationclient.h"
 
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -14,6 +16,7 @@ class TestRcsimProgram : public QObject
 private slots:
     void reportsItsPortsAndServesAStation();
     void refusesAnAddressOffThisHost();
+    void folderIsTheControllersDisk();
 };
 
 void TestRcsimProgram::reportsItsPortsAndServesAStation()
@@ -46,6 +49,30 @@ void TestRcsimProgram::refusesAnAddressOffThisHost()
     QVERIFY(program.waitForFinished());
     QCOMPARE(program.exitCode(), 1);
     QVERIFY(program.readAllStandardError().contains("loopback"));
+}
+
+void TestRcsimProgram::folderIsTheControllersDisk()
+{
+    QTemporaryDir dir;
+    const QString disk = dir.filePath("disk");
+    QProcess program;
+    program.start(RCSIM_PROGRAM, {"--port", "0", "--detect-port", "0", "--no-upgrade",
+                                   "--folder", disk});
+    QVERIFY(program.waitForStarted());
+    QTRY_VERIFY(program.canReadLine());
+    QVERIFY(QFileInfo(disk + "/hmi").isDir());
+    program.terminate();
+    QVERIFY(program.waitForFinished());
+
+    // A file where the disk should be: nothing to serve, so the controller does not start.
+    QFile file(dir.filePath("taken"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    program.start(RCSIM_PROGRAM, {"--port", "0", "--detect-port", "0", "--no-upgrade",
+                                  "--folder", file.fileName()});
+    QVERIFY(program.waitForFinished());
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY(program.readAllStandardError().contains("cannot create the folder"));
 }
 
 QTEST_GUILESS_MAIN(TestRcsimProgram)

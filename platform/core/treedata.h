@@ -1,0 +1,106 @@
+#ifndef DORAL_CORE_TREEDATA_H
+#define DORAL_CORE_TREEDATA_H
+
+#include <core/coreglobal.h>
+
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+class QIODevice;
+class QObject;
+
+namespace doral {
+
+class ModuleObject;
+
+// A tree of plain values: what a node file holds before it becomes nodes, or a copy of nodes
+// to be written. It holds no QObject, so any thread may build, read or write one while the GUI
+// thread goes on; only the thread of a tree turns the data into its nodes (TreeFill).
+//
+// Entries are kept flat in document order: an entry's children follow it, and its span counts
+// the entry and everything below it. Equal names share one string.
+class DORAL_CORE_EXPORT TreeData
+{
+public:
+    struct Entry
+    {
+        QString name;
+        QVariant value;   // a value entry's value; none for lists and objects
+        quint8 shape = 0; // ModuleObject::Shape
+        int span = 1;
+    };
+
+    bool isEmpty() const { return m_entries.empty(); }
+    int size() const { return int(m_entries.size()); }
+    const Entry &at(int index) const { return m_entries[size_t(index)]; }
+    // The entries of the children of the entry at index, in order.
+    std::vector<int> children(int index = 0) const;
+
+    // A copy of node and everything below it (the node's thread).
+    static TreeData snapshot(const ModuleObject *node);
+
+    // ModuleManager::readFromXmlFile and writeToXmlFile in two halves, for work off the GUI
+    // thread: the file into plain data (any thread; false with the reason when it is missing
+    // or unreadable), and plain data (a snapshot of a node) written atomically as
+    // writeToXmlFile writes the node.
+    static bool readXmlFile(const QString &file, TreeData *data, QString *why);
+    bool writeXmlFile(const QString &file, bool indented = true) const;
+
+    // The layout of ModuleObject::exportToXmlStr. UTF-8 (a byte-order mark is allowed), else
+    // GB18030. False with the reason when the bytes are no such document.
+    bool readXml(const QByteArray &bytes, QString *why);
+    bool readXml(const QString &text, QString *why);
+    // Writes the tree as XML; indent < 0: compact; declaration adds the <?xml ...?> line.
+    // UTF-8.
+    // False when the device took less than all.
+    bool writeXml(QIODevice *device, int indent, bool declaration) const;
+    QByteArray toXml(int indent, bool declaration) const;
+
+private:
+    friend class TreeDataBuilder;
+    std::vector<Entry> m_entries;
+};
+
+// Fills a node from a TreeData in slices: each step adds top-level children (for a record
+// file, whole records) until its time is spent, so the event loop runs between slices. Every
+// step writes as a compound write of its records: each record and the nodes below it are
+// announced as they are built, then the record's content change; the node's own change
+// follows the last step. Emptying: the first step empties the node, so every record comes
+// new (added(), built). Reusing: the node's children are refilled in place and the surplus
+// removed at the end, so a large list replaced by another never exists twice. A node
+// deleted meanwhile ends the fill. The node's thread only.
+class DORAL_CORE_EXPORT TreeFill
+{
+public:
+    enum Mode { Emptying, Reusing };
+
+    TreeFill(QObject *changer, ModuleObject *node, TreeData data, Mode mode = Emptying);
+    ~TreeFill();
+
+    // Adds children for at most budgetMs milliseconds (at least one); true when all are in
+    // (or the node is gone).
+    bool step(int budgetMs);
+    bool isDone() const;
+    int done() const { return m_next; }
+    int total() const { return int(m_children.size()); }
+
+private:
+    QPointer<QObject> m_changer;
+    QPointer<ModuleObject> m_node;
+    TreeData m_data;
+    QVariant m_old;
+    std::vector<int> m_children;
+    int m_next = 0;
+    Mode m_mode;
+    bool m_started = false;
+    bool m_finished = false;
+};
+
+} // namespace doral
+
+#endif
