@@ -1,5 +1,7 @@
 // The station's controller connection over loopback, with rcsim on its own thread:
-// round-trip latency of a request and its answer (execRequest), how many joint
+// round-trip latency of a request and its answer (execRequest; in rounds, each beside the
+// floor of the same round: a bare line echoed between two Qt sockets on the same two threads,
+// the station side waiting in a nested event loop as execRequest does), how many joint
 // notifications per second the station absorbs into "mestra.r" with 10 watchers while its
 // event loop stays responsive, the cost of a monitor message before and after one with a
 // 100 000-element list, and the peak memory of bursts of 100 000 and 300 000 messages from
@@ -14,6 +16,9 @@
 #include <mestra/settingmanager.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -26,7 +31,8 @@
 
 namespace {
 
-constexpr int kRoundTrips = 10000;
+constexpr int kRounds = 5;
+constexpr int kRoundTrips = 2000; // per round
 constexpr int kNotifications = 20000;
 constexpr int kWatchers = 10;
 
@@ -50,30 +56,133 @@ bool runUntil(Done done, int limitMs)
     return true;
 }
 
+// Makes a T on the anchor's (the controller's) thread; null when ready refuses it.
+template <typename T, typename Ready>
+T *makeOn(QObject *anchor, Ready ready)
+{
+    T *made = nullptr;
+    QMetaObject::invokeMethod(
+        anchor,
+        [&made, ready] {
+            made = new T;
+            if (!ready(made)) {
+                delete made;
+                made = nullptr;
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    return made;
+}
+
 double percentile(std::vector<qint64> sorted, double p)
 {
     const size_t index = std::min(sorted.size() - 1, size_t(p * double(sorted.size())));
     return double(sorted[index]) / 1000.0;
 }
 
-void roundTrips(mestra::ControllerManager *manager)
+// The floor's controller side: every line read is written back at once.
+class EchoServer : public QTcpServer
+{
+public:
+    EchoServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    socket->write(socket->readAll());
+                    socket->flush();
+                });
+            }
+        });
+    }
+};
+
+// Round trips of a bare line through the echo server, in microseconds each, sorted.
+std::vector<qint64> floorRound(QTcpSocket *socket)
+{
+    const QByteArray line = R"({"t":"req","id":1,"cmd":"system.controller.heart","data":{}})"
+                            "\n";
+    std::vector<qint64> nanos;
+    QElapsedTimer clock;
+    for (int i = 0; i < kRoundTrips; ++i) {
+        clock.start();
+        socket->write(line);
+        socket->flush();
+        QByteArray echoed;
+        while (!echoed.endsWith('\n')) {
+            QEventLoop loop;
+            QObject::connect(socket, &QTcpSocket::readyRead, &loop, &QEventLoop::quit);
+            if (socket->bytesAvailable() == 0)
+                loop.exec(QEventLoop::ExcludeUserInputEvents);
+            echoed += socket->readAll();
+        }
+        nanos.push_back(clock.nsecsElapsed());
+    }
+    std::sort(nanos.begin(), nanos.end());
+    return nanos;
+}
+
+std::vector<qint64> stationRound(mestra::ControllerManager *manager, int *failed)
 {
     std::vector<qint64> nanos;
-    nanos.reserve(kRoundTrips);
     QElapsedTimer clock;
-    int failed = 0;
     for (int i = 0; i < kRoundTrips; ++i) {
         clock.start();
         doral::ModuleObject *answer = manager->execRequest(
             QStringLiteral("system"), QStringLiteral("controller.heart"), QJsonValue());
         nanos.push_back(clock.nsecsElapsed());
-        failed += answer->isEmptyMobj() ? 1 : 0;
+        *failed += answer->isEmptyMobj() ? 1 : 0;
     }
     std::sort(nanos.begin(), nanos.end());
-    out() << "request/answer round trip over loopback, " << kRoundTrips << " requests"
-          << (failed ? QStringLiteral(" (%1 without answer)").arg(failed) : QString()) << '\n'
-          << "  median " << percentile(nanos, 0.5) << " us, p99 " << percentile(nanos, 0.99)
-          << " us, max " << double(nanos.back()) / 1000.0 << " us\n";
+    return nanos;
+}
+
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void roundTrips(mestra::ControllerManager *manager, QObject *anchor)
+{
+    EchoServer *echo = makeOn<EchoServer>(
+        anchor, [](EchoServer *server) { return server->listen(QHostAddress::LocalHost); });
+    if (!echo) {
+        out() << "the echo server could not listen\n";
+        return;
+    }
+    QTcpSocket floorSocket;
+    floorSocket.connectToHost(QHostAddress::LocalHost, echo->serverPort());
+    floorSocket.waitForConnected(5000);
+    floorSocket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+
+    out() << "request/answer round trip over loopback, " << kRounds << " rounds of "
+          << kRoundTrips << " requests (us):\n";
+    std::vector<double> stationP99, floorP99, stationMedian, floorMedian;
+    int failed = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::vector<qint64> bare = floorRound(&floorSocket);
+        const std::vector<qint64> station = stationRound(manager, &failed);
+        stationP99.push_back(percentile(station, 0.99));
+        floorP99.push_back(percentile(bare, 0.99));
+        stationMedian.push_back(percentile(station, 0.5));
+        floorMedian.push_back(percentile(bare, 0.5));
+        out() << "  round " << round + 1 << ": station median " << stationMedian.back()
+              << ", p99 " << stationP99.back() << ", max " << double(station.back()) / 1000.0
+              << "; floor median " << floorMedian.back() << ", p99 " << floorP99.back()
+              << "; p99 ratio " << stationP99.back() / floorP99.back() << '\n';
+    }
+    out() << "  p99 over the rounds: station min "
+          << *std::min_element(stationP99.begin(), stationP99.end()) << ", median "
+          << medianOf(stationP99) << ", max "
+          << *std::max_element(stationP99.begin(), stationP99.end()) << "; floor min "
+          << *std::min_element(floorP99.begin(), floorP99.end()) << ", median "
+          << medianOf(floorP99) << "; ratio of the medians "
+          << medianOf(stationP99) / medianOf(floorP99)
+          << (failed ? QStringLiteral(" (%1 without answer)").arg(failed) : QString()) << '\n';
+    floorSocket.abort();
+    QMetaObject::invokeMethod(anchor, [echo] { delete echo; }, Qt::BlockingQueuedConnection);
 }
 
 // A 10 ms timer that records how late each of its ticks comes.
@@ -211,17 +320,8 @@ void monitorAfterALongList(mestra::ControllerManager *manager, rcsim::Simulator 
 // peer writes only as fast as the station reads, so the growth is the station's.
 void burstMemory(mestra::ControllerManager *manager, QObject *anchor)
 {
-    RawController *peer = nullptr;
-    QMetaObject::invokeMethod(
-        anchor,
-        [&peer] {
-            peer = new RawController;
-            if (!peer->listen()) {
-                delete peer;
-                peer = nullptr;
-            }
-        },
-        Qt::BlockingQueuedConnection);
+    RawController *peer =
+        makeOn<RawController>(anchor, [](RawController *raw) { return raw->listen(); });
     if (!peer) {
         out() << "the raw peer could not listen\n";
         return;
@@ -268,19 +368,11 @@ int main(int argc, char **argv)
 
     QThread controllerThread;
     controllerThread.start();
-    rcsim::Simulator *sim = nullptr;
     QObject anchor;
     anchor.moveToThread(&controllerThread);
-    QMetaObject::invokeMethod(
-        &anchor,
-        [&sim] {
-            sim = new rcsim::Simulator;
-            if (!sim->listen(rcsim::ListenOptions::anyFreePorts())) {
-                delete sim;
-                sim = nullptr;
-            }
-        },
-        Qt::BlockingQueuedConnection);
+    rcsim::Simulator *sim = makeOn<rcsim::Simulator>(&anchor, [](rcsim::Simulator *simulator) {
+        return simulator->listen(rcsim::ListenOptions::anyFreePorts());
+    });
     if (!sim) {
         out() << "the simulator could not listen\n";
         return 1;
@@ -296,7 +388,7 @@ int main(int argc, char **argv)
         out() << "no connection to the simulator\n";
         return 1;
     }
-    roundTrips(manager);
+    roundTrips(manager, &anchor);
     notificationFlood(manager, sim);
     monitorAfterALongList(manager, sim);
     out().flush();

@@ -1,9 +1,11 @@
 // Station log speed at 1 000 000 rows over 5 controller ids and 3 levels (a year of a busy
 // station): the insert rate in batches of 50, the page reads of the station log page (first,
-// middle and last page with no filter, with a level filter and with a search; the next page
+// middle and last page with no filter, with a level filter and with searches; the next page
 // after a middle one), one new entry with the page open, and the floor: the same SELECT of
-// 20 rows by rowid. Page turns and new entries are to stay under 20 ms (a search scans the
-// titles and is only printed). Prints figures; asserts nothing.
+// 20 rows by rowid. Page turns and new entries are to stay under 20 ms, a search's first
+// page under 50 ms (through the full-text index; the size of the index is printed, and the
+// same search as a scan beside it). Each figure: min and median of the runs, and its ratio
+// to the floor's median. Prints figures; asserts nothing.
 //
 // bench_logstore [rows]   (default 1000000; the file is built once in a temporary folder)
 
@@ -21,6 +23,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -54,8 +57,16 @@ QJsonObject row(qint64 i)
             {"rcid", QStringLiteral("RC%1").arg(i % 5)}};
 }
 
-// Milliseconds of the median of runs of f (after one run that is not counted when warm).
-double median(int runs, const std::function<void()> &f)
+struct Figure {
+    double min = 0;
+    double median = 0;
+};
+
+// The floor's median, for the ratios.
+double s_floor = 0;
+
+// Milliseconds of runs of f: min and median.
+Figure measure(int runs, const std::function<void()> &f)
 {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
@@ -65,7 +76,12 @@ double median(int runs, const std::function<void()> &f)
         times.push_back(clock.nsecsElapsed() / 1e6);
     }
     std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
+    return {times.front(), times.at(times.size() / 2)};
+}
+
+double median(int runs, const std::function<void()> &f)
+{
+    return measure(runs, f).median;
 }
 
 double once(const std::function<void()> &f)
@@ -79,6 +95,31 @@ double once(const std::function<void()> &f)
 void print(const char *what, double ms)
 {
     std::printf("  %-58s %9.3f ms%s\n", what, ms, ms > 20 ? "   (over 20 ms)" : "");
+}
+
+void print(const char *what, const Figure &figure, double goal = 20)
+{
+    std::printf("  %-58s min %9.3f ms, median %9.3f ms, %6.0fx the floor%s\n", what,
+                figure.min, figure.median, s_floor > 0 ? figure.median / s_floor : 0.0,
+                figure.median > goal ? QByteArray(" (over %1 ms)").replace("%1",
+                                                   QByteArray::number(goal)).constData()
+                                     : "");
+}
+
+// The pages of the full-text index, from SQLite's page statistics (when the library has
+// them), else from the page counts of the index's tables.
+void printIndexSize(const LogStore &store)
+{
+    QSqlQuery query = store.exec(QStringLiteral(
+        "SELECT sum(pgsize) FROM dbstat WHERE name LIKE 'hmilogfts%'"));
+    const QFileInfo file(QStringLiteral("DataBases/hmilog.db"));
+    if (query.next() && !query.isNull(0)) {
+        std::printf("full-text index \"hmilogfts\": %.1f MB of the file's %.1f MB\n",
+                    query.value(0).toDouble() / 1e6, file.size() / 1e6);
+    } else {
+        std::printf("full-text index: size unknown (no dbstat); the file %.1f MB\n",
+                    file.size() / 1e6);
+    }
 }
 
 // The first rows as the station stores them (a commit every 50), the rest in transactions
@@ -119,14 +160,17 @@ void storeFigures(const QString &file, int rows)
     std::printf("open (indexes present): %.1f ms; tally read once (first count): %.1f ms\n",
                 opening, tally);
 
-    print("floor: SELECT of 20 rows by rowid", median(9, [&] {
-              QSqlQuery query = store.exec(
-                  QStringLiteral("SELECT level,title,date_time,rcid,rowid FROM hmilogtb WHERE "
-                                 "rowid BETWEEN ? AND ?"),
-                  {rows / 2, rows / 2 + 19});
-              while (query.next()) {
-              }
-          }));
+    printIndexSize(store);
+    const Figure floor = measure(9, [&] {
+        QSqlQuery query = store.exec(
+            QStringLiteral("SELECT level,title,date_time,rcid,rowid FROM hmilogtb WHERE "
+                           "rowid BETWEEN ? AND ?"),
+            {rows / 2, rows / 2 + 19});
+        while (query.next()) {
+        }
+    });
+    s_floor = floor.median;
+    print("floor: SELECT of 20 rows by rowid", floor);
 
     struct Case {
         const char *name;
@@ -136,13 +180,22 @@ void storeFigures(const QString &file, int rows)
     level.levels = QStringList{"error"};
     LogCondition search;
     search.search = QStringLiteral("Joint 3");
+    LogCondition phrase;
+    phrase.search = QStringLiteral("Connection with RC established");
+    LogCondition wildcard;
+    wildcard.search = QStringLiteral("Joint ? over");
+    LogCondition searchAndLevel = search;
+    searchAndLevel.levels = QStringList{"error"};
     LogCondition controller;
     controller.currentRc = true;
     controller.rcid = QStringLiteral("RC2");
     const Case cases[] = {{"no filter", {}},
                           {"level filter", level},
                           {"current controller", controller},
-                          {"search", search}};
+                          {"search \"Joint 3\"", search},
+                          {"search \"Joint ? over\" (index, then GLOB)", wildcard},
+                          {"search \"Joint 3\" and level error", searchAndLevel},
+                          {"search \"Connection with RC established\" (1 row in 7)", phrase}};
     for (const Case &c : cases) {
         std::printf("%s:\n", c.name);
         LogPageReader reader(&store);
@@ -155,14 +208,37 @@ void storeFigures(const QString &file, int rows)
             LogPageReader fresh(&store);
             fresh.setCondition(c.condition);
             fresh.count();
-            return median(5, [&] {
+            return measure(5, [&] {
                 LogPageReader turn(&store);
                 turn.setCondition(c.condition);
                 turn.count();
                 turn.read((p - 1) * 20, p * 20);
             });
         };
-        print("first page (count and read)", page(1));
+        const bool searching = !c.condition.search.isEmpty();
+        print("first page (count and read)", page(1), searching ? 50 : 20);
+        if (searching) {
+            // Today's way for comparison: the GLOB over the four columns, walking the
+            // date_time index.
+            QVariantList values;
+            const QString where = c.condition.where(&values);
+            QVariantList counting = values;
+            values << 20 << 0;
+            print("the same first page as a scan (count and read)", measure(3, [&] {
+                      QSqlQuery count = store.exec(
+                          QStringLiteral("SELECT count(*) FROM hmilogtb WHERE ") + where,
+                          counting);
+                      count.next();
+                      QSqlQuery page = store.exec(
+                          QStringLiteral("SELECT level,title,date_time,rcid,rowid FROM "
+                                         "hmilogtb INDEXED BY hmilogtb_time WHERE ")
+                              + where + QStringLiteral(" ORDER BY date_time DESC,rowid DESC "
+                                                       "LIMIT ? OFFSET ?"),
+                          values);
+                      while (page.next()) {
+                      }
+                  }), 50);
+        }
         print("middle page from the page field", page(pages / 2));
         print("last page from the page field", page(pages));
         reader.read((pages / 2 - 1) * 20, pages / 2 * 20);

@@ -109,6 +109,15 @@ int main(int argc, char *argv[])
     });
     std::printf("newVarName, p0 .. p9999 taken: %.3f ms (goal < 5), gave %s\n", fresh,
                 qPrintable(name));
+    // After every change of the project the names are read again.
+    doral::ModuleObject *firstPoint = doral::m(QStringLiteral("plova.project.point._list.#0"));
+    int change = 0;
+    const double changed = medianMs(9, [&] {
+        firstPoint->set(nullptr, QStringLiteral("name"), QStringLiteral("p%1").arg(change++ % 2));
+        name = builder.newVarName(QStringLiteral("robtarget"), QStringLiteral("p0"), taken);
+    });
+    std::printf("newVarName right after a change of the project: %.3f ms (varNames read "
+                "again; beside it varNames alone %.3f ms)\n", changed, lists);
 
     builder.analyseStatement(QStringLiteral("MoveC p1,p2,v1000,z50,tool0"));
     const double refill = medianMs(9, [&] { builder.setModule(QStringLiteral("main")); });

@@ -1,8 +1,17 @@
-// Program-file analysis speed: a generated task of 100 000 lines in ten modules (declarations
-// at each module's head, procedures and traps full of motion instructions, control blocks,
-// comments, sockets), analysed as the editor asks for it on every save and task switch.
-// Beside it, the floor: reading the same files line by line and matching one compiled pattern
-// against every line. Prints figures; asserts nothing.
+// Program-file analysis speed, analysed as the editor asks for it on every save and task
+// switch, in two tasks:
+//  - a large task: 100 000 lines in ten generated modules (declarations at each module's
+//    head, procedures and traps full of motion instructions, control blocks, comments,
+//    sockets);
+//  - many small files: the real modules of the language tests' fixtures beside 400 small
+//    generated modules of 20 to 300 lines.
+// Each task is analysed fresh (every run reads files whose results differ from the tree's,
+// so every node is built anew) and again unchanged (the files the tree was built from, as
+// after a task switch back). Beside it, the floor from the same run: reading the same files
+// line by line and matching one compiled pattern against every line. Prints min and median
+// of the runs and the ratios; asserts nothing.
+//
+//   bench_analyser [runs]   (default 15)
 
 #include "language/knanalyser.h"
 #include "language/kngrammar.h"
@@ -25,7 +34,6 @@ constexpr int Modules = 10;
 constexpr int LinesPerModule = 10000;
 constexpr int DeclarationsPerModule = 400;
 constexpr int RoutineLength = 40; // body lines per routine
-constexpr int Runs = 10;
 
 const char *const Body[] = {
     "    MoveJ p%1,v1000,z50,tool0",
@@ -63,25 +71,27 @@ QString pick(const char *const (&table)[N], int i)
     return text.contains(QLatin1String("%1")) ? text.arg(i) : text;
 }
 
-QString module(int index)
+// A module of about the given length; shift moves every number, so that two folders made
+// with different shifts give different results for every file.
+QString module(int index, int length, int declarations, int routineLength, int shift)
 {
     QStringList lines{QStringLiteral("MODULE m%1").arg(index)};
-    for (int i = 0; i < DeclarationsPerModule; ++i)
-        lines.append(pick(Declarations, i));
-    int routine = 0;
-    while (lines.size() + RoutineLength + 3 < LinesPerModule) {
+    for (int i = 0; i < declarations; ++i)
+        lines.append(pick(Declarations, i + shift));
+    int routine = shift;
+    while (lines.size() + routineLength + 3 < length) {
         lines.append(routine % 5 == 4 ? QStringLiteral("TRAP t%1").arg(routine)
                                       : QStringLiteral("PROC r%1()").arg(routine));
         // Sockets are few: one per routine.
         lines.append(
             QStringLiteral("    SocketCreate(\"127.0.0.1\",5000,\"sock%1\")").arg(routine));
-        for (int i = 1; i < RoutineLength; ++i)
-            lines.append(pick(Body, routine * RoutineLength + i));
+        for (int i = 1; i < routineLength; ++i)
+            lines.append(pick(Body, routine * routineLength + i));
         lines.append(routine % 5 == 4 ? QStringLiteral("ENDTRAP") : QStringLiteral("ENDPROC"));
         lines.append(QString());
         ++routine;
     }
-    while (lines.size() < LinesPerModule - 1)
+    while (lines.size() < length - 1)
         lines.append(QStringLiteral("// end of m%1").arg(index));
     lines.append(QStringLiteral("ENDMODULE"));
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
@@ -105,64 +115,159 @@ int floorPass(const QStringList &files, const QRegularExpression &pattern)
     return matches;
 }
 
+struct Task {
+    QStringList files;
+    qint64 bytes = 0;
+    qint64 lines = 0;
+};
+
+bool writeFile(const QString &path, const QByteArray &text, Task *task)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        return false;
+    task->files.append(path);
+    task->bytes += text.size();
+    task->lines += text.count('\n');
+    return true;
+}
+
+// The large task's ten modules.
+bool largeTask(const QString &folder, int shift, Task *task)
+{
+    QDir().mkpath(folder);
+    for (int i = 0; i < Modules; ++i) {
+        const QString text =
+            module(i, LinesPerModule, DeclarationsPerModule, RoutineLength, shift);
+        if (!writeFile(QDir(folder).filePath(QStringLiteral("m%1.mod").arg(i)), text.toUtf8(),
+                       task))
+            return false;
+    }
+    return true;
+}
+
+// The fixtures' real modules (shifted: a comment line in front, which moves every line) and
+// 400 small ones of 20 to 300 lines with a few declarations and short routines.
+bool smallTask(const QString &folder, int shift, Task *task)
+{
+    QDir().mkpath(folder);
+    const QDir fixtures(QStringLiteral(DORAL_ANALYSER_FIXTURES));
+    for (const QString &name : fixtures.entryList({QStringLiteral("*.mod")}, QDir::Files)) {
+        QFile file(fixtures.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray text =
+            QByteArray(shift % 2 ? "// shifted\n" : "") + file.readAll();
+        if (!writeFile(QDir(folder).filePath(name), text, task))
+            return false;
+    }
+    for (int i = 0; i < 400; ++i) {
+        const int length = 20 + (i * 37) % 281;
+        const QString text = module(i, length, length / 10, 6 + i % 10, shift);
+        if (!writeFile(QDir(folder).filePath(QStringLiteral("s%1.mod").arg(i)), text.toUtf8(),
+                       task))
+            return false;
+    }
+    return true;
+}
+
+double median(QVector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+double minimum(const QVector<double> &values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
+void printRow(QTextStream &out, const char *what, const QVector<double> &seconds,
+              const Task &task)
+{
+    const double megabytes = task.bytes / 1e6;
+    out << "  " << what << ": min " << minimum(seconds) * 1e3 << " ms ("
+        << megabytes / minimum(seconds) << " MB/s), median " << median(seconds) * 1e3
+        << " ms (" << megabytes / median(seconds) << " MB/s)\n";
+}
+
+void printRatio(QTextStream &out, const char *what, const QVector<double> &analysis,
+                const QVector<double> &floor)
+{
+    out << "  " << what << " / floor: " << minimum(analysis) / minimum(floor) << " (min), "
+        << median(analysis) / median(floor) << " (median)\n";
+}
+
+// Runs the task: fresh analyses alternate between the two folders (every result differs
+// from the tree's), unchanged ones analyse the same folder again; the floor between them.
+void measure(QTextStream &out, const char *name, const KNGrammar &grammar, const QString &a,
+             const QString &b, const Task &task, int runs)
+{
+    KNAnalyser analyser(&grammar);
+    QObject context;
+    QElapsedTimer timer;
+    QVector<double> fresh, unchanged, deletion, floor;
+    QRegularExpression pattern(grammar.pattern(QStringLiteral("func_end")),
+                               QRegularExpression::CaseInsensitiveOption);
+    pattern.optimize();
+    int matches = 0;
+    for (int run = 0; run < runs; ++run) {
+        timer.start();
+        analyser.analyseProgram(&context, run % 2 ? b : a);
+        fresh.append(timer.nsecsElapsed() / 1e9);
+        // The replaced results go when the analyser's thread returns to its event loop.
+        timer.start();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        deletion.append(timer.nsecsElapsed() / 1e9);
+
+        timer.start();
+        analyser.analyseProgram(&context, run % 2 ? b : a);
+        unchanged.append(timer.nsecsElapsed() / 1e9);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        timer.start();
+        matches = floorPass(task.files, pattern);
+        floor.append(timer.nsecsElapsed() / 1e9);
+    }
+    int routines = 0;
+    int sockets = 0;
+    const QStringList files = analyser.names(QString());
+    for (const QString &file : files) {
+        routines += analyser.names(file + QStringLiteral(".func.all")).size();
+        sockets += analyser.names(file + QStringLiteral(".ins.all")).size();
+    }
+    out << name << ": " << files.size() << " files, " << task.lines << " lines, "
+        << task.bytes / 1e6 << " MB, " << routines << " routines, " << sockets
+        << " sockets; " << runs << " runs\n";
+    printRow(out, "analyseProgram, fresh", fresh, task);
+    printRow(out, "analyseProgram, again unchanged", unchanged, task);
+    printRow(out, "floor: read + one compiled pattern per line", floor, task);
+    out << "  (" << matches << " floor matches; deleting the replaced nodes afterwards: median "
+        << median(deletion) * 1e3 << " ms)\n";
+    printRatio(out, "fresh", fresh, floor);
+    printRatio(out, "unchanged", unchanged, floor);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
+    const int runs = argc > 1 ? qMax(2, QByteArray(argv[1]).toInt()) : 15;
     QTemporaryDir dir;
-    QStringList files;
-    qint64 bytes = 0;
-    for (int i = 0; i < Modules; ++i) {
-        const QByteArray text = module(i).toUtf8();
-        const QString path = QDir(dir.path()).filePath(QStringLiteral("m%1.mod").arg(i));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-            return 1;
-        files.append(path);
-        bytes += text.size();
+    Task large, largeOther, small, smallOther;
+    const QString largeA = dir.filePath(QStringLiteral("large/a"));
+    const QString largeB = dir.filePath(QStringLiteral("large/b"));
+    const QString smallA = dir.filePath(QStringLiteral("small/a"));
+    const QString smallB = dir.filePath(QStringLiteral("small/b"));
+    if (!largeTask(largeA, 0, &large) || !largeTask(largeB, 1, &largeOther)
+        || !smallTask(smallA, 0, &small) || !smallTask(smallB, 1, &smallOther)) {
+        out << "cannot write the task files\n";
+        return 1;
     }
-    const double lines = double(Modules) * LinesPerModule;
-    const double megabytes = bytes / 1e6;
-
     const KNGrammar grammar;
-    KNAnalyser analyser(&grammar);
-    QObject context;
-    double analysis = 1e9;
-    QElapsedTimer timer;
-    for (int run = 0; run < Runs; ++run) {
-        timer.start();
-        analyser.analyseProgram(&context, dir.path());
-        analysis = std::min(analysis, timer.nsecsElapsed() / 1e9);
-        // The replaced results go when the analyser's thread returns to its event loop.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    QRegularExpression pattern(grammar.pattern(QStringLiteral("func_end")),
-                               QRegularExpression::CaseInsensitiveOption);
-    pattern.optimize();
-    double floor = 1e9;
-    int matches = 0;
-    for (int run = 0; run < Runs; ++run) {
-        timer.start();
-        matches = floorPass(files, pattern);
-        floor = std::min(floor, timer.nsecsElapsed() / 1e9);
-    }
-
-    int routines = 0;
-    int sockets = 0;
-    for (const QString &name : analyser.names(QString())) {
-        routines += analyser.names(name + QStringLiteral(".func.all")).size();
-        sockets += analyser.names(name + QStringLiteral(".ins.all")).size();
-    }
-    out << "task: " << Modules << " modules, " << lines << " lines, " << megabytes << " MB, "
-        << routines << " routines, " << sockets << " sockets\n";
-    out << "analyseProgram (best of " << Runs << "): " << analysis * 1e3 << " ms, "
-        << qRound64(lines / analysis) << " lines/s, " << megabytes / analysis << " MB/s\n";
-    out << "floor: read + one compiled pattern per line (best of " << Runs
-        << "): " << floor * 1e3 << " ms, " << qRound64(lines / floor) << " lines/s, "
-        << megabytes / floor << " MB/s, " << matches << " matches\n";
-    out << "analysis / floor: " << analysis / floor << "\n";
+    measure(out, "large task", grammar, largeA, largeB, large, runs);
+    measure(out, "many small files", grammar, smallA, smallB, small, runs);
     return 0;
 }

@@ -22,6 +22,16 @@ LineChannel::LineChannel(QTcpSocket *socket, QObject *parent)
     m_socket->setParent(this);
     // Unread bytes stay with the peer (TCP flow control) instead of piling up here.
     m_socket->setReadBufferSize(kReadBufferBytes);
+    // Requests and answers are single short lines that the other side waits for: Nagle's
+    // algorithm would hold a line back until the previous one is acknowledged. The option
+    // only takes on a connected socket.
+    const auto lowDelay = [this] {
+        m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    };
+    if (m_socket->state() == QAbstractSocket::ConnectedState)
+        lowDelay();
+    else
+        connect(m_socket, &QTcpSocket::connected, this, lowDelay);
     connect(m_socket, &QTcpSocket::readyRead, this, &LineChannel::readAvailable);
     connect(m_socket, &QTcpSocket::disconnected, this, &LineChannel::onSocketGone);
     connect(m_socket, &QTcpSocket::errorOccurred, this, [this] {
@@ -36,13 +46,22 @@ void LineChannel::send(const QJsonObject &message)
         return;
     QByteArray line = QJsonDocument(message).toJson(QJsonDocument::Compact);
     line.append('\n');
-    m_socket->write(line);
+    write(line);
+}
+
+// Written at once rather than on the event loop's next turn: the peer is waiting for it.
+// What the socket does not take now stays buffered and goes when it can.
+void LineChannel::write(const QByteArray &bytes)
+{
+    m_socket->write(bytes);
+    if (m_socket->state() == QAbstractSocket::ConnectedState)
+        m_socket->flush();
 }
 
 void LineChannel::sendRaw(const QByteArray &bytes)
 {
     if (!m_closed && !m_closing)
-        m_socket->write(bytes);
+        write(bytes);
 }
 
 void LineChannel::closeAfterSending()

@@ -67,6 +67,7 @@ signals:
     void closed();
 
 private:
+    void write(const QByteArray &bytes);
     void readAvailable();
     void append(const char *data, int size);
     void finishLine();

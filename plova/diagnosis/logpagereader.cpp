@@ -27,7 +27,7 @@ QVariantList keyOf(const LogRow &row)
 
 } // namespace
 
-QString LogCondition::where(QVariantList *values) const
+QString LogCondition::where(QVariantList *values, bool searchIndex) const
 {
     QStringList parts;
     if (currentRc) {
@@ -42,7 +42,16 @@ QString LogCondition::where(QVariantList *values) const
         }
         parts << QLatin1Char('(') + alternatives.join(QLatin1String(" OR ")) + QLatin1Char(')');
     }
-    if (!search.isEmpty()) {
+    if (search.isEmpty())
+        return parts.join(QLatin1String(" AND "));
+    bool exact = false;
+    const QString match = searchIndex ? indexQuery(search, &exact) : QString();
+    if (!match.isEmpty()) {
+        parts << QStringLiteral("rowid IN (SELECT rowid FROM %1 WHERE %1 MATCH ?)")
+                     .arg(QLatin1String(LogStore::SearchTable));
+        *values << match;
+    }
+    if (!exact) {
         parts << QStringLiteral("(level GLOB ? OR title GLOB ? OR date_time GLOB ? OR "
                                 "rcid GLOB ?)");
         const QString pattern = QLatin1Char('*') + search + QLatin1Char('*');
@@ -50,6 +59,63 @@ QString LogCondition::where(QVariantList *values) const
             *values << pattern;
     }
     return parts.join(QLatin1String(" AND "));
+}
+
+bool LogCondition::searchesIndexOnly() const
+{
+    bool exact = false;
+    return !currentRc && levels.isEmpty() && !indexQuery(search, &exact).isEmpty() && exact;
+}
+
+// A row matches "*<search>*" in some column only if that column holds every literal run of
+// the search, so the rows holding each run somewhere are a superset; the GLOB then decides.
+// The trigram index finds a run of three or more characters (fewer make no trigram). A
+// search without wildcards is one run, and the rows holding it as a phrase of trigrams in
+// one column are exactly its rows.
+QString LogCondition::indexQuery(const QString &search, bool *exact)
+{
+    if (exact)
+        *exact = false;
+    if (search.contains(QChar(0)))
+        return {};
+    QStringList runs;
+    QString run;
+    const auto endRun = [&runs, &run] {
+        if (run.toUcs4().size() >= 3)
+            runs << run;
+        run.clear();
+    };
+    for (int i = 0; i < search.size(); ++i) {
+        const QChar c = search.at(i);
+        if (c == QLatin1Char('*') || c == QLatin1Char('?')) {
+            endRun();
+        } else if (c == QLatin1Char('[')) {
+            endRun();
+            // A set: "[", an optional "^", a "]" taken as a member when first, up to the
+            // closing "]". An unclosed one matches nothing; nothing after it is literal.
+            int j = i + 1;
+            if (j < search.size() && search.at(j) == QLatin1Char('^'))
+                ++j;
+            if (j < search.size() && search.at(j) == QLatin1Char(']'))
+                ++j;
+            j = search.indexOf(QLatin1Char(']'), j);
+            if (j < 0)
+                break;
+            i = j;
+        } else {
+            run += c;
+        }
+    }
+    endRun();
+    if (runs.isEmpty())
+        return {};
+    if (exact) {
+        *exact = runs.size() == 1 && runs.first() == search;
+    }
+    for (QString &text : runs)
+        text = QLatin1Char('"') + text.replace(QLatin1Char('"'), QLatin1String("\"\""))
+            + QLatin1Char('"');
+    return runs.join(QLatin1String(" AND "));
 }
 
 bool LogCondition::admits(const LogStore::TallyKey &key) const
@@ -92,9 +158,15 @@ int LogPageReader::count()
             if (m_condition.admits(it.key()))
                 rows += it.value();
         }
+    } else if (m_store->hasSearchIndex() && m_condition.searchesIndexOnly()) {
+        QSqlQuery query = m_store->exec(
+            QStringLiteral("SELECT count(*) FROM %1 WHERE %1 MATCH ?")
+                .arg(QLatin1String(LogStore::SearchTable)),
+            {LogCondition::indexQuery(m_condition.search)});
+        rows = query.next() ? query.value(0).toLongLong() : 0;
     } else {
         QVariantList values;
-        const QString where = m_condition.where(&values);
+        const QString where = m_condition.where(&values, m_store->hasSearchIndex());
         QSqlQuery query = m_store->exec(
             QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
                 .arg(QLatin1String(LogStore::Table), where),
@@ -196,6 +268,23 @@ QVector<LogRow> LogPageReader::readFromNearerEnd(int first, int end)
     return run({}, {}, true, last - first, total - last);
 }
 
+// A search's rows found through the full-text index are every match, gathered before the
+// first is listed; walking the date_time order and testing each row stops at the page. When
+// the matches lie thick (the count, known already, says how thick), the walk passes few rows
+// and is the sooner of the two; the rows are the same either way.
+bool LogPageReader::walkFindsSooner(int rowsToPass) const
+{
+    if (m_condition.search.isEmpty() || m_countRevision != m_store->revision() || m_count == 0)
+        return false;
+    qint64 filtered = 0;
+    const LogStore::Tally &tally = m_store->tally();
+    for (auto it = tally.cbegin(); it != tally.cend(); ++it) {
+        if (m_condition.admits(it.key()))
+            filtered += it.value();
+    }
+    return qint64(rowsToPass) * filtered / m_count <= m_walkLimit;
+}
+
 QString LogPageReader::indexName() const
 {
     if (!m_store->isIndexed())
@@ -211,7 +300,8 @@ QVector<LogRow> LogPageReader::run(const QString &extra, const QVariantList &ext
                                    bool ascending, int limit, int offset) const
 {
     QVariantList values;
-    QString where = m_condition.where(&values);
+    QString where =
+        m_condition.where(&values, m_store->hasSearchIndex() && !walkFindsSooner(offset + limit));
     if (!extra.isEmpty()) {
         where = where.isEmpty() ? extra : where + QLatin1String(" AND ") + extra;
         values << extraValues;

@@ -19,8 +19,18 @@ struct LogCondition {
     QString search;
 
     // The WHERE text ("" for no condition) with its values appended to values; no value is
-    // ever part of the text.
-    QString where(QVariantList *values) const;
+    // ever part of the text. With searchIndex, a search that the full-text index can serve
+    // (see indexQuery) finds its rows through the index "hmilogfts"; the rows are the same.
+    QString where(QVariantList *values, bool searchIndex = false) const;
+    // Whether the condition is a search the full-text index answers alone.
+    bool searchesIndexOnly() const;
+    // The full-text query (FTS5 syntax, trigram tokens) whose rows include every row the
+    // search matches: each run of three or more characters that the search holds outside
+    // its wildcards, as a phrase. Empty when there is no such run ("*", "RC", "a?b", "[0-9]")
+    // or the search holds a NUL character: such a search scans the table. exact: the
+    // query's rows are exactly the search's (a search without "*", "?" or "["), so no GLOB
+    // needs to check them.
+    static QString indexQuery(const QString &search, bool *exact = nullptr);
     // Whether the tally's rows of key match (the search is not looked at).
     bool admits(const LogStore::TallyKey &key) const;
     bool operator==(const LogCondition &other) const;
@@ -58,6 +68,10 @@ public:
     int count();
     // The rows at positions [first, end), at most end - first of them.
     QVector<LogRow> read(int first, int end);
+    // How many rows a search's read may expect to test one by one in date_time order before
+    // it takes the full-text index instead (default 20000, a few milliseconds; -1: always
+    // the index). The rows are the same either way.
+    void setWalkLimit(qint64 rows) { m_walkLimit = rows; }
 
 private:
     struct Mark {
@@ -75,12 +89,14 @@ private:
     QVector<LogRow> readFromDay(int first, int rows) const;
     QVector<LogRow> readFromNearerEnd(int first, int end);
     QString indexName() const;
+    bool walkFindsSooner(int rowsToPass) const;
 
     const LogStore *m_store;
     LogCondition m_condition;
     Mark m_mark;
     int m_count = 0;
     qint64 m_countRevision = -1;
+    qint64 m_walkLimit = 20000;
 };
 
 } // namespace plova

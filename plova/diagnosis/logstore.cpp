@@ -11,6 +11,7 @@ namespace plova {
 
 const char *const LogStore::DefaultFile = "DataBases/hmilog.db";
 const char *const LogStore::Table = "hmilogtb";
+const char *const LogStore::SearchTable = "hmilogfts";
 
 namespace {
 
@@ -26,6 +27,33 @@ const char *const Indexes[][2] = {
     {"hmilogtb_level_time", "level,date_time"},
     {"hmilogtb_rcid_level_time", "rcid,level,date_time"},
     {"hmilogtb_day", "rcid,level,substr(date_time,1,10)"},
+};
+
+// The full-text index of the four columns. Trigrams make every substring of three or more
+// characters searchable, case_sensitive 1 keeps them as GLOB compares them; the text itself
+// stays in the table (external content), the index holds only the trigrams and their
+// positions. columnsize=0: no ranking, so no per-row sizes.
+const char *const SearchIndex =
+    "CREATE VIRTUAL TABLE IF NOT EXISTS hmilogfts USING fts5(level,title,date_time,rcid,"
+    "content='hmilogtb',columnsize=0,tokenize='trigram case_sensitive 1')";
+
+// Whatever program writes the table, these keep the index in step with it. An external
+// content index forgets a row by being given the row's old values.
+const char *const SearchTriggers[][2] = {
+    {"hmilogtb_fts_insert",
+     "CREATE TRIGGER hmilogtb_fts_insert AFTER INSERT ON hmilogtb BEGIN "
+     "INSERT INTO hmilogfts(rowid,level,title,date_time,rcid) "
+     "VALUES (new.rowid,new.level,new.title,new.date_time,new.rcid); END"},
+    {"hmilogtb_fts_delete",
+     "CREATE TRIGGER hmilogtb_fts_delete AFTER DELETE ON hmilogtb BEGIN "
+     "INSERT INTO hmilogfts(hmilogfts,rowid,level,title,date_time,rcid) "
+     "VALUES ('delete',old.rowid,old.level,old.title,old.date_time,old.rcid); END"},
+    {"hmilogtb_fts_update",
+     "CREATE TRIGGER hmilogtb_fts_update AFTER UPDATE ON hmilogtb BEGIN "
+     "INSERT INTO hmilogfts(hmilogfts,rowid,level,title,date_time,rcid) "
+     "VALUES ('delete',old.rowid,old.level,old.title,old.date_time,old.rcid); "
+     "INSERT INTO hmilogfts(rowid,level,title,date_time,rcid) "
+     "VALUES (new.rowid,new.level,new.title,new.date_time,new.rcid); END"},
 };
 
 // Lines that go to the library's log file and the console.
@@ -80,6 +108,8 @@ bool LogStore::open()
     }
     const bool prepared = prepareTable(fresh);
     createIndexes();
+    if (prepared)
+        createSearchIndex();
     return prepared;
 }
 
@@ -115,6 +145,44 @@ bool LogStore::createIndexes()
     return m_indexed;
 }
 
+// The index is made, or made whole again, when it or any of its triggers is missing: a file of
+// an earlier version (seconds for a million rows, once), or a table dropped and made anew,
+// which took its triggers with it. Rows stored meanwhile without the triggers are then in
+// the index too.
+bool LogStore::createSearchIndex()
+{
+    m_searchIndexed = false;
+    const bool hadIndex = hasSchemaEntry(QStringLiteral("table"), QLatin1String(SearchTable));
+    if (!exec(QLatin1String(SearchIndex)).isActive()) {
+        fileLine(QLatin1Char('W'), QStringLiteral("no full-text index for the station log "
+                                                  "(FTS5 trigram missing); searches scan"));
+        return false;
+    }
+    bool whole = hadIndex;
+    for (const auto &trigger : SearchTriggers) {
+        if (hasSchemaEntry(QStringLiteral("trigger"), QLatin1String(trigger[0])))
+            continue;
+        whole = false;
+        if (!exec(QLatin1String(trigger[1])).isActive())
+            return false;
+    }
+    if (!whole
+        && !exec(QStringLiteral("INSERT INTO %1(%1) VALUES ('rebuild')")
+                     .arg(QLatin1String(SearchTable)))
+                .isActive()) {
+        return false;
+    }
+    m_searchIndexed = true;
+    return true;
+}
+
+bool LogStore::hasSchemaEntry(const QString &type, const QString &name) const
+{
+    QSqlQuery query = exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type=? AND name=?"),
+                           {type, name});
+    return query.next();
+}
+
 bool LogStore::isOpen() const
 {
     return m_db.isOpen();
@@ -127,6 +195,7 @@ void LogStore::close()
     commit();
     m_db.close();
     m_db = QSqlDatabase();
+    m_searchIndexed = false;
     m_tally.clear();
     m_rows = 0;
     m_tallyRead = false;

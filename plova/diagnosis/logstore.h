@@ -22,11 +22,20 @@ namespace plova {
 // tally of the rows per controller id, level and day, read once and kept up to date by every
 // insert, from which any filter's row count and the position of a page are found without a
 // scan (see LogPageReader).
+//
+// A search ("*<text>*" as a case-sensitive GLOB over the four columns) goes through the
+// full-text index "hmilogfts": an FTS5 table over the same columns with the trigram
+// tokenizer (case_sensitive 1), its content read from "hmilogtb" and kept in step by the
+// triggers "hmilogtb_fts_insert", "hmilogtb_fts_delete" and "hmilogtb_fts_update". The table
+// "hmilogtb" itself keeps its four columns, so a station of an earlier version still accepts
+// the file (and its inserts, through the triggers, keep the index in step). Without FTS5 or
+// its trigram tokenizer there is no index and a search scans the table.
 class LogStore
 {
 public:
     static const char *const DefaultFile;
     static const char *const Table;
+    static const char *const SearchTable; // "hmilogfts"
     static const int CommitBatch = 50;
 
     // Rows that share controller id, level and day (the first ten characters of date_time).
@@ -70,6 +79,8 @@ public:
 
     // True when the indexes exist, so that statements may name them.
     bool isIndexed() const { return m_indexed; }
+    // True when the full-text index exists and is in step with the table.
+    bool hasSearchIndex() const { return m_searchIndexed; }
     // Grows with every row stored: what was read at one revision is still in place while
     // the revision stays.
     qint64 revision() const { return m_revision; }
@@ -86,12 +97,15 @@ private:
     bool createTable() const;
     bool prepareTable(bool fresh);
     bool createIndexes();
+    bool createSearchIndex();
+    bool hasSchemaEntry(const QString &type, const QString &name) const;
 
     QString m_file;
     QSqlDatabase m_db;
     int m_pending = 0;
     bool m_inTransaction = false;
     bool m_indexed = false;
+    bool m_searchIndexed = false;
     qint64 m_revision = 0;
     mutable Tally m_tally;
     mutable qint64 m_rows = 0;

@@ -400,6 +400,30 @@ QStringList KNEmpression::varNames(const QString &type_name) const
     return names;
 }
 
+// Reading the names walks the whole program and project (tens of milliseconds with ten
+// thousand points), and a builder proposes names in runs: the set is kept while the
+// revisions of the analysis tree and of the project stay.
+const QSet<QString> &KNEmpression::takenNames(const QString &type_name) const
+{
+    KNHelper *helper = KNHelper::instance();
+    const quint64 analysis = helper ? helper->analyser()->revision() : 0;
+    const quint64 project = doral::m(QStringLiteral("plova.project"))->revision();
+    TakenNames &cache = m_takenNames;
+    if (!cache.read || cache.type != type_name || cache.module != m_module
+        || cache.analysis != analysis || cache.project != project) {
+        // The revisions are taken before the names: a change while they are read is seen
+        // next time.
+        const QStringList names = varNames(type_name);
+        cache.type = type_name;
+        cache.module = m_module;
+        cache.analysis = analysis;
+        cache.project = project;
+        cache.read = true;
+        cache.names = QSet<QString>(names.cbegin(), names.cend());
+    }
+    return cache.names;
+}
+
 // The last number of the start text raised by one (or "0" appended), then raised until the
 // name is neither a variable of the type nor taken.
 QString KNEmpression::newVarName(const QString &type_name, const QString &start,
@@ -417,11 +441,9 @@ QString KNEmpression::newVarName(const QString &type_name, const QString &start,
     } else {
         result += QLatin1Char('0');
     }
-    // The names are read once: they walk the whole program and project.
-    const QStringList names = varNames(type_name);
-    QSet<QString> used(names.cbegin(), names.cend());
-    used.unite(QSet<QString>(taken.cbegin(), taken.cend()));
-    while (used.contains(result)) {
+    const QSet<QString> &names = takenNames(type_name);
+    const QSet<QString> used(taken.cbegin(), taken.cend());
+    while (names.contains(result) || used.contains(result)) {
         const QString number = QString::number(n);
         if (!result.contains(number))
             break; // nothing left to count up

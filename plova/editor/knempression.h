@@ -6,6 +6,7 @@
 #include "language/knfunc.h"
 #include "language/knins.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -74,6 +75,7 @@ private:
     void connectUi();
     QStringList moduleNames() const;
     QStringList childNames(const QString &module, const QString &path) const;
+    const QSet<QString> &takenNames(const QString &type_name) const;
 
     QPushButton *m_btnFunc;
     QPushButton *m_btnIns;
@@ -98,4 +100,15 @@ private:
     QString m_module;
     KNFunc m_func;
     KNIns m_ins;
+    // The names of one type that newVarName avoids, read again only when the analysis tree,
+    // the project or the module has changed since.
+    struct TakenNames {
+        QString type;
+        QString module;
+        quint64 analysis = 0;
+        quint64 project = 0;
+        bool read = false;
+        QSet<QString> names;
+    };
+    mutable TakenNames m_takenNames;
 };

@@ -49,6 +49,15 @@ struct KNAnalyser::Entry
     QString group;  // Variable: "<SCOPE>.<type>"; Routine: "<SCOPE>.<KIND>"
     QVariant record; // KNVar, KNFunc or KNIns
     bool closesDeclarations = false;
+    QString text; // the line the record was read from
+
+    // The record is read from the text, so equal texts give equal records.
+    bool operator==(const Entry &other) const
+    {
+        return kind == other.kind && line == other.line && name == other.name
+            && group == other.group && closesDeclarations == other.closesDeclarations
+            && text == other.text;
+    }
 };
 
 // The branches of one file's node ("var.all", "func.LOCAL.PROC", ...), each looked up once.
@@ -70,6 +79,13 @@ struct KNAnalyser::FileResult
     QString base;
     int lastLine = -1;
     QVector<Entry> entries;
+
+    bool operator==(const FileResult &other) const
+    {
+        return outcome == other.outcome && path == other.path && base == other.base
+            && lastLine == other.lastLine && entries == other.entries;
+    }
+    bool operator!=(const FileResult &other) const { return !(*this == other); }
 };
 
 KNAnalyser::KNAnalyser(const KNGrammar *grammar, QObject *parent)
@@ -87,8 +103,12 @@ KNAnalyser::KNAnalyser(const KNGrammar *grammar, QObject *parent)
     const QString keyword = KNGrammar::instructionTypeName(KNDefines::SocketCreate);
     if (m_grammar->pattern(KNGrammar::instructionCaptureKey(KNDefines::SocketCreate))
             .contains(keyword, Qt::CaseInsensitive)) {
-        m_socketKeyword = keyword;
+        m_socketKeyword = QStringMatcher(keyword, Qt::CaseInsensitive);
     }
+    // Likewise a routine's end: the pattern starts with "END", so the line holds it; most
+    // lines of a routine do not. Any other pattern is tried on every line.
+    if (m_grammar->pattern(QStringLiteral("func_end")).startsWith(QLatin1String("^\\s*END")))
+        m_endKeyword = QStringMatcher(QStringLiteral("END"), Qt::CaseInsensitive);
 }
 
 KNAnalyser::~KNAnalyser()
@@ -121,6 +141,12 @@ bool KNAnalyser::contains(const QString &path, const QString &name) const
     return children.contains(name, Qt::CaseInsensitive);
 }
 
+quint64 KNAnalyser::revision() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_tree->revision();
+}
+
 void KNAnalyser::analyseFile(QObject *context, QString file_path, bool has_signal)
 {
     if (stopped())
@@ -128,7 +154,9 @@ void KNAnalyser::analyseFile(QObject *context, QString file_path, bool has_signa
     const FileResult result = readFile(file_path);
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        store(context, result);
+        // A file stored last stays where it is: refilled, or kept when it reads the same.
+        if (!refillLast(context, result))
+            store(context, result);
     }
     if (has_signal)
         emit fileAnalysed(context, result.base);
@@ -157,10 +185,13 @@ void KNAnalyser::analyseProgram(QObject *context, QString program_path)
     }
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        m_tree->clear(context, true, false);
-        m_tree->set(context, program_path);
-        for (const FileResult &result : qAsConst(results))
-            store(context, result);
+        if (!refillInPlace(context, program_path, results)) {
+            m_tree->clear(context, true, false);
+            m_kept.clear();
+            m_tree->set(context, program_path);
+            for (const FileResult &result : qAsConst(results))
+                store(context, result);
+        }
     }
     emit programAnalysed(context);
 }
@@ -174,6 +205,7 @@ void KNAnalyser::stopAnalysing()
             m_tree = doral::ModuleManager::emptyMobj();
         }
         delete old;
+        m_kept.clear();
     }
     // Only a worker thread is ended; an analyser used on the main thread just stops.
     if (QCoreApplication::instance() && thread() != QCoreApplication::instance()->thread())
@@ -223,6 +255,7 @@ void KNAnalyser::parseLines(const QString &text, FileResult *result) const
     bool declarationsClosed = false;
     bool inRoutine = false;
     QString routine;
+    QString line;
     int number = 0;
     for (int start = 0; start < text.size(); ++number) {
         int end = text.indexOf(QLatin1Char('\n'), start);
@@ -232,15 +265,16 @@ void KNAnalyser::parseLines(const QString &text, FileResult *result) const
         start = end + 1;
         if (ref.isEmpty() || isComment(ref))
             continue;
-        const QString line = ref.toString();
+        // One buffer for every line: it is copied only when a parser keeps the whole line.
+        line.setUnicode(ref.unicode(), ref.size());
         if (!declarationsClosed) {
             KNVar var;
             if (m_grammar->parseVar(line, &var)) {
                 const QString group =
                     joined(KNGrammar::enumKey(QStringLiteral("ScopeType"), var.scope),
                            KNGrammar::dataTypeName(var.type).toLower());
-                result->entries.append(
-                    {Entry::Variable, number, var.name, group, QVariant::fromValue(var)});
+                result->entries.append({Entry::Variable, number, var.name, group,
+                                        QVariant::fromValue(var), false, line});
                 continue;
             }
         }
@@ -252,20 +286,21 @@ void KNAnalyser::parseLines(const QString &text, FileResult *result) const
                 joined(KNGrammar::enumKey(QStringLiteral("ScopeType"), func.scope),
                        KNGrammar::enumKey(QStringLiteral("FuncType"), func.type));
             result->entries.append({Entry::Routine, number, func.name, group,
-                                    QVariant::fromValue(func), !declarationsClosed});
+                                    QVariant::fromValue(func), !declarationsClosed, line});
             declarationsClosed = true;
             inRoutine = true;
             routine = func.name;
             continue;
         }
         KNFunc closing;
-        if (m_grammar->parseFuncEnd(line, &closing)) {
-            result->entries.append({Entry::RoutineEnd, number, routine, QString(), QVariant()});
+        if (m_endKeyword.indexIn(line) >= 0 && m_grammar->parseFuncEnd(line, &closing)) {
+            result->entries.append(
+                {Entry::RoutineEnd, number, routine, QString(), QVariant(), false, QString()});
             inRoutine = false;
             continue;
         }
         QHash<QString, QString> values;
-        if (line.contains(m_socketKeyword, Qt::CaseInsensitive)
+        if (m_socketKeyword.indexIn(line) >= 0
             && m_grammar->parseInstruction(line, KNDefines::SocketCreate, &values)) {
             QString name = values.value(m_socketField);
             if (name.isEmpty())
@@ -276,7 +311,7 @@ void KNAnalyser::parseLines(const QString &text, FileResult *result) const
             ins.text = line;
             result->entries.append({Entry::Socket, number, name,
                                     KNGrammar::instructionTypeName(ins.type),
-                                    QVariant::fromValue(ins)});
+                                    QVariant::fromValue(ins), false, line});
         }
     }
     result->lastLine = number - 1;
@@ -287,14 +322,66 @@ void KNAnalyser::store(QObject *context, const FileResult &result)
 {
     if (m_tree->hasCmobj(result.base))
         m_tree->remove(context, result.base);
+    m_kept.remove(result.base);
     if (result.outcome == FileResult::Nameless)
         return;
     m_tree->set(context, result.base, result.path);
+    fill(m_tree->cmobj(result.base), result);
+}
+
+// The tree as the folder's results would build it from scratch, without building again what
+// it holds already: when the folder's files are those of the tree, in its order, a file that
+// reads as before keeps its node and another one has its node refilled in place. False when
+// the files differ (the tree is then built anew). Runs under m_lock.
+bool KNAnalyser::refillInPlace(QObject *context, const QString &programPath,
+                               const QVector<FileResult> &results)
+{
+    const QVector<ModuleObject *> files = m_tree->cmobjs();
+    const QVariant path = m_tree->get();
+    if (files.size() != results.size() || !path.isValid() || path.toString() != programPath)
+        return false;
+    for (int i = 0; i < results.size(); ++i) {
+        if (results.at(i).outcome == FileResult::Nameless
+            || files.at(i)->name() != results.at(i).base)
+            return false;
+    }
+    for (int i = 0; i < results.size(); ++i)
+        refill(context, files.at(i), results.at(i));
+    return true;
+}
+
+// analyseFile of the file stored last: its node would be removed and added again at the end,
+// where it is already. False for any other file. Runs under m_lock.
+bool KNAnalyser::refillLast(QObject *context, const FileResult &result)
+{
+    if (result.outcome == FileResult::Nameless || m_tree->cmobjCount() == 0)
+        return false;
+    ModuleObject *last = m_tree->cmobj(m_tree->cmobjCount() - 1);
+    if (last->name() != result.base)
+        return false;
+    refill(context, last, result);
+    return true;
+}
+
+void KNAnalyser::refill(QObject *context, ModuleObject *file, const FileResult &result)
+{
+    const auto kept = m_kept.constFind(result.base);
+    if (kept != m_kept.cend() && kept.value() == result)
+        return;
+    file->clear(context, true, false);
+    file->set(context, result.path);
+    fill(file, result);
+}
+
+// The file's children, written without signals: nothing watches a node that is being built
+// (the file's node itself announces its changes).
+void KNAnalyser::fill(ModuleObject *file, const FileResult &result)
+{
+    m_kept.insert(result.base, result);
     if (result.outcome == FileResult::Unreadable)
         return;
-    ModuleObject *file = m_tree->cmobj(result.base);
-    file->set(this, QStringLiteral("declare.s"), 0);
-    file->set(this, QStringLiteral("declare.e"), result.lastLine);
+    file->set(this, QStringLiteral("declare.s"), 0, false);
+    file->set(this, QStringLiteral("declare.e"), result.lastLine, false);
     Branches branches{file, this, {}};
     for (const Entry &entry : result.entries) {
         switch (entry.kind) {
@@ -305,7 +392,7 @@ void KNAnalyser::store(QObject *context, const FileResult &result)
             storeRecord(&branches, QStringLiteral("func"), entry, QStringLiteral("s"));
             storeEndLine(&branches, entry);
             if (entry.closesDeclarations)
-                file->set(this, QStringLiteral("declare.e"), entry.line);
+                file->set(this, QStringLiteral("declare.e"), entry.line, false);
             break;
         case Entry::RoutineEnd:
             storeEndLine(&branches, entry);
@@ -322,17 +409,18 @@ void KNAnalyser::storeRecord(Branches *branches, const QString &area, const Entr
                              const QString &lineChild)
 {
     ModuleObject *all = branches->at(joined(area, QStringLiteral("all")));
-    all->set(this, entry.name, entry.record);
+    all->set(this, entry.name, entry.record, false);
     ModuleObject *record = all->cmobj(entry.name);
-    record->set(this, lineChild, entry.line);
-    branches->at(joined(area, entry.group))->set(this, entry.name, QVariant::fromValue(record));
+    record->set(this, lineChild, entry.line, false);
+    branches->at(joined(area, entry.group))
+        ->set(this, entry.name, QVariant::fromValue(record), false);
 }
 
 void KNAnalyser::storeEndLine(Branches *branches, const Entry &entry)
 {
     branches->at(QStringLiteral("func.all"))
         ->cmobj(entry.name)
-        ->set(this, QStringLiteral("e"), entry.line);
+        ->set(this, QStringLiteral("e"), entry.line, false);
 }
 
 // A branch is created the first time an entry needs it, so the children keep the order in

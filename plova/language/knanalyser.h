@@ -3,9 +3,11 @@
 
 #include "language/languageglobal.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QStringMatcher>
 #include <QVariant>
 
 #include <mutex>
@@ -60,6 +62,9 @@ public:
     QVariant value(const QString &path) const;
     // Whether a child of kn.<path> bears the name, in any letter case.
     bool contains(const QString &path, const QString &name) const;
+    // Changes whenever the tree does (values are never reused): what was read from the tree
+    // at one revision still holds while the revision stays.
+    quint64 revision() const;
 
 signals:
     void fileAnalysed(QObject *context, QString file_name);
@@ -81,6 +86,11 @@ private:
     FileResult readFile(const QString &filePath) const;
     void parseLines(const QString &text, FileResult *result) const;
     void store(QObject *context, const FileResult &result);
+    bool refillInPlace(QObject *context, const QString &programPath,
+                       const QVector<FileResult> &results);
+    bool refillLast(QObject *context, const FileResult &result);
+    void refill(QObject *context, doral::ModuleObject *file, const FileResult &result);
+    void fill(doral::ModuleObject *file, const FileResult &result);
     void storeRecord(Branches *branches, const QString &area, const Entry &entry,
                      const QString &lineChild);
     void storeEndLine(Branches *branches, const Entry &entry);
@@ -90,12 +100,18 @@ private:
 
     const KNGrammar *m_grammar;
     QString m_socketField;   // the field of the SocketCreate template that names the socket
-    QString m_socketKeyword; // in every SocketCreate statement (empty: no such guarantee)
+    // Finds the keyword that every SocketCreate statement holds (empty: no such guarantee).
+    QStringMatcher m_socketKeyword;
+    // Finds "END" in every line that can end a routine (empty: no such guarantee).
+    QStringMatcher m_endKeyword;
     // "kn", or the shared empty node once stopped. Written only on the analyser's thread and
     // only under m_lock; read there freely and elsewhere only under m_lock.
     doral::ModuleObject *m_tree;
     // A standard mutex rather than QMutex: its hand-over is visible to ThreadSanitizer.
     mutable std::mutex m_lock;
+    // What each file node of the tree was built from, so that a file that reads the same
+    // again keeps its node. Used on the analyser's thread only.
+    QHash<QString, FileResult> m_kept;
 };
 
 #endif

@@ -169,7 +169,20 @@ QString KNGrammar::pattern(const QString &key) const
 
 QStringList KNGrammar::captures(const QString &text, const QString &pattern, bool minimal) const
 {
-    const QRegularExpression expression = compiled(pattern, minimal);
+    return groupsOf(compiled(pattern, minimal), text);
+}
+
+// The parsers ask on every line: the table key is short to hash, the pattern text is not.
+QStringList KNGrammar::capturesByKey(const QString &text, const QString &key) const
+{
+    const auto it = m_byKey.constFind(key);
+    if (it != m_byKey.cend() && it.value().pattern() == patterns.value(key))
+        return groupsOf(it.value(), text);
+    return groupsOf(compiled(pattern(key), false), text);
+}
+
+QStringList KNGrammar::groupsOf(const QRegularExpression &expression, const QString &text)
+{
     const QRegularExpressionMatch match = expression.match(text.trimmed());
     if (!match.hasMatch())
         return QStringList();

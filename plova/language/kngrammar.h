@@ -145,6 +145,13 @@ private:
 
     QRegularExpression compiled(const QString &patternText, bool minimal) const;
     QRegularExpression compiledByKey(const QString &key) const;
+    // captures(text, pattern(key)) without looking the expression up by its whole text.
+    QStringList capturesByKey(const QString &text, const QString &key) const;
+    static QStringList groupsOf(const QRegularExpression &expression, const QString &text);
+    bool parseFieldsByKey(const QString &text, const QString &patternKey,
+                          const QString &templateText, QHash<QString, QString> *values) const;
+    bool fillFields(const QString &templateText, const QStringList &parts,
+                    QHash<QString, QString> *values) const;
     bool readDimensions(const QString &brackets, int *d1, int *d2, int *d3) const;
     QString declarationShapeError(const KNVar &var) const;
     bool readElements(const QString &value, int type, int d1, int d2, int d3,

@@ -194,7 +194,7 @@ bool KNGrammar::readElements(const QString &value, int type, int d1, int d2, int
 
 bool KNGrammar::parseFunc(const QString &line, KNFunc *func) const
 {
-    const QStringList groups = captures(line, pattern(QStringLiteral("func_in_line")));
+    const QStringList groups = capturesByKey(line, QStringLiteral("func_in_line"));
     if (groups.size() < 3)
         return false;
     QString scope = groups.at(0).toUpper();
@@ -215,7 +215,7 @@ bool KNGrammar::parseFunc(const QString &line, KNFunc *func) const
 
 bool KNGrammar::parseFuncEnd(const QString &line, KNFunc *func) const
 {
-    const QStringList groups = captures(line, pattern(QStringLiteral("func_end")));
+    const QStringList groups = capturesByKey(line, QStringLiteral("func_end"));
     if (groups.isEmpty())
         return false;
     func->type = funcTypeFromName(groups.first().toUpper());

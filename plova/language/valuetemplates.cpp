@@ -83,8 +83,8 @@ bool KNGrammar::buildValue(const QHash<QString, QString> &values, int type, QStr
 bool KNGrammar::parseInstruction(const QString &statement, int type,
                                  QHash<QString, QString> *values) const
 {
-    return parseFields(statement, pattern(instructionCaptureKey(type)),
-                       templates.value(instructionTemplateKey(type)), values);
+    return parseFieldsByKey(statement, instructionCaptureKey(type),
+                            templates.value(instructionTemplateKey(type)), values);
 }
 
 bool KNGrammar::parseByKey(const QString &text, const QString &key,
@@ -186,8 +186,20 @@ bool KNGrammar::compose(const QHash<QString, QString> &values, const QString &te
 bool KNGrammar::parseFields(const QString &text, const QString &patternText,
                             const QString &templateText, QHash<QString, QString> *values) const
 {
+    return fillFields(templateText, captures(text, patternText, false), values);
+}
+
+bool KNGrammar::parseFieldsByKey(const QString &text, const QString &patternKey,
+                                 const QString &templateText,
+                                 QHash<QString, QString> *values) const
+{
+    return fillFields(templateText, capturesByKey(text, patternKey), values);
+}
+
+bool KNGrammar::fillFields(const QString &templateText, const QStringList &parts,
+                           QHash<QString, QString> *values) const
+{
     const QStringList fields = fieldsOf(templateText);
-    const QStringList parts = captures(text, patternText, false);
     if (fields.size() != parts.size())
         return false;
     values->clear();

@@ -95,6 +95,7 @@ private slots:
     void rowsWithoutDateTimeAreStillListed();
     void searchMatchesCaseSensitiveGlob_data();
     void searchMatchesCaseSensitiveGlob();
+    void indexedSearchEqualsTheScan();
     void withoutStoreNothingMatches();
 
 private:
@@ -155,6 +156,8 @@ void TestLogPageReader::everyWayToAPageListsThePlainStatementsRows()
     QFETCH(LogCondition, condition);
     fill(1000);
     LogPageReader reader(m_store.get());
+    // The search's pages through the index (small tables would walk).
+    reader.setWalkLimit(-1);
     reader.setCondition(condition);
     const int count = reader.count();
     QCOMPARE(count, plainCount(*m_store, condition));
@@ -263,36 +266,110 @@ void TestLogPageReader::rowsWithoutDateTimeAreStillListed()
     QCOMPARE(walked.mid(50), QStringList({"undated 2", "undated 1"}));
 }
 
+// The search through the full-text index lists what the GLOB scan lists; the column index
+// says whether the search goes through the index or, too short for it, scans.
 void TestLogPageReader::searchMatchesCaseSensitiveGlob_data()
 {
     QTest::addColumn<QString>("search");
     QTest::addColumn<QStringList>("found");
-    QTest::newRow("Conn") << "Conn" << QStringList{"Connection with RC established"};
-    QTest::newRow("conn finds nothing") << "conn" << QStringList();
-    QTest::newRow("apostrophe literally") << "robot's" << QStringList{"The robot's arm"};
-    QTest::newRow("quote and dash") << "'; --" << QStringList{"a'; --b"};
+    QTest::addColumn<bool>("indexed");
+    const QString connection = QStringLiteral("Connection with RC established");
+    const QString robot = QStringLiteral("The robot's arm");
+    const QString quote = QStringLiteral("a'; --b");
+    const QString brackets = QStringLiteral("[x] \"quoted\" \u5173\u8282 3");
+    QTest::newRow("Conn") << "Conn" << QStringList{connection} << true;
+    QTest::newRow("conn finds nothing") << "conn" << QStringList() << true;
+    QTest::newRow("apostrophe literally") << "robot's" << QStringList{robot} << true;
+    QTest::newRow("quote and dash") << "'; --" << QStringList{quote} << true;
     QTest::newRow("star lists everything")
-        << "*"
-        << QStringList{"a'; --b", "The robot's arm", "Connection with RC established"};
-    QTest::newRow("question mark is a wildcard") << "rob?t" << QStringList{"The robot's arm"};
-    QTest::newRow("controller id column") << "RC9" << QStringList{"a'; --b"};
-    QTest::newRow("date column") << "01-03" << QStringList{"Connection with RC established"};
+        << "*" << QStringList{brackets, quote, robot, connection} << false;
+    QTest::newRow("question mark is a wildcard") << "rob?t" << QStringList{robot} << true;
+    QTest::newRow("question mark alone scans")
+        << "R?" << QStringList{quote, robot, connection} << false;
+    QTest::newRow("controller id column") << "RC9" << QStringList{quote} << true;
+    QTest::newRow("two characters scan") << "RC" << QStringList{quote, robot, connection}
+                                         << false;
+    QTest::newRow("date column") << "01-03" << QStringList{connection} << true;
+    QTest::newRow("level column") << "warn" << QStringList{robot} << true;
+    QTest::newRow("set") << "[TC]onn" << QStringList{connection} << true;
+    QTest::newRow("set alone scans") << "[x]" << QStringList{brackets} << false;
+    QTest::newRow("bracket taken literally in a set") << "[[]x]" << QStringList{brackets}
+                                                       << false;
+    QTest::newRow("negated set") << "[^C]onnect" << QStringList() << true;
+    QTest::newRow("unclosed set matches nothing") << "Conn[ec" << QStringList() << true;
+    QTest::newRow("closing bracket is literal") << "x] \"" << QStringList{brackets} << true;
+    QTest::newRow("double quotes") << "\"quoted\"" << QStringList{brackets} << true;
+    QTest::newRow("star inside") << "with*established" << QStringList{connection} << true;
+    QTest::newRow("across columns finds nothing") << "established2025" << QStringList()
+                                                  << true;
+    QTest::newRow("three characters outside Latin")
+        << QStringLiteral("\u5173\u8282 ") << QStringList{brackets} << true;
 }
 
 void TestLogPageReader::searchMatchesCaseSensitiveGlob()
 {
     QFETCH(QString, search);
     QFETCH(QStringList, found);
+    QFETCH(bool, indexed);
+    QVERIFY(m_store->hasSearchIndex());
     m_store->insert(entry(QStringLiteral("info"), QStringLiteral("Connection with RC established"),
                           QStringLiteral("2025-01-03/10:00:00"), QStringLiteral("RC1")));
     m_store->insert(entry(QStringLiteral("warning"), QStringLiteral("The robot's arm"),
                           QStringLiteral("2025-01-04/10:00:00"), QStringLiteral("RC1")));
     m_store->insert(entry(QStringLiteral("error"), QStringLiteral("a'; --b"),
                           QStringLiteral("2025-01-05/10:00:00"), QStringLiteral("RC9")));
+    m_store->insert(entry(QStringLiteral("info"),
+                          QStringLiteral("[x] \"quoted\" \u5173\u8282 3"),
+                          QStringLiteral("2025-01-06/10:00:00"), QStringLiteral("X1")));
+    QCOMPARE(!LogCondition::indexQuery(search).isEmpty(), indexed);
     LogPageReader reader(m_store.get());
-    reader.setCondition(condition(false, {}, search));
+    reader.setWalkLimit(-1);
+    const LogCondition c = condition(false, {}, search);
+    reader.setCondition(c);
     QCOMPARE(reader.count(), found.size());
     QCOMPARE(titles(reader.read(0, Rows)), found);
+    QCOMPARE(plainCount(*m_store, c), found.size());
+    QCOMPARE(plainPage(*m_store, c, 0, Rows), found);
+}
+
+// Random texts and random searches over a small alphabet full of wildcards, quotes and
+// letters of both cases: the index gives what the scan gives, count and order.
+void TestLogPageReader::indexedSearchEqualsTheScan()
+{
+    QVERIFY(m_store->hasSearchIndex());
+    const QString alphabet = QStringLiteral("aAbB *?[]^\"'-\u00e9\u5173");
+    QRandomGenerator random(5);
+    const auto text = [&](int length) {
+        QString t;
+        for (int i = 0; i < length; ++i)
+            t += alphabet.at(random.bounded(alphabet.size()));
+        return t;
+    };
+    for (int i = 0; i < 400; ++i) {
+        m_store->insert(entry(text(random.bounded(1, 4)), text(random.bounded(0, 12)),
+                              QStringLiteral("2025-01-01/10:%1:%2")
+                                  .arg(i / 60, 2, 10, QLatin1Char('0'))
+                                  .arg(i % 60, 2, 10, QLatin1Char('0')),
+                              text(random.bounded(0, 4))));
+    }
+    m_store->commit();
+    int indexed = 0;
+    for (int i = 0; i < 300; ++i) {
+        const LogCondition c = condition(
+            i % 5 == 0, i % 7 == 0 ? QStringList{"a"} : QStringList(), text(random.bounded(1, 6)));
+        indexed += LogCondition::indexQuery(c.search).isEmpty() ? 0 : 1;
+        const int count = plainCount(*m_store, c);
+        const QStringList plain = plainPage(*m_store, c, 0, 400);
+        // Pages found through the index, and by walking the date_time order.
+        for (const qint64 walkLimit : {qint64(-1), qint64(1000000)}) {
+            LogPageReader reader(m_store.get());
+            reader.setWalkLimit(walkLimit);
+            reader.setCondition(c);
+            QVERIFY2(reader.count() == count, qPrintable(c.search));
+            QVERIFY2(titles(reader.read(0, 400)) == plain, qPrintable(c.search));
+        }
+    }
+    QVERIFY(indexed > 100);
 }
 
 void TestLogPageReader::withoutStoreNothingMatches()

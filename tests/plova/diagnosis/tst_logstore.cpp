@@ -18,6 +18,9 @@ namespace {
 const QString Reader = QStringLiteral("reader");
 const QStringList Indexes{"hmilogtb_day", "hmilogtb_level_time", "hmilogtb_rcid_level_time",
                           "hmilogtb_rcid_time", "hmilogtb_time"};
+// The full-text index: its table and the tables FTS5 keeps it in.
+const QStringList SearchTables{"hmilogfts", "hmilogfts_config", "hmilogfts_data",
+                               "hmilogfts_idx"};
 
 // A second connection, as another program would open the file: it sees committed rows only.
 class ReaderConnection
@@ -58,6 +61,13 @@ public:
         return run(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND "
                                   "tbl_name='hmilogtb' ORDER BY name"));
     }
+    // The titles of the rows the full-text index finds for the query, in row order.
+    QStringList searched(const QString &query) const
+    {
+        return run(QStringLiteral("SELECT title FROM hmilogtb WHERE rowid IN (SELECT rowid "
+                                  "FROM hmilogfts WHERE hmilogfts MATCH '%1') ORDER BY rowid")
+                       .arg(query));
+    }
     int count() const
     {
         return run(QStringLiteral("SELECT count(*) FROM hmilogtb")).value(0).toInt();
@@ -97,6 +107,7 @@ private slots:
     void rowsAreCommittedInBatchesOfFifty();
     void closingCommitsWhatIsPending();
     void valuesAreStoredAsGiven();
+    void searchIndexFollowsEveryWrite();
     void storeThatCannotOpenRunsNoStatement();
     void tallyCountsRowsPerControllerLevelAndDay();
 
@@ -158,7 +169,52 @@ void TestLogStore::existingTableIsCheckedByItsColumns()
     QCOMPARE(reader.indexes(), Indexes);
     QCOMPARE(reader.run(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
                                        "ORDER BY name")),
-             QStringList({"hmilogtb", "other"}));
+             SearchTables + QStringList({"hmilogtb", "other"}));
+    // Rows kept from before the index are in it; a table made anew leaves none behind.
+    QCOMPARE(reader.searched(QStringLiteral("\"old\"")),
+             rowsKept ? QStringList({"old"}) : QStringList());
+}
+
+// The index follows every write to the table, also those of a program that knows nothing of
+// it (an earlier version of the station, a database tool), and a file whose index lost its
+// triggers has it made whole again.
+void TestLogStore::searchIndexFollowsEveryWrite()
+{
+    {
+        plova::LogStore store(m_file);
+        QVERIFY(store.open());
+        QVERIFY(store.hasSearchIndex());
+        store.insert(entry(QStringLiteral("Connection with RC established")));
+        store.insert(entry(QStringLiteral("Disconnected with RC")));
+    }
+    ReaderConnection reader(m_file);
+    QCOMPARE(reader.searched(QStringLiteral("\"Conn\"")),
+             QStringList({"Connection with RC established"}));
+    QCOMPARE(reader.searched(QStringLiteral("\"with RC\"")),
+             QStringList({"Connection with RC established", "Disconnected with RC"}));
+    reader.run(QStringLiteral("INSERT INTO hmilogtb VALUES ('info','Joint 3 over speed limit',"
+                              "'2024-05-02/10:00:00','RC1')"));
+    reader.run(QStringLiteral("UPDATE hmilogtb SET title='Reconnected' WHERE title LIKE "
+                              "'Disconnected%'"));
+    reader.run(QStringLiteral("DELETE FROM hmilogtb WHERE title LIKE 'Connection%'"));
+    QCOMPARE(reader.searched(QStringLiteral("\"with RC\"")), QStringList());
+    QCOMPARE(reader.searched(QStringLiteral("\"onnect\"")), QStringList({"Reconnected"}));
+    QCOMPARE(reader.searched(QStringLiteral("\"Joint 3\"")),
+             QStringList({"Joint 3 over speed limit"}));
+    // The table's columns are as an earlier version checks them.
+    QCOMPARE(reader.columns(), QStringList({"level", "title", "date_time", "rcid"}));
+
+    reader.run(QStringLiteral("DROP TRIGGER hmilogtb_fts_insert"));
+    reader.run(QStringLiteral("INSERT INTO hmilogtb VALUES ('info','unseen',"
+                              "'2024-05-03/10:00:00','RC1')"));
+    QCOMPARE(reader.searched(QStringLiteral("\"unseen\"")), QStringList());
+    {
+        plova::LogStore store(m_file);
+        QVERIFY(store.open());
+        QVERIFY(store.hasSearchIndex());
+    }
+    QCOMPARE(reader.searched(QStringLiteral("\"unseen\"")), QStringList({"unseen"}));
+    QCOMPARE(reader.searched(QStringLiteral("\"onnect\"")), QStringList({"Reconnected"}));
 }
 
 void TestLogStore::rowsAreCommittedInBatchesOfFifty()

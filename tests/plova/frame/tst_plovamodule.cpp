@@ -340,7 +340,11 @@ void TestPlovaModule::logModuleIsRegisteredAndPreparesTheStore()
                                                     QStringLiteral("reader"));
         db.setDatabaseName(QStringLiteral("DataBases/hmilog.db"));
         QVERIFY(db.open());
-        QCOMPARE(db.tables(), QStringList({"hmilogtb"}));
+        // The log table and its full-text index (the index's table and FTS5's own).
+        QStringList tables = db.tables();
+        tables.sort();
+        QCOMPARE(tables, QStringList({"hmilogfts", "hmilogfts_config", "hmilogfts_data",
+                                      "hmilogfts_idx", "hmilogtb"}));
         QSqlQuery columns(QStringLiteral("pragma table_info([hmilogtb])"), db);
         QStringList names;
         while (columns.next())

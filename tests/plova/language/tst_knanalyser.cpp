@@ -62,6 +62,8 @@ private slots:
     void windowsLineEndsCountOneLineEach();
     void legacyEncodingIsReadAsGb18030();
     void taskFolderReplacesTheWholeTree();
+    void reanalysedFolderEqualsAFreshAnalysis_data();
+    void reanalysedFolderEqualsAFreshAnalysis();
     void missingFolderEmptiesTheTree();
     void stoppedAnalyserIgnoresEveryRequest();
     void readersAnswerForAbsentPaths();
@@ -264,6 +266,71 @@ void TestKNAnalyser::taskFolderReplacesTheWholeTree()
         QCOMPARE(analysistree::dump(*m_analyser, name),
                  expectedLines(sourceData(QStringLiteral("analyser/%1.kn").arg(name))));
     }
+}
+
+// An analysis that keeps the nodes of files that read as before, or refills them in place,
+// leaves the tree a fresh analyser builds from the same files, order and pointers included.
+void TestKNAnalyser::reanalysedFolderEqualsAFreshAnalysis_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("nothing changed") << "none";
+    QTest::newRow("a routine added") << "routine";
+    QTest::newRow("a line inserted moves every line") << "shift";
+    QTest::newRow("a file emptied") << "empty";
+    QTest::newRow("a file removed") << "remove";
+    QTest::newRow("a file added") << "add";
+    QTest::newRow("the last file alone, changed") << "last";
+    QTest::newRow("the first file alone, changed") << "first";
+}
+
+void TestKNAnalyser::reanalysedFolderEqualsAFreshAnalysis()
+{
+    QFETCH(QString, change);
+    QTemporaryDir dir;
+    const QDir task(dir.path());
+    for (const char *name : {"declarations", "routines", "sockets"}) {
+        const QString file = QString::fromLatin1(name) + QStringLiteral(".mod");
+        QVERIFY(QFile::copy(sourceData(QStringLiteral("analyser/") + file), task.filePath(file)));
+        QFile::setPermissions(task.filePath(file), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    m_analyser->analyseProgram(&m_context, dir.path());
+    const QStringList files = m_analyser->names(QString());
+    const QString first = task.filePath(files.first() + QStringLiteral(".mod"));
+    const QString last = task.filePath(files.last() + QStringLiteral(".mod"));
+    const QString routines = task.filePath(QStringLiteral("routines.mod"));
+    const auto append = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        return file.open(QIODevice::Append) && file.write(bytes) == bytes.size();
+    };
+    if (change == QLatin1String("routine"))
+        QVERIFY(append(routines, "\nPROC added()\nENDPROC\n"));
+    else if (change == QLatin1String("shift"))
+        QVERIFY(writeFile(routines, "\n" + QFile(sourceData("analyser/routines.mod")).readAll()));
+    else if (change == QLatin1String("empty"))
+        QVERIFY(writeFile(routines, QByteArray()));
+    else if (change == QLatin1String("remove"))
+        QVERIFY(QFile::remove(routines));
+    else if (change == QLatin1String("add"))
+        QVERIFY(writeFile(task.filePath(QStringLiteral("added.mod")), "PROC more()\nENDPROC\n"));
+    if (change == QLatin1String("last") || change == QLatin1String("first")) {
+        const QString path = change == QLatin1String("last") ? last : first;
+        QVERIFY(append(path, "\nPROC added()\nENDPROC\n"));
+        m_analyser->analyseFile(&m_context, path);
+    } else {
+        m_analyser->analyseProgram(&m_context, dir.path());
+    }
+
+    KNAnalyser fresh(&m_grammar);
+    if (change == QLatin1String("last") || change == QLatin1String("first")) {
+        // What the same requests give from scratch: the folder as it was, then the file.
+        fresh.analyseProgram(&m_context, dir.path());
+        fresh.analyseFile(&m_context, change == QLatin1String("last") ? last : first);
+    } else {
+        fresh.analyseProgram(&m_context, dir.path());
+    }
+    QCOMPARE(m_analyser->names(QString()), fresh.names(QString()));
+    QCOMPARE(m_analyser->value(QString()), fresh.value(QString()));
+    QCOMPARE(analysistree::dump(*m_analyser, QString()), analysistree::dump(fresh, QString()));
 }
 
 void TestKNAnalyser::missingFolderEmptiesTheTree()
