@@ -356,19 +356,19 @@
     </message>
     <message>
         <source>Socket connection</source>
-        <translation>Socket连接</translation>
+        <translation>套接字连接</translation>
     </message>
     <message>
         <source>Reading the socket settings</source>
-        <translation>读取Socket参数</translation>
+        <translation>读取套接字参数</translation>
     </message>
     <message>
         <source>Reading the socket state</source>
-        <translation>读取Socket状态</translation>
+        <translation>读取套接字状态</translation>
     </message>
     <message>
         <source>Writing the socket settings</source>
-        <translation>设置Socket参数</translation>
+        <translation>设置套接字参数</translation>
     </message>
     <message>
         <source>Reading the current project</source>
