@@ -254,8 +254,10 @@ void TestLogModule::popUpFollowsTheWindow()
         window->resize(size);
         const int gap = mestra::ThemeManager::getSize(2);
         const int bar = station.host.statusBar->height();
-        QTRY_COMPARE(popUp->geometry().bottomRight() + QPoint(1, 1),
-                     QPoint(size.width() - gap, size.height() - bar - gap));
+        // Bottom-right where no control lies there, else another free spot: always inside the
+        // window, above the status bar.
+        const QRect area(gap, gap, size.width() - 2 * gap, size.height() - bar - 2 * gap);
+        QTRY_VERIFY(area.contains(popUp->geometry()));
     }
 }
 

@@ -244,6 +244,8 @@ void TestFrameListPage::init()
                               QStringLiteral("RC1/proj"), 10000);
     // Pushes need a pull on this connection; the station's own may have failed under load.
     QVERIFY(KNHelper::instance()->pullWorkspace(true, false));
+    // The connection makes the station an operator; an administrator edits the frames.
+    node("mestra.r.level")->set(this, 2);
 }
 
 void TestFrameListPage::cleanup()

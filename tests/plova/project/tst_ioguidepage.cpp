@@ -112,6 +112,8 @@ void TestIoGuidePage::init()
     QVERIFY(fixture::connectTo(m_sim));
     QTRY_COMPARE_WITH_TIMEOUT(node("plova.project.cur_project")->getString(),
                               QStringLiteral("RC1/proj"), 10000);
+    // The connection makes the station an operator; an administrator edits the signals.
+    node("mestra.r.level")->set(this, 2);
 }
 
 void TestIoGuidePage::cleanup()

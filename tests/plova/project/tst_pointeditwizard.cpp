@@ -23,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -422,9 +423,10 @@ void TestPointEditWizard::positionThatCannotComeLeavesTheFields()
         QVERIFY(completed.wait());
     QCOMPARE(m_sim->requestCount(Position), requests);
     QCOMPARE(field("dspnJ1")->value(), 0.0);
-    // The step says why (beside the station's own line for an error code).
-    QCOMPARE(log.titles(QStringLiteral("warning")).filter(QStringLiteral("robot position")).size(),
-             1);
+    // The step says why once (beside the manager's own sentence for a refusal).
+    QStringList said = log.titles(QStringLiteral("warning")).filter(QStringLiteral("robot position"));
+    said = said.filter(QRegularExpression(QStringLiteral("^(?!.*refused by the controller)")));
+    QCOMPARE(said.size(), 1);
     QVERIFY(m_wizard->next());
     QCOMPARE(editRecord().value("joint").toObject().value("inner_pos").toArray(),
              numbers({0, 0, 0, 0, 0, 0, 0}));
