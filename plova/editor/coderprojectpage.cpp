@@ -533,6 +533,12 @@ bool CoderProjectPage::prepareRun()
     // The controller would run the old file while the operator reads the new text.
     if (m_editor->isModifiedSinceSave())
         return false;
+    // Offline nothing can be pushed or run: say so before the build, whose waits would let a
+    // project switch after the disconnection close the task and hide the real cause.
+    if (!controller()->isConnected()) {
+        error(tr("No controller connected"));
+        return false;
+    }
     KNHelper *helper = KNHelper::instance();
     if (!helper)
         return false;
