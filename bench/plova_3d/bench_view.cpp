@@ -23,27 +23,44 @@
 
 namespace {
 
-class TimedView : public plova_3d::OsgContainer
+// Time from a frame's request to its swap, for any GL widget.
+class SwapClock
 {
 public:
-    explicit TimedView(QWidget *parent = nullptr)
-        : OsgContainer(QStringLiteral("bench3d.joint"), parent)
+    void watch(QOpenGLWidget *view)
     {
-        connect(this, &QOpenGLWidget::frameSwapped, this, [this]() {
+        QObject::connect(view, &QOpenGLWidget::frameSwapped, view, [this]() {
             if (m_requested.isValid()) {
                 swapMs.push_back(m_requested.nsecsElapsed() / 1e6);
                 m_requested.invalidate();
             }
         });
     }
-    void requestFrame()
+    void request(QOpenGLWidget *view)
     {
         if (!m_requested.isValid())
             m_requested.start();
-        update();
+        view->update();
     }
-    std::vector<double> paintMs;
     std::vector<double> swapMs;
+
+private:
+    QElapsedTimer m_requested;
+};
+
+class TimedView : public plova_3d::OsgContainer
+{
+    SwapClock m_clock;
+
+public:
+    explicit TimedView(QWidget *parent = nullptr)
+        : OsgContainer(QStringLiteral("bench3d.joint"), parent)
+    {
+        m_clock.watch(this);
+    }
+    void requestFrame() { m_clock.request(this); }
+    std::vector<double> &swapMs = m_clock.swapMs;
+    std::vector<double> paintMs;
 
 protected:
     void paintGL() override
@@ -54,9 +71,6 @@ protected:
         context()->functions()->glFinish();
         paintMs.push_back(timer.nsecsElapsed() / 1e6);
     }
-
-private:
-    QElapsedTimer m_requested;
 };
 
 double rssMb()
@@ -85,23 +99,12 @@ void waitMs(int ms)
 // The floor of a frame: a GL widget of the same size that only clears, in the same run.
 class ClearView : public QOpenGLWidget
 {
+    SwapClock m_clock;
+
 public:
-    ClearView()
-    {
-        connect(this, &QOpenGLWidget::frameSwapped, this, [this]() {
-            if (m_requested.isValid()) {
-                swapMs.push_back(m_requested.nsecsElapsed() / 1e6);
-                m_requested.invalidate();
-            }
-        });
-    }
-    void requestFrame()
-    {
-        if (!m_requested.isValid())
-            m_requested.start();
-        update();
-    }
-    std::vector<double> swapMs;
+    ClearView() { m_clock.watch(this); }
+    void requestFrame() { m_clock.request(this); }
+    std::vector<double> &swapMs = m_clock.swapMs;
     bool painted = false;
 
 protected:
@@ -113,9 +116,6 @@ protected:
         gl->glFinish();
         painted = true;
     }
-
-private:
-    QElapsedTimer m_requested;
 };
 
 double median(std::vector<double> values)
