@@ -1,0 +1,118 @@
+#pragma once
+
+// A jog button held while a large record import runs: the move side panel and the record
+// exchange step in one station, against rcsim on 127.0.0.1. Shared by the test that shows the
+// stop reaches the controller during the import and the bench that times it.
+
+#include "exchangefile.h"
+#include "sidemovestation.h"
+#include "wizardstation.h"
+
+#include "frame/touchbutton.h"
+#include "rcsim/controllermodel.h"
+#include "rcsim/simulator.h"
+#include "wizards/imexportwizard.h"
+
+#include <core/doral.h>
+#include <core/modulemanager.h>
+#include <core/moduleobject.h>
+#include <mestra/controllermanager.h>
+#include <mestra/managerhelper.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <memory>
+
+namespace jogimport {
+
+const QString Stop = QStringLiteral("motion.move.stop");
+using exchangefile::ioList;
+using exchangefile::writeIoFile;
+
+// Call prepareSettings and register the "plova" alias once before the first rig.
+class Rig
+{
+public:
+    // False when the simulator, the window or the connection could not be had.
+    bool start()
+    {
+        sim.reset(fixture::startSimulator(nullptr));
+        if (!sim)
+            return false;
+        // Joints away from the limits: the jog runs until it is stopped.
+        sim->model()->setJoints(QVector<double>(rcsim::ControllerModel::kJoints, 120.0));
+        sim->setState({{"power", "on"}});
+        doral::ModuleManager::rootMobj()->set(nullptr, QStringLiteral("plova.robot.jwd.enable"),
+                                              false);
+        side = std::make_unique<SideMoveStation>();
+        QApplication::setActiveWindow(&side->window);
+        if (!QTest::qWaitForWindowActive(&side->window) || !fixture::connectTo(sim.get()))
+            return false;
+        doral::ModuleManager::rootMobj()->set(nullptr, QStringLiteral("mestra.r.level"), 2);
+        wizardstation::Station::setCurrentProject(QStringLiteral("RC1/cell"));
+        return jogButton() && jogButton()->isEnabled();
+    }
+    ~Rig()
+    {
+        fixture::disconnect();
+        side.reset();
+        sim.reset();
+    }
+
+    TouchButton *jogButton() const
+    {
+        return side ? side->findAll<TouchButton>(QStringLiteral("btnPlus")).value(0) : nullptr;
+    }
+
+    // The import step of the IO records with path chosen and its records listed.
+    plova::ImExportWizard *openImport(const QString &path, int timeoutMs)
+    {
+        wizardstation::OwnerPage *page = station.page;
+        page->changeState(QStringLiteral("import"));
+        wizard = new plova::ImExportWizard(true, ioList(), page, page->stepArea());
+        page->showWizard(wizard);
+        wizard->choosePath(path);
+        if (!QTest::qWaitFor([this] { return wizard && !wizard->isWorking(); }, timeoutMs))
+            return nullptr;
+        return wizard;
+    }
+
+    // Holds the jog button until the controller jogs, then lets it go; the time from the
+    // release until the stop reached the controller in microseconds, -1 when it did not come
+    // in timeoutMs. Needs watchStops().
+    qint64 holdAndRelease(int timeoutMs)
+    {
+        TouchButton *button = jogButton();
+        const int stops = sim->requestCount(Stop);
+        QTest::mousePress(button, Qt::LeftButton);
+        if (!QTest::qWaitFor([this] { return sim->isJogging(); }, timeoutMs))
+            return -1;
+        released.start();
+        QTest::mouseRelease(button, Qt::LeftButton);
+        stopArrival = -1;
+        if (!QTest::qWaitFor([&] { return sim->requestCount(Stop) > stops; }, timeoutMs))
+            return -1;
+        return stopArrival;
+    }
+
+    // Keeps the time of the last stop's arrival since the release; connect once.
+    void watchStops()
+    {
+        QObject::connect(sim.get(), &rcsim::Simulator::requestReceived, sim.get(),
+                         [this](const QString &cmd) {
+                             if (cmd == Stop && released.isValid())
+                                 stopArrival = released.nsecsElapsed() / 1000;
+                         });
+    }
+
+    wizardstation::Station station;
+    std::unique_ptr<rcsim::Simulator> sim;
+    std::unique_ptr<SideMoveStation> side;
+    QPointer<plova::ImExportWizard> wizard;
+    QElapsedTimer released;
+    qint64 stopArrival = -1;
+};
+
+} // namespace jogimport
