@@ -33,9 +33,8 @@ void runOffGuiThread(QObject *context, std::function<Result()> work,
 // job deleted meanwhile stops where it is.
 class PLOVA_EXPORT SlicedWork : public QObject
 {
-    Q_OBJECT
 public:
-    static constexpr int SliceMs = 20;
+    static constexpr int SliceMs = 10;
 
     using Step = std::function<bool(int budgetMs)>;
 

@@ -11,6 +11,7 @@
 #include "frame/touchbutton.h"
 #include "rcsim/controllermodel.h"
 #include "rcsim/simulator.h"
+#include "wizards/checktable.h"
 #include "wizards/imexportwizard.h"
 
 #include <core/doral.h>
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <memory>
@@ -79,20 +81,30 @@ public:
         return wizard;
     }
 
-    // Holds the jog button until the controller jogs, then lets it go; the time from the
-    // release until the stop reached the controller in microseconds, -1 when it did not come
-    // in timeoutMs. Needs watchStops().
-    qint64 holdAndRelease(int timeoutMs)
+    // Presses the jog button; true once the controller jogs.
+    bool hold(int timeoutMs)
+    {
+        QTest::mousePress(jogButton(), Qt::LeftButton);
+        return QTest::qWaitFor([this] { return sim->isJogging(); }, timeoutMs);
+    }
+    // Lets the jog button go as the window system does: the release waits its turn in the
+    // event queue. The clock of stopAfter() starts here.
+    void releaseQueued()
     {
         TouchButton *button = jogButton();
-        const int stops = sim->requestCount(Stop);
-        QTest::mousePress(button, Qt::LeftButton);
-        if (!QTest::qWaitFor([this] { return sim->isJogging(); }, timeoutMs))
-            return -1;
-        released.start();
-        QTest::mouseRelease(button, Qt::LeftButton);
+        const QPoint at = button->rect().center();
         stopArrival = -1;
-        if (!QTest::qWaitFor([&] { return sim->requestCount(Stop) > stops; }, timeoutMs))
+        released.start();
+        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, at,
+                                                            button->mapToGlobal(at),
+                                                            Qt::LeftButton, Qt::NoButton,
+                                                            Qt::NoModifier));
+    }
+    // The time from releaseQueued() until the stop reached the controller in microseconds;
+    // -1 when it did not come in timeoutMs. Needs watchStops().
+    qint64 stopAfter(int timeoutMs)
+    {
+        if (!QTest::qWaitFor([this] { return stopArrival >= 0; }, timeoutMs))
             return -1;
         return stopArrival;
     }
@@ -102,8 +114,10 @@ public:
     {
         QObject::connect(sim.get(), &rcsim::Simulator::requestReceived, sim.get(),
                          [this](const QString &cmd) {
-                             if (cmd == Stop && released.isValid())
-                                 stopArrival = released.nsecsElapsed() / 1000;
+                             if (cmd != Stop || !released.isValid() || stopArrival >= 0)
+                                 return;
+                             stopArrival = released.nsecsElapsed() / 1000;
+                             stopDuringWork = wizard && wizard->isWorking();
                          });
     }
 
@@ -113,6 +127,7 @@ public:
     QPointer<plova::ImExportWizard> wizard;
     QElapsedTimer released;
     qint64 stopArrival = -1;
+    bool stopDuringWork = false; // whether the step worked when the last stop came
 };
 
 } // namespace jogimport

@@ -300,7 +300,7 @@ void TestImExportWizard::chainGoesOnAloneReturnsToTheList()
 void TestImExportWizard::largeFilesAreExchangedInTheBackground()
 {
     constexpr int Count = 6000;
-    const QString in = m_files->filePath("io.xml");
+    const QString in = m_files->filePath("large.xml");
     QVERIFY(exchangefile::writeIoFile(in, Count));
     QVERIFY(QFileInfo(in).size() >= ImExportWizard::BackgroundFrom);
     open(true, "io");
@@ -309,7 +309,7 @@ void TestImExportWizard::largeFilesAreExchangedInTheBackground()
     m_wizard->choosePath(in);
     QVERIFY(m_wizard->isWorking());
     const auto *work = m_station->page->bottomWgt()->findChild<QLabel *>("lblWork");
-    QCOMPARE(work->text(), QStringLiteral("Reading io.xml..."));
+    QCOMPARE(work->text(), QStringLiteral("Reading large.xml..."));
     QVERIFY(work->isVisibleTo(m_station->page->bottomWgt()));
     m_station->page->press("btnNext");
     m_wizard->choosePath(exchangeFile("io", {record("io", "other")}));

@@ -45,6 +45,11 @@ void TestJogDuringImport::stopReachesTheControllerWhileTheImportRuns()
                      });
     QObject::connect(wizard, &plova::BaseWizard::workEnded, this,
                      [&] { events << QStringLiteral("import ended"); });
+    TouchButton *jog = rig.jogButton();
+    QObject::connect(jog, &QPushButton::released, this,
+                     [&] { events << QStringLiteral("release handled"); });
+
+    QVERIFY(rig.hold(Long));
     events << QStringLiteral("import started");
     rig.station.page->press("btnNext");
     QVERIFY(wizard->isWorking());
@@ -59,17 +64,13 @@ void TestJogDuringImport::stopReachesTheControllerWhileTheImportRuns()
     QCOMPARE(rig.station.log.titles(QStringLiteral("warning")),
              (QStringList{reason, reason, reason}));
     QVERIFY(wizard->isWorking());
+    QVERIFY(rig.sim->isJogging());
 
-    TouchButton *jog = rig.jogButton();
-    QTest::mousePress(jog, Qt::LeftButton);
-    QTRY_VERIFY(rig.sim->isJogging());
-    QVERIFY(wizard->isWorking());
-    events << QStringLiteral("released");
-    QTest::mouseRelease(jog, Qt::LeftButton);
-    QTRY_COMPARE(rig.sim->requestCount(jogimport::Stop), 1);
+    // The release waits its turn behind the import's slice, as the window system's would.
+    rig.releaseQueued();
     QTRY_VERIFY_WITH_TIMEOUT(events.contains(QStringLiteral("import ended")), Long);
-
-    QCOMPARE(events, (QStringList{"import started", "released", "stop reached rcsim",
+    QCOMPARE(rig.sim->requestCount(jogimport::Stop), 1);
+    QCOMPARE(events, (QStringList{"import started", "release handled", "stop reached rcsim",
                                   "import ended"}));
     QVERIFY2(importedAtStop < Count, qPrintable(QString::number(importedAtStop)));
     QCOMPARE(jogimport::ioList()->size(), Count);
