@@ -112,10 +112,13 @@ void BaseGuidePage::buildBars()
     m_lblWork = new QLabel(m_stepBar);
     m_lblWork->setObjectName(QStringLiteral("lblWork"));
     m_lblWork->setAlignment(Qt::AlignCenter);
+    QSizePolicy keepPlace = m_lblWork->sizePolicy();
+    keepPlace.setHorizontalPolicy(QSizePolicy::Ignored);
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_lblWork->setSizePolicy(keepPlace);
     m_lblWork->hide();
     step->addWidget(m_btnCancel);
     step->addWidget(m_lblWork, 1);
-    step->addStretch(1);
     step->addWidget(m_btnPrevious);
     step->addWidget(m_btnNext);
     layout->addWidget(m_stepBar);

@@ -105,7 +105,12 @@ void TestWizardLook::stepsShowTheirWholeTexts()
         QCOMPARE(cutTexts(page->wgt(), step.first), QStringList());
         const QString file = QString("wizard_%1_%2_%3.png").arg(step.first, theme, language);
         QVERIFY(station.window->grab().save(file));
+        if (!wizard->isWorking())
+            continue;
         QTRY_VERIFY_WITH_TIMEOUT(!wizard->isWorking(), 120000);
+        QCoreApplication::processEvents();
+        QVERIFY(station.window->grab().save(
+            QString("wizard_%1_done_%2_%3.png").arg(step.first, theme, language)));
     }
 }
 
