@@ -220,10 +220,11 @@ bool ProjectImexportWizard::importProject(const QString &archive)
     beginWork(tr("Unpacking %1...").arg(QFileInfo(archive).fileName()),
               tr("The project archive is being unpacked. Wait until the import is complete."));
     const QString unpacked = QDir(scratch->path()).filePath(QStringLiteral("project"));
-    // Why the archive was refused; none when it was unpacked.
+    // Why the archive was refused; none when it was unpacked. The worker holds the temporary
+    // folder too: a step abandoned meanwhile must not remove it under the worker's feet.
     runOffGuiThread<QPair<bool, QString>>(
         this,
-        [archive, unpacked] {
+        [archive, unpacked, scratch] {
             QString error;
             const bool done = ProjectArchive::unpack(archive, unpacked, &error);
             return qMakePair(done, error);

@@ -42,6 +42,7 @@ private slots:
     void previousNeitherMovesNorAsks();
     void stepRefusesWhileTheArchiveIsWorkedOn_data();
     void stepRefusesWhileTheArchiveIsWorkedOn();
+    void abandonedImportPlacesNothing();
 
 private:
     ProjectImexportWizard *open(bool import);
@@ -319,6 +320,23 @@ void TestProjectImexportWizard::stepRefusesWhileTheArchiveIsWorkedOn()
     QCOMPARE(m_station->page->visited, (QStringList{"finish", "idle"}));
     QCOMPARE(m_station->log.titles(QStringLiteral("info")).size(), 1);
     QVERIFY(!work->isVisibleTo(m_station->page->bottomWgt()));
+}
+
+// A project switch abandons the step while its archive is being unpacked: the unpacked copy
+// never takes a project's place and its temporary folder goes.
+void TestProjectImexportWizard::abandonedImportPlacesNothing()
+{
+    const QStringList before = ziptools::tree(m_station->workspace.path());
+    open(true);
+    field<QRadioButton>("rbtnReplace")->setChecked(true);
+    m_wizard->choosePath(zip("cell.zip", {{"task0/main.mod", "new"}, {"tool.xml", "t"}}));
+    m_station->page->press("btnNext");
+    QVERIFY(m_wizard->isWorking());
+    m_station->page->changeState(QStringLiteral("idle"));
+    QTRY_VERIFY(!m_wizard);
+    QTRY_COMPARE(ziptools::tree(m_station->workspace.path()), before);
+    QCOMPARE(ziptools::read(m_station->path("RC1/cell/task0/main.mod")), QByteArray("old"));
+    QVERIFY(m_station->log.titles(QStringLiteral("info")).isEmpty());
 }
 
 QTEST_MAIN(TestProjectImexportWizard)
