@@ -63,10 +63,10 @@ protected:
     // Why no operation may start now (a long job on the page's data is under way); empty
     // when they may. A refused operation says why and leaves the list shown.
     virtual QString busyReason() const { return QString(); }
-
-private:
     // False, with the reason told, while busyReason() holds one.
     bool mayOperate();
+
+private:
     void buildBars();
     void registerStates();
     void enterOperation(bool (BaseGuidePage::*operation)());

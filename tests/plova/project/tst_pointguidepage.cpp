@@ -3,12 +3,15 @@
 // flag, and an unreadable "point.xml" kept aside untouched.
 
 #include "controllerfixture.h"
+#include "guihold.h"
 #include "iorecords.h"
 #include "recordtable.h"
 #include "pointrecords.h"
 
 #include "project/guideproject.h"
 #include "project/pointguidepage.h"
+#include "project/projectguidepage.h"
+#include "project/projectjobs.h"
 
 #include "../reviewlook.h"
 
@@ -20,6 +23,7 @@
 #include <mestra/thememanager.h>
 #include <senk/doublespin.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QJsonArray>
@@ -93,6 +97,10 @@ private slots:
     void projectChangeReadsThatProjectsFileWithoutSaving();
     void unreadableFileIsKeptAsideUntouched();
     void largeFileLoadsInTheBackground();
+    void largeListSavesInTheBackgroundAsTheSynchronousSaveDoes();
+    void switchDuringASaveWaitsAndAReloadIsRefused();
+    void closingDuringASaveFinishesIt();
+    void failedBackgroundSaveIsSaid();
     void grabsForReview_data();
     void grabsForReview();
 
@@ -117,6 +125,22 @@ private:
             list.insert(this, record);
         }
         return doral::ModuleManager::writeToXmlFile(path, &list);
+    }
+
+    // Opens "other" with a large point list, edits its first point through the page and
+    // saves at once: the save runs in the background when this returns.
+    void startLargeSave();
+    // The bytes a save on the GUI thread writes for the list as it is now.
+    QByteArray synchronousSave()
+    {
+        const QString path = m_workspace->filePath(QStringLiteral("synchronous.xml"));
+        return doral::ModuleManager::writeToXmlFile(path, node(List)) ? read(path)
+                                                                       : QByteArray();
+    }
+    static QString saveReason()
+    {
+        return QStringLiteral("The records are being saved. Try again when the file is "
+                              "written.");
     }
 
     std::unique_ptr<QTemporaryDir> m_workspace;
@@ -344,6 +368,111 @@ void TestPointGuidePage::largeFileLoadsInTheBackground()
     QVERIFY(log.titles(QStringLiteral("error")).isEmpty());
 }
 
+void TestPointGuidePage::startLargeSave()
+{
+    QVERIFY(writePoints(file("other"), 2000));
+    node("plova.project.cur_project")->set(this, QStringLiteral("RC1/other"));
+    QTRY_VERIFY(!m_page->isLoadingRecords());
+    table()->selectRow(0);
+    button("btnEdit")->click();
+    m_page->currentWizard()
+        ->findChild<QLineEdit *>(QStringLiteral("edtDescription"))
+        ->setText(QStringLiteral("edited"));
+    button("btnNext")->click();
+    QVERIFY(m_page->isSavePending());
+    m_page->saveNow();
+    QCOMPARE(plova::ProjectJobs::busyReason(QStringLiteral("point")), saveReason());
+}
+
+// The list is copied in slices and written on a worker: the event loop turns meanwhile, the
+// page refuses edits with the reason, and the file is what a save on the GUI thread writes.
+void TestPointGuidePage::largeListSavesInTheBackgroundAsTheSynchronousSaveDoes()
+{
+    fixture::LogCapture log;
+    GuiHold hold;
+    startLargeSave();
+    auto *saving = m_page->wgt()->findChild<QLabel *>(QStringLiteral("lblSaving"));
+    QVERIFY(saving && !saving->isHidden());
+    QVERIFY(!table()->isHidden());
+    button("btnAdd")->click();
+    QVERIFY(!m_page->currentWizard());
+    QCOMPARE(log.titles(QStringLiteral("warning")), QStringList{saveReason()});
+    // Other kinds are not held up by a save of points.
+    QVERIFY(plova::ProjectJobs::busyReason(QStringLiteral("var")).isEmpty());
+
+    QTRY_VERIFY(!plova::ProjectJobs::isBusy());
+    QVERIFY(saving->isHidden());
+    qInfo("longest hold of the GUI thread during the load and save of 2000 points: %lld ms"
+          " (%d turns)", hold.longestMs(), hold.turns());
+    QVERIFY(hold.turns() > 2);
+    const QByteArray saved = read(file("other"));
+    QVERIFY(saved.contains("edited"));
+    QCOMPARE(saved, synchronousSave());
+    QVERIFY(log.titles(QStringLiteral("error")).isEmpty());
+    // Edits go on once it is written.
+    addThroughThePage();
+    QCOMPARE(table()->rowCount(), 2001);
+}
+
+// A switch due from the controller waits for the save and then happens; a reload asked for
+// on the project page is refused, saying why. The file is written whole either way.
+void TestPointGuidePage::switchDuringASaveWaitsAndAReloadIsRefused()
+{
+    plova::ProjectGuidePage *projects = nullptr;
+    for (senk::BModule *module : m_project->submodules()) {
+        if (auto *page = qobject_cast<plova::ProjectGuidePage *>(module))
+            projects = page;
+    }
+    QVERIFY(projects);
+    startLargeSave();
+    fixture::LogCapture log;
+    projects->projectChooser()->setCurrentText(QStringLiteral("proj"));
+    projects->listArea()->findChild<QPushButton *>(QStringLiteral("btnReload"))->click();
+    QCOMPARE(log.titles(QStringLiteral("warning")), QStringList{saveReason()});
+    QCOMPARE(node("plova.project.cur_project")->getString(), QStringLiteral("RC1/other"));
+
+    // Offline the controller's switch names no project.
+    m_project->changePrj();
+    QCOMPARE(log.titles(QStringLiteral("info")),
+             QStringList{QStringLiteral("The project is switched when this is done: %1")
+                             .arg(saveReason())});
+    QCOMPARE(node("plova.project.cur_project")->getString(), QStringLiteral("RC1/other"));
+    QTRY_COMPARE(node("plova.project.cur_project")->getString(), QString());
+    QVERIFY(read(file("other")).contains("edited"));
+    QVERIFY(log.titles(QStringLiteral("error")).isEmpty());
+}
+
+// Closing the station finishes the save before anything else goes: the file is complete at
+// once, without another turn of the event loop.
+void TestPointGuidePage::closingDuringASaveFinishesIt()
+{
+    startLargeSave();
+    const QByteArray expected = synchronousSave();
+    m_project->runToState(senk::BModule::Detached);
+    QVERIFY(!plova::ProjectJobs::isBusy());
+    QCOMPARE(read(file("other")), expected);
+}
+
+// A write that fails is reported as an error and leaves nothing claiming success.
+void TestPointGuidePage::failedBackgroundSaveIsSaid()
+{
+    QVERIFY(writePoints(file("other"), 2000));
+    node("plova.project.cur_project")->set(this, QStringLiteral("RC1/other"));
+    QTRY_VERIFY(!m_page->isLoadingRecords());
+    // A folder where the file was: no file can be put in its place.
+    QVERIFY(QFile::remove(file("other")));
+    QVERIFY(QDir().mkdir(file("other")));
+    fixture::LogCapture log;
+    addThroughThePage();
+    m_page->saveNow();
+    QVERIFY(plova::ProjectJobs::isBusy());
+    QTRY_VERIFY(!plova::ProjectJobs::isBusy());
+    QCOMPARE(log.titles(QStringLiteral("error")).size(), 1);
+    QVERIFY2(log.titles(QStringLiteral("error")).first().contains(file("other")),
+             qPrintable(log.titles(QStringLiteral("error")).first()));
+    QVERIFY(QFileInfo(file("other")).isDir());
+}
+
 void TestPointGuidePage::grabsForReview_data()
 {
     ReviewLook::addRows();
@@ -387,6 +516,16 @@ void TestPointGuidePage::grabsForReview()
     QCoreApplication::processEvents();
     QVERIFY(w->grab().save(QStringLiteral("point-%1-loading.png").arg(theme)));
     QTRY_VERIFY(!page.isLoadingRecords());
+    // The list while a large list is written in the background.
+    QVERIFY(writePoints(file("proj"), 1200));
+    page.loadNow();
+    QTRY_VERIFY(!page.isLoadingRecords());
+    page.saveNow();
+    QVERIFY(plova::ProjectJobs::isBusy());
+    QCoreApplication::processEvents();
+    QCOMPARE(look.faults(w, "point list saving").join('\n'), QString());
+    QVERIFY(w->grab().save(QStringLiteral("point-%1-saving.png").arg(theme)));
+    QTRY_VERIFY(!plova::ProjectJobs::isBusy());
     page.runToState(senk::BModule::Detached);
 }
 
