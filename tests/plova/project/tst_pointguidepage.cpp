@@ -380,6 +380,8 @@ void TestPointGuidePage::startLargeSave()
         ->setText(QStringLiteral("edited"));
     button("btnNext")->click();
     QVERIFY(m_page->isSavePending());
+    // The row is fitted on the next turn: that is the table's work, not the save's.
+    QCoreApplication::processEvents();
     m_page->saveNow();
     QCOMPARE(plova::ProjectJobs::busyReason(QStringLiteral("point")), saveReason());
 }
@@ -389,8 +391,9 @@ void TestPointGuidePage::startLargeSave()
 void TestPointGuidePage::largeListSavesInTheBackgroundAsTheSynchronousSaveDoes()
 {
     fixture::LogCapture log;
-    GuiHold hold;
     startLargeSave();
+    // Its first slice comes on the next turn of the event loop.
+    GuiHold hold;
     auto *saving = m_page->wgt()->findChild<QLabel *>(QStringLiteral("lblSaving"));
     QVERIFY(saving && !saving->isHidden());
     QVERIFY(!table()->isHidden());
@@ -402,12 +405,16 @@ void TestPointGuidePage::largeListSavesInTheBackgroundAsTheSynchronousSaveDoes()
 
     QTRY_VERIFY(!plova::ProjectJobs::isBusy());
     QVERIFY(saving->isHidden());
-    qInfo("longest hold of the GUI thread during the load and save of 2000 points: %lld ms"
-          " (%d turns)", hold.longestMs(), hold.turns());
     QVERIFY(hold.turns() > 2);
     const QByteArray saved = read(file("other"));
     QVERIFY(saved.contains("edited"));
-    QCOMPARE(saved, synchronousSave());
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray synchronous = synchronousSave();
+    qInfo("longest hold of the GUI thread during the save of 2000 points: %lld ms (%d turns);"
+          " the same save on the GUI thread: %lld ms in one hold",
+          hold.longestMs(), hold.turns(), clock.elapsed());
+    QCOMPARE(saved, synchronous);
     QVERIFY(log.titles(QStringLiteral("error")).isEmpty());
     // Edits go on once it is written.
     addThroughThePage();
