@@ -527,8 +527,11 @@ void TestPointGuidePage::grabsForReview()
     QVERIFY(writePoints(file("proj"), 1200));
     page.loadNow();
     QTRY_VERIFY(!page.isLoadingRecords());
+    // The project's own point page follows the same list and saves it too: this page's save
+    // must be the one that runs.
+    QTRY_VERIFY(!plova::ProjectJobs::isBusy() && !m_page->isSavePending());
     page.saveNow();
-    QVERIFY(plova::ProjectJobs::isBusy());
+    QVERIFY(!w->findChild<QLabel *>(QStringLiteral("lblSaving"))->isHidden());
     QCoreApplication::processEvents();
     QCOMPARE(look.faults(w, "point list saving").join('\n'), QString());
     QVERIFY(w->grab().save(QStringLiteral("point-%1-saving.png").arg(theme)));
