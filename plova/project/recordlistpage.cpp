@@ -256,7 +256,7 @@ void RecordListPage::saveToRC()
         return;
     const QString kind = QLatin1String(m_spec.kind);
     // One write of the file at a time, in the order they were asked for; a job on the whole
-    // project (an unpacked archive, a pull) goes first too.
+    // project (a folder being removed or unpacked) goes first too.
     if (!ProjectJobs::busyReason(kind).isEmpty()) {
         m_saveWaiting = true;
         return;

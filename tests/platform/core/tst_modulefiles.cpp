@@ -105,6 +105,17 @@ private:
     std::thread m_thread;
 };
 
+// Five records of a name, a list and a text XML cannot carry as it is.
+QJsonArray fiveRecords()
+{
+    QJsonArray records;
+    for (int i = 0; i < 5; ++i)
+        records.append(QJsonObject{{"name", QStringLiteral("r%1").arg(i)},
+                                   {"pos", QJsonArray{i, 0.5, -1}},
+                                   {"note", QStringLiteral("a\rb")}});
+    return records;
+}
+
 } // namespace
 
 class TestModuleFiles : public QObject
@@ -402,11 +413,7 @@ void TestModuleFiles::fillInSlicesGivesWhatOneReadGives()
     QFETCH(int, before);
     QFETCH(int, added);
     QFETCH(int, removed);
-    QJsonArray records;
-    for (int i = 0; i < 5; ++i)
-        records.append(QJsonObject{{"name", QStringLiteral("r%1").arg(i)},
-                                   {"pos", QJsonArray{i, 0.5, -1}},
-                                   {"note", QStringLiteral("a\rb")}});
+    const QJsonArray records = fiveRecords();
     ModuleObject source("_list");
     source.importFromJson(this, records);
     QVERIFY(ModuleManager::writeToXmlFile(path("r.xml"), &source));
@@ -465,11 +472,7 @@ void TestModuleFiles::snapshotInSlicesWritesWhatOneSnapshotWrites()
 {
     QFETCH(QString, change);
     QFETCH(int, restarts);
-    QJsonArray records;
-    for (int i = 0; i < 5; ++i)
-        records.append(QJsonObject{{"name", QStringLiteral("r%1").arg(i)},
-                                   {"pos", QJsonArray{i, 0.5, -1}},
-                                   {"note", QStringLiteral("a\rb")}});
+    const QJsonArray records = fiveRecords();
     ModuleObject list("_list");
     list.importFromJson(this, records);
     doral::TreeSnapshot copy(&list);
