@@ -3,7 +3,8 @@
 // same save on the GUI thread, which is its floor and what the window was held for before.
 // Prints, over the repeats, the minimum and median of: the longest hold of the GUI thread
 // during the background save (a zero timer ticks on every turn of the event loop; the longest
-// gap between two ticks), the time until its file is written, and the floor; then whether the
+// gap between two ticks), the time until its file is written, and the floor; then the longest
+// gap of an idle event loop over as long (what the machine's load alone gives), and whether the
 // two files are the same bytes. Asserts nothing; the hold should stay under 50 ms.
 //
 //   bench_recordsave [--points N] [--repeats R]
@@ -23,6 +24,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -70,7 +73,9 @@ struct Background
     double totalMs = 0;
 };
 
-Background saveInTheBackground()
+// Turns the event loop until end says so (or, with no end, for idleMs), a zero timer
+// measuring the longest gap between two turns.
+Background turnWhile(const std::function<QObject *()> &start, int idleMs)
 {
     Background result;
     QElapsedTimer clock;
@@ -84,8 +89,11 @@ Background saveInTheBackground()
     });
     ticker.start(0);
     QEventLoop loop;
-    plova::RecordSave save(nullptr, Kind);
-    QObject::connect(&save, &plova::RecordSave::finished, &loop, &QEventLoop::quit);
+    std::unique_ptr<QObject> job(start ? start() : nullptr);
+    if (auto *save = qobject_cast<plova::RecordSave *>(job.get()))
+        QObject::connect(save, &plova::RecordSave::finished, &loop, &QEventLoop::quit);
+    else
+        QTimer::singleShot(idleMs, &loop, &QEventLoop::quit);
     loop.exec();
     result.totalMs = clock.nsecsElapsed() / 1e6;
     return result;
@@ -124,12 +132,15 @@ int main(int argc, char **argv)
     const QString path = plova::ProjectRecords::filePath(Kind);
     out() << "points: " << points << ", repeats: " << repeats << Qt::endl;
 
-    std::vector<double> holds, totals, floors;
+    std::vector<double> holds, totals, floors, idleHolds;
     bool same = true;
     for (int repeat = 0; repeat < repeats; ++repeat) {
-        const Background background = saveInTheBackground();
+        const Background background =
+            turnWhile([] { return new plova::RecordSave(nullptr, Kind); }, 0);
         holds.push_back(background.longestHoldMs);
         totals.push_back(background.totalMs);
+        // The machine's own share: the longest gap while the loop turns with nothing to do.
+        idleHolds.push_back(turnWhile(nullptr, int(background.totalMs)).longestHoldMs);
         const QByteArray written = bytesOf(path);
         QElapsedTimer clock;
         clock.start();
@@ -140,6 +151,7 @@ int main(int argc, char **argv)
     print("longest GUI-thread hold, background save", holds);
     print("background save until written", totals);
     print("floor: the same save on the GUI thread", floors);
+    print("longest gap of an idle event loop as long", idleHolds);
     out() << QStringLiteral("hold / floor (medians): %1; same bytes as the floor's file: %2")
                  .arg(median(holds) / median(floors), 0, 'f', 3)
                  .arg(same ? QStringLiteral("yes") : QStringLiteral("NO"))

@@ -187,7 +187,6 @@ void TreeSnapshot::begin()
 {
     const ModuleObject *node = m_node.data();
     m_data = TreeData();
-    m_data.m_entries.reserve(size_t(node->cmobjCount()) + 1);
     TreeData::Entry entry;
     entry.name = node->name();
     entry.shape = quint8(node->shape());
@@ -215,6 +214,10 @@ bool TreeSnapshot::step(int budgetMs)
     const int total = node->cmobjCount();
     while (m_next < total) {
         snapshotInto(m_data.m_entries, node->cmobj(m_next));
+        // Records of a list are alike: room for all of them now, so that the copy is never
+        // moved whole in one slice as it grows.
+        if (m_next == 0)
+            m_data.m_entries.reserve(size_t(m_data.size()) * size_t(total) * 5 / 4 + 1);
         ++m_next;
         if (timer.elapsed() >= budgetMs)
             break;
