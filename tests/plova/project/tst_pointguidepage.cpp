@@ -12,6 +12,7 @@
 #include "project/pointguidepage.h"
 #include "project/projectguidepage.h"
 #include "project/projectjobs.h"
+#include "project/projectrecords.h"
 
 #include "../reviewlook.h"
 
@@ -21,6 +22,7 @@
 #include <mestra/qrcpaths.h>
 #include <mestra/settingmanager.h>
 #include <mestra/thememanager.h>
+#include <senk/centerwidget.h>
 #include <senk/doublespin.h>
 
 #include <QComboBox>
@@ -29,6 +31,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -101,6 +104,7 @@ private slots:
     void switchDuringASaveWaitsAndAReloadIsRefused();
     void closingDuringASaveFinishesIt();
     void failedBackgroundSaveIsSaid();
+    void reloadViewLeavesTheWindowFreeUntilTheRecordsAreIn();
     void grabsForReview_data();
     void grabsForReview();
 
@@ -478,6 +482,31 @@ void TestPointGuidePage::failedBackgroundSaveIsSaid()
     QVERIFY2(log.titles(QStringLiteral("error")).first().contains(file("other")),
              qPrintable(log.titles(QStringLiteral("error")).first()));
     QVERIFY(QFileInfo(file("other")).isDir());
+}
+
+// The "Reloading project..." view after a switch holds nothing up: it is no modal window, the
+// event loop turns, and it goes once the large file is in.
+void TestPointGuidePage::reloadViewLeavesTheWindowFreeUntilTheRecordsAreIn()
+{
+    senk::CenterWidget centre;
+    centre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&centre));
+    // Offline the controller's switch opens the scratch project.
+    node("plova.project.cur_project")->set(this, QString());
+    QVERIFY(writePoints(plova::ProjectRecords::filePath(QStringLiteral("point")), 400));
+    m_project->changePrj();
+    QPointer<QProgressDialog> view = centre.findChild<QProgressDialog *>(
+        QStringLiteral("dlgReloading"));
+    QVERIFY(view && view->isVisible());
+    QCOMPARE(view->labelText(), QStringLiteral("Reloading project..."));
+    QCOMPARE(view->windowModality(), Qt::NonModal);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(m_page->isLoadingRecords());
+    GuiHold hold;
+    QTRY_VERIFY(!m_page->isLoadingRecords());
+    QTRY_VERIFY(!view || !view->isVisible());
+    QVERIFY(hold.turns() > 1);
+    QCOMPARE(table()->rowCount(), 400);
 }
 
 void TestPointGuidePage::grabsForReview_data()
