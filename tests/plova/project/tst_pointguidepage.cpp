@@ -102,6 +102,7 @@ private slots:
     void largeFileLoadsInTheBackground();
     void largeListSavesInTheBackgroundAsTheSynchronousSaveDoes();
     void switchDuringASaveWaitsAndAReloadIsRefused();
+    void closingDuringASaveFinishesIt_data();
     void closingDuringASaveFinishesIt();
     void failedBackgroundSaveIsSaid();
     void reloadViewLeavesTheWindowFreeUntilTheRecordsAreIn();
@@ -453,15 +454,29 @@ void TestPointGuidePage::switchDuringASaveWaitsAndAReloadIsRefused()
     QVERIFY(log.titles(QStringLiteral("error")).isEmpty());
 }
 
+void TestPointGuidePage::closingDuringASaveFinishesIt_data()
+{
+    QTest::addColumn<bool>("running"); // the save runs; else it is still due after an edit
+    QTest::newRow("save running") << true;
+    QTest::newRow("save not started yet") << false;
+}
+
 // Closing the station finishes the save before anything else goes: the file is complete at
 // once, without another turn of the event loop.
 void TestPointGuidePage::closingDuringASaveFinishesIt()
 {
-    startLargeSave();
+    QFETCH(bool, running);
+    if (running) {
+        startLargeSave();
+    } else {
+        addThroughThePage(QStringLiteral("just added"));
+        QVERIFY(m_page->isSavePending());
+    }
     const QByteArray expected = synchronousSave();
+    QVERIFY(running || expected.contains("just added"));
     m_project->runToState(senk::BModule::Detached);
     QVERIFY(!plova::ProjectJobs::isBusy());
-    QCOMPARE(read(file("other")), expected);
+    QCOMPARE(read(file(running ? "other" : "proj")), expected);
 }
 
 // A write that fails is reported as an error and leaves nothing claiming success.
