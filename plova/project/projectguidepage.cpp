@@ -331,10 +331,12 @@ void ProjectGuidePage::reloadProject()
     // The build writes record files from the lists: never from one still being filled.
     if (ProjectJobs::isBusy()) {
         const auto once = std::make_shared<QMetaObject::Connection>();
-        *once = connect(ProjectJobs::instance(), &ProjectJobs::idle, listArea(), [this, once] {
-            disconnect(*once);
-            finishReload();
-        });
+        *once = connect(ProjectJobs::instance(), &ProjectJobs::idle, listArea(),
+                        [page = QPointer<ProjectGuidePage>(this), once] {
+                            disconnect(*once);
+                            if (page)
+                                page->finishReload();
+                        });
         return;
     }
     finishReload();
@@ -407,7 +409,10 @@ bool ProjectGuidePage::doRemove()
     new WorkerJob(
         tr("A project folder is being removed. Try again when it is gone."), QString(),
         [folder] { return mestra::rmAll(folder); },
-        [this, id, name, folder](bool removed) { endRemoval(id, name, folder, removed); },
+        [page = QPointer<ProjectGuidePage>(this), id, name, folder](bool removed) {
+            if (page)
+                page->endRemoval(id, name, folder, removed);
+        },
         listArea());
     return true;
 }

@@ -151,10 +151,12 @@ void RecordListPage::init()
                 changeState(QStringLiteral("idle"));
                 loadNow();
             });
-    connect(ProjectJobs::instance(), &ProjectJobs::idle, context, [this] {
-        if (m_saveWaiting)
-            saveToRC();
-    });
+    // The page's own save may end while the page goes (its child), the list widget staying.
+    connect(ProjectJobs::instance(), &ProjectJobs::idle, context,
+            [page = QPointer<RecordListPage>(this)] {
+                if (page && page->m_saveWaiting)
+                    page->saveToRC();
+            });
 }
 
 void RecordListPage::idle()
