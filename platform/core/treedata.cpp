@@ -197,4 +197,65 @@ bool TreeFill::step(int budgetMs)
     return true;
 }
 
+TreeSnapshot::TreeSnapshot(const ModuleObject *node)
+{
+    if (node && !node->isEmptyMobj())
+        m_node = node;
+}
+
+void TreeSnapshot::begin()
+{
+    const ModuleObject *node = m_node.data();
+    m_data = TreeData();
+    TreeData::Entry entry;
+    entry.name = node->name();
+    entry.shape = quint8(node->shape());
+    if (node->shape() != ModuleObject::ListShape)
+        entry.value = node->get();
+    m_data.m_entries.push_back(std::move(entry));
+    m_revision = node->revision();
+    m_next = 0;
+    m_begun = true;
+}
+
+bool TreeSnapshot::step(int budgetMs)
+{
+    if (m_complete || !m_node)
+        return true;
+    if (m_begun && m_node->revision() != m_revision) {
+        ++m_restarts;
+        m_begun = false;
+    }
+    if (!m_begun)
+        begin();
+    QElapsedTimer timer;
+    timer.start();
+    const ModuleObject *node = m_node.data();
+    const int total = node->cmobjCount();
+    while (m_next < total) {
+        snapshotInto(m_data.m_entries, node->cmobj(m_next));
+        // Records of a list are alike: room for all of them now, so that the copy is never
+        // moved whole in one slice as it grows.
+        if (m_next == 0)
+            m_data.m_entries.reserve(size_t(m_data.size()) * size_t(total) * 5 / 4 + 1);
+        ++m_next;
+        if (timer.elapsed() >= budgetMs)
+            break;
+    }
+    if (m_next < total)
+        return false;
+    m_data.m_entries[0].span = m_data.size();
+    m_complete = true;
+    return true;
+}
+
+TreeData TreeSnapshot::take()
+{
+    if (!m_complete || !m_node)
+        return TreeData();
+    m_complete = false;
+    m_begun = false;
+    return std::move(m_data);
+}
+
 } // namespace doral

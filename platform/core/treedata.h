@@ -69,6 +69,7 @@ public:
 
 private:
     friend class TreeDataBuilder;
+    friend class TreeSnapshot;
     std::vector<Entry> m_entries;
 };
 
@@ -105,6 +106,37 @@ private:
     Mode m_mode;
     bool m_started = false;
     bool m_finished = false;
+};
+
+// TreeData::snapshot in slices: each step copies top-level children (for a record list,
+// whole records) until its time is spent, so the event loop runs between slices. A change
+// anywhere below the node between two steps (the node's revision moved) starts the copy over,
+// so the result is always the node as it was at one moment. A node deleted meanwhile leaves
+// nothing to take (isGone). The node's thread only; the taken data may go to any thread.
+class DORAL_CORE_EXPORT TreeSnapshot
+{
+public:
+    explicit TreeSnapshot(const ModuleObject *node);
+
+    // Copies for at most budgetMs milliseconds (at least one child); true when the copy is
+    // complete (or the node is gone).
+    bool step(int budgetMs);
+    bool isGone() const { return !m_node; }
+    // How many times a change meanwhile started the copy over.
+    int restarts() const { return m_restarts; }
+    // The complete copy (empty before step() said true, or when the node is gone).
+    TreeData take();
+
+private:
+    void begin();
+
+    QPointer<const ModuleObject> m_node;
+    quint64 m_revision = 0;
+    TreeData m_data;
+    int m_next = 0;
+    int m_restarts = 0;
+    bool m_begun = false;
+    bool m_complete = false;
 };
 
 } // namespace doral

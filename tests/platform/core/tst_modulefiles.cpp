@@ -105,6 +105,17 @@ private:
     std::thread m_thread;
 };
 
+// Five records of a name, a list and a text XML cannot carry as it is.
+QJsonArray fiveRecords()
+{
+    QJsonArray records;
+    for (int i = 0; i < 5; ++i)
+        records.append(QJsonObject{{"name", QStringLiteral("r%1").arg(i)},
+                                   {"pos", QJsonArray{i, 0.5, -1}},
+                                   {"note", QStringLiteral("a\rb")}});
+    return records;
+}
+
 } // namespace
 
 class TestModuleFiles : public QObject
@@ -139,6 +150,9 @@ private slots:
     void fillInSlicesGivesWhatOneReadGives_data();
     void fillInSlicesGivesWhatOneReadGives();
     void fillStopsWhenItsNodeGoes();
+    void snapshotInSlicesWritesWhatOneSnapshotWrites_data();
+    void snapshotInSlicesWritesWhatOneSnapshotWrites();
+    void snapshotOfANodeGoneMeanwhileIsEmpty();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -399,11 +413,7 @@ void TestModuleFiles::fillInSlicesGivesWhatOneReadGives()
     QFETCH(int, before);
     QFETCH(int, added);
     QFETCH(int, removed);
-    QJsonArray records;
-    for (int i = 0; i < 5; ++i)
-        records.append(QJsonObject{{"name", QStringLiteral("r%1").arg(i)},
-                                   {"pos", QJsonArray{i, 0.5, -1}},
-                                   {"note", QStringLiteral("a\rb")}});
+    const QJsonArray records = fiveRecords();
     ModuleObject source("_list");
     source.importFromJson(this, records);
     QVERIFY(ModuleManager::writeToXmlFile(path("r.xml"), &source));
@@ -443,6 +453,58 @@ void TestModuleFiles::fillStopsWhenItsNodeGoes()
     delete target;
     QVERIFY(fill.step(0));
     QVERIFY(fill.isDone());
+}
+
+void TestModuleFiles::snapshotInSlicesWritesWhatOneSnapshotWrites_data()
+{
+    QTest::addColumn<QString>("change"); // what happens to the list after the first slice
+    QTest::addColumn<int>("restarts");
+    QTest::newRow("nothing") << "" << 0;
+    QTest::newRow("a field of a copied record") << "#0.name" << 1;
+    QTest::newRow("a field of a record not copied yet") << "#3.name" << 1;
+    QTest::newRow("a record removed") << "remove" << 1;
+    QTest::newRow("a record added") << "add" << 1;
+}
+
+// Copied one record per slice, the list gives the bytes of a copy taken in one go at the
+// end: a change between slices starts the copy over instead of mixing two states.
+void TestModuleFiles::snapshotInSlicesWritesWhatOneSnapshotWrites()
+{
+    QFETCH(QString, change);
+    QFETCH(int, restarts);
+    const QJsonArray records = fiveRecords();
+    ModuleObject list("_list");
+    list.importFromJson(this, records);
+    doral::TreeSnapshot copy(&list);
+    QVERIFY(!copy.step(0));
+    if (change == QLatin1String("remove"))
+        list.remove(this, QStringLiteral("#1"));
+    else if (change == QLatin1String("add"))
+        list.importFromJson(this, QJsonArray(records) << QJsonObject{{"name", "r5"}});
+    else if (!change.isEmpty())
+        list.set(this, change, QStringLiteral("changed"));
+    while (!copy.step(0)) {
+    }
+    QCOMPARE(copy.restarts(), restarts);
+    QVERIFY(!copy.isGone());
+    QVERIFY(copy.take().writeXmlFile(path("sliced.xml")));
+    QVERIFY(ModuleManager::writeToXmlFile(path("whole.xml"), &list));
+    QFile sliced(path("sliced.xml"));
+    QFile whole(path("whole.xml"));
+    QVERIFY(sliced.open(QIODevice::ReadOnly) && whole.open(QIODevice::ReadOnly));
+    QCOMPARE(sliced.readAll(), whole.readAll());
+}
+
+void TestModuleFiles::snapshotOfANodeGoneMeanwhileIsEmpty()
+{
+    auto *list = new ModuleObject("_list");
+    list->importFromJson(this, QJsonArray{QJsonObject{{"n", 1}}, QJsonObject{{"n", 2}}});
+    doral::TreeSnapshot copy(list);
+    QVERIFY(!copy.step(0));
+    delete list;
+    QVERIFY(copy.step(0));
+    QVERIFY(copy.isGone());
+    QVERIFY(copy.take().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestModuleFiles)
