@@ -1,5 +1,6 @@
 #include <core/treedata.h>
 
+#include "bytestream_p.h"
 #include "treeeditor_p.h"
 #include "xmlcodec_p.h"
 
@@ -14,8 +15,22 @@ namespace doral {
 
 namespace {
 
-// Strict UTF-8 as QTextCodec takes it: no overlong forms, no surrogates, nothing above
-// U+10FFFF, nothing cut off at the end.
+void snapshotInto(std::vector<TreeData::Entry> &entries, const ModuleObject *node)
+{
+    const size_t at = entries.size();
+    TreeData::Entry entry;
+    entry.name = node->name();
+    entry.shape = quint8(node->shape());
+    if (node->shape() != ModuleObject::ListShape)
+        entry.value = node->get();
+    entries.push_back(std::move(entry));
+    for (const ModuleObject *child : node->cmobjs())
+        snapshotInto(entries, child);
+    entries[at].span = int(entries.size() - at);
+}
+
+} // namespace
+
 bool isUtf8(const char *data, qsizetype size)
 {
     const auto *p = reinterpret_cast<const uchar *>(data);
@@ -58,22 +73,6 @@ bool isUtf8(const char *data, qsizetype size)
     return true;
 }
 
-void snapshotInto(std::vector<TreeData::Entry> &entries, const ModuleObject *node)
-{
-    const size_t at = entries.size();
-    TreeData::Entry entry;
-    entry.name = node->name();
-    entry.shape = quint8(node->shape());
-    if (node->shape() != ModuleObject::ListShape)
-        entry.value = node->get();
-    entries.push_back(std::move(entry));
-    for (const ModuleObject *child : node->cmobjs())
-        snapshotInto(entries, child);
-    entries[at].span = int(entries.size() - at);
-}
-
-} // namespace
-
 std::vector<int> TreeData::children(int index) const
 {
     std::vector<int> list;
@@ -95,14 +94,17 @@ TreeData TreeData::snapshot(const ModuleObject *node)
 
 bool TreeData::readXml(const QByteArray &bytes, QString *why)
 {
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    if (XmlCodec::readFast(&buffer, &m_entries, bytes.size()))
+        return true;
     const bool bom = bytes.startsWith("\xEF\xBB\xBF");
     if (!isUtf8(bytes.constData() + (bom ? 3 : 0), bytes.size() - (bom ? 3 : 0)))
         return readXml(ModuleManager::convertToUtf8(bytes), why);
     // Read through a device, which the reader decodes a piece at a time: the text of a large
     // file never exists whole beside its bytes.
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
+    buffer.seek(0);
     QXmlStreamReader reader(&buffer);
     return XmlCodec::read(reader, &m_entries, why, bytes.size());
 }
