@@ -144,8 +144,8 @@ bool TreeData::readJsonFile(const QString &file, TreeData *data, QString *why,
     QFile in(file);
     if (!openExisting(&in, why))
         return false;
-    // An entry takes some 30 bytes of an indented document.
-    data->m_entries.reserve(size_t(qBound<qint64>(16, in.size() / 30, 1 << 24)));
+    // An entry takes some 40 bytes of an indented document.
+    data->m_entries.reserve(size_t(qBound<qint64>(16, in.size() / 36, 1 << 24)));
     if (!JsonCodec::read(&in, &data->m_entries, leaveOut)) {
         // Not in the form this program writes: QJsonDocument reads it, or says what is
         // wrong with it.
@@ -244,7 +244,10 @@ bool ModuleManager::writeToXmlFile(const QString &file, const ModuleObject *node
 {
     if (!node || node->isEmptyMobj())
         return false;
-    return TreeData::snapshot(node).writeXmlFile(file, indented);
+    // Straight from the nodes: a copy of a large list would stand beside it meanwhile.
+    return writeAtomically(file, [&](QIODevice *out) {
+        return XmlCodec::write(out, node, indented ? 4 : -1, true);
+    });
 }
 
 bool TreeData::writeXmlFile(const QString &file, bool indented) const

@@ -15,6 +15,14 @@ namespace doral {
 
 namespace {
 
+int countNodes(const ModuleObject *node)
+{
+    int count = 1;
+    for (const ModuleObject *child : node->cmobjs())
+        count += countNodes(child);
+    return count;
+}
+
 void snapshotInto(std::vector<TreeData::Entry> &entries, const ModuleObject *node)
 {
     const size_t at = entries.size();
@@ -87,8 +95,12 @@ std::vector<int> TreeData::children(int index) const
 TreeData TreeData::snapshot(const ModuleObject *node)
 {
     TreeData data;
-    if (node && !node->isEmptyMobj())
+    if (node && !node->isEmptyMobj()) {
+        // Room for all entries at once: a large list would otherwise be held twice while
+        // its copy grows.
+        data.m_entries.reserve(size_t(countNodes(node)));
         snapshotInto(data.m_entries, node);
+    }
     return data;
 }
 

@@ -9,9 +9,9 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QMultiHash>
+#include <QXmlStreamReader>
 
 #include <charconv>
-#include <QXmlStreamReader>
 
 namespace doral {
 
@@ -74,6 +74,29 @@ public:
         m_out.put('>');
         for (int i = index + 1; i < end; i += data.at(i).span)
             this->entry(data, i, level + 1);
+        closeParent(level);
+    }
+
+    // The same straight from the nodes (their thread), with no copy of them.
+    void node(const ModuleObject *node, int level)
+    {
+        const QVector<ModuleObject *> children = node->cmobjs();
+        if (children.isEmpty()) {
+            if (node->shape() == ModuleObject::ListShape)
+                empty(node->name(), "list", level);
+            else if (node->shape() == ModuleObject::ObjectShape)
+                empty(node->name(), "obj", level);
+            else
+                value(node->name(), node->get(), level);
+            return;
+        }
+        bool list = true;
+        for (int i = 0; i < children.size() && list; ++i)
+            list = children.at(i)->name().startsWith(QLatin1Char('#'));
+        open(node->name(), list ? "list" : "obj", level);
+        m_out.put('>');
+        for (const ModuleObject *child : children)
+            this->node(child, level + 1);
         closeParent(level);
     }
 
@@ -785,21 +808,40 @@ bool XmlCodec::read(QXmlStreamReader &r, std::vector<Entry> *entries, QString *e
     return true;
 }
 
-bool XmlCodec::write(QIODevice *device, const TreeData &data, int indent, bool declaration)
+template <class Write>
+bool writeDocument(QIODevice *device, int indent, bool declaration, const Write &write)
 {
     ByteSink out(device);
     // The files have always had a declaration without an encoding.
     if (declaration)
         out.put("<?xml version=\"1.0\"?>");
-    if (!data.isEmpty())
-        XmlWriter(out, indent).entry(data, 0, 0);
+    XmlWriter writer(out, indent);
+    write(writer);
     out.put('\n');
     return out.flush();
 }
 
+bool XmlCodec::write(QIODevice *device, const TreeData &data, int indent, bool declaration)
+{
+    return writeDocument(device, indent, declaration, [&data](XmlWriter &writer) {
+        if (!data.isEmpty())
+            writer.entry(data, 0, 0);
+    });
+}
+
+bool XmlCodec::write(QIODevice *device, const ModuleObject *node, int indent, bool declaration)
+{
+    return writeDocument(device, indent, declaration,
+                         [node](XmlWriter &writer) { writer.node(node, 0); });
+}
+
 QString XmlCodec::write(const ModuleObject *node, int indent, bool declaration)
 {
-    const QString text = QString::fromUtf8(TreeData::snapshot(node).toXml(indent, declaration));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    write(&buffer, node, indent, declaration);
+    const QString text = QString::fromUtf8(bytes);
     // Without the declaration the text is one element, with no line breaks around it.
     return declaration ? text : text.trimmed();
 }

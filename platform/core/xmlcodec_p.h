@@ -25,6 +25,9 @@ public:
                          qint64 sizeHint);
     // indent < 0: compact; declaration adds the <?xml ...?> line.
     static bool write(QIODevice *device, const TreeData &data, int indent, bool declaration);
+    // The same written straight from the nodes (their thread).
+    static bool write(QIODevice *device, const ModuleObject *node, int indent,
+                      bool declaration);
     static QString write(const ModuleObject *node, int indent, bool declaration);
 };
 

@@ -571,6 +571,9 @@ void TestModuleFiles::xmlLayoutStaysAsItWas()
     ModuleObject top("top");
     fillOddNode(&top);
     QCOMPARE(doral::TreeData::snapshot(&top).toXml(indent, true), expected);
+    // A file is written from the nodes themselves.
+    QVERIFY(ModuleManager::writeToXmlFile(path("top.xml"), &top, indent >= 0));
+    QCOMPARE(readFile(path("top.xml")), expected);
 }
 
 void TestModuleFiles::loneSurrogateLeavesTheFileWhole()
