@@ -20,7 +20,8 @@ public:
         const auto it = m_names.constFind(bytes);
         if (it != m_names.cend())
             return *it;
-        const QString name = ascii ? QString::fromLatin1(bytes.constData(), bytes.size()) : QString::fromUtf8(bytes.constData(), bytes.size());
+        const QString name = ascii ? QString::fromLatin1(bytes.constData(), bytes.size())
+                                   : QString::fromUtf8(bytes.constData(), bytes.size());
         m_names.insert(bytes, name);
         return name;
     }

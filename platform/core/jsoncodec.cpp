@@ -285,8 +285,9 @@ private:
             bool ascii = true;
             ok = string(&ascii);
             if (ok) {
-                m_entries[at].value =
-                    ascii ? QString::fromLatin1(m_text.constData(), m_text.size()) : QString::fromUtf8(m_text.constData(), m_text.size());
+                m_entries[at].value = ascii
+                    ? QString::fromLatin1(m_text.constData(), m_text.size())
+                    : QString::fromUtf8(m_text.constData(), m_text.size());
             }
             break;
         }

@@ -415,6 +415,14 @@ Kind kindOf(const QByteArray &type)
     return Kind::Text;
 }
 
+// Whether a byte may stand in the names of the attributes this reader takes (a prefixed
+// name is left to the full reader).
+bool isNameByte(int c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+        || c == '_' || c == '-' || c == '.';
+}
+
 // Whether a character may stand in an XML document.
 bool isXmlCharacter(uint code)
 {
@@ -515,9 +523,7 @@ private:
             if (!spaced)
                 return false;
             QByteArray attribute;
-            for (int a = m_in.peek(); (a >= 'a' && a <= 'z') || (a >= 'A' && a <= 'Z')
-                                      || (a >= '0' && a <= '9') || a == '_' || a == '-' || a == '.';
-                 a = m_in.peek())
+            while (isNameByte(m_in.peek()))
                 attribute.append(char(m_in.get()));
             if (attribute.isEmpty() || space() != '=')
                 return false;
@@ -583,22 +589,26 @@ private:
         Entry &entry = m_entries[size_t(top.entry)];
         if (!m_ascii[depth] && !isXmlText(bytes))
             return false;
+        const bool ascii = m_ascii[depth];
+        const auto decoded = [&bytes, ascii] {
+            return ascii ? QString::fromLatin1(bytes.constData(), bytes.size())
+                         : QString::fromUtf8(bytes.constData(), bytes.size());
+        };
         if (top.kind == Kind::Text && !top.base64) {
-            entry.value = m_ascii[depth] ? QString::fromLatin1(bytes.constData(), bytes.size()) : QString::fromUtf8(bytes.constData(), bytes.size());
+            entry.value = decoded();
         } else if (top.kind != Kind::None && top.kind != Kind::List
                    && top.kind != Kind::Object) {
-            QString text;
             if (top.base64) {
-                text = QString::fromUtf8(QByteArray::fromBase64(
-                    m_ascii[depth] ? bytes : QString::fromUtf8(bytes.constData(), bytes.size()).toLatin1()));
-                entry.value = typedValue(top.kind, text);
-            } else if (m_ascii[depth]) {
+                // As the full reader decodes it: the text's Latin-1 form read as base64.
+                entry.value = typedValue(
+                    top.kind, QString::fromUtf8(QByteArray::fromBase64(decoded().toLatin1())));
+            } else if (ascii) {
                 // A number's text costs no string of its own.
                 m_number.resize(0);
-                m_number.append(QLatin1String(bytes));
+                m_number.append(QLatin1String(bytes.constData(), bytes.size()));
                 entry.value = typedValue(top.kind, m_number);
             } else {
-                entry.value = typedValue(top.kind, QString::fromUtf8(bytes.constData(), bytes.size()));
+                entry.value = typedValue(top.kind, decoded());
             }
         }
         entry.span = int(m_entries.size()) - top.entry;
