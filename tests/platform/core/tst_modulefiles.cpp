@@ -587,8 +587,9 @@ void TestModuleFiles::loneSurrogateLeavesTheFileWhole()
     QVERIFY(ModuleManager::readFromXmlFile(this, &back, path("odd.xml")));
     QCOMPARE(back.size(), 2);
     QCOMPARE(back.rmobj("#0.after")->getString(), QStringLiteral("kept"));
-    QVERIFY(back.rmobj("#0.name")->getString().startsWith(QLatin1Char('x')));
-    QVERIFY(back.rmobj("#1.name")->getString().endsWith(QLatin1Char('y')));
+    // The lone half has no encoded form: it comes back as a question mark.
+    QCOMPARE(back.rmobj("#0.name")->getString(), QStringLiteral("x?"));
+    QCOMPARE(back.rmobj("#1.name")->getString(), QStringLiteral("?y"));
 }
 
 void TestModuleFiles::xmlReadersAgree_data()
