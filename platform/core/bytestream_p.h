@@ -102,6 +102,16 @@ public:
             return -1;
         return uchar(*m_at++);
     }
+    // Skips the white space of XML and JSON; the next byte after it, or -1 at the end.
+    int skipSpace()
+    {
+        int c = peek();
+        while (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+            ++m_at;
+            c = peek();
+        }
+        return c;
+    }
     // True (and the bytes consumed) when the input goes on with text.
     bool skip(const char *text)
     {

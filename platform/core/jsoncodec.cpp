@@ -254,15 +254,7 @@ public:
     }
 
 private:
-    int space()
-    {
-        int c = m_in.peek();
-        while (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
-            m_in.get();
-            c = m_in.peek();
-        }
-        return c;
-    }
+    int space() { return m_in.skipSpace(); }
 
     bool value(const QString &name, int depth)
     {

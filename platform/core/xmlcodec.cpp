@@ -477,15 +477,7 @@ public:
     }
 
 private:
-    int space()
-    {
-        int c = m_in.peek();
-        while (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
-            m_in.get();
-            c = m_in.peek();
-        }
-        return c;
-    }
+    int space() { return m_in.skipSpace(); }
 
     // After "<?": the declaration this program writes, or one naming UTF-8.
     bool declaration()
