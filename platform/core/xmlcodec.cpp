@@ -11,6 +11,7 @@
 #include <QMultiHash>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <charconv>
 
 namespace doral {
@@ -456,10 +457,12 @@ public:
     {
         if (m_in.peek() == 0xEF && !m_in.skip("\xEF\xBB\xBF"))
             return false;
+        const bool first = m_in.peek() == '<';
         if (space() != '<')
             return false;
         m_in.get();
-        if (m_in.peek() == '?' && !declaration())
+        // A declaration stands first or not at all.
+        if (m_in.peek() == '?' && (!first || !declaration()))
             return false;
         // Each turn starts after a "<".
         for (;;) {
@@ -488,9 +491,16 @@ private:
                 return false;
             text.append(char(c));
         }
-        text = text.toLower();
-        if (text != "?xml version=\"1.0\"?" && text != "?xml version=\"1.0\" encoding=\"utf-8\"?"
-            && text != "?xml version='1.0'?" && text != "?xml version='1.0' encoding='utf-8'?")
+        static const char *const forms[] = {
+            "?xml version=\"1.0\"?",
+            "?xml version=\"1.0\" encoding=\"UTF-8\"?",
+            "?xml version=\"1.0\" encoding=\"utf-8\"?",
+            "?xml version='1.0'?",
+            "?xml version='1.0' encoding='UTF-8'?",
+            "?xml version='1.0' encoding='utf-8'?",
+        };
+        if (std::none_of(std::begin(forms), std::end(forms),
+                         [&text](const char *form) { return text == form; }))
             return false;
         return space() == '<' && (m_in.get(), true);
     }

@@ -620,6 +620,8 @@ void TestModuleFiles::xmlReadersAgree_data()
                                                   " t=\"s\">\xC3\xA9</mobj>");
     QTest::newRow("gb18030") << QTextCodec::codecForName("GB18030")->fromUnicode(
         QString::fromUtf8("<mobj name=\"点\" t=\"s\">点</mobj>"));
+    QTest::newRow("declaration not first") << QByteArray(" ") + head + "</mobj>";
+    QTest::newRow("declaration in capitals") << QByteArray("<?XML VERSION=\"1.0\"?><mobj/>");
     QTest::newRow("after the top") << doc("") + "<mobj name=\"x\"/> trailing";
     QTest::newRow("undeclared entity") << doc("<mobj name=\"a\" t=\"s\">&nbsp;</mobj>");
     QTest::newRow("forbidden reference") << doc("<mobj name=\"a\" t=\"s\">&#1;</mobj>");
