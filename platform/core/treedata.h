@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -56,6 +57,21 @@ public:
     // writeToXmlFile writes the node.
     static bool readXmlFile(const QString &file, TreeData *data, QString *why);
     bool writeXmlFile(const QString &file, bool indented = true) const;
+
+    // ModuleManager::importFromJson in two halves: a JSON file (an object or an array) into
+    // plain data, read a piece at a time, without the members of the top object named in
+    // leaveOut (the file must then hold an object); false with the reason when it is missing
+    // or holds no such document. Then importInto overlays the data onto node as
+    // ModuleObject::importFromJson overlays a JSON value (the node's thread).
+    static bool readJsonFile(const QString &file, TreeData *data, QString *why,
+                             const QStringList &leaveOut = QStringList());
+    void importInto(QObject *changer, ModuleObject *node) const;
+    // ModuleManager::exportToJson of node without the top members named in leaveOut: the
+    // text of QJsonDocument(node->exportToJson()), written atomically from the nodes as it
+    // is produced, so no JSON copy of a large tree is made (the node's thread). False when
+    // the node makes no JSON document (a plain value) or the file cannot be written.
+    static bool writeJsonFile(const QString &file, const ModuleObject *node,
+                              const QStringList &leaveOut = QStringList());
 
     // The layout of ModuleObject::exportToXmlStr. UTF-8 (a byte-order mark is allowed), else
     // GB18030. False with the reason when the bytes are no such document.
