@@ -11,7 +11,7 @@
 // line by line and matching one compiled pattern against every line. Prints min and median
 // of the runs and the ratios; asserts nothing.
 //
-//   bench_analyser [runs]   (default 15)
+//   bench_analyser [runs] [large|small]   (default 15 runs, both tasks)
 
 #include "language/knanalyser.h"
 #include "language/kngrammar.h"
@@ -267,7 +267,10 @@ int main(int argc, char *argv[])
         return 1;
     }
     const KNGrammar grammar;
-    measure(out, "large task", grammar, largeA, largeB, large, runs);
-    measure(out, "many small files", grammar, smallA, smallB, small, runs);
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (only.isEmpty() || only == QLatin1String("large"))
+        measure(out, "large task", grammar, largeA, largeB, large, runs);
+    if (only.isEmpty() || only == QLatin1String("small"))
+        measure(out, "many small files", grammar, smallA, smallB, small, runs);
     return 0;
 }
