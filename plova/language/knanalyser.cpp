@@ -403,9 +403,28 @@ void KNAnalyser::refill(QObject *context, ModuleObject *file, const FileResult &
     const auto kept = m_kept.constFind(result.base);
     if (kept != m_kept.cend() && kept.value() == result)
         return;
-    file->clear(context, true, false);
+    // The nodes a result builds, and their order, follow from its entries' kinds, names and
+    // branches alone. When those are the kept result's (lines moved, values edited, as most
+    // saves go), filling the node as it stands writes every value anew and builds nothing.
+    if (kept == m_kept.cend() || !sameNodes(kept.value(), result))
+        file->clear(context, true, false);
     file->set(context, result.path);
     fill(file, result);
+}
+
+bool KNAnalyser::sameNodes(const FileResult &a, const FileResult &b)
+{
+    if (a.outcome != b.outcome || a.entries.size() != b.entries.size())
+        return false;
+    for (int i = 0; i < a.entries.size(); ++i) {
+        const Entry &x = a.entries.at(i);
+        const Entry &y = b.entries.at(i);
+        if (x.kind != y.kind || x.name != y.name || x.group != y.group
+            || x.subgroup != y.subgroup || x.closesDeclarations != y.closesDeclarations) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The file's children, written without signals: nothing watches a node that is being built

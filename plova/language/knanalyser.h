@@ -91,6 +91,7 @@ private:
                        const QVector<FileResult> &results);
     bool refillLast(QObject *context, const FileResult &result);
     void refill(QObject *context, doral::ModuleObject *file, const FileResult &result);
+    static bool sameNodes(const FileResult &a, const FileResult &b);
     void fill(doral::ModuleObject *file, const FileResult &result);
     void storeRecord(Branches *branches, Area *area, const QString &areaName,
                      const Entry &entry, const QString &lineChild);

@@ -21,6 +21,13 @@ QString sourceData(const QString &relative)
     return qEnvironmentVariable("DORAL_TEST_SOURCE_DIR") + QStringLiteral("/data/") + relative;
 }
 
+// A fixture module's bytes; empty when it cannot be read.
+QByteArray sourceBytes(const QString &name)
+{
+    QFile file(sourceData(QStringLiteral("analyser/%1.mod").arg(name)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QStringList expectedLines(const QString &file)
 {
     QFile expected(file);
@@ -279,6 +286,7 @@ void TestKNAnalyser::reanalysedFolderEqualsAFreshAnalysis_data()
     QTest::newRow("nothing changed") << "none";
     QTest::newRow("a routine added") << "routine";
     QTest::newRow("a line inserted moves every line") << "shift";
+    QTest::newRow("values edited, later lines moved") << "edit";
     QTest::newRow("a file emptied") << "empty";
     QTest::newRow("a file removed") << "remove";
     QTest::newRow("a file added") << "add";
@@ -308,8 +316,13 @@ void TestKNAnalyser::reanalysedFolderEqualsAFreshAnalysis()
     if (change == QLatin1String("routine"))
         QVERIFY(append(routines, "\nPROC added()\nENDPROC\n"));
     else if (change == QLatin1String("shift"))
-        QVERIFY(writeFile(routines, "\n" + QFile(sourceData("analyser/routines.mod")).readAll()));
-    else if (change == QLatin1String("empty"))
+        QVERIFY(writeFile(routines, "\n" + sourceBytes(QStringLiteral("routines"))));
+    else if (change == QLatin1String("edit")) {
+        QVERIFY(writeFile(task.filePath(QStringLiteral("declarations.mod")),
+                          sourceBytes(QStringLiteral("declarations"))
+                              .replace("counter = 0", "counter = 41")
+                              .replace("PROC main()", "\nPROC main()")));
+    } else if (change == QLatin1String("empty"))
         QVERIFY(writeFile(routines, QByteArray()));
     else if (change == QLatin1String("remove"))
         QVERIFY(QFile::remove(routines));
