@@ -418,7 +418,7 @@ void TreeEditor::finish(ModuleObject *top, bool ancestors)
         bubble(a, ModuleObject::ContentChanged, m_changer);
 }
 
-ModuleObject *TreeEditor::ensure(ModuleObject *base, QStringView path)
+ModuleObject *TreeEditor::ensure(ModuleObject *base, const QString &path)
 {
     ModuleObject *node = base;
     if (path.isEmpty())
@@ -426,12 +426,14 @@ ModuleObject *TreeEditor::ensure(ModuleObject *base, QStringView path)
     int start = 0;
     for (;;) {
         const int dot = path.indexOf(QLatin1Char('.'), start);
-        const QStringView section = path.mid(start, dot < 0 ? -1 : dot - start);
+        const QStringView section =
+            QStringView(path).mid(start, dot < 0 ? -1 : dot - start);
         if (section.isEmpty())
             return nullptr;
         ModuleObject *child = node->child(section);
         if (!child) {
-            const QString name = section.toString();
+            // Most writes name a child, not a path: no copy of the name then.
+            const QString name = section.size() == path.size() ? path : section.toString();
             const int index = ModuleObject::indexOfRname(name);
             if (index >= 0) {
                 // A list element: the elements before it come into being too.

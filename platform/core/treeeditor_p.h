@@ -58,8 +58,9 @@ public:
     // get() when node's changed() is watched, else nothing (a list's value costs).
     static QVariant watchedValue(const ModuleObject *node);
 
-    // The node at path below base, creating missing nodes; null for a malformed path.
-    ModuleObject *ensure(ModuleObject *base, QStringView path);
+    // The node at path below base, creating missing nodes; null for a malformed path. A
+    // node made for a path of one section shares the path's text as its name.
+    ModuleObject *ensure(ModuleObject *base, const QString &path);
     ModuleObject *createChild(ModuleObject *parent, const QString &name);
     void removeChild(ModuleObject *child);
     // removeChild without the deletion: the caller owns the detached child. False when a
