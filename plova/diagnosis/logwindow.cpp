@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -186,6 +187,38 @@ void LogWindow::render()
     setStyleSheet(ThemeManager::genStyleSheet(
         mestra::getRenderPath(QStringLiteral("log"), QStringLiteral("log_window"))));
     updatePosition();
+}
+
+void LogWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    qApp->installEventFilter(this);
+}
+
+void LogWindow::hideEvent(QHideEvent *event)
+{
+    qApp->removeEventFilter(this);
+    QWidget::hideEvent(event);
+}
+
+// A widget shown in the window (a page, a step, a panel) may be a control under the pop-up:
+// once the showing is done, the pop-up finds its place again.
+bool LogWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && !m_placePending && watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        QWidget *window = parentWidget();
+        if (widget != this && !widget->isWindow() && window && window->isAncestorOf(widget)
+            && !isAncestorOf(widget)) {
+            m_placePending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_placePending = false;
+                if (isVisible())
+                    updatePosition();
+            });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void LogWindow::paintEvent(QPaintEvent *event)

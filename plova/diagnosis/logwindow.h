@@ -32,7 +32,8 @@ public:
     void addLog(const QJsonObject &entry);
     // Bottom right of the host window, two units from its right edge and above its status
     // bar, when no control of the window lies there; else the first place up the right,
-    // then the left edge of the page area where it covers none.
+    // then the left edge of the page area where it covers none. While shown, it places
+    // itself again whenever something is shown in the window (another page, a step).
     void updatePosition();
     // Icons, style and placement for the current theme.
     void render();
@@ -50,12 +51,16 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QListWidget *m_list;
     QPushButton *m_close;
     QTimer *m_closeTimer;
     bool m_errorShown = false;
+    bool m_placePending = false;
     int m_normalMs = CloseMs;
     int m_errorMs = ErrorCloseMs;
 };
