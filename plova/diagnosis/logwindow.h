@@ -30,10 +30,11 @@ public:
     // Shows one station log record {"level", "title", ...} as the last entry and restarts
     // the close timer.
     void addLog(const QJsonObject &entry);
-    // Bottom right of the host window, two units from its right edge and above its status
-    // bar, when no control of the window lies there; else the first place up the right,
-    // then the left edge of the page area where it covers none. While shown, it places
-    // itself again whenever something is shown in the window (another page, a step).
+    // As high as its entries need (within the style's bounds), at the bottom right of the
+    // host window, two units from its right edge and above its status bar, when no control
+    // of the window lies there; else the first place up the right, then the left edge of
+    // the page area where it covers none (or the fewest). While shown, it places itself
+    // again whenever something is shown in the window (another page, a step).
     void updatePosition();
     // Icons, style and placement for the current theme.
     void render();

@@ -262,8 +262,9 @@ bool TestStationLook::prepareStation(bool chinese, double fontZoom)
                QMessageBox::StandardButton defaultButton) {
             return lookAtBox(kind, text, buttons, defaultButton);
         });
+    // The row's zoom and theme before the window shows, as the station starts with them.
+    doral::ModuleManager::rootMobj()->set(nullptr, QStringLiteral("mttheme.font_zoom"), fontZoom);
     m_station->host.reset(new Host);
-    // The row's theme and zoom before the window shows, as the station starts with them.
     QFETCH(QString, theme);
     if (!mestra::ThemeManager::setCurrentTheme(theme))
         return false;
@@ -375,6 +376,47 @@ void TestStationLook::walkSteps(QWidget *window, QWidget *page, const QString &k
              fitsWidth);
         cancel->click();
         QTRY_VERIFY2(!steps->isVisible(), qPrintable(where));
+    }
+
+    // The steps a new frame leads to, by the choices of its first step: calibration, its
+    // manual input and the load identification.
+    auto *add = page->findChild<QAbstractButton *>(QStringLiteral("btnAdd"));
+    auto *next = page->findChild<QAbstractButton *>(QStringLiteral("btnNext"));
+    const QList<QStringList> chains{{"rdbCN"}, {"rdbCM"}, {"rdbNC", "rdbIN"}};
+    for (const QStringList &chain : chains) {
+        if (!add || !next || !add->isVisible() || !add->isEnabled())
+            return;
+        add->click();
+        QList<QAbstractButton *> choices;
+        for (const QString &name : chain) {
+            if (auto *choice = page->findChild<QAbstractButton *>(name))
+                choices << choice;
+        }
+        const auto shownStep = [steps] {
+            for (QWidget *step : steps->findChildren<QWidget *>(QString(),
+                                                                 Qt::FindDirectChildrenOnly)) {
+                if (step->isVisible())
+                    return step;
+            }
+            return static_cast<QWidget *>(nullptr);
+        };
+        QWidget *first = shownStep();
+        if (choices.size() == chain.size() && first) {
+            for (QAbstractButton *choice : qAsConst(choices))
+                choice->click();
+            next->click();
+            settle();
+            QWidget *following = shownStep();
+            if (following && following != first) {
+                ++m_steps;
+                const QString where = key + QLatin1String(" add ") + following->objectName();
+                look(window, where, m_prefix + fileName(where) + QLatin1String(".png"),
+                     chinese, fitsWidth);
+            }
+        }
+        if (steps->isVisible())
+            cancel->click();
+        QTRY_VERIFY2(!steps->isVisible(), qPrintable(key + QLatin1String(" add")));
     }
 }
 

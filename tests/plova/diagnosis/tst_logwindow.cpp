@@ -220,7 +220,8 @@ void TestLogWindow::sitsAtTheBottomRightAboveTheStatusBar()
     const int gap = ThemeManager::getSize(2);
     const QRect placed = m_window->geometry();
     QCOMPARE(placed.width(), 350);
-    QVERIFY(placed.height() >= 150 && placed.height() <= 200);
+    // One entry: a pop-up as high as the entry needs, within the style's bounds.
+    QVERIFY2(placed.height() >= 40 && placed.height() < 150, qPrintable(QString::number(placed.height())));
     QCOMPARE(placed.right() + 1, size.width() - gap);
     QCOMPARE(placed.bottom() + 1, size.height() - m_host->statusBar->height() - gap);
 }
