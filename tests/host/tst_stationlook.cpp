@@ -84,6 +84,7 @@ struct Station {
 };
 
 const QString ProjectName = QStringLiteral("cell1");
+const int FastPng = 80; // PNG quality: little compression, quickly written
 const int MoveLine = 2; // the module's line that the builder opens on
 const QByteArray Module = "GLOBAL PROC main()\r\n"
                           "    SetDO do1,true\r\n"
@@ -519,7 +520,8 @@ void TestStationLook::lookAtWindow(QWidget *window, QWidget *main, const QString
                                 .arg(where, text.left(60), words.join(QLatin1Char(' ')));
         }
     }
-    grab.save(file);
+    // A light compression: the pictures are many, and saving them took a quarter of the run.
+    grab.save(file, "PNG", FastPng);
 }
 
 // Every "name" below a record tree (records, predefined speeds and zones).
@@ -735,7 +737,7 @@ void TestStationLook::everyPageFitsAndReads()
     QTRY_VERIFY(popup->isVisible());
     settle();
     m_faults << popupCovers(window, QStringLiteral("program page"));
-    window->grab().save(prefix + "log.popup.png");
+    window->grab().save(prefix + "log.popup.png", "PNG", FastPng);
 
     QStringList widths;
     for (int width : qAsConst(m_treeWidths))
