@@ -263,8 +263,8 @@ bool TestStationLook::prepareStation(bool chinese, double fontZoom)
                QMessageBox::StandardButton defaultButton) {
             return lookAtBox(kind, text, buttons, defaultButton);
         });
-    // The row's zoom and theme before the window shows, as the station starts with them.
-    doral::ModuleManager::rootMobj()->set(nullptr, QStringLiteral("mttheme.font_zoom"), fontZoom);
+    // The pages are made at zoom 1; the row's theme and zoom come before the window shows.
+    doral::ModuleManager::rootMobj()->set(nullptr, QStringLiteral("mttheme.font_zoom"), 1.0);
     m_station->host.reset(new Host);
     QFETCH(QString, theme);
     if (!mestra::ThemeManager::setCurrentTheme(theme))
