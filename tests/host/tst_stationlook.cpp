@@ -642,25 +642,28 @@ void TestStationLook::everyPageFitsAndReads()
 
     // A removal asks first; the walk looks at the question and keeps the task.
     top->set(nullptr, mestra::SideTree::rootNodePath(), QStringLiteral("project"));
+    bool removalAsked = false;
     for (const QString &key : projectKeys) {
         QWidget *page = mestra::SideTree::instance()->pageWidget(QStringLiteral("project"), key);
         auto *remove = page ? page->findChild<QAbstractButton *>(QStringLiteral("btnRemove"))
                             : nullptr;
-        auto *list = page ? page->findChild<QTableWidget *>() : nullptr;
-        if (!remove || !list || list->rowCount() == 0)
+        if (!remove)
             continue;
         top->set(nullptr, mestra::SideTree::pageNodePath(QStringLiteral("project")), key);
         QTRY_VERIFY(remove->isVisible());
-        list->setCurrentCell(0, 0);
+        if (!selectFirstRecord(page))
+            continue;
         const int boxes = m_boxes;
-        const int rows = list->rowCount();
+        const int tasks = doral::m(QStringLiteral("plova.project.task._list"))->cmobjCount();
         m_keepOnQuestion = true;
         remove->click();
         m_keepOnQuestion = false;
         QCOMPARE(m_boxes, boxes + 1);
-        QCOMPARE(list->rowCount(), rows);
+        QCOMPARE(doral::m(QStringLiteral("plova.project.task._list"))->cmobjCount(), tasks);
+        removalAsked = true;
         break;
     }
+    QVERIFY(removalAsked);
 
     lookAtBuilder(window, chinese);
     if (QTest::currentTestFailed())
