@@ -156,6 +156,16 @@ QStringList shownTexts(const QWidget *root)
     return texts;
 }
 
+// Shows a page of a side tree root as a person picks it: the page once shown, else null.
+QWidget *showPage(const QString &root, const QString &key)
+{
+    doral::ModuleObject *top = doral::ModuleManager::rootMobj();
+    top->set(nullptr, mestra::SideTree::rootNodePath(), root);
+    top->set(nullptr, mestra::SideTree::pageNodePath(root), key);
+    QWidget *page = mestra::SideTree::instance()->pageWidget(root, key);
+    return page && QTest::qWaitFor([page] { return page->isVisible(); }) ? page : nullptr;
+}
+
 // Lets posted layout and paint requests run.
 void settle()
 {
@@ -425,14 +435,8 @@ void TestStationLook::walkSteps(QWidget *window, QWidget *page, const QString &k
 // move: its labels, choosers and Insert/Replace buttons.
 void TestStationLook::lookAtBuilder(QWidget *window, bool chinese)
 {
-    doral::ModuleObject *top = doral::ModuleManager::rootMobj();
-    top->set(nullptr, mestra::SideTree::rootNodePath(), QStringLiteral("project"));
-    top->set(nullptr, mestra::SideTree::pageNodePath(QStringLiteral("project")),
-             QStringLiteral("project.coder"));
-    QWidget *coder = mestra::SideTree::instance()->pageWidget(QStringLiteral("project"),
-                                                              QStringLiteral("project.coder"));
+    QWidget *coder = showPage(QStringLiteral("project"), QStringLiteral("project.coder"));
     QVERIFY(coder);
-    QTRY_VERIFY(coder->isVisible());
     auto *editor = coder->findChild<KNScintilla *>();
     QVERIFY(editor);
     QTRY_VERIFY2(editor->lineText(MoveLine).contains(QLatin1String("MoveL")),
@@ -713,13 +717,8 @@ void TestStationLook::everyPageFitsAndReads()
     QTRY_VERIFY(!monitor->isVisible());
 
     // The output window of the program page, the same way.
-    top->set(nullptr, mestra::SideTree::rootNodePath(), QStringLiteral("project"));
-    top->set(nullptr, mestra::SideTree::pageNodePath(QStringLiteral("project")),
-             QStringLiteral("project.coder"));
-    QWidget *coder = mestra::SideTree::instance()->pageWidget(QStringLiteral("project"),
-                                                              QStringLiteral("project.coder"));
+    QWidget *coder = showPage(QStringLiteral("project"), QStringLiteral("project.coder"));
     QVERIFY(coder);
-    QTRY_VERIFY(coder->isVisible());
     auto *print = coder->findChild<QAbstractButton *>(QStringLiteral("btnPrint"));
     QVERIFY(print);
     print->click();
