@@ -398,11 +398,6 @@ void TestStationLook::walkSteps(QWidget *window, QWidget *page, const QString &k
         if (!add || !next || !add->isVisible() || !add->isEnabled())
             return;
         add->click();
-        QList<QAbstractButton *> choices;
-        for (const QString &name : chain) {
-            if (auto *choice = page->findChild<QAbstractButton *>(name))
-                choices << choice;
-        }
         const auto shownStep = [steps] {
             for (QWidget *step : steps->findChildren<QWidget *>(QString(),
                                                                  Qt::FindDirectChildrenOnly)) {
@@ -411,7 +406,13 @@ void TestStationLook::walkSteps(QWidget *window, QWidget *page, const QString &k
             }
             return static_cast<QWidget *>(nullptr);
         };
+        // The choices of the step shown (an earlier step may still wait for its deletion).
         QWidget *first = shownStep();
+        QList<QAbstractButton *> choices;
+        for (const QString &name : chain) {
+            if (auto *choice = first ? first->findChild<QAbstractButton *>(name) : nullptr)
+                choices << choice;
+        }
         if (choices.size() == chain.size() && first) {
             for (QAbstractButton *choice : qAsConst(choices))
                 choice->click();
