@@ -36,7 +36,9 @@ LineChannel::LineChannel(QTcpSocket *socket, QObject *parent)
         lowDelay();
     else
         connect(m_socket, &QTcpSocket::connected, this, lowDelay);
-    connect(m_socket, &QTcpSocket::readyRead, this, &LineChannel::onReadyRead);
+    // Not readyRead: the socket does not emit that again while a handler of it runs a nested
+    // event loop, and the lines arriving meanwhile would wait for the loop's end.
+    connect(m_socket, &QIODevice::channelReadyRead, this, &LineChannel::onReadyRead);
     connect(m_socket, &QTcpSocket::disconnected, this, &LineChannel::onSocketGone);
     connect(m_socket, &QTcpSocket::errorOccurred, this, [this] {
         if (m_socket->state() == QAbstractSocket::UnconnectedState)
@@ -106,8 +108,12 @@ void LineChannel::onReadyRead()
 {
     QPointer<LineChannel> alive(this);
     emit bytesRead();
-    if (alive)
-        schedulePump();
+    if (!alive)
+        return;
+    // Caught up, the lines go out at once: an answer is awaited, and a turn of the loop in
+    // between costs it a wake-up. Behind, the pump already queued takes them in its turn.
+    if (!m_pumpQueued)
+        pump();
 }
 
 bool LineChannel::isBacklogged() const
@@ -146,7 +152,9 @@ void LineChannel::pump()
 bool LineChannel::handOutNextLine()
 {
     if (m_readPos >= m_read.size()) {
-        m_read = m_socket->read(kReadChunk);
+        // No more than the socket holds: a read allocates what it asks for.
+        const qint64 available = qMin(kReadChunk, m_socket->bytesAvailable());
+        m_read = available > 0 ? m_socket->read(available) : QByteArray();
         m_readPos = 0;
         if (m_read.isEmpty())
             return false;

@@ -22,12 +22,12 @@ namespace mestra {
 // so TCP holds the sender back. bytesRead() tells at the moment the socket reads that the
 // peer sent something, however long the lines before wait.
 //
-// Messages are handed out from the event loop, not from inside the socket's readyRead: a
-// handler of received() may run a nested event loop (a blocking request, a modal box) and
-// the messages that arrive meanwhile are still delivered, in order. A flood is split and
-// handed out in slices of a few milliseconds, line by line, so that timers, painting and
-// input get their turns in between. closed() comes after every message received before the
-// connection ended.
+// A handler of received() may run a nested event loop (a blocking request, a modal box):
+// the messages that arrive meanwhile are still delivered, in order. Lines that arrive while
+// the channel is caught up are handed out as they are read; a flood is split and handed out
+// in slices of a few milliseconds, line by line, from the event loop, so that timers,
+// painting and input get their turns in between. closed() comes after every message
+// received before the connection ended.
 class MESTRA_CORE_EXPORT LineChannel : public QObject
 {
     Q_OBJECT
