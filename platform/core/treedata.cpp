@@ -93,6 +93,26 @@ TreeData TreeData::snapshot(const ModuleObject *node)
     return data;
 }
 
+TreeData TreeData::emptyList(const QString &name)
+{
+    TreeData data;
+    Entry root;
+    root.name = name;
+    root.shape = quint8(ModuleObject::ListShape);
+    data.m_entries.push_back(std::move(root));
+    return data;
+}
+
+void TreeData::appendSnapshot(const ModuleObject *node, const QString &name)
+{
+    if (m_entries.empty() || !node)
+        return;
+    const size_t at = m_entries.size();
+    snapshotInto(m_entries, node);
+    m_entries[at].name = name;
+    m_entries.front().span = int(m_entries.size());
+}
+
 bool TreeData::readXml(const QByteArray &bytes, QString *why)
 {
     const bool bom = bytes.startsWith("\xEF\xBB\xBF");

@@ -43,6 +43,12 @@ public:
 
     // A copy of node and everything below it (the node's thread).
     static TreeData snapshot(const ModuleObject *node);
+    // A list named name to which copies of nodes are added one at a time (appendSnapshot),
+    // so that a copy of many nodes can be made in slices.
+    static TreeData emptyList(const QString &name);
+    // Adds a copy of node and everything below it, named name, as the last child of the
+    // first entry (the node's thread).
+    void appendSnapshot(const ModuleObject *node, const QString &name);
 
     // ModuleManager::readFromXmlFile and writeToXmlFile in two halves, for work off the GUI
     // thread: the file into plain data (any thread; false with the reason when it is missing

@@ -235,6 +235,12 @@ QString RecordListPage::busyReason() const
                   : QString();
 }
 
+void RecordListPage::stepWorkEnded()
+{
+    if (std::exchange(m_fitAfterWork, false) && m_table)
+        scheduleResize(false);
+}
+
 void RecordListPage::saveToRC()
 {
     // Never a list still being filled over its file.
@@ -308,7 +314,13 @@ void RecordListPage::rowChanged(int, const doral::ModuleObject *)
 void RecordListPage::scheduleResize(bool nameColumn)
 {
     m_widenName = m_widenName || nameColumn;
-    // A background load fits the rows once, at its end, not after each of its slices.
+    // A background load, or an import in slices, fits the rows once, at its end, not after
+    // each of its slices.
+    const BaseWizard *step = currentWizard();
+    if (step && step->isWorking()) {
+        m_fitAfterWork = true;
+        return;
+    }
     if (m_resizeQueued || m_load)
         return;
     m_resizeQueued = true;

@@ -142,6 +142,7 @@ protected:
     // Whether the robot's state allows the bar (default: the flags of autoUpdate).
     virtual bool barAvailable() const;
     QString busyReason() const override;
+    void stepWorkEnded() override;
     // A page with more than texts in a row follows its rows here: row was appended (its
     // record may still be empty), or its cells were refilled from record.
     virtual void rowAdded(int row);
@@ -161,6 +162,7 @@ private:
     QWidget *m_listWidget = nullptr; // the table, or the page's own list widget
     bool m_resizeQueued = false;
     bool m_widenName = false;
+    bool m_fitAfterWork = false;
     doral::ModuleObject *m_list = nullptr; // "_list", from init on
     bool m_idle = false;
     bool m_storing = false;
