@@ -69,10 +69,10 @@ protected:
     virtual QString busyReason() const { return QString(); }
     // The step's long job ended (before the page goes on, when it does).
     virtual void stepWorkEnded() {}
-
-private:
     // False, with the reason told, while busyReason() or the step's job holds one.
     bool mayOperate();
+
+private:
     // False, with the reason told, while the step's job runs.
     bool stepIsFree();
     void showWork();
