@@ -17,6 +17,7 @@
 #include <QListView>
 #include <QPersistentModelIndex>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -347,6 +348,9 @@ void VarGuidePage::settleRowsInView()
     const int first = tbl->rowAt(0);
     if (first < 0)
         return;
+    QScrollBar *bar = tbl->verticalScrollBar();
+    const bool atEnd = bar->value() > 0 && bar->value() == bar->maximum();
+    bool resized = false;
     // A row fitted taller pushes the rows below it out of view: positions are asked anew.
     const int bottom = tbl->viewport()->height();
     for (int row = first; row < tbl->rowCount() && tbl->rowViewportPosition(row) < bottom;
@@ -357,9 +361,14 @@ void VarGuidePage::settleRowsInView()
         chooser(row);
         if (!m_fitted[row]) {
             m_fitted[row] = true;
+            const int height = tbl->rowHeight(row);
             tbl->resizeRowToContents(row);
+            resized = resized || tbl->rowHeight(row) != height;
         }
     }
+    // The end of the list stays in view in full, once the table has taken the new heights.
+    if (atEnd && resized)
+        QTimer::singleShot(0, tbl, [tbl] { tbl->scrollToBottom(); });
 }
 
 bool VarGuidePage::Filter::admits(const doral::ModuleObject *record) const
