@@ -42,7 +42,7 @@ namespace {
 
 constexpr int ArrayEvery = 20;
 constexpr int ArraySize = 50;
-constexpr int ChooserChanges = 20;
+constexpr int ChooserChanges = 50;
 
 QTextStream &out()
 {
