@@ -1,7 +1,9 @@
 // The statement builder with a large project: a fresh name for a point when p0 .. p9999 are
-// taken (goal: under 5 ms), a module change that refills the parameter editor's lists with
-// 10 000 points and 2 000 variables (goal: under 100 ms), and loading one motion line
-// (goal: under 1 ms). Medians of several runs, offscreen.
+// taken (goal: under 5 ms; beside it the floor from the same run, the least any answer
+// costs: a hash set of the 10 000 taken names and a count up through it), a module change
+// that refills the parameter editor's lists with 10 000 points and 2 000 variables (goal:
+// under 100 ms), and loading one motion line (goal: under 1 ms). Medians of several runs
+// (and the minimum where a floor stands beside), offscreen.
 //
 //   bench_builder
 
@@ -23,6 +25,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,7 +36,13 @@
 
 namespace {
 
-double medianMs(int runs, const std::function<void()> &work)
+struct Times
+{
+    double min;
+    double median;
+};
+
+Times timesMs(int runs, const std::function<void()> &work)
 {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
@@ -43,7 +52,12 @@ double medianMs(int runs, const std::function<void()> &work)
         times.push_back(clock.nsecsElapsed() / 1e6);
     }
     std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return {times.front(), times[times.size() / 2]};
+}
+
+double medianMs(int runs, const std::function<void()> &work)
+{
+    return timesMs(runs, work).median;
 }
 
 void loadProject(int points, int variables)
@@ -104,11 +118,32 @@ int main(int argc, char *argv[])
     const double lists = medianMs(9, [&] { builder.varNames(QStringLiteral("robtarget")); });
     std::printf("varNames, robtarget: %.3f ms\n", lists);
     QString name;
-    const double fresh = medianMs(9, [&] {
-        name = builder.newVarName(QStringLiteral("robtarget"), QStringLiteral("p0"), taken);
-    });
-    std::printf("newVarName, p0 .. p9999 taken: %.3f ms (goal < 5), gave %s\n", fresh,
-                qPrintable(name));
+    QString floorName;
+    // Runs of the name and of its floor take turns, so that both meet the same machine.
+    std::vector<double> names;
+    std::vector<double> floors;
+    for (int run = 0; run < 15; ++run) {
+        names.push_back(timesMs(1, [&] {
+            name = builder.newVarName(QStringLiteral("robtarget"), QStringLiteral("p0"), taken);
+        }).min);
+        floors.push_back(timesMs(1, [&] {
+            const QSet<QString> used(taken.cbegin(), taken.cend());
+            int n = 1;
+            floorName = QStringLiteral("p1");
+            while (used.contains(floorName))
+                floorName = QStringLiteral("p%1").arg(++n);
+        }).min);
+    }
+    std::sort(names.begin(), names.end());
+    std::sort(floors.begin(), floors.end());
+    const double fresh = names[names.size() / 2];
+    std::printf("newVarName, p0 .. p9999 taken: min %.3f ms, median %.3f ms (goal < 5), gave "
+                "%s\n",
+                names.front(), fresh, qPrintable(name));
+    std::printf("  floor (hash set of the taken names, count up to %s): min %.3f ms, median "
+                "%.3f ms; ratio %.2f (min), %.2f (median)\n",
+                qPrintable(floorName), floors.front(), floors[floors.size() / 2],
+                names.front() / floors.front(), fresh / floors[floors.size() / 2]);
     // After every change of the project the names are read again.
     doral::ModuleObject *firstPoint = doral::m(QStringLiteral("plova.project.point._list.#0"));
     int change = 0;

@@ -6,12 +6,13 @@
 //  - many small files: the real modules of the language tests' fixtures beside 400 small
 //    generated modules of 20 to 300 lines.
 // Each task is analysed fresh (every run reads files whose results differ from the tree's,
-// so every node is built anew) and again unchanged (the files the tree was built from, as
-// after a task switch back). Beside it, the floor from the same run: reading the same files
+// so every node is built anew), again unchanged (the files the tree was built from, as
+// after a task switch back) and with every file edited (a comment line added at the top or
+// taken away again, which moves every line, as a save after an edit does). Beside it, the floor from the same run: reading the same files
 // line by line and matching one compiled pattern against every line. Prints min and median
 // of the runs and the ratios; asserts nothing.
 //
-//   bench_analyser [runs]   (default 15)
+//   bench_analyser [runs] [large|small]   (default 15 runs, both tasks)
 
 #include "language/knanalyser.h"
 #include "language/kngrammar.h"
@@ -200,13 +201,30 @@ void printRatio(QTextStream &out, const char *what, const QVector<double> &analy
 
 // Runs the task: fresh analyses alternate between the two folders (every result differs
 // from the tree's), unchanged ones analyse the same folder again; the floor between them.
+// Adds the comment line at the top of each file, or takes it away again.
+bool toggleEdit(const QStringList &files)
+{
+    const QByteArray edit("// edited\n");
+    for (const QString &path : files) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray text = file.readAll();
+        file.close();
+        text = text.startsWith(edit) ? text.mid(edit.size()) : edit + text;
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size())
+            return false;
+    }
+    return true;
+}
+
 void measure(QTextStream &out, const char *name, const KNGrammar &grammar, const QString &a,
-             const QString &b, const Task &task, int runs)
+             const QString &b, const Task &task, const Task &otherTask, int runs)
 {
     KNAnalyser analyser(&grammar);
     QObject context;
     QElapsedTimer timer;
-    QVector<double> fresh, unchanged, deletion, floor;
+    QVector<double> fresh, unchanged, edited, deletion, floor;
     QRegularExpression pattern(grammar.pattern(QStringLiteral("func_end")),
                                QRegularExpression::CaseInsensitiveOption);
     pattern.optimize();
@@ -225,6 +243,15 @@ void measure(QTextStream &out, const char *name, const KNGrammar &grammar, const
         unchanged.append(timer.nsecsElapsed() / 1e9);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
+        if (!toggleEdit(run % 2 ? otherTask.files : task.files)) {
+            out << "cannot edit the task files\n";
+            return;
+        }
+        timer.start();
+        analyser.analyseProgram(&context, run % 2 ? b : a);
+        edited.append(timer.nsecsElapsed() / 1e9);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
         timer.start();
         matches = floorPass(task.files, pattern);
         floor.append(timer.nsecsElapsed() / 1e9);
@@ -241,11 +268,13 @@ void measure(QTextStream &out, const char *name, const KNGrammar &grammar, const
         << " sockets; " << runs << " runs\n";
     printRow(out, "analyseProgram, fresh", fresh, task);
     printRow(out, "analyseProgram, again unchanged", unchanged, task);
+    printRow(out, "analyseProgram, every file edited", edited, task);
     printRow(out, "floor: read + one compiled pattern per line", floor, task);
     out << "  (" << matches << " floor matches; deleting the replaced nodes afterwards: median "
         << median(deletion) * 1e3 << " ms)\n";
     printRatio(out, "fresh", fresh, floor);
     printRatio(out, "unchanged", unchanged, floor);
+    printRatio(out, "edited", edited, floor);
 }
 
 } // namespace
@@ -267,7 +296,10 @@ int main(int argc, char *argv[])
         return 1;
     }
     const KNGrammar grammar;
-    measure(out, "large task", grammar, largeA, largeB, large, runs);
-    measure(out, "many small files", grammar, smallA, smallB, small, runs);
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (only.isEmpty() || only == QLatin1String("large"))
+        measure(out, "large task", grammar, largeA, largeB, large, largeOther, runs);
+    if (only.isEmpty() || only == QLatin1String("small"))
+        measure(out, "many small files", grammar, smallA, smallB, small, smallOther, runs);
     return 0;
 }

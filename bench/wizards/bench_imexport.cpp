@@ -49,6 +49,9 @@ int main(int argc, char **argv)
     page.changeState(QStringLiteral("import"));
     auto *wizard = new plova::ImExportWizard(true, points, &page, page.stepArea());
     wizard->choosePath(path);
+    // A large file is read in the background; the import is timed from its listed rows.
+    while (wizard->isWorking())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QElapsedTimer timer;
     timer.start();
     wizard->importRows();

@@ -1,5 +1,7 @@
 #include <core/modulemanager.h>
 
+#include "jsoncodec_p.h"
+#include "xmlcodec_p.h"
 #include "treeeditor_p.h"
 #include <core/treedata.h>
 
@@ -49,15 +51,21 @@ bool writeAtomically(const QString &file, const std::function<bool(QIODevice *)>
     return true;
 }
 
+// Opens an existing regular file for reading, or says why not.
+bool openExisting(QFile *in, QString *why)
+{
+    if (!in->exists()) {
+        *why = QStringLiteral("no such file");
+        return false;
+    }
+    return openRegularFile(in, why);
+}
+
 // The bytes of a file, or why there are none.
 bool readAll(const QString &file, QByteArray *bytes, QString *why)
 {
     QFile in(file);
-    if (!in.exists()) {
-        *why = QStringLiteral("no such file");
-        return false;
-    }
-    if (!openRegularFile(&in, why))
+    if (!openExisting(&in, why))
         return false;
     *bytes = in.readAll();
     return true;
@@ -105,19 +113,16 @@ ModuleObject *ModuleManager::emptyMobj()
 bool ModuleManager::importFromJson(QObject *changer, const QString &file,
                                    const QString &nodePath, bool, bool)
 {
-    QByteArray bytes;
+    TreeData data;
     QString why;
-    QJsonValue value;
-    if (readAll(file, &bytes, &why))
-        value = parseJson(bytes, &why);
-    if (!value.isObject() && !value.isArray()) {
+    if (!TreeData::readJsonFile(file, &data, &why)) {
         warn(QStringLiteral("import of %1 skipped: %2").arg(file, why));
         return false;
     }
     ModuleObject *node = TreeEditor(changer).ensure(rootMobj(), nodePath);
     if (!node)
         return false;
-    node->importFromJson(changer, value);
+    data.importInto(changer, node);
     return true;
 }
 
@@ -128,7 +133,52 @@ bool ModuleManager::exportToJson(QObject *, const QString &nodePath, const QStri
         warn(QStringLiteral("export to %1 skipped: no node %2").arg(file, nodePath));
         return false;
     }
-    return writeToJson(file, node->exportToJson());
+    return TreeData::writeJsonFile(file, node);
+}
+
+bool TreeData::readJsonFile(const QString &file, TreeData *data, QString *why,
+                            const QStringList &leaveOut)
+{
+    QString reason;
+    why = why ? why : &reason;
+    QFile in(file);
+    if (!openExisting(&in, why))
+        return false;
+    // An entry takes some 40 bytes of an indented document.
+    data->m_entries.reserve(size_t(qBound<qint64>(16, in.size() / 36, 1 << 24)));
+    if (!JsonCodec::read(&in, &data->m_entries, leaveOut)) {
+        // Not in the form this program writes: QJsonDocument reads it, or says what is
+        // wrong with it.
+        const QJsonValue value = in.seek(0) ? parseJson(in.readAll(), why) : QJsonValue();
+        if (!value.isObject() && !value.isArray())
+            return false;
+        JsonCodec::fromValue(value, &data->m_entries, leaveOut);
+    }
+    if (!leaveOut.isEmpty() && data->at(0).shape != ModuleObject::ObjectShape) {
+        *why = QStringLiteral("not a JSON object");
+        data->m_entries.clear();
+        return false;
+    }
+    return true;
+}
+
+void TreeData::importInto(QObject *changer, ModuleObject *node) const
+{
+    if (!node || node->isEmptyMobj() || isEmpty())
+        return;
+    TreeEditor editor(changer);
+    editor.mergeData(node, *this, 0, MergeRule());
+    editor.finish(node);
+}
+
+bool TreeData::writeJsonFile(const QString &file, const ModuleObject *node,
+                             const QStringList &leaveOut)
+{
+    if (!node || node->isEmptyMobj() || !JsonCodec::makesDocument(node, leaveOut))
+        return false;
+    return writeAtomically(file, [&](QIODevice *out) {
+        return JsonCodec::write(out, node, true, leaveOut);
+    });
 }
 
 QJsonValue ModuleManager::readFromJson(const QString &file)
@@ -180,15 +230,24 @@ bool ModuleManager::readFromXmlFile(QObject *changer, ModuleObject *node, const 
 
 bool TreeData::readXmlFile(const QString &file, TreeData *data, QString *why)
 {
-    QByteArray bytes;
-    return readAll(file, &bytes, why) && data->readXml(bytes, why);
+    // Read a piece at a time: the bytes of a large file are never held whole beside what
+    // they become. A document in another form is read whole and decoded.
+    QFile in(file);
+    if (!openExisting(&in, why))
+        return false;
+    if (XmlCodec::readFast(&in, &data->m_entries, in.size()))
+        return true;
+    return in.seek(0) && data->readXml(in.readAll(), why);
 }
 
 bool ModuleManager::writeToXmlFile(const QString &file, const ModuleObject *node, bool indented)
 {
     if (!node || node->isEmptyMobj())
         return false;
-    return TreeData::snapshot(node).writeXmlFile(file, indented);
+    // Straight from the nodes: a copy of a large list would stand beside it meanwhile.
+    return writeAtomically(file, [&](QIODevice *out) {
+        return XmlCodec::write(out, node, indented ? 4 : -1, true);
+    });
 }
 
 bool TreeData::writeXmlFile(const QString &file, bool indented) const

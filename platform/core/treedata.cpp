@@ -1,5 +1,6 @@
 #include <core/treedata.h>
 
+#include "bytestream_p.h"
 #include "treeeditor_p.h"
 #include "xmlcodec_p.h"
 
@@ -14,8 +15,30 @@ namespace doral {
 
 namespace {
 
-// Strict UTF-8 as QTextCodec takes it: no overlong forms, no surrogates, nothing above
-// U+10FFFF, nothing cut off at the end.
+int countNodes(const ModuleObject *node)
+{
+    int count = 1;
+    for (const ModuleObject *child : node->cmobjs())
+        count += countNodes(child);
+    return count;
+}
+
+void snapshotInto(std::vector<TreeData::Entry> &entries, const ModuleObject *node)
+{
+    const size_t at = entries.size();
+    TreeData::Entry entry;
+    entry.name = node->name();
+    entry.shape = quint8(node->shape());
+    if (node->shape() != ModuleObject::ListShape)
+        entry.value = node->get();
+    entries.push_back(std::move(entry));
+    for (const ModuleObject *child : node->cmobjs())
+        snapshotInto(entries, child);
+    entries[at].span = int(entries.size() - at);
+}
+
+} // namespace
+
 bool isUtf8(const char *data, qsizetype size)
 {
     const auto *p = reinterpret_cast<const uchar *>(data);
@@ -58,22 +81,6 @@ bool isUtf8(const char *data, qsizetype size)
     return true;
 }
 
-void snapshotInto(std::vector<TreeData::Entry> &entries, const ModuleObject *node)
-{
-    const size_t at = entries.size();
-    TreeData::Entry entry;
-    entry.name = node->name();
-    entry.shape = quint8(node->shape());
-    if (node->shape() != ModuleObject::ListShape)
-        entry.value = node->get();
-    entries.push_back(std::move(entry));
-    for (const ModuleObject *child : node->cmobjs())
-        snapshotInto(entries, child);
-    entries[at].span = int(entries.size() - at);
-}
-
-} // namespace
-
 std::vector<int> TreeData::children(int index) const
 {
     std::vector<int> list;
@@ -88,21 +95,48 @@ std::vector<int> TreeData::children(int index) const
 TreeData TreeData::snapshot(const ModuleObject *node)
 {
     TreeData data;
-    if (node && !node->isEmptyMobj())
+    if (node && !node->isEmptyMobj()) {
+        // Room for all entries at once: a large list would otherwise be held twice while
+        // its copy grows.
+        data.m_entries.reserve(size_t(countNodes(node)));
         snapshotInto(data.m_entries, node);
+    }
     return data;
+}
+
+TreeData TreeData::emptyList(const QString &name)
+{
+    TreeData data;
+    Entry root;
+    root.name = name;
+    root.shape = quint8(ModuleObject::ListShape);
+    data.m_entries.push_back(std::move(root));
+    return data;
+}
+
+void TreeData::appendSnapshot(const ModuleObject *node, const QString &name)
+{
+    if (m_entries.empty() || !node)
+        return;
+    const size_t at = m_entries.size();
+    snapshotInto(m_entries, node);
+    m_entries[at].name = name;
+    m_entries.front().span = int(m_entries.size());
 }
 
 bool TreeData::readXml(const QByteArray &bytes, QString *why)
 {
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    if (XmlCodec::readFast(&buffer, &m_entries, bytes.size()))
+        return true;
     const bool bom = bytes.startsWith("\xEF\xBB\xBF");
     if (!isUtf8(bytes.constData() + (bom ? 3 : 0), bytes.size() - (bom ? 3 : 0)))
         return readXml(ModuleManager::convertToUtf8(bytes), why);
     // Read through a device, which the reader decodes a piece at a time: the text of a large
     // file never exists whole beside its bytes.
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
+    buffer.seek(0);
     QXmlStreamReader reader(&buffer);
     return XmlCodec::read(reader, &m_entries, why, bytes.size());
 }
@@ -175,6 +209,67 @@ bool TreeFill::step(int budgetMs)
             TreeEditor::announceWrite(node, changer, m_old);
     }
     return true;
+}
+
+TreeSnapshot::TreeSnapshot(const ModuleObject *node)
+{
+    if (node && !node->isEmptyMobj())
+        m_node = node;
+}
+
+void TreeSnapshot::begin()
+{
+    const ModuleObject *node = m_node.data();
+    m_data = TreeData();
+    TreeData::Entry entry;
+    entry.name = node->name();
+    entry.shape = quint8(node->shape());
+    if (node->shape() != ModuleObject::ListShape)
+        entry.value = node->get();
+    m_data.m_entries.push_back(std::move(entry));
+    m_revision = node->revision();
+    m_next = 0;
+    m_begun = true;
+}
+
+bool TreeSnapshot::step(int budgetMs)
+{
+    if (m_complete || !m_node)
+        return true;
+    if (m_begun && m_node->revision() != m_revision) {
+        ++m_restarts;
+        m_begun = false;
+    }
+    if (!m_begun)
+        begin();
+    QElapsedTimer timer;
+    timer.start();
+    const ModuleObject *node = m_node.data();
+    const int total = node->cmobjCount();
+    while (m_next < total) {
+        snapshotInto(m_data.m_entries, node->cmobj(m_next));
+        // Records of a list are alike: room for all of them now, so that the copy is never
+        // moved whole in one slice as it grows.
+        if (m_next == 0)
+            m_data.m_entries.reserve(size_t(m_data.size()) * size_t(total) * 5 / 4 + 1);
+        ++m_next;
+        if (timer.elapsed() >= budgetMs)
+            break;
+    }
+    if (m_next < total)
+        return false;
+    m_data.m_entries[0].span = m_data.size();
+    m_complete = true;
+    return true;
+}
+
+TreeData TreeSnapshot::take()
+{
+    if (!m_complete || !m_node)
+        return TreeData();
+    m_complete = false;
+    m_begun = false;
+    return std::move(m_data);
 }
 
 } // namespace doral

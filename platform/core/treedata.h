@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -43,6 +44,12 @@ public:
 
     // A copy of node and everything below it (the node's thread).
     static TreeData snapshot(const ModuleObject *node);
+    // A list named name to which copies of nodes are added one at a time (appendSnapshot),
+    // so that a copy of many nodes can be made in slices.
+    static TreeData emptyList(const QString &name);
+    // Adds a copy of node and everything below it, named name, as the last child of the
+    // first entry (the node's thread).
+    void appendSnapshot(const ModuleObject *node, const QString &name);
 
     // ModuleManager::readFromXmlFile and writeToXmlFile in two halves, for work off the GUI
     // thread: the file into plain data (any thread; false with the reason when it is missing
@@ -50,6 +57,21 @@ public:
     // writeToXmlFile writes the node.
     static bool readXmlFile(const QString &file, TreeData *data, QString *why);
     bool writeXmlFile(const QString &file, bool indented = true) const;
+
+    // ModuleManager::importFromJson in two halves: a JSON file (an object or an array) into
+    // plain data, read a piece at a time, without the members of the top object named in
+    // leaveOut (the file must then hold an object); false with the reason when it is missing
+    // or holds no such document. Then importInto overlays the data onto node as
+    // ModuleObject::importFromJson overlays a JSON value (the node's thread).
+    static bool readJsonFile(const QString &file, TreeData *data, QString *why,
+                             const QStringList &leaveOut = QStringList());
+    void importInto(QObject *changer, ModuleObject *node) const;
+    // ModuleManager::exportToJson of node without the top members named in leaveOut: the
+    // text of QJsonDocument(node->exportToJson()), written atomically from the nodes as it
+    // is produced, so no JSON copy of a large tree is made (the node's thread). False when
+    // the node makes no JSON document (a plain value) or the file cannot be written.
+    static bool writeJsonFile(const QString &file, const ModuleObject *node,
+                              const QStringList &leaveOut = QStringList());
 
     // The layout of ModuleObject::exportToXmlStr. UTF-8 (a byte-order mark is allowed), else
     // GB18030. False with the reason when the bytes are no such document.
@@ -63,6 +85,7 @@ public:
 
 private:
     friend class TreeDataBuilder;
+    friend class TreeSnapshot;
     std::vector<Entry> m_entries;
 };
 
@@ -99,6 +122,37 @@ private:
     Mode m_mode;
     bool m_started = false;
     bool m_finished = false;
+};
+
+// TreeData::snapshot in slices: each step copies top-level children (for a record list,
+// whole records) until its time is spent, so the event loop runs between slices. A change
+// anywhere below the node between two steps (the node's revision moved) starts the copy over,
+// so the result is always the node as it was at one moment. A node deleted meanwhile leaves
+// nothing to take (isGone). The node's thread only; the taken data may go to any thread.
+class DORAL_CORE_EXPORT TreeSnapshot
+{
+public:
+    explicit TreeSnapshot(const ModuleObject *node);
+
+    // Copies for at most budgetMs milliseconds (at least one child); true when the copy is
+    // complete (or the node is gone).
+    bool step(int budgetMs);
+    bool isGone() const { return !m_node; }
+    // How many times a change meanwhile started the copy over.
+    int restarts() const { return m_restarts; }
+    // The complete copy (empty before step() said true, or when the node is gone).
+    TreeData take();
+
+private:
+    void begin();
+
+    QPointer<const ModuleObject> m_node;
+    quint64 m_revision = 0;
+    TreeData m_data;
+    int m_next = 0;
+    int m_restarts = 0;
+    bool m_begun = false;
+    bool m_complete = false;
 };
 
 } // namespace doral

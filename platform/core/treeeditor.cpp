@@ -204,8 +204,12 @@ void TreeEditor::mergeVariant(ModuleObject *node, const QVariant &value, const M
 void TreeEditor::mergeData(ModuleObject *node, const TreeData &data, int entry,
                            const MergeRule &rule)
 {
-    if (entry >= 0 && entry < data.size())
-        merge(node, DataSource{&data, entry}, rule);
+    if (entry < 0 || entry >= data.size())
+        return;
+    // One record per entry written: room for all at once, as a large import would
+    // otherwise hold the records twice while they grow.
+    m_records.reserve(m_records.size() + data.at(entry).span);
+    merge(node, DataSource{&data, entry}, rule);
 }
 
 void TreeEditor::start(ModuleObject *node, const TreeData &data)
@@ -273,7 +277,8 @@ QVariant TreeEditor::watchedValue(const ModuleObject *node)
 template <class Source>
 void TreeEditor::merge(ModuleObject *node, const Source &source, const MergeRule &rule)
 {
-    const QVariant old = m_notify && wantsChanged(node) ? node->get() : QVariant();
+    const bool watched = m_notify && wantsChanged(node);
+    const QVariant old = watched ? node->get() : QVariant();
     const QVariant value = source.scalar();
     const Shape shape = source.shape();
     // An object fills the children only: the node's own value (for a module's node, the
@@ -288,7 +293,9 @@ void TreeEditor::merge(ModuleObject *node, const Source &source, const MergeRule
         mergeList(node, source, rule);
     else
         mergeMembers(node, source, rule);
-    m_records.append({node, old});
+    if (watched)
+        m_olds.append({m_records.size(), old});
+    m_records.append(node);
 }
 
 template <class Source>
@@ -376,8 +383,10 @@ void TreeEditor::finish(ModuleObject *top, bool ancestors)
 {
     if (!m_notify)
         return;
-    const QVector<Record> records = std::move(m_records);
+    const QVector<ModuleObject *> records = std::move(m_records);
     m_records.clear();
+    const QVector<QPair<int, QVariant>> olds = std::move(m_olds);
+    m_olds.clear();
     // A handler may take written nodes out of the tree meanwhile (a page reloading its list
     // when the current project changes): those have left, and say nothing more.
     const auto present = [top](const ModuleObject *node) {
@@ -391,14 +400,17 @@ void TreeEditor::finish(ModuleObject *top, bool ancestors)
         }
         return false;
     };
-    for (const Record &record : records) {
-        ModuleObject *node = record.node;
+    for (int i = 0, next = 0; i < records.size(); ++i) {
+        QVariant old;
+        if (next < olds.size() && olds.at(next).first == i)
+            old = olds.at(next++).second;
+        ModuleObject *node = records.at(i);
         if (present(node) && wantsChanged(node))
-            emit node->changed(signalValue(node), record.old, m_changer);
+            emit node->changed(signalValue(node), old, m_changer);
     }
-    for (const Record &record : records) {
-        if (present(record.node))
-            bubble(record.node, ModuleObject::ContentChanged, m_changer);
+    for (ModuleObject *node : records) {
+        if (present(node))
+            bubble(node, ModuleObject::ContentChanged, m_changer);
     }
     if (!ancestors)
         return;
@@ -406,7 +418,7 @@ void TreeEditor::finish(ModuleObject *top, bool ancestors)
         bubble(a, ModuleObject::ContentChanged, m_changer);
 }
 
-ModuleObject *TreeEditor::ensure(ModuleObject *base, QStringView path)
+ModuleObject *TreeEditor::ensure(ModuleObject *base, const QString &path)
 {
     ModuleObject *node = base;
     if (path.isEmpty())
@@ -414,12 +426,14 @@ ModuleObject *TreeEditor::ensure(ModuleObject *base, QStringView path)
     int start = 0;
     for (;;) {
         const int dot = path.indexOf(QLatin1Char('.'), start);
-        const QStringView section = path.mid(start, dot < 0 ? -1 : dot - start);
+        const QStringView section =
+            QStringView(path).mid(start, dot < 0 ? -1 : dot - start);
         if (section.isEmpty())
             return nullptr;
         ModuleObject *child = node->child(section);
         if (!child) {
-            const QString name = section.toString();
+            // Most writes name a child, not a path: no copy of the name then.
+            const QString name = section.size() == path.size() ? path : section.toString();
             const int index = ModuleObject::indexOfRname(name);
             if (index >= 0) {
                 // A list element: the elements before it come into being too.

@@ -58,8 +58,9 @@ public:
     // get() when node's changed() is watched, else nothing (a list's value costs).
     static QVariant watchedValue(const ModuleObject *node);
 
-    // The node at path below base, creating missing nodes; null for a malformed path.
-    ModuleObject *ensure(ModuleObject *base, QStringView path);
+    // The node at path below base, creating missing nodes; null for a malformed path. A
+    // node made for a path of one section shares the path's text as its name.
+    ModuleObject *ensure(ModuleObject *base, const QString &path);
     ModuleObject *createChild(ModuleObject *parent, const QString &name);
     void removeChild(ModuleObject *child);
     // removeChild without the deletion: the caller owns the detached child. False when a
@@ -97,13 +98,6 @@ private:
     template <class Source>
     void mergeList(ModuleObject *node, const Source &source, const MergeRule &rule);
 
-    // A written node, followed without a QPointer (which would cost each node of a large
-    // write an allocation for its life): see nodeGone.
-    struct Record
-    {
-        ModuleObject *node;
-        QVariant old;
-    };
 
     // One string per distinct name among the nodes the write creates: a large import repeats
     // the same few field names in every record.
@@ -111,7 +105,11 @@ private:
 
     QObject *m_changer;
     bool m_notify;
-    QVector<Record> m_records;
+    // The written nodes in order, followed without a QPointer (which would cost each node
+    // of a large write an allocation for its life): see nodeGone. The value before the
+    // write is kept only for those whose changed() was watched: by their place in the list.
+    QVector<ModuleObject *> m_records;
+    QVector<QPair<int, QVariant>> m_olds;
     QSet<QString> m_names;
 };
 

@@ -19,8 +19,15 @@ public:
     // the document, to make room at once.
     static bool read(QXmlStreamReader &reader, std::vector<TreeData::Entry> *entries,
                      QString *error, qint64 sizeHint = 0);
+    // The same from a device, for the documents this program writes; false when the
+    // document is in any other form (read() then reads it, or says what is wrong).
+    static bool readFast(QIODevice *device, std::vector<TreeData::Entry> *entries,
+                         qint64 sizeHint);
     // indent < 0: compact; declaration adds the <?xml ...?> line.
     static bool write(QIODevice *device, const TreeData &data, int indent, bool declaration);
+    // The same written straight from the nodes (their thread).
+    static bool write(QIODevice *device, const ModuleObject *node, int indent,
+                      bool declaration);
     static QString write(const ModuleObject *node, int indent, bool declaration);
 };
 

@@ -34,19 +34,6 @@ QHash<QString, QTranslator *> &catalogues()
     return installed;
 }
 
-// "q…" question, "w…" warning, "e…" error, anything else information.
-MsgManager::Type boxType(const QString &kind)
-{
-    const QString k = kind.trimmed().toLower();
-    if (k.startsWith(QLatin1Char('q')))
-        return MsgManager::Question;
-    if (k.startsWith(QLatin1Char('w')))
-        return MsgManager::Warning;
-    if (k.startsWith(QLatin1Char('e')))
-        return MsgManager::Error;
-    return MsgManager::Info;
-}
-
 QWidget *hostWindow()
 {
     auto *host = qobject_cast<senk::BModule *>(
@@ -141,7 +128,7 @@ QMessageBox::StandardButton ManagerHelper::showMsg(const QString &kind, const QS
     } else {
         // Plain text: texts come from the controller too (alarm titles).
         std::unique_ptr<QMessageBox> dialog(
-            MsgManager::buildMsgBox(hostWindow(), boxType(kind), text));
+            MsgManager::buildMsgBox(hostWindow(), MsgManager::typeOfKind(kind), text));
         dialog->setStandardButtons(buttons);
         if (defaultButton != QMessageBox::NoButton)
             dialog->setDefaultButton(defaultButton);

@@ -31,6 +31,18 @@ TypeLook lookOf(int type)
 }
 } // namespace
 
+MsgManager::Type MsgManager::typeOfKind(const QString &kind)
+{
+    const QString k = kind.trimmed().toLower();
+    if (k.startsWith(QLatin1Char('q')))
+        return Question;
+    if (k.startsWith(QLatin1Char('w')))
+        return Warning;
+    if (k.startsWith(QLatin1Char('e')))
+        return Error;
+    return Info;
+}
+
 QMessageBox *MsgManager::buildMsgBox(QWidget *parent, int type, const QString &text)
 {
     const TypeLook look = lookOf(type);

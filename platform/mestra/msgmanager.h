@@ -15,6 +15,10 @@ class MESTRA_EXPORT MsgManager
 public:
     enum Type { Info = 0, Warning = 1, Error = 2, Question = 3 };
 
+    // The type a kind names by its first letter: q question, w warning, e error, anything
+    // else information.
+    static Type typeOfKind(const QString &kind);
+
     // A new, not yet shown box of that type with text (plain text, also when set later)
     // and no buttons (the caller adds them), owned by parent.
     static QMessageBox *buildMsgBox(QWidget *parent, int type, const QString &text);

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -126,7 +127,7 @@ bool isControl(const QWidget *widget)
 
 // Where the pop-up covers no control of the window: the bottom right corner of the page
 // area when it is free, else the first free place up its right edge, then up its left
-// edge; the bottom right corner when every place covers one.
+// edge; where every place covers one, the first place that covers the fewest.
 void LogWindow::updatePosition()
 {
     auto *host = qobject_cast<senk::BModule *>(
@@ -139,6 +140,13 @@ void LogWindow::updatePosition()
         doral::resource()->getModulePtr(this, QStringLiteral("senk_statusbar")));
     const int barHeight = statusBar ? statusBar->height() : 0;
     ensurePolished();
+    // As high as its entries need, within the style's bounds: a short pop-up finds a free
+    // place on a crowded page more often.
+    int need = 2 * m_list->frameWidth();
+    for (int row = 0; row < m_list->count(); ++row)
+        need += m_list->sizeHintForRow(row) + 2 * m_list->spacing();
+    need = qMax(need, m_close->sizeHint().height() + 9);
+    resize(width(), qBound(minimumHeight(), need, maximumHeight()));
     const int gap = ThemeManager::getSize(2);
     const QPoint corner(window->width() - width() - gap,
                         window->height() - height() - barHeight - gap);
@@ -150,9 +158,9 @@ void LogWindow::updatePosition()
             continue;
         controls.append(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
     }
-    const auto isFree = [&controls](const QRect &place) {
-        return std::none_of(controls.cbegin(), controls.cend(),
-                            [&place](const QRect &control) { return control.intersects(place); });
+    const auto coveredBy = [&controls](const QRect &place) {
+        return std::count_if(controls.cbegin(), controls.cend(),
+                             [&place](const QRect &control) { return control.intersects(place); });
     };
     auto *centre = qobject_cast<QWidget *>(
         doral::resource()->getModulePtr(this, QStringLiteral("senk_centerwidget")));
@@ -160,14 +168,15 @@ void LogWindow::updatePosition()
                            ? QRect(centre->mapTo(window, QPoint(0, 0)), centre->size())
                            : QRect(0, 0, window->width(), corner.y() + height() + gap);
     QPoint place = corner;
-    bool found = isFree(QRect(corner, size()));
+    auto fewest = coveredBy(QRect(corner, size()));
     const int step = qMax(1, ThemeManager::getSize(8));
     for (int x : {area.right() + 1 - width() - gap, area.left() + gap}) {
-        for (int y = area.bottom() + 1 - height() - gap; !found && y >= area.top() + gap;
+        for (int y = area.bottom() + 1 - height() - gap; fewest > 0 && y >= area.top() + gap;
              y -= step) {
-            if (isFree(QRect(QPoint(x, y), size()))) {
+            const auto covered = coveredBy(QRect(QPoint(x, y), size()));
+            if (covered < fewest) {
                 place = QPoint(x, y);
-                found = true;
+                fewest = covered;
             }
         }
     }
@@ -186,6 +195,38 @@ void LogWindow::render()
     setStyleSheet(ThemeManager::genStyleSheet(
         mestra::getRenderPath(QStringLiteral("log"), QStringLiteral("log_window"))));
     updatePosition();
+}
+
+void LogWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    qApp->installEventFilter(this);
+}
+
+void LogWindow::hideEvent(QHideEvent *event)
+{
+    qApp->removeEventFilter(this);
+    QWidget::hideEvent(event);
+}
+
+// A widget shown in the window (a page, a step, a panel) may be a control under the pop-up:
+// once the showing is done, the pop-up finds its place again.
+bool LogWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && !m_placePending && watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        QWidget *window = parentWidget();
+        if (widget != this && !widget->isWindow() && window && window->isAncestorOf(widget)
+            && !isAncestorOf(widget)) {
+            m_placePending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_placePending = false;
+                if (isVisible())
+                    updatePosition();
+            });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void LogWindow::paintEvent(QPaintEvent *event)

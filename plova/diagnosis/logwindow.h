@@ -30,9 +30,11 @@ public:
     // Shows one station log record {"level", "title", ...} as the last entry and restarts
     // the close timer.
     void addLog(const QJsonObject &entry);
-    // Bottom right of the host window, two units from its right edge and above its status
-    // bar, when no control of the window lies there; else the first place up the right,
-    // then the left edge of the page area where it covers none.
+    // As high as its entries need (within the style's bounds), at the bottom right of the
+    // host window, two units from its right edge and above its status bar, when no control
+    // of the window lies there; else the first place up the right, then the left edge of
+    // the page area where it covers none (or the fewest). While shown, it places itself
+    // again whenever something is shown in the window (another page, a step).
     void updatePosition();
     // Icons, style and placement for the current theme.
     void render();
@@ -50,12 +52,16 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QListWidget *m_list;
     QPushButton *m_close;
     QTimer *m_closeTimer;
     bool m_errorShown = false;
+    bool m_placePending = false;
     int m_normalMs = CloseMs;
     int m_errorMs = ErrorCloseMs;
 };

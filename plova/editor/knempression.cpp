@@ -68,6 +68,8 @@ void KNEmpression::setupUi()
     m_btnFunc->setObjectName(QStringLiteral("btnFunc"));
     m_btnIns = new QPushButton(tr("Instruction"), this);
     m_btnIns->setObjectName(QStringLiteral("btnIns"));
+    m_btnFunc->setCheckable(true);
+    m_btnIns->setCheckable(true);
     pages->addWidget(m_btnFunc);
     pages->addWidget(m_btnIns);
     layout->addLayout(pages);
@@ -146,10 +148,21 @@ void KNEmpression::setupUi()
 
 void KNEmpression::connectUi()
 {
-    connect(m_btnFunc, &QPushButton::clicked, this,
-            [this] { m_stkWgtMain->setCurrentWidget(m_pgFunc); });
-    connect(m_btnIns, &QPushButton::clicked, this,
-            [this] { m_stkWgtMain->setCurrentWidget(m_pgIns); });
+    // The page buttons read as tabs: the one of the shown page stays checked.
+    const auto markShownPage = [this] {
+        m_btnFunc->setChecked(m_stkWgtMain->currentWidget() == m_pgFunc);
+        m_btnIns->setChecked(m_stkWgtMain->currentWidget() == m_pgIns);
+    };
+    connect(m_stkWgtMain, &QStackedWidget::currentChanged, this, markShownPage);
+    connect(m_btnFunc, &QPushButton::clicked, this, [this, markShownPage] {
+        m_stkWgtMain->setCurrentWidget(m_pgFunc);
+        markShownPage();
+    });
+    connect(m_btnIns, &QPushButton::clicked, this, [this, markShownPage] {
+        m_stkWgtMain->setCurrentWidget(m_pgIns);
+        markShownPage();
+    });
+    markShownPage();
     connect(m_cmbInsGroup, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &KNEmpression::refreshInsTypes);
     connect(m_cmbInsType, &QComboBox::currentTextChanged, this, &KNEmpression::refreshInsType);

@@ -5,11 +5,11 @@
 #include <core/modulemanager.h>
 #include <core/moduleobject.h>
 #include <core/qlog.h>
+#include <core/treedata.h>
 #include <mestra/qrcpaths.h>
 #include <senk/bmodule.h>
 
 #include <QFileInfo>
-#include <QJsonObject>
 
 namespace plova {
 
@@ -50,13 +50,14 @@ bool importModuleCache(senk::BModule *module, const QStringList &leaveOut)
     }
     if (leaveOut.isEmpty())
         return importIntoNode(module, file);
-    const QJsonValue cached = doral::ModuleManager::readFromJson(file);
-    if (!cached.isObject())
+    doral::TreeData cached;
+    QString why;
+    if (!doral::TreeData::readJsonFile(file, &cached, &why, leaveOut)) {
+        doral::QLog(doral::logColour(QLatin1Char('W')), doral::logPrefix(QLatin1Char('W')))
+            << QStringLiteral("cannot read %1: %2").arg(file, why);
         return false;
-    QJsonObject content = cached.toObject();
-    for (const QString &key : leaveOut)
-        content.remove(key);
-    doral::m(moduleNodePath(module->name()))->importFromJson(module, content);
+    }
+    cached.importInto(module, doral::m(moduleNodePath(module->name())));
     return true;
 }
 
@@ -66,10 +67,8 @@ bool exportModuleCache(senk::BModule *module, const QStringList &leaveOut)
         return doral::ModuleManager::exportToJson(module, moduleNodePath(module->name()),
                                                   cachePath(module));
     }
-    QJsonObject content = doral::m(moduleNodePath(module->name()))->exportToJson().toObject();
-    for (const QString &key : leaveOut)
-        content.remove(key);
-    return doral::ModuleManager::writeToJson(cachePath(module), content);
+    return doral::TreeData::writeJsonFile(cachePath(module),
+                                          doral::m(moduleNodePath(module->name())), leaveOut);
 }
 
 } // namespace plova

@@ -23,11 +23,6 @@ namespace {
 
 using doral::ModuleObject;
 
-QString joined(const QString &a, const QString &b)
-{
-    return a + QLatin1Char('.') + b;
-}
-
 // A line the editor has commented out ("//" in front) declares nothing, even where the
 // declaration pattern, which is not anchored, would find a declaration after the slashes.
 bool isComment(const QStringRef &line)
@@ -46,28 +41,37 @@ struct KNAnalyser::Entry
     Kind kind;
     int line;
     QString name;
-    QString group;  // Variable: "<SCOPE>.<type>"; Routine: "<SCOPE>.<KIND>"
+    // Where the pointer goes below the area: Variable "<SCOPE>" and "<type>", Routine
+    // "<SCOPE>" and "<KIND>", Socket the instruction's name alone (no subgroup).
+    QString group;
+    QString subgroup;
     QVariant record; // KNVar, KNFunc or KNIns
     bool closesDeclarations = false;
-    QString text; // the line the record was read from
-
-    // The record is read from the text, so equal texts give equal records.
-    bool operator==(const Entry &other) const
-    {
-        return kind == other.kind && line == other.line && name == other.name
-            && group == other.group && closesDeclarations == other.closesDeclarations
-            && text == other.text;
-    }
 };
 
-// The branches of one file's node ("var.all", "func.LOCAL.PROC", ...), each looked up once.
+// One area of a file's node ("var", "func", "ins") as an entry fills it.
+struct KNAnalyser::Area
+{
+    doral::ModuleObject *node = nullptr;
+    doral::ModuleObject *all = nullptr;
+    // The pointer branches met so far: few per file, and their names are shared texts.
+    struct Group
+    {
+        QString group;
+        QString subgroup;
+        doral::ModuleObject *node;
+    };
+    QVector<Group> groups;
+};
+
+// The branches of one file's node that the entries fill, each looked up once.
 struct KNAnalyser::Branches
 {
     doral::ModuleObject *file;
-    QObject *changer;
-    QHash<QString, doral::ModuleObject *> nodes;
-
-    doral::ModuleObject *at(const QString &path);
+    doral::ModuleObject *declareEnd;
+    Area var;
+    Area func;
+    Area ins;
 };
 
 struct KNAnalyser::FileResult
@@ -77,13 +81,16 @@ struct KNAnalyser::FileResult
     Outcome outcome = Read;
     QString path;
     QString base;
+    // What the file held: the entries are read from these bytes alone, so equal bytes give
+    // an equal result.
+    QByteArray bytes;
     int lastLine = -1;
     QVector<Entry> entries;
 
     bool operator==(const FileResult &other) const
     {
         return outcome == other.outcome && path == other.path && base == other.base
-            && lastLine == other.lastLine && entries == other.entries;
+            && bytes == other.bytes;
     }
     bool operator!=(const FileResult &other) const { return !(*this == other); }
 };
@@ -100,15 +107,38 @@ KNAnalyser::KNAnalyser(const KNGrammar *grammar, QObject *parent)
     // A statement pattern spells its instruction's keyword, so a line without the keyword
     // cannot be the statement; most lines are not, and skip the pattern. Should the pattern
     // not spell it, every line is tried.
-    const QString keyword = KNGrammar::instructionTypeName(KNDefines::SocketCreate);
-    if (m_grammar->pattern(KNGrammar::instructionCaptureKey(KNDefines::SocketCreate))
-            .contains(keyword, Qt::CaseInsensitive)) {
-        m_socketKeyword = QStringMatcher(keyword, Qt::CaseInsensitive);
+    m_socketKeyword = keywordOf(
+        m_grammar->pattern(KNGrammar::instructionCaptureKey(KNDefines::SocketCreate)),
+        KNGrammar::instructionTypeName(KNDefines::SocketCreate));
+    // Likewise a routine's end and "END"; most lines of a routine do not hold it.
+    m_endKeyword = keywordOf(m_grammar->pattern(QStringLiteral("func_end")),
+                             QStringLiteral("END"));
+    // The type names of the pointer branches ("int", "robtarget"), made once: every
+    // declaration names one.
+    for (const QString &key : KNGrammar::enumKeys(QStringLiteral("DataType"))) {
+        const int type = KNGrammar::enumValue(QStringLiteral("DataType"), key);
+        if (!m_typeGroups.contains(type))
+            m_typeGroups.insert(type, KNGrammar::dataTypeName(type).toLower());
     }
-    // Likewise a routine's end: the pattern starts with "END", so the line holds it; most
-    // lines of a routine do not. Any other pattern is tried on every line.
-    if (m_grammar->pattern(QStringLiteral("func_end")).startsWith(QLatin1String("^\\s*END")))
-        m_endKeyword = QStringMatcher(QStringLiteral("END"), Qt::CaseInsensitive);
+}
+
+KNAnalyser::Keyword KNAnalyser::keywordOf(const QString &pattern, const QString &keyword)
+{
+    Keyword found;
+    found.text = keyword;
+    found.atStart = pattern.startsWith(QLatin1String("^\\s*") + keyword);
+    if (!found.atStart && pattern.contains(keyword, Qt::CaseInsensitive))
+        found.anywhere = QStringMatcher(keyword, Qt::CaseInsensitive);
+    return found;
+}
+
+bool KNAnalyser::mayMatch(const Keyword &keyword, const QString &line)
+{
+    if (keyword.atStart) {
+        return line.startsWith(keyword.text, Qt::CaseInsensitive)
+            || (!line.isEmpty() && line.at(0).unicode() >= 0x80);
+    }
+    return keyword.anywhere.indexIn(line) >= 0;
 }
 
 KNAnalyser::~KNAnalyser()
@@ -242,9 +272,13 @@ KNAnalyser::FileResult KNAnalyser::readFile(const QString &filePath) const
         result.outcome = result.base.isEmpty() ? FileResult::Nameless : FileResult::Unreadable;
         return result;
     }
-    const QString text = doral::ModuleManager::convertToUtf8(file.readAll());
+    result.bytes = file.readAll();
     file.close();
-    parseLines(text, &result);
+    // A file that holds what it held when its node was built reads as it read then.
+    const auto kept = m_kept.constFind(result.base);
+    if (kept != m_kept.cend() && kept.value() == result)
+        return kept.value();
+    parseLines(doral::ModuleManager::convertToUtf8(result.bytes), &result);
     return result;
 }
 
@@ -270,11 +304,13 @@ void KNAnalyser::parseLines(const QString &text, FileResult *result) const
         if (!declarationsClosed) {
             KNVar var;
             if (m_grammar->parseVar(line, &var)) {
-                const QString group =
-                    joined(KNGrammar::enumKey(QStringLiteral("ScopeType"), var.scope),
-                           KNGrammar::dataTypeName(var.type).toLower());
-                result->entries.append({Entry::Variable, number, var.name, group,
-                                        QVariant::fromValue(var), false, line});
+                const auto type = m_typeGroups.constFind(var.type);
+                result->entries.append(
+                    {Entry::Variable, number, var.name,
+                     KNGrammar::enumKey(QStringLiteral("ScopeType"), var.scope),
+                     type != m_typeGroups.cend() ? type.value()
+                                                 : KNGrammar::dataTypeName(var.type).toLower(),
+                     QVariant::fromValue(var), false});
                 continue;
             }
         }
@@ -282,25 +318,24 @@ void KNAnalyser::parseLines(const QString &text, FileResult *result) const
             KNFunc func;
             if (!m_grammar->parseFunc(line, &func))
                 continue;
-            const QString group =
-                joined(KNGrammar::enumKey(QStringLiteral("ScopeType"), func.scope),
-                       KNGrammar::enumKey(QStringLiteral("FuncType"), func.type));
-            result->entries.append({Entry::Routine, number, func.name, group,
-                                    QVariant::fromValue(func), !declarationsClosed, line});
+            result->entries.append({Entry::Routine, number, func.name,
+                                    KNGrammar::enumKey(QStringLiteral("ScopeType"), func.scope),
+                                    KNGrammar::enumKey(QStringLiteral("FuncType"), func.type),
+                                    QVariant::fromValue(func), !declarationsClosed});
             declarationsClosed = true;
             inRoutine = true;
             routine = func.name;
             continue;
         }
         KNFunc closing;
-        if (m_endKeyword.indexIn(line) >= 0 && m_grammar->parseFuncEnd(line, &closing)) {
+        if (mayMatch(m_endKeyword, line) && m_grammar->parseFuncEnd(line, &closing)) {
             result->entries.append(
-                {Entry::RoutineEnd, number, routine, QString(), QVariant(), false, QString()});
+                {Entry::RoutineEnd, number, routine, QString(), QString(), QVariant(), false});
             inRoutine = false;
             continue;
         }
         QHash<QString, QString> values;
-        if (m_socketKeyword.indexIn(line) >= 0
+        if (mayMatch(m_socketKeyword, line)
             && m_grammar->parseInstruction(line, KNDefines::SocketCreate, &values)) {
             QString name = values.value(m_socketField);
             if (name.isEmpty())
@@ -310,8 +345,8 @@ void KNAnalyser::parseLines(const QString &text, FileResult *result) const
             ins.type = KNDefines::SocketCreate;
             ins.text = line;
             result->entries.append({Entry::Socket, number, name,
-                                    KNGrammar::instructionTypeName(ins.type),
-                                    QVariant::fromValue(ins), false, line});
+                                    KNGrammar::instructionTypeName(ins.type), QString(),
+                                    QVariant::fromValue(ins), false});
         }
     }
     result->lastLine = number - 1;
@@ -368,9 +403,28 @@ void KNAnalyser::refill(QObject *context, ModuleObject *file, const FileResult &
     const auto kept = m_kept.constFind(result.base);
     if (kept != m_kept.cend() && kept.value() == result)
         return;
-    file->clear(context, true, false);
+    // The nodes a result builds, and their order, follow from its entries' kinds, names and
+    // branches alone. When those are the kept result's (lines moved, values edited, as most
+    // saves go), filling the node as it stands writes every value anew and builds nothing.
+    if (kept == m_kept.cend() || !sameNodes(kept.value(), result))
+        file->clear(context, true, false);
     file->set(context, result.path);
     fill(file, result);
+}
+
+bool KNAnalyser::sameNodes(const FileResult &a, const FileResult &b)
+{
+    if (a.outcome != b.outcome || a.entries.size() != b.entries.size())
+        return false;
+    for (int i = 0; i < a.entries.size(); ++i) {
+        const Entry &x = a.entries.at(i);
+        const Entry &y = b.entries.at(i);
+        if (x.kind != y.kind || x.name != y.name || x.group != y.group
+            || x.subgroup != y.subgroup || x.closesDeclarations != y.closesDeclarations) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The file's children, written without signals: nothing watches a node that is being built
@@ -380,58 +434,73 @@ void KNAnalyser::fill(ModuleObject *file, const FileResult &result)
     m_kept.insert(result.base, result);
     if (result.outcome == FileResult::Unreadable)
         return;
-    file->set(this, QStringLiteral("declare.s"), 0, false);
-    file->set(this, QStringLiteral("declare.e"), result.lastLine, false);
-    Branches branches{file, this, {}};
+    ModuleObject *declare = child(file, m_names.declare);
+    declare->set(this, m_names.start, 0, false);
+    declare->set(this, m_names.end, result.lastLine, false);
+    Branches branches{file, declare->cmobj(m_names.end), {}, {}, {}};
     for (const Entry &entry : result.entries) {
         switch (entry.kind) {
         case Entry::Variable:
-            storeRecord(&branches, QStringLiteral("var"), entry, QStringLiteral("l"));
+            storeRecord(&branches, &branches.var, m_names.var, entry, m_names.line);
             break;
         case Entry::Routine:
-            storeRecord(&branches, QStringLiteral("func"), entry, QStringLiteral("s"));
+            storeRecord(&branches, &branches.func, m_names.func, entry, m_names.start);
             storeEndLine(&branches, entry);
             if (entry.closesDeclarations)
-                file->set(this, QStringLiteral("declare.e"), entry.line, false);
+                branches.declareEnd->set(this, QString(), entry.line, false);
             break;
         case Entry::RoutineEnd:
             storeEndLine(&branches, entry);
             break;
         case Entry::Socket:
-            storeRecord(&branches, QStringLiteral("ins"), entry, QStringLiteral("l"));
+            storeRecord(&branches, &branches.ins, m_names.ins, entry, m_names.line);
             break;
         }
     }
 }
 
-// <area>.all.<name> holds the record and its line; <area>.<group>.<name> points at it.
-void KNAnalyser::storeRecord(Branches *branches, const QString &area, const Entry &entry,
-                             const QString &lineChild)
+// <area>.all.<name> holds the record and its line; <area>.<group>[.<subgroup>].<name> points
+// at it. Branches are made the first time an entry needs one, so the children keep the
+// order in which the file first names them.
+void KNAnalyser::storeRecord(Branches *branches, Area *area, const QString &areaName,
+                             const Entry &entry, const QString &lineChild)
 {
-    ModuleObject *all = branches->at(joined(area, QStringLiteral("all")));
-    all->set(this, entry.name, entry.record, false);
-    ModuleObject *record = all->cmobj(entry.name);
+    if (!area->node)
+        area->node = child(branches->file, areaName);
+    if (!area->all)
+        area->all = child(area->node, m_names.all);
+    area->all->set(this, entry.name, entry.record, false);
+    ModuleObject *record = area->all->cmobj(entry.name);
     record->set(this, lineChild, entry.line, false);
-    branches->at(joined(area, entry.group))
-        ->set(this, entry.name, QVariant::fromValue(record), false);
+    ModuleObject *group = nullptr;
+    for (const Area::Group &known : qAsConst(area->groups)) {
+        if (known.group == entry.group && known.subgroup == entry.subgroup) {
+            group = known.node;
+            break;
+        }
+    }
+    if (!group) {
+        group = child(area->node, entry.group);
+        if (!entry.subgroup.isNull())
+            group = child(group, entry.subgroup);
+        area->groups.append({entry.group, entry.subgroup, group});
+    }
+    group->set(this, entry.name, QVariant::fromValue(record), false);
 }
 
 void KNAnalyser::storeEndLine(Branches *branches, const Entry &entry)
 {
-    branches->at(QStringLiteral("func.all"))
-        ->cmobj(entry.name)
-        ->set(this, QStringLiteral("e"), entry.line, false);
+    if (branches->func.all) // else no routine has begun: nothing to end
+        branches->func.all->cmobj(entry.name)->set(this, m_names.end, entry.line, false);
 }
 
-// A branch is created the first time an entry needs it, so the children keep the order in
-// which the file first names them.
-ModuleObject *KNAnalyser::Branches::at(const QString &path)
+// The child of parent by that name, made last when there is none.
+ModuleObject *KNAnalyser::child(ModuleObject *parent, const QString &name)
 {
-    const auto it = nodes.constFind(path);
-    if (it != nodes.cend())
-        return it.value();
-    file->set(changer, path, QVariant(), false);
-    ModuleObject *node = file->rmobj(path);
-    nodes.insert(path, node);
+    ModuleObject *node = parent->cmobj(name);
+    if (node->isEmptyMobj()) {
+        parent->set(this, name, QVariant(), false);
+        node = parent->cmobj(name);
+    }
     return node;
 }

@@ -79,6 +79,7 @@ public slots:
     void stopAnalysing();
 
 private:
+    struct Area;
     struct Branches;
     struct Entry;
     struct FileResult;
@@ -90,25 +91,54 @@ private:
                        const QVector<FileResult> &results);
     bool refillLast(QObject *context, const FileResult &result);
     void refill(QObject *context, doral::ModuleObject *file, const FileResult &result);
+    static bool sameNodes(const FileResult &a, const FileResult &b);
     void fill(doral::ModuleObject *file, const FileResult &result);
-    void storeRecord(Branches *branches, const QString &area, const Entry &entry,
-                     const QString &lineChild);
+    void storeRecord(Branches *branches, Area *area, const QString &areaName,
+                     const Entry &entry, const QString &lineChild);
     void storeEndLine(Branches *branches, const Entry &entry);
+    doral::ModuleObject *child(doral::ModuleObject *parent, const QString &name);
     bool stopped() const;
     // The node at a dotted path below the root; the root itself for an empty path.
     doral::ModuleObject *nodeAt(const QString &path) const;
 
     const KNGrammar *m_grammar;
     QString m_socketField;   // the field of the SocketCreate template that names the socket
-    // Finds the keyword that every SocketCreate statement holds (empty: no such guarantee).
-    QStringMatcher m_socketKeyword;
-    // Finds "END" in every line that can end a routine (empty: no such guarantee).
-    QStringMatcher m_endKeyword;
+    // A keyword that every line matching a pattern holds: most lines hold none, and skip the
+    // pattern (see mayMatch).
+    struct Keyword
+    {
+        QString text;
+        // The pattern opens with the keyword after blanks only ("^\s*"), so a trimmed line
+        // that matches starts with it (or with a character outside ASCII, which the pattern
+        // may take for a blank).
+        bool atStart = false;
+        // Else: finds the keyword anywhere (empty: no such guarantee, every line is tried).
+        QStringMatcher anywhere;
+    };
+    static Keyword keywordOf(const QString &pattern, const QString &keyword);
+    static bool mayMatch(const Keyword &keyword, const QString &line);
+    Keyword m_socketKeyword; // SocketCreate statements
+    Keyword m_endKeyword;    // routine ends
     // "kn", or the shared empty node once stopped. Written only on the analyser's thread and
     // only under m_lock; read there freely and elsewhere only under m_lock.
     doral::ModuleObject *m_tree;
     // A standard mutex rather than QMutex: its hand-over is visible to ThreadSanitizer.
     mutable std::mutex m_lock;
+    // The names of the tree's fixed nodes, one text each for all the nodes that bear them.
+    struct Names
+    {
+        QString declare = QStringLiteral("declare");
+        QString start = QStringLiteral("s");
+        QString end = QStringLiteral("e");
+        QString line = QStringLiteral("l");
+        QString var = QStringLiteral("var");
+        QString func = QStringLiteral("func");
+        QString ins = QStringLiteral("ins");
+        QString all = QStringLiteral("all");
+    };
+    const Names m_names;
+    // The branch name of each data type ("int", "robtarget").
+    QHash<int, QString> m_typeGroups;
     // What each file node of the tree was built from, so that a file that reads the same
     // again keeps its node. Used on the analyser's thread only.
     QHash<QString, FileResult> m_kept;

@@ -11,16 +11,81 @@ namespace {
 
 std::atomic<const KNGrammar *> s_shared{nullptr};
 
-QMetaEnum metaEnum(const QString &enumName)
+// One enumeration of KNDefines as tables: the parsers turn keys into values and back on
+// every line they read, and the meta-enumeration answers only by walking its keys.
+struct EnumTable
 {
-    const QMetaObject &meta = KNDefines::staticMetaObject;
-    const int index = meta.indexOfEnumerator(enumName.toLatin1().constData());
-    return index < 0 ? QMetaEnum() : meta.enumerator(index);
+    QStringList keys;             // in declaration order
+    QHash<int, QString> keyOf;    // the first key of each value
+    QHash<QString, int> valueOf;  // the first value of each key
+};
+
+// Filled once, on first use, and only read afterwards (from any thread).
+const EnumTable *enumTable(const QString &enumName)
+{
+    static const QHash<QString, EnumTable> tables = [] {
+        QHash<QString, EnumTable> all;
+        const QMetaObject &meta = KNDefines::staticMetaObject;
+        for (int e = 0; e < meta.enumeratorCount(); ++e) {
+            const QMetaEnum metaEnum = meta.enumerator(e);
+            EnumTable table;
+            for (int i = 0; i < metaEnum.keyCount(); ++i) {
+                const QString key = QLatin1String(metaEnum.key(i));
+                const int value = metaEnum.value(i);
+                table.keys.append(key);
+                if (!table.keyOf.contains(value))
+                    table.keyOf.insert(value, key);
+                if (!table.valueOf.contains(key))
+                    table.valueOf.insert(key, value);
+            }
+            all.insert(QLatin1String(metaEnum.name()), table);
+        }
+        return all;
+    }();
+    const auto it = tables.constFind(enumName);
+    return it == tables.cend() ? nullptr : &it.value();
 }
 
-QString prefixed(const char *prefix, const QString &key)
+// The table keys of every value of an enumeration, made once (the parsers ask for them on
+// every line they read): the prefix and the value's first key. A value of no key gets the
+// prefix alone.
+class TableKeys
 {
-    return QLatin1String(prefix) + key;
+public:
+    TableKeys(const char *prefix, const char *enumName) : m_prefix(prefix)
+    {
+        const EnumTable *table = enumTable(QLatin1String(enumName));
+        if (!table)
+            return;
+        for (auto it = table->keyOf.cbegin(); it != table->keyOf.cend(); ++it)
+            m_keys.insert(it.key(), QLatin1String(prefix) + it.value());
+    }
+    QString operator()(int value) const
+    {
+        const auto it = m_keys.constFind(value);
+        return it != m_keys.cend() ? it.value() : QLatin1String(m_prefix);
+    }
+
+private:
+    const char *m_prefix;
+    QHash<int, QString> m_keys;
+};
+
+// The pattern anchored where the match starts: "\G" (a group around the pattern keeps its
+// alternatives together). Empty for a pattern that opens with settings ("(*"), which must
+// stay in front.
+QString anchoredText(const QString &pattern)
+{
+    if (pattern.startsWith(QLatin1String("(*")))
+        return QString();
+    return QLatin1String("\\G(?:") + pattern + QLatin1Char(')');
+}
+
+// The table keys whose patterns the parsers match at a given place: the declaration and
+// the elements of the initial values.
+bool matchedInPlace(const QString &key)
+{
+    return key == QLatin1String("var") || key.startsWith(QLatin1String("p_"));
 }
 
 QRegularExpression::PatternOptions optionsFor(bool minimal)
@@ -71,45 +136,27 @@ void KNGrammar::setShared(const KNGrammar *grammar)
 
 QStringList KNGrammar::enumKeys(const QString &enumName)
 {
-    const QMetaEnum meta = metaEnum(enumName);
-    QStringList keys;
-    for (int i = 0; i < meta.keyCount(); ++i)
-        keys.append(QLatin1String(meta.key(i)));
-    return keys;
+    const EnumTable *table = enumTable(enumName);
+    return table ? table->keys : QStringList();
 }
 
 QString KNGrammar::enumKey(const QString &enumName, int value)
 {
-    const QMetaEnum meta = metaEnum(enumName);
-    for (int i = 0; i < meta.keyCount(); ++i) {
-        if (meta.value(i) == value)
-            return QLatin1String(meta.key(i));
-    }
-    return QString();
+    const EnumTable *table = enumTable(enumName);
+    return table ? table->keyOf.value(value) : QString();
 }
 
 int KNGrammar::enumValue(const QString &enumName, const QString &key)
 {
-    const QMetaEnum meta = metaEnum(enumName);
-    for (int i = 0; i < meta.keyCount(); ++i) {
-        if (key == QLatin1String(meta.key(i)))
-            return meta.value(i);
-    }
-    return -1;
+    const EnumTable *table = enumTable(enumName);
+    return table ? table->valueOf.value(key, -1) : -1;
 }
 
-// Asked for on every statement a parser reads: the keys are looked up by value in a table
-// listed once from the meta-enumeration (the first key of a value, as enumKey gives it).
+// Asked for on every statement a parser reads.
 QString KNGrammar::instructionTypeName(int type)
 {
-    static const QHash<int, QString> keys = [] {
-        QHash<int, QString> table;
-        const QMetaEnum meta = metaEnum(QStringLiteral("InstructionType"));
-        for (int i = meta.keyCount() - 1; i >= 0; --i)
-            table.insert(meta.value(i), QLatin1String(meta.key(i)));
-        return table;
-    }();
-    return keys.value(type);
+    static const EnumTable *const table = enumTable(QStringLiteral("InstructionType"));
+    return table ? table->keyOf.value(type) : QString();
 }
 
 int KNGrammar::instructionTypeFromName(const QString &name)
@@ -134,32 +181,38 @@ int KNGrammar::funcTypeFromName(const QString &name)
 
 QString KNGrammar::instructionTemplateKey(int type)
 {
-    return prefixed("s_", instructionTypeName(type));
+    static const TableKeys keys("s_", "InstructionType");
+    return keys(type);
 }
 
 QString KNGrammar::dataTypeTemplateKey(int type)
 {
-    return prefixed("s_", dataTypeName(type));
+    static const TableKeys keys("s_", "DataType");
+    return keys(type);
 }
 
 QString KNGrammar::instructionCaptureKey(int type)
 {
-    return prefixed("c_", instructionTypeName(type));
+    static const TableKeys keys("c_", "InstructionType");
+    return keys(type);
 }
 
 QString KNGrammar::dataTypeCaptureKey(int type)
 {
-    return prefixed("c_", dataTypeName(type));
+    static const TableKeys keys("c_", "DataType");
+    return keys(type);
 }
 
 QString KNGrammar::instructionElementKey(int type)
 {
-    return prefixed("p_", instructionTypeName(type));
+    static const TableKeys keys("p_", "InstructionType");
+    return keys(type);
 }
 
 QString KNGrammar::dataTypeElementKey(int type)
 {
-    return prefixed("p_", dataTypeName(type));
+    static const TableKeys keys("p_", "DataType");
+    return keys(type);
 }
 
 QString KNGrammar::pattern(const QString &key) const
@@ -225,6 +278,12 @@ void KNGrammar::compilePatterns()
             m_minimal.insert(text, QRegularExpression(text, optionsFor(true)));
         }
         m_byKey.insert(it.key(), m_greedy.value(text));
+        const QString anchored = matchedInPlace(it.key()) ? anchoredText(text) : QString();
+        if (!anchored.isEmpty()) {
+            m_anchored.insert(it.key(), AnchoredExpression{
+                text, QRegularExpression(anchored, optionsFor(false)), {},
+                int(text.count(QLatin1Char('"')))});
+        }
     }
 }
 
@@ -243,4 +302,15 @@ QRegularExpression KNGrammar::compiledByKey(const QString &key) const
     if (it != m_byKey.cend() && it.value().pattern() == pattern(key))
         return it.value();
     return compiled(pattern(key), false);
+}
+
+KNGrammar::AnchoredExpression KNGrammar::anchoredByKey(const QString &key) const
+{
+    const QString source = pattern(key);
+    const auto it = m_anchored.constFind(key);
+    if (it != m_anchored.cend() && it.value().source == source)
+        return it.value();
+    // A pattern changed since construction: anchored by the option, at the slower pace.
+    return AnchoredExpression{source, compiledByKey(key), QRegularExpression::AnchoredMatchOption,
+                              int(source.count(QLatin1Char('"')))};
 }

@@ -145,6 +145,19 @@ private:
 
     QRegularExpression compiled(const QString &patternText, bool minimal) const;
     QRegularExpression compiledByKey(const QString &key) const;
+    // The expression of the key for a match that must start where it is asked to. The engine
+    // runs its compiled machine code only for expressions anchored in the pattern itself;
+    // anchored by a match option, the same match runs interpreted, several times slower. So
+    // the table's patterns that the parsers match at a place have a second expression,
+    // "\G" in front, matched without that option.
+    struct AnchoredExpression
+    {
+        QString source; // the table's pattern
+        QRegularExpression expression;
+        QRegularExpression::MatchOptions options; // what anchors a match of expression
+        int quotes = 0; // the double quotes in the pattern
+    };
+    AnchoredExpression anchoredByKey(const QString &key) const;
     // captures(text, pattern(key)) without looking the expression up by its whole text.
     QStringList capturesByKey(const QString &text, const QString &key) const;
     static QStringList groupsOf(const QRegularExpression &expression, const QString &text);
@@ -160,6 +173,7 @@ private:
     QHash<QString, QRegularExpression> m_greedy;  // by pattern text
     QHash<QString, QRegularExpression> m_minimal; // by pattern text
     QHash<QString, QRegularExpression> m_byKey;   // greedy, by table key
+    QHash<QString, AnchoredExpression> m_anchored; // by table key, see anchoredByKey
     QHash<QString, int> m_instructionByWord;      // lower-case key -> InstructionType
     QHash<QString, QStringList> m_fields;         // template text -> its field texts
 

@@ -108,8 +108,10 @@ QStringList KNGrammar::declarationCaptures(const QString &line) const
         else if (c.isSurrogate())
             text[i] = QChar::ReplacementCharacter;
     }
-    const QString key = QStringLiteral("var");
-    const QRegularExpression expression = compiledByKey(key);
+    const AnchoredExpression anchored = anchoredByKey(QStringLiteral("var"));
+    const QRegularExpression &expression = anchored.expression;
+    const QRegularExpression::MatchOptions options =
+        anchored.options | QRegularExpression::DontCheckSubjectStringMatchOption;
     const auto absorbs = [](QChar c) {
         const ushort u = c.unicode();
         return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')
@@ -118,10 +120,8 @@ QStringList KNGrammar::declarationCaptures(const QString &line) const
     for (int start = 0; start <= text.size(); ++start) {
         if (start > 0 && absorbs(text.at(start - 1)))
             continue;
-        const QRegularExpressionMatch match = expression.match(text, start,
-            QRegularExpression::NormalMatch,
-            QRegularExpression::AnchoredMatchOption
-                | QRegularExpression::DontCheckSubjectStringMatchOption);
+        const QRegularExpressionMatch match =
+            expression.match(text, start, QRegularExpression::NormalMatch, options);
         if (!match.hasMatch())
             continue;
         QStringList groups;
@@ -180,9 +180,8 @@ bool KNGrammar::readElements(const QString &value, int type, int d1, int d2, int
 
     // The element patterns that hold double quotes (texts, task names, work objects) hold
     // them as required characters, so every element takes at least that many.
-    const QString key = dataTypeElementKey(type);
-    const QString elementPattern = pattern(key);
-    const ValueListMatcher matcher(compiledByKey(key), elementPattern.count(QLatin1Char('"')));
+    const AnchoredExpression element = anchoredByKey(dataTypeElementKey(type));
+    const ValueListMatcher matcher(element.expression, element.options, element.quotes);
     if (!matcher.match(value.trimmed(), levels, values) || values->isEmpty())
         return false;
     for (const QString &text : qAsConst(*values)) {

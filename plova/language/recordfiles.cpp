@@ -137,6 +137,13 @@ bool RecordFiles::write(const doral::ModuleObject *list, const QString &path)
     return doral::ModuleManager::writeToXmlFile(path, list);
 }
 
+bool RecordFiles::writeData(const doral::TreeData &data, const QString &path)
+{
+    if (isBlocked(path))
+        return false;
+    return data.writeXmlFile(path);
+}
+
 bool RecordFiles::isBlocked(const QString &path)
 {
     BlockList *list = blockList();

@@ -55,6 +55,9 @@ public:
     // Writes list atomically. False when the path is blocked or the write failed; the file
     // on disk is then as it was.
     static bool write(const doral::ModuleObject *list, const QString &path);
+    // The file half of write, for a worker thread: data (a snapshot of the list) written
+    // atomically, byte for byte as write writes the list.
+    static bool writeData(const doral::TreeData &data, const QString &path);
     static bool isBlocked(const QString &path);
 };
 

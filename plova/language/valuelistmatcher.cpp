@@ -85,8 +85,12 @@ struct ValueListMatcher::Run
     }
 };
 
-ValueListMatcher::ValueListMatcher(const QRegularExpression &element, int quotesPerElement)
-    : m_element(element), m_quotesPerElement(quotesPerElement)
+ValueListMatcher::ValueListMatcher(const QRegularExpression &element,
+                                   QRegularExpression::MatchOptions anchoring,
+                                   int quotesPerElement)
+    : m_element(element)
+    , m_options(anchoring | QRegularExpression::DontCheckSubjectStringMatchOption)
+    , m_quotesPerElement(quotesPerElement)
 {
 }
 
@@ -121,11 +125,8 @@ bool ValueListMatcher::matchElement(const QString &text, Frame *frame) const
         return false;
     // The text is a part of a line that has already been matched, so it is valid UTF-16;
     // checking it again for every element would make the reading quadratic.
-    const QRegularExpressionMatch m =
-        m_element.match(text.leftRef(frame->limit), frame->start,
-                        QRegularExpression::NormalMatch,
-                        QRegularExpression::AnchoredMatchOption
-                            | QRegularExpression::DontCheckSubjectStringMatchOption);
+    const QRegularExpressionMatch m = m_element.match(
+        text.leftRef(frame->limit), frame->start, QRegularExpression::NormalMatch, m_options);
     if (!m.hasMatch() || m.capturedEnd(0) <= frame->start)
         return false;
     frame->end = m.capturedEnd(0);

@@ -21,8 +21,11 @@ class ValueListMatcher
 {
 public:
     // element: the element pattern, compiled, with one group around the value.
+    // anchoring: the match options that make a match of element start where it is asked
+    // to (none when element is anchored in its pattern).
     // quotesPerElement: the double quotes that every match of the element contains.
-    ValueListMatcher(const QRegularExpression &element, int quotesPerElement);
+    ValueListMatcher(const QRegularExpression &element,
+                     QRegularExpression::MatchOptions anchoring, int quotesPerElement);
 
     // text: trimmed, valid UTF-16 (a part of a line that an expression has matched).
     // levels: the element count of each brace level, outermost first; none for a single
@@ -46,6 +49,7 @@ private:
     bool matchElement(const QString &text, Frame *frame) const;
 
     QRegularExpression m_element;
+    QRegularExpression::MatchOptions m_options;
     int m_quotesPerElement = 0;
 };
 

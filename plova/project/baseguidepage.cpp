@@ -8,6 +8,7 @@
 #include <mestra/widgethelpers.h>
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -108,8 +109,16 @@ void BaseGuidePage::buildBars()
     m_btnPrevious->setObjectName(QStringLiteral("btnPrevious"));
     m_btnNext = new QPushButton(tr("Next Step"), m_stepBar);
     m_btnNext->setObjectName(QStringLiteral("btnNext"));
+    m_lblWork = new QLabel(m_stepBar);
+    m_lblWork->setObjectName(QStringLiteral("lblWork"));
+    m_lblWork->setAlignment(Qt::AlignCenter);
+    QSizePolicy keepPlace = m_lblWork->sizePolicy();
+    keepPlace.setHorizontalPolicy(QSizePolicy::Ignored);
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_lblWork->setSizePolicy(keepPlace);
+    m_lblWork->hide();
     step->addWidget(m_btnCancel);
-    step->addStretch(1);
+    step->addWidget(m_lblWork, 1);
     step->addWidget(m_btnPrevious);
     step->addWidget(m_btnNext);
     layout->addWidget(m_stepBar);
@@ -168,11 +177,35 @@ void BaseGuidePage::enterOperation(bool (BaseGuidePage::*operation)())
 
 bool BaseGuidePage::mayOperate()
 {
+    if (!stepIsFree())
+        return false;
     const QString reason = busyReason();
     if (reason.isEmpty())
         return true;
     mestra::ManagerHelper::throwLog(this, QStringLiteral("warning"), reason);
     return false;
+}
+
+bool BaseGuidePage::stepIsFree()
+{
+    if (!m_wizard || !m_wizard->isWorking())
+        return true;
+    mestra::ManagerHelper::throwLog(this, QStringLiteral("warning"), m_wizard->workReason());
+    return false;
+}
+
+void BaseGuidePage::showWork()
+{
+    const QString text = m_wizard ? m_wizard->workText() : QString();
+    m_lblWork->setText(text);
+    m_lblWork->setVisible(!text.isEmpty());
+}
+
+void BaseGuidePage::onWorkEnded(bool advance)
+{
+    stepWorkEnded();
+    if (advance)
+        states()->toNext(this);
 }
 
 // A step is deleted later, after the step that follows it is shown: it must not reach the
@@ -188,6 +221,7 @@ void BaseGuidePage::clearStep(const QWidget *keep)
         m_wizard->deleteLater();
         m_wizard = nullptr;
     }
+    showWork();
     const QList<QWidget *> left =
         m_stepArea->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget *widget : left) {
@@ -211,6 +245,9 @@ void BaseGuidePage::showWizard(BaseWizard *wizard)
     connect(wizard, &BaseWizard::enableCancel, m_btnCancel, &QWidget::setEnabled);
     connect(wizard, &BaseWizard::enableNext, m_btnNext, &QWidget::setEnabled);
     connect(wizard, &BaseWizard::enablePrevois, m_btnPrevious, &QWidget::setEnabled);
+    connect(wizard, &BaseWizard::workChanged, this, &BaseGuidePage::showWork);
+    connect(wizard, &BaseWizard::workEnded, this, &BaseGuidePage::onWorkEnded);
+    showWork();
     wizard->render();
     wizard->show();
     showListMode(false);
@@ -273,6 +310,8 @@ bool BaseGuidePage::doFinish()
 
 void BaseGuidePage::onNext()
 {
+    if (!stepIsFree())
+        return;
     if (currentState() == FinishState) {
         if (doFinish())
             changeState(IdleState);
@@ -285,6 +324,8 @@ void BaseGuidePage::onNext()
 
 void BaseGuidePage::onPrevious()
 {
+    if (!stepIsFree())
+        return;
     if (m_wizard && !m_wizard->previous())
         return;
     states()->toPrevious(this);
@@ -292,6 +333,8 @@ void BaseGuidePage::onPrevious()
 
 void BaseGuidePage::onCancel()
 {
+    if (!stepIsFree())
+        return;
     if (m_wizard && !m_wizard->cancel())
         return;
     changeState(IdleState);

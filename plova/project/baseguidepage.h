@@ -7,6 +7,7 @@
 
 #include <QPointer>
 
+class QLabel;
 class QPushButton;
 
 namespace plova {
@@ -25,6 +26,9 @@ namespace plova {
 //
 // The bottom bar follows the robot: available at user level 0, otherwise when every
 // condition flagged with autoUpdate holds.
+//
+// While the step's long job runs (BaseWizard::beginWork), the step bar shows its text, and
+// the step buttons and operations are refused with its reason.
 class PLOVA_EXPORT BaseGuidePage : public mestra::BaseSettingPage
 {
     Q_OBJECT
@@ -63,10 +67,16 @@ protected:
     // Why no operation may start now (a long job on the page's data is under way); empty
     // when they may. A refused operation says why and leaves the list shown.
     virtual QString busyReason() const { return QString(); }
+    // The step's long job ended (before the page goes on, when it does).
+    virtual void stepWorkEnded() {}
+    // False, with the reason told, while busyReason() or the step's job holds one.
+    bool mayOperate();
 
 private:
-    // False, with the reason told, while busyReason() holds one.
-    bool mayOperate();
+    // False, with the reason told, while the step's job runs.
+    bool stepIsFree();
+    void showWork();
+    void onWorkEnded(bool advance);
     void buildBars();
     void registerStates();
     void enterOperation(bool (BaseGuidePage::*operation)());
@@ -83,6 +93,7 @@ private:
     QPushButton *m_btnCancel = nullptr;
     QPushButton *m_btnPrevious = nullptr;
     QPushButton *m_btnNext = nullptr;
+    QLabel *m_lblWork = nullptr;
     QPointer<BaseWizard> m_wizard;
 };
 

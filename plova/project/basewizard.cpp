@@ -47,6 +47,21 @@ bool BaseWizard::cancel()
     return true;
 }
 
+void BaseWizard::beginWork(const QString &text, const QString &reason)
+{
+    m_workText = text;
+    m_workReason = reason;
+    emit workChanged();
+}
+
+void BaseWizard::endWork(bool advance)
+{
+    m_workText.clear();
+    m_workReason.clear();
+    emit workChanged();
+    emit workEnded(advance);
+}
+
 void BaseWizard::setNextStep(const QString &name, bool linkBack)
 {
     states()->current(m_owner)->setNextState(states()->get(m_owner, name), linkBack);

@@ -19,6 +19,10 @@ class BaseGuidePage;
 //
 // A step may disable the page's buttons with the three signals; the page enables them all
 // again when the step leaves, so a step never has to undo that itself.
+//
+// A step with a long job (a file read, an import, an archive packed) runs it off the GUI
+// thread or in slices between beginWork and endWork. Meanwhile the page shows the job's text
+// beside the step buttons and refuses them, and its operations, with the job's reason.
 class PLOVA_EXPORT BaseWizard : public QWidget
 {
     Q_OBJECT
@@ -28,10 +32,18 @@ public:
     // The page, which is also the owner of the states the step links.
     BaseGuidePage *owner() const { return m_owner; }
 
+    bool isWorking() const { return !m_workReason.isEmpty(); }
+    // What the page shows while the job runs, and why it refuses; empty when none runs.
+    QString workText() const { return m_workText; }
+    QString workReason() const { return m_workReason; }
+
 signals:
     void enableNext(bool is_enabled);
     void enablePrevois(bool is_enabled);
     void enableCancel(bool is_enabled);
+    void workChanged();
+    // The job ended; advance: the page goes on as after a Next that returned true.
+    void workEnded(bool advance);
 
 public slots:
     virtual void render();
@@ -55,8 +67,13 @@ protected:
     static QLineEdit *newNameEdit(QWidget *parent);
     static QLineEdit *newDescriptionEdit(QWidget *parent);
 
+    void beginWork(const QString &text, const QString &reason);
+    void endWork(bool advance);
+
 private:
     QPointer<BaseGuidePage> m_owner;
+    QString m_workText;
+    QString m_workReason;
 };
 
 } // namespace plova

@@ -5,6 +5,7 @@
 #include "ioguidepage.h"
 #include "pointguidepage.h"
 #include "projectguidepage.h"
+#include "projectjobs.h"
 #include "standardprojectpage.h"
 #include "taskguidepage.h"
 #include "toolguidepage.h"
@@ -29,6 +30,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 namespace plova {
 
@@ -118,6 +120,11 @@ std::unique_ptr<QProgressDialog> GuideProject::reloadDialog(QObject *module)
         return nullptr;
     std::unique_ptr<QProgressDialog> dialog(new QProgressDialog(
         tr("Reloading project..."), QString(), 0, 100, centre, Qt::FramelessWindowHint));
+    dialog->setObjectName(QStringLiteral("dlgReloading"));
+    // The window goes on meanwhile (a jog released, a page refusing with its reason): the
+    // view only tells what runs.
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->setAutoClose(true);
     dialog->setCancelButton(nullptr);
     dialog->setFont(mestra::ThemeManager::getFont(QStringLiteral("default")));
     dialog->setValue(0);
@@ -161,6 +168,7 @@ void GuideProject::init()
             &doral::ModuleObject::changed, this, &GuideProject::onProjectAnswer);
     connect(doral::m(ControllerId), &doral::ModuleObject::changed, this,
             &GuideProject::onIdChanged);
+    connect(ProjectJobs::instance(), &ProjectJobs::idle, this, &GuideProject::onJobsIdle);
     for (doral::ModuleObject *tasks :
          {rc->responseMobj(RunningTasksAnswer), rc->notifyMobj(RunningTasksReport)}) {
         connect(tasks, &doral::ModuleObject::changed, this,
@@ -178,6 +186,8 @@ void GuideProject::afterInit()
 void GuideProject::beforeDetach()
 {
     disconnect(m_switchTimer, &QTimer::timeout, this, &GuideProject::changePrj);
+    // Nothing being written is lost with the process.
+    ProjectJobs::finishAll();
     exportModuleCache(this, {Running, Loading});
 }
 
@@ -225,6 +235,10 @@ void GuideProject::pullWorkspace()
         m_pullTimer->start(BusyRetryMs);
         return;
     }
+    // The pulled files would land under a job still reading or writing them: the pull
+    // follows its end.
+    if (waitForJobs(tr("The controller's files are pulled when this is done: %1")))
+        return;
     if (KNHelper *helper = KNHelper::instance()) {
         QWidget *centre = senk::instantiatedCenterWidget(this);
         if (helper->pullWorkspace(true, centre && centre->isVisible())) {
@@ -258,21 +272,59 @@ QString GuideProject::currentProjectValue()
     return m_controllerId + QLatin1Char('/') + m_projectName;
 }
 
+// A job on the project's files runs: what was due goes on when the last job ends, and the
+// user learns why it waits (once per wait).
+bool GuideProject::waitForJobs(const QString &what)
+{
+    const QString reason = ProjectJobs::busyReason();
+    if (reason.isEmpty())
+        return false;
+    if (!m_waitingForJobs) {
+        m_waitingForJobs = true;
+        mestra::ManagerHelper::throwLog(this, QStringLiteral("info"), what.arg(reason));
+    }
+    return true;
+}
+
+void GuideProject::onJobsIdle()
+{
+    if (!std::exchange(m_waitingForJobs, false))
+        return;
+    if (m_pullPending)
+        m_pullTimer->start(0);
+    else
+        m_switchTimer->start(0);
+}
+
 void GuideProject::changePrj()
 {
     m_switchTimer->stop();
     // The files are being pulled; the pull's end starts the switch again.
     if (m_pullPending)
         return;
+    // A project switch never cuts into a job on the files of the project open now.
+    if (waitForJobs(tr("The project is switched when this is done: %1")))
+        return;
     std::unique_ptr<QProgressDialog> dialog = reloadDialog(this);
-    if (dialog)
-        QCoreApplication::processEvents();
     // Written with notification even when unchanged: every page reloads its records.
     mobj()->set(this, CurrentProject, currentProjectValue());
-    if (dialog) {
+    showReloading(std::move(dialog));
+}
+
+void GuideProject::showReloading(std::unique_ptr<QProgressDialog> dialog)
+{
+    if (!dialog)
+        return;
+    // Large record files load in the background: the view stays until the last is in.
+    if (!ProjectJobs::isBusy()) {
         dialog->setValue(100);
-        QCoreApplication::processEvents();
+        return;
     }
+    QProgressDialog *view = dialog.release();
+    connect(ProjectJobs::instance(), &ProjectJobs::idle, view, [view] {
+        view->setValue(100);
+        view->deleteLater();
+    });
 }
 
 void GuideProject::takeRunningTasks(doral::ModuleObject *answer)

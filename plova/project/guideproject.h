@@ -44,8 +44,11 @@ public:
     QTimer *switchTimer() const { return m_switchTimer; }
 
     // The frameless "Reloading project..." progress view on the module's centre unit, shown
-    // at 0; none while the centre is hidden.
+    // at 0; none while the centre is hidden. It holds nothing up: the window goes on.
     static std::unique_ptr<QProgressDialog> reloadDialog(QObject *module);
+    // Keeps a reload view shown until the project's jobs (records loading in the background)
+    // have ended, then closes it.
+    static void showReloading(std::unique_ptr<QProgressDialog> dialog);
 
 public slots:
     void setup() override;
@@ -62,12 +65,17 @@ private:
     void takeRunningTasks(doral::ModuleObject *answer);
     void resetLiveState();
     QString currentProjectValue();
+    // True when a project job runs: the pull or switch goes on when the jobs end; what
+    // (with %1 for the job's reason) is told once per wait.
+    bool waitForJobs(const QString &what);
+    void onJobsIdle();
 
     QString m_controllerId; // "mestra.r.id" as last taken, empty after a connection
     QString m_projectName;  // the controller's current project, empty after a connection
     QTimer *m_switchTimer = nullptr;
     QTimer *m_pullTimer = nullptr;
     bool m_pullPending = false; // an id came in and its pull has not returned yet
+    bool m_waitingForJobs = false; // a pull or switch waits for the project's jobs
 };
 
 } // namespace plova

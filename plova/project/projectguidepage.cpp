@@ -1,6 +1,7 @@
 #include "projectguidepage.h"
 
 #include "guideproject.h"
+#include "projectjobs.h"
 #include "language/knhelper.h"
 #include "robot/settingform.h"
 #include "wizards/imexportwizard.h"
@@ -302,26 +303,49 @@ void ProjectGuidePage::reportError(const QString &text)
     mestra::ManagerHelper::throwLog(this, QStringLiteral("error"), text);
 }
 
+QString ProjectGuidePage::busyReason() const
+{
+    return ProjectJobs::busyReason();
+}
+
 // "_loading" holds from the confirmation to the end of the rebuild: the program editor
 // leaves the project's files alone meanwhile.
 void ProjectGuidePage::reloadProject()
 {
+    // A second switch would cut into the job on the files of the project open now.
+    if (!mayOperate())
+        return;
     const QString question =
         tr("Are you sure to switch to project %1?").arg(m_cmbProject->currentText());
     if (!mestra::ManagerHelper::askOk(QStringLiteral("q"), question, QMessageBox::Cancel))
         return;
+    if (!mayOperate())
+        return;
     std::unique_ptr<QProgressDialog> dialog = GuideProject::reloadDialog(this);
-    QCoreApplication::processEvents();
     doral::ModuleObject *project = doral::m(Project);
     project->set(this, QStringLiteral("_loading"), true);
     const QString name = projectName();
     project->set(this, QStringLiteral("cur_project"),
                  name.isEmpty() ? QString() : m_cmbId->currentText() + QLatin1Char('/') + name);
-    if (dialog)
-        dialog->setValue(100);
-    QCoreApplication::processEvents();
+    GuideProject::showReloading(std::move(dialog));
+    // The build writes record files from the lists: never from one still being filled.
+    if (ProjectJobs::isBusy()) {
+        const auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(ProjectJobs::instance(), &ProjectJobs::idle, listArea(),
+                        [page = QPointer<ProjectGuidePage>(this), once] {
+                            disconnect(*once);
+                            if (page)
+                                page->finishReload();
+                        });
+        return;
+    }
+    finishReload();
+}
+
+void ProjectGuidePage::finishReload()
+{
     rebuildAll();
-    project->set(this, QStringLiteral("_loading"), false);
+    doral::m(Project)->set(this, QStringLiteral("_loading"), false);
 }
 
 bool ProjectGuidePage::rebuildAll()
@@ -338,6 +362,8 @@ bool ProjectGuidePage::rebuildAll()
 // writes its old list over a pulled file at its next save.
 void ProjectGuidePage::pull()
 {
+    if (!mayOperate())
+        return;
     KNHelper *helper = KNHelper::instance();
     if (helper && helper->pullWorkspace(false, true)) {
         doral::ModuleObject *current = doral::m(CurrentProject);
@@ -379,10 +405,25 @@ bool ProjectGuidePage::doRemove()
         return false;
     const QString id = m_cmbId->currentText();
     const QString folder = ProjectFolders::projectFolder(id, name);
-    if (!mestra::rmAll(folder)) {
+    // A large project takes a while to remove: the walk runs on a worker meanwhile.
+    new WorkerJob(
+        tr("A project folder is being removed. Try again when it is gone."), QString(),
+        [folder] { return mestra::rmAll(folder); },
+        [page = QPointer<ProjectGuidePage>(this), id, name, folder](bool removed) {
+            if (page)
+                page->endRemoval(id, name, folder, removed);
+        },
+        listArea());
+    return true;
+}
+
+void ProjectGuidePage::endRemoval(const QString &id, const QString &name, const QString &folder,
+                                  bool removed)
+{
+    if (!removed) {
         reportError(tr("Remove folder %1 failed").arg(folder));
         refreshProjects(id);
-        return false;
+        return;
     }
     mestra::ManagerHelper::throwLog(this, QStringLiteral("info"),
                                     tr("Project %1 removed").arg(name));
@@ -392,7 +433,6 @@ bool ProjectGuidePage::doRemove()
     refreshProjects(id);
     if (KNHelper *helper = KNHelper::instance())
         helper->pushWorkspace(true);
-    return true;
 }
 
 bool ProjectGuidePage::doExport()

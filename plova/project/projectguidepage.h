@@ -48,8 +48,15 @@ public slots:
     bool doImport() override;
     bool doFinish() override;
 
+protected:
+    // Any job on the project's files (ProjectJobs) holds the whole page.
+    QString busyReason() const override;
+
 private:
     void buildForm();
+    void finishReload();
+    void endRemoval(const QString &id, const QString &name, const QString &folder,
+                    bool removed);
     void registerImportSteps();
     void showCurrentProject();
     void onIdChanged(const QString &id);

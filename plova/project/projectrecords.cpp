@@ -72,17 +72,26 @@ bool ProjectRecords::save(QObject *changer, const QString &kind)
 {
     const QString path = filePath(kind);
     if (RecordFiles::isBlocked(path)) {
-        reportError(changer, tr("The record file %1 could not be read, so the list was not "
-                                "saved over it. Repair or remove the file and open the "
-                                "project again.")
-                                 .arg(path));
+        reportBlocked(changer, path);
         return false;
     }
     if (!RecordFiles::write(list(kind), path)) {
-        reportError(changer, mestra::errorStr(mestra::ErrorCannotWrite, path));
+        reportNotWritten(changer, path);
         return false;
     }
     return true;
+}
+
+void ProjectRecords::reportBlocked(QObject *changer, const QString &path)
+{
+    reportError(changer, tr("The record file %1 could not be read, so the list was not saved "
+                            "over it. Repair or remove the file and open the project again.")
+                             .arg(path));
+}
+
+void ProjectRecords::reportNotWritten(QObject *changer, const QString &path)
+{
+    reportError(changer, mestra::errorStr(mestra::ErrorCannotWrite, path));
 }
 
 struct RecordLoad::Result
@@ -92,7 +101,9 @@ struct RecordLoad::Result
 };
 
 RecordLoad::RecordLoad(QObject *changer, const QString &kind, QObject *parent)
-    : QObject(parent)
+    : ProjectJob(tr("The records are still being loaded. Try again when the list is "
+                    "complete."),
+                 kind, parent)
     , m_changer(changer)
     , m_kind(kind)
     , m_path(ProjectRecords::filePath(kind))
@@ -120,6 +131,7 @@ void RecordLoad::cancel()
 {
     m_fill.reset();
     m_done = true;
+    end();
 }
 
 void RecordLoad::onRead()
@@ -151,6 +163,98 @@ void RecordLoad::finish(bool ok)
 {
     m_fill.reset();
     m_done = true;
+    end();
+    emit finished(ok);
+}
+
+struct RecordSave::Result
+{
+    doral::TreeData data;
+    bool written = false;
+};
+
+RecordSave::RecordSave(QObject *changer, const QString &kind, QObject *parent)
+    : ProjectJob(tr("The records are being saved. Try again when the file is written."), kind,
+                 parent)
+    , m_changer(changer)
+    , m_path(ProjectRecords::filePath(kind))
+    , m_copy(new doral::TreeSnapshot(ProjectRecords::list(kind)))
+    , m_result(std::make_shared<Result>())
+{
+    // The first slice on the next turn: whoever made the save connects to it first.
+    QTimer::singleShot(0, this, &RecordSave::copySlice);
+}
+
+RecordSave::~RecordSave()
+{
+    finishNow();
+}
+
+void RecordSave::copySlice()
+{
+    if (m_done || !m_copy)
+        return;
+    if (!m_copy->step(SliceMs)) {
+        QTimer::singleShot(0, this, &RecordSave::copySlice);
+        return;
+    }
+    startWrite();
+}
+
+void RecordSave::startWrite()
+{
+    const bool gone = m_copy->isGone();
+    m_result->data = m_copy->take();
+    m_copy.reset();
+    // A list that went with its project has nothing to write.
+    if (gone) {
+        finish(true);
+        return;
+    }
+    // Checked again on the worker: a read may block the path meanwhile.
+    if (RecordFiles::isBlocked(m_path)) {
+        ProjectRecords::reportBlocked(m_changer.data(), m_path);
+        finish(false);
+        return;
+    }
+    const std::shared_ptr<Result> result = m_result;
+    const QString path = m_path;
+    m_worker = QThread::create([result, path] {
+        result->written = RecordFiles::writeData(result->data, path);
+        result->data = doral::TreeData();
+    });
+    connect(m_worker, &QThread::finished, m_worker, &QObject::deleteLater);
+    connect(m_worker, &QThread::finished, this, &RecordSave::onWritten);
+    m_worker->start();
+}
+
+void RecordSave::onWritten()
+{
+    if (m_done)
+        return;
+    if (!m_result->written)
+        ProjectRecords::reportNotWritten(m_changer.data(), m_path);
+    finish(m_result->written);
+}
+
+void RecordSave::finishNow()
+{
+    if (m_done)
+        return;
+    if (m_copy) {
+        while (!m_copy->step(SliceMs)) {
+        }
+        startWrite();
+    }
+    if (m_worker)
+        m_worker->wait();
+    onWritten();
+}
+
+void RecordSave::finish(bool ok)
+{
+    m_done = true;
+    end();
     emit finished(ok);
 }
 

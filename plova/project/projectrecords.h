@@ -2,6 +2,7 @@
 
 #include "frame/plovaglobal.h"
 #include "language/recordfiles.h"
+#include "projectjobs.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -11,10 +12,12 @@
 #include <memory>
 
 class QObject;
+class QThread;
 
 namespace doral {
 class ModuleObject;
 class TreeFill;
+class TreeSnapshot;
 }
 
 namespace plova {
@@ -49,17 +52,22 @@ public:
 
 private:
     friend class RecordLoad;
+    friend class RecordSave;
     // What load() answers and reports for the outcome of reading path.
     static bool reportRead(QObject *changer, const QString &path,
                            const RecordFiles::Outcome &outcome);
+    // What save() reports when the file is protected, or when writing it failed.
+    static void reportBlocked(QObject *changer, const QString &path);
+    static void reportNotWritten(QObject *changer, const QString &path);
 };
 
 // load() that never holds the GUI thread long: the file is read and parsed on a worker
 // thread into plain data, then the list is filled record by record in slices of at most
 // SliceMs, the event loop turning between them. It reports what load() reports, and
 // finished() carries load()'s answer. Cancelling or deleting it stops it: the worker's result
-// is dropped and the list keeps the records filled so far.
-class PLOVA_EXPORT RecordLoad : public QObject
+// is dropped and the list keeps the records filled so far. While it runs it is a job of its
+// kind (ProjectJobs).
+class PLOVA_EXPORT RecordLoad : public ProjectJob
 {
     Q_OBJECT
 
@@ -69,10 +77,10 @@ public:
     RecordLoad(QObject *changer, const QString &kind, QObject *parent = nullptr);
     ~RecordLoad() override;
 
-    QString kind() const { return m_kind; }
-    bool isRunning() const { return !m_done; }
     // Stops it where it is, without finished(); the list keeps what was filled so far.
     void cancel();
+    // A load has nothing to keep: closing stops it.
+    void finishNow() override { cancel(); }
 
 signals:
     void finished(bool ok);
@@ -89,6 +97,46 @@ private:
     QString m_path;
     std::shared_ptr<Result> m_result;
     std::unique_ptr<doral::TreeFill> m_fill;
+    bool m_done = false;
+};
+
+// save() that never holds the GUI thread long: the list is copied on the GUI thread in
+// slices of at most SliceMs (a change of the list meanwhile starts the copy over, so the file
+// holds the list as it was at one moment), then written atomically on a worker thread to the
+// kind's file of the moment the save was made. It reports what save() reports (a failure is
+// never taken for success) and finished() carries save()'s answer. While it runs it is a job
+// of its kind (ProjectJobs): edits of the kind, a switch and a pull wait or are refused.
+// Deleting it, or finishNow(), completes it first: a save is never dropped.
+class PLOVA_EXPORT RecordSave : public ProjectJob
+{
+    Q_OBJECT
+
+public:
+    static constexpr int SliceMs = 20;
+
+    RecordSave(QObject *changer, const QString &kind, QObject *parent = nullptr);
+    ~RecordSave() override;
+
+    QString path() const { return m_path; }
+    // The rest of the copy on this thread, then a wait for the write.
+    void finishNow() override;
+
+signals:
+    void finished(bool ok);
+
+private:
+    struct Result;
+
+    void copySlice();
+    void startWrite();
+    void onWritten();
+    void finish(bool ok);
+
+    QPointer<QObject> m_changer;
+    QString m_path;
+    std::unique_ptr<doral::TreeSnapshot> m_copy;
+    std::shared_ptr<Result> m_result;
+    QPointer<QThread> m_worker;
     bool m_done = false;
 };
 

@@ -39,6 +39,9 @@ constexpr int ShortName = 8;
 // A record file this large loads in the background; a smaller one (a few hundred records)
 // loads at once, in less than a slice of the GUI thread.
 constexpr qint64 BackgroundFrom = 256 * 1024;
+// A list of this many records saves in the background; a shorter one is written at once, in
+// less than a slice of the GUI thread.
+constexpr int BackgroundSaveFrom = 1000;
 
 QString kindPath(const QString &kind, const QString &child = QString())
 {
@@ -116,8 +119,14 @@ void RecordListPage::buildTable()
     m_lblLoading->setObjectName(QStringLiteral("lblLoading"));
     m_lblLoading->setAlignment(Qt::AlignCenter);
     m_lblLoading->hide();
+    // Under the table, which stays readable while its records are written.
+    m_lblSaving = new QLabel(tr("Saving the records..."), listArea());
+    m_lblSaving->setObjectName(QStringLiteral("lblSaving"));
+    m_lblSaving->setAlignment(Qt::AlignCenter);
+    m_lblSaving->hide();
     layout->addWidget(m_lblLoading);
     layout->addWidget(m_table);
+    layout->addWidget(m_lblSaving);
     m_listWidget = m_table;
 }
 
@@ -143,6 +152,12 @@ void RecordListPage::init()
             context, [this] {
                 changeState(QStringLiteral("idle"));
                 loadNow();
+            });
+    // The page's own save may end while the page goes (its child), the list widget staying.
+    connect(ProjectJobs::instance(), &ProjectJobs::idle, context,
+            [page = QPointer<RecordListPage>(this)] {
+                if (page && page->m_saveWaiting)
+                    page->saveToRC();
             });
 }
 
@@ -177,6 +192,8 @@ void RecordListPage::render()
 
 void RecordListPage::loadFromRC()
 {
+    // The list is replaced by the file's: a save that waited has nothing left to write.
+    m_saveWaiting = false;
     // A newer project wins: a load still under way stops where it is.
     const bool wasLoading = m_load;
     if (m_load) {
@@ -238,17 +255,53 @@ bool RecordListPage::isLoadingRecords() const
 
 QString RecordListPage::busyReason() const
 {
-    return m_load ? tr("The records are still being loaded. Try again when the list is complete.")
-                  : QString();
+    return ProjectJobs::busyReason(QLatin1String(m_spec.kind));
+}
+
+void RecordListPage::stepWorkEnded()
+{
+    if (std::exchange(m_fitAfterWork, false) && m_table)
+        scheduleResize(false);
 }
 
 void RecordListPage::saveToRC()
 {
     // Never a list still being filled over its file.
-    if (m_load)
+    if (m_load || m_spec.storing != RecordListSpec::SaveRecordFile)
         return;
-    if (m_spec.storing == RecordListSpec::SaveRecordFile)
+    const QString kind = QLatin1String(m_spec.kind);
+    // One write of the file at a time, in the order they were asked for; a job on the whole
+    // project (a folder being removed or unpacked) goes first too.
+    if (!ProjectJobs::busyReason(kind).isEmpty()) {
+        m_saveWaiting = true;
+        return;
+    }
+    m_saveWaiting = false;
+    if (listNode()->size() < BackgroundSaveFrom) {
+        ProjectRecords::save(this, kind);
+        return;
+    }
+    auto *save = new RecordSave(this, kind, this);
+    connect(save, &RecordSave::finished, save, &QObject::deleteLater);
+    if (m_lblSaving) {
+        m_lblSaving->show();
+        connect(save, &RecordSave::finished, m_lblSaving, &QWidget::hide);
+    }
+}
+
+void RecordListPage::beforeDetach()
+{
+    BaseGuidePage::beforeDetach();
+    // The station is closing: what is being written, and an edit not saved yet, reach the
+    // file before the process ends.
+    ProjectJobs::finishAll();
+    if (m_load || m_spec.storing != RecordListSpec::SaveRecordFile)
+        return;
+    if (isSavePending() || m_saveWaiting) {
+        stopAutoSave();
+        m_saveWaiting = false;
         ProjectRecords::save(this, QLatin1String(m_spec.kind));
+    }
 }
 
 void RecordListPage::onListActivated(doral::ModuleObject *item, int kind)
@@ -317,7 +370,13 @@ void RecordListPage::rowChanged(int, const doral::ModuleObject *)
 void RecordListPage::scheduleResize(bool nameColumn)
 {
     m_widenName = m_widenName || nameColumn;
-    // A background load fits the rows once, at its end, not after each of its slices.
+    // A background load, or an import in slices, fits the rows once, at its end, not after
+    // each of its slices.
+    const BaseWizard *step = currentWizard();
+    if (step && step->isWorking()) {
+        m_fitAfterWork = true;
+        return;
+    }
     if (m_resizeQueued || m_load)
         return;
     m_resizeQueued = true;

@@ -73,7 +73,10 @@ struct RecordListSpec
 // its row, a changed element refills its row. A change of the current project, and the
 // controller's connection and disconnection, abandon any open operation ("idle") and, for the
 // project change, reload the list from the record file. A large file loads in the background
-// (RecordLoad): meanwhile the page says so, refuses its operations and saves nothing.
+// (RecordLoad): meanwhile the page says so, refuses its operations and saves nothing. A large
+// list saves in the background (RecordSave): meanwhile the page says so under the table and
+// refuses its operations. Any job on the kind's records or on the whole project (ProjectJobs)
+// refuses them with its reason, and a save asked for meanwhile follows its end.
 class PLOVA_EXPORT RecordListPage : public BaseGuidePage
 {
     Q_OBJECT
@@ -94,6 +97,7 @@ public slots:
     void render() override;
     void loadFromRC() override;
     void saveToRC() override;
+    void beforeDetach() override;
     // The bottom bar: off while a change is being stored, else as barAvailable() says.
     void updateAvailability() override;
 
@@ -142,6 +146,7 @@ protected:
     // Whether the robot's state allows the bar (default: the flags of autoUpdate).
     virtual bool barAvailable() const;
     QString busyReason() const override;
+    void stepWorkEnded() override;
     // A page with more than texts in a row follows its rows here: row was appended (its
     // record may still be empty), or its cells were refilled from record.
     virtual void rowAdded(int row);
@@ -164,11 +169,14 @@ private:
     QWidget *m_listWidget = nullptr; // the table, or the page's own list widget
     bool m_resizeQueued = false;
     bool m_widenName = false;
+    bool m_fitAfterWork = false;
     QPointer<doral::ModuleObject> m_list; // "_list", from init on
     bool m_idle = false;
     bool m_storing = false;
+    bool m_saveWaiting = false; // a save was asked for while a job held the file
     QPointer<RecordLoad> m_load;
     QLabel *m_lblLoading = nullptr;
+    QLabel *m_lblSaving = nullptr;
     bool m_rowHeaderShown = false;
     // A background load starts from a table emptied in one step (row by row, the header
     // would take the square of the rows): meanwhile the list's removals have no rows to take.

@@ -35,15 +35,19 @@ CheckTable::CheckTable(const QStringList &headers, QWidget *parent)
     connect(m_selectAll, &QCheckBox::toggled, this, &CheckTable::setAll);
 }
 
+// The boxes are checkable items, not widgets: a file of 100 000 records lists in a blink.
+// Every row holds one line, so the first row's fitted height serves them all.
 void CheckTable::fill(const QList<QStringList> &columns, bool checked)
 {
     clear();
     const int rows = columns.value(0).size();
     m_table->setRowCount(rows);
+    const Qt::CheckState state = checked ? Qt::Checked : Qt::Unchecked;
     for (int row = 0; row < rows; ++row) {
-        auto *box = new QCheckBox(m_table);
-        box->setChecked(checked);
-        m_table->setCellWidget(row, 0, box);
+        auto *box = new QTableWidgetItem;
+        box->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        box->setCheckState(state);
+        m_table->setItem(row, 0, box);
         for (int column = 1; column < m_table->columnCount(); ++column) {
             auto *item = new QTableWidgetItem(columns.value(column - 1).value(row));
             item->setTextAlignment(Qt::AlignCenter);
@@ -51,7 +55,10 @@ void CheckTable::fill(const QList<QStringList> &columns, bool checked)
         }
     }
     m_table->resizeColumnToContents(0);
-    m_table->resizeRowsToContents();
+    if (rows > 0) {
+        m_table->resizeRowToContents(0);
+        m_table->verticalHeader()->setDefaultSectionSize(m_table->rowHeight(0));
+    }
     const QSignalBlocker block(m_selectAll);
     m_selectAll->setChecked(checked);
 }
@@ -69,14 +76,14 @@ int CheckTable::rowCount() const
 
 bool CheckTable::isChecked(int row) const
 {
-    const auto *box = qobject_cast<QCheckBox *>(m_table->cellWidget(row, 0));
-    return box && box->isChecked();
+    const QTableWidgetItem *box = m_table->item(row, 0);
+    return box && box->checkState() == Qt::Checked;
 }
 
 void CheckTable::setChecked(int row, bool checked)
 {
-    if (auto *box = qobject_cast<QCheckBox *>(m_table->cellWidget(row, 0)))
-        box->setChecked(checked);
+    if (QTableWidgetItem *box = m_table->item(row, 0))
+        box->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
 QList<int> CheckTable::checkedRows() const

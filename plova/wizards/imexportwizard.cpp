@@ -3,6 +3,7 @@
 #include "importoptions.h"
 
 #include "checktable.h"
+#include "project/backgroundwork.h"
 #include "language/kngrammar.h"
 #include "language/knhelper.h"
 #include "language/namerules.h"
@@ -13,9 +14,11 @@
 #include <core/modulemanager.h>
 #include <core/moduleobject.h>
 #include <core/takenode.h>
+#include <core/treedata.h>
 #include <mestra/managerhelper.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -27,6 +30,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -95,8 +100,6 @@ ImExportWizard::ImExportWizard(
     QMetaObject::connectSlotsByName(this);
 }
 
-ImExportWizard::~ImExportWizard() = default;
-
 void ImExportWizard::buildForm()
 {
     setObjectName(QStringLiteral("ImExportWizard"));
@@ -152,51 +155,156 @@ void ImExportWizard::on_btnOpen_clicked()
         choosePath(path);
 }
 
+struct ImExportWizard::FileRead
+{
+    bool ok = false;
+    doral::TreeData data;
+    std::vector<int> incomplete; // the records without a field of the template, ascending
+    QStringList names;           // of the complete records
+    QStringList descriptions;
+};
+
+struct ImExportWizard::ImportRun
+{
+    QList<int> rows;
+    ImportOptions::Rule rule = ImportOptions::Rename;
+    int toTake = 0; // rows still in the file's list, taken from the back
+    std::vector<std::unique_ptr<doral::ModuleObject>> taken; // last row first
+    QStringList refused;
+    int imported = 0;
+};
+
+struct ImExportWizard::ExportRun
+{
+    QString path;
+    QList<int> rows;
+    int next = 0;
+    doral::TreeData data;
+    bool inBackground = false;
+    bool written = false;
+};
+
+ImExportWizard::~ImExportWizard() = default;
+
+ImExportWizard::FileRead ImExportWizard::readFile(const QString &path, const QStringList &fields)
+{
+    FileRead read;
+    QString why;
+    read.ok = doral::TreeData::readXmlFile(path, &read.data, &why);
+    if (!read.ok)
+        return read;
+    const std::vector<int> records = read.data.children(0);
+    for (int i = 0; i < int(records.size()); ++i) {
+        QStringList present;
+        QString name;
+        QString description;
+        for (int child : read.data.children(records[size_t(i)])) {
+            const doral::TreeData::Entry &entry = read.data.at(child);
+            present.append(entry.name);
+            if (entry.name == QLatin1String("name"))
+                name = entry.value.toString();
+            else if (entry.name == QLatin1String("description"))
+                description = entry.value.toString();
+        }
+        const bool complete = std::all_of(fields.cbegin(), fields.cend(),
+            [&present](const QString &field) { return present.contains(field); });
+        if (!complete) {
+            read.incomplete.push_back(i);
+            continue;
+        }
+        read.names.append(name);
+        read.descriptions.append(description);
+    }
+    return read;
+}
+
 // A file is read when it is chosen; a record without every field of the kind's
 // template is no record of this kind and is left out.
 void ImExportWizard::choosePath(const QString &path)
 {
+    if (isWorking()) {
+        mestra::ManagerHelper::throwLog(this, QStringLiteral("warning"), workReason());
+        return;
+    }
     m_edtPath->setText(QDir::current().relativeFilePath(path));
     if (!m_isImport)
         return;
     m_resultList->clear(this, true, true);
-    if (!doral::ModuleManager::readFromXmlFile(this, m_resultList.get(), path)) {
-        mestra::ManagerHelper::throwLog(
-            this, QStringLiteral("warning"), tr("Cannot read file %1").arg(path));
-        m_resultList->clear(this, true, true);
-    }
+    m_items->clear();
     const QStringList fields = m_list->pmobj()->cmobj(QStringLiteral("default"))->cmobjNames();
-    for (int i = m_resultList->size() - 1; i >= 0; --i) {
-        const doral::ModuleObject *row = m_resultList->cmobj(i);
-        for (const QString &name : fields) {
-            if (!row->hasCmobj(name)) {
-                m_resultList->remove(this, doral::mIndex(i));
-                break;
-            }
-        }
+    if (QFileInfo(path).size() < BackgroundFrom) {
+        FileRead read = readFile(path, fields);
+        if (!read.ok)
+            warnUnreadable(path);
+        showFile(read);
+        return;
     }
-    fillTable(m_resultList.get());
+    beginWork(tr("Reading %1...").arg(QFileInfo(path).fileName()),
+              tr("The file is still being read. Try again when its records are listed."));
+    runOffGuiThread<FileRead>(
+        this, [path, fields] { return readFile(path, fields); },
+        [this, path](FileRead &read) {
+            if (!read.ok)
+                warnUnreadable(path);
+            showFile(read);
+        });
+}
+
+void ImExportWizard::warnUnreadable(const QString &path)
+{
+    mestra::ManagerHelper::throwLog(
+        this, QStringLiteral("warning"), tr("Cannot read file %1").arg(path));
+}
+
+// The file's records become nodes in slices; the incomplete ones leave again at the end.
+void ImExportWizard::showFile(FileRead &read)
+{
+    auto shown = std::make_shared<FileRead>(std::move(read));
+    auto fill = std::make_shared<doral::TreeFill>(this, m_resultList.get(),
+                                                  std::move(shown->data));
+    auto *work = new SlicedWork(this);
+    const bool over = work->start([fill](int budgetMs) { return fill->step(budgetMs); },
+        [this, shown, work] {
+            for (auto i = shown->incomplete.crbegin(); i != shown->incomplete.crend(); ++i)
+                m_resultList->remove(this, doral::mIndex(*i));
+            m_items->fill({shown->names, shown->descriptions}, true);
+            work->deleteLater();
+            if (isWorking())
+                endWork(false);
+        });
+    if (!over && !isWorking())
+        beginWork(tr("Reading the records..."),
+                  tr("The file is still being read. Try again when its records are listed."));
 }
 
 bool ImExportWizard::next()
 {
     const QString path = m_edtPath->text();
     if (m_isImport) {
-        importRows();
-        m_list->pmobj()->cmobj(QStringLiteral("built"))->set(this, false);
-        if (KNHelper *helper = KNHelper::instance())
-            helper->precompile(true);
-    } else {
-        if (path.isEmpty()) {
-            mestra::ManagerHelper::throwLog(
-                this, QStringLiteral("warning"), tr("Export path can not be empty!"));
-            return false;
-        }
-        if (!exportRows(path))
-            return false;
+        prepareImport();
+        auto *work = new SlicedWork(this);
+        const bool over = work->start([this](int budgetMs) { return importSlice(budgetMs); },
+            [this, work] {
+                reportImport();
+                m_list->pmobj()->cmobj(QStringLiteral("built"))->set(this, false);
+                if (KNHelper *helper = KNHelper::instance())
+                    helper->precompile(true);
+                setNextStepUnlessLinked(QStringLiteral("idle"));
+                work->deleteLater();
+                if (isWorking())
+                    endWork(true);
+            });
+        if (!over)
+            beginWork(tr("Importing the records..."),
+                      tr("The records are being imported. Wait until the import is complete."));
+        return over;
     }
-    setNextStepUnlessLinked(QStringLiteral("idle"));
-    return true;
+    if (path.isEmpty()) {
+        mestra::ManagerHelper::throwLog(
+            this, QStringLiteral("warning"), tr("Export path can not be empty!"));
+        return false;
+    }
+    return exportRows(path);
 }
 
 bool ImExportWizard::previous()
@@ -205,66 +313,143 @@ bool ImExportWizard::previous()
     return true;
 }
 
+// The ticked rows, each completed with the template, are copied into plain data in slices;
+// a large copy is written off the GUI thread. True when the export is over and written.
 bool ImExportWizard::exportRows(const QString &path)
 {
-    const doral::ModuleObject *record = m_list->pmobj()->cmobj(QStringLiteral("default"));
-    doral::ModuleObject out(QStringLiteral("temp_list"));
-    out.set(this, QVariantList());
-    for (int row : m_items->checkedRows()) {
-        auto *item = new doral::ModuleObject(doral::ModuleObject::generateId(&out));
-        item->copyFrom(this, record, true, false);
-        item->copyFrom(this, m_list->cmobj(row), true, false);
-        out.insert(this, item, -1);
+    m_export.reset(new ExportRun);
+    m_export->path = path;
+    m_export->rows = m_items->checkedRows();
+    m_export->data = doral::TreeData::emptyList(QStringLiteral("temp_list"));
+    auto *work = new SlicedWork(this);
+    const bool copied = work->start([this](int budgetMs) { return copySlice(budgetMs); },
+        [this, work] {
+            work->deleteLater();
+            if (!m_export->inBackground) {
+                m_export->written = m_export->data.writeXmlFile(m_export->path, true);
+                return;
+            }
+            std::shared_ptr<ExportRun> run(m_export.release());
+            runOffGuiThread<bool>(
+                this, [run] { return run->data.writeXmlFile(run->path, true); },
+                [this, run](bool &written) {
+                    reportExport(run->path, written);
+                    if (written)
+                        setNextStepUnlessLinked(QStringLiteral("idle"));
+                    endWork(written);
+                });
+        });
+    if (copied) {
+        const bool written = m_export->written;
+        reportExport(path, written);
+        if (written)
+            setNextStepUnlessLinked(QStringLiteral("idle"));
+        return written;
     }
+    m_export->inBackground = true;
+    beginWork(tr("Exporting the records..."),
+              tr("The records are being exported. Wait until the export is complete."));
+    return false;
+}
+
+bool ImExportWizard::copySlice(int budgetMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    ExportRun &run = *m_export;
+    const doral::ModuleObject *record = m_list->pmobj()->cmobj(QStringLiteral("default"));
+    while (run.next < run.rows.size()) {
+        doral::ModuleObject item(QStringLiteral("item"));
+        item.copyFrom(this, record, true, false);
+        if (const doral::ModuleObject *source = m_list->cmobj(run.rows.at(run.next)))
+            item.copyFrom(this, source, true, false);
+        run.data.appendSnapshot(&item, QLatin1Char('#') + QString::number(run.next));
+        ++run.next;
+        if (clock.elapsed() >= budgetMs)
+            return run.next == run.rows.size();
+    }
+    return true;
+}
+
+void ImExportWizard::reportExport(const QString &path, bool written)
+{
     const QString name = QFileInfo(path).baseName();
-    if (!doral::ModuleManager::writeToXmlFile(path, &out, true)) {
+    if (!written) {
         mestra::ManagerHelper::throwLog(
             this, QStringLiteral("error"), tr("Export failed to %1!").arg(name));
-        return false;
+        return;
     }
     mestra::ManagerHelper::throwLog(
         this, QStringLiteral("info"), tr("Export success to %1!").arg(name));
-    return true;
 }
 
 void ImExportWizard::importRows()
 {
-    const QList<int> rows = m_items->checkedRows();
-    const ImportOptions::Rule rule = m_gpbOptions->rule();
+    prepareImport();
+    while (!importSlice(std::numeric_limits<int>::max())) {
+    }
+    reportImport();
+}
+
+// The ticked rows leave the file's list, last first so that no later row is renumbered, and
+// move into the kind's list without a copy (an import of thousands of records).
+void ImExportWizard::prepareImport()
+{
+    m_import.reset(new ImportRun);
+    m_import->rows = m_items->checkedRows();
+    m_import->rule = m_gpbOptions->rule();
+    m_import->toTake = m_import->rows.size();
     m_taken.clear();
     m_takenRuns.clear();
-    for (const doral::ModuleObject *record : m_list->cmobjs())
+    m_uuids.clear();
+    for (const doral::ModuleObject *record : m_list->cmobjs()) {
         m_taken.insert(folded(field(record, "name")));
+        m_uuids.insert(field(record, "uuid"));
+    }
     for (const doral::ModuleObject *record :
         m_list->pmobj()->cmobj(QStringLiteral("system_list"))->cmobjs()) {
         m_taken.insert(folded(field(record, "name")));
     }
     KNHelper *helper = KNHelper::instance();
     m_allTaken = helper ? helper->takenNames() : QSet<QString>();
-    // The ticked rows leave the file's list, last first so that no later row is renumbered,
-    // and move into the kind's list without a copy (an import of thousands of records).
-    std::vector<std::unique_ptr<doral::ModuleObject>> taken;
-    for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
-        doral::ModuleObject *node = m_resultList->cmobj(*row);
-        taken.emplace_back(doral::takeNode(this, node) ? node : nullptr);
+}
+
+bool ImExportWizard::importSlice(int budgetMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    ImportRun &run = *m_import;
+    while (run.toTake > 0) {
+        doral::ModuleObject *node = m_resultList->cmobj(run.rows.at(--run.toTake));
+        run.taken.emplace_back(node && doral::takeNode(this, node) ? node : nullptr);
+        if (clock.elapsed() >= budgetMs)
+            return false;
     }
-    QStringList refused;
-    int imported = 0;
-    for (auto row = taken.rbegin(); row != taken.rend(); ++row) {
-        if (*row && importRow(std::move(*row), rule, &refused))
-            ++imported;
+    while (!run.taken.empty()) {
+        std::unique_ptr<doral::ModuleObject> row = std::move(run.taken.back());
+        run.taken.pop_back();
+        if (row && importRow(std::move(row), run.rule, &run.refused))
+            ++run.imported;
+        if (clock.elapsed() >= budgetMs)
+            return run.taken.empty();
     }
-    const QString refusedNames = refused.join(QStringLiteral(", "));
-    if (rows.isEmpty())
+    return true;
+}
+
+void ImExportWizard::reportImport()
+{
+    const ImportRun &run = *m_import;
+    const QString refusedNames = run.refused.join(QStringLiteral(", "));
+    if (run.rows.isEmpty())
         return;
-    if (refused.isEmpty()) {
+    if (run.refused.isEmpty()) {
         mestra::ManagerHelper::throwLog(this, QStringLiteral("info"), tr("Import success!"));
-    } else if (refused.size() == rows.size()) {
+    } else if (run.refused.size() == run.rows.size()) {
         mestra::ManagerHelper::throwLog(this, QStringLiteral("warning"),
             tr("No record was imported, their names are not allowed: %1").arg(refusedNames));
     } else {
         mestra::ManagerHelper::throwLog(this, QStringLiteral("info"),
-            tr("%1 of %2 records imported.").arg(imported).arg(rows.size()));
+            tr("%1 of %2 records imported.").arg(run.imported).arg(run.rows.size()));
         mestra::ManagerHelper::throwLog(this, QStringLiteral("warning"),
             tr("These records were not imported, their names are not allowed: %1")
                 .arg(refusedNames));
@@ -297,11 +482,7 @@ int ImExportWizard::findByName(const QString &name) const
 
 bool ImExportWizard::hasUuid(const QString &uuid) const
 {
-    for (const doral::ModuleObject *record : m_list->cmobjs()) {
-        if (field(record, "uuid") == uuid)
-            return true;
-    }
-    return false;
+    return m_uuids.contains(uuid);
 }
 
 namespace {
@@ -379,6 +560,7 @@ bool ImExportWizard::importRow(std::unique_ptr<doral::ModuleObject> row,
                 refused->append(name);
                 return false;
             }
+            m_uuids.remove(field(m_list->cmobj(existing), "uuid"));
             m_list->remove(this, doral::mIndex(existing));
         }
     }
@@ -393,6 +575,7 @@ bool ImExportWizard::importRow(std::unique_ptr<doral::ModuleObject> row,
     row.release();
     m_taken.insert(folded(finalName));
     m_allTaken.insert(folded(finalName));
+    m_uuids.insert(field(record, "uuid"));
     return true;
 }
 

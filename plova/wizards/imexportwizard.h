@@ -33,6 +33,11 @@ class CheckTable;
 // Imported names end up in program text, so each must pass the language's rules
 // for its kind; rows that do not are skipped and named in one warning. After an
 // import the kind is not built any more and the project is rebuilt and pushed.
+//
+// A large file is read and parsed off the GUI thread; the file's records, an import and an
+// export's copy are made in slices on it (the step works meanwhile, see BaseWizard), and a
+// large export is written off it. A small exchange is over before the call that starts it
+// returns.
 class PLOVA_EXPORT ImExportWizard : public BaseWizard
 {
     Q_OBJECT
@@ -43,9 +48,13 @@ public:
     // Takes path as the chosen file (what Open does after its dialog).
     void choosePath(const QString &path);
     CheckTable *items() const { return m_items; }
-    // Appends the ticked rows of the chosen file to the list by the clash rule chosen; Next
-    // does this, then marks the kind as not built and rebuilds and pushes the project.
+    // Appends the ticked rows of the chosen file to the list by the clash rule chosen, all at
+    // once; Next does this in slices, then marks the kind as not built and rebuilds and
+    // pushes the project.
     void importRows();
+
+    // Files from this size on are read off the GUI thread.
+    static constexpr qint64 BackgroundFrom = 256 * 1024;
 
 public slots:
     bool next() override;
@@ -53,9 +62,24 @@ public slots:
     void on_btnOpen_clicked();
 
 private:
+    struct FileRead;
+    struct ImportRun;
+    struct ExportRun;
+
     void buildForm();
     void fillTable(const doral::ModuleObject *records);
+    // Reads the chosen file (any thread): its records and the texts of the complete ones.
+    static FileRead readFile(const QString &path, const QStringList &fields);
+    void warnUnreadable(const QString &path);
+    void showFile(FileRead &read);
+    void prepareImport();
+    bool importSlice(int budgetMs);
+    void reportImport();
+    // True when the export is over and written; false when it failed or goes on in the
+    // background.
     bool exportRows(const QString &path);
+    bool copySlice(int budgetMs);
+    void reportExport(const QString &path, bool written);
     // Moves one row of the file (taken out of the file's list) into the list; false when it
     // is refused or discarded.
     bool importRow(std::unique_ptr<doral::ModuleObject> row, ImportOptions::Rule clash,
@@ -76,8 +100,11 @@ private:
     CheckTable *m_items = nullptr;
     QSet<QString> m_taken; // names of the kind's records, folded, during an import
     QSet<QString> m_allTaken; // every name the language's rules take, folded
+    QSet<QString> m_uuids;    // of the kind's records, during an import
     // Per name stem, a run of numbers (first, last) all found taken in this import.
     QHash<QString, QPair<QString, QString>> m_takenRuns;
+    std::unique_ptr<ImportRun> m_import;
+    std::unique_ptr<ExportRun> m_export;
 };
 
 } // namespace plova

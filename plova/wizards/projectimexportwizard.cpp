@@ -3,6 +3,7 @@
 #include "importoptions.h"
 
 #include "checktable.h"
+#include "project/backgroundwork.h"
 #include "project/baseguidepage.h"
 #include "projectarchive.h"
 #include "projectfolders.h"
@@ -24,6 +25,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace plova {
 
@@ -121,6 +124,8 @@ void ProjectImexportWizard::warn(const QString &text)
     mestra::ManagerHelper::throwLog(this, QStringLiteral("warning"), text);
 }
 
+// The archive work runs off the GUI thread; the step works meanwhile (see BaseWizard) and
+// goes on when it is done.
 bool ProjectImexportWizard::next()
 {
     const QString path = m_edtPath->text();
@@ -128,19 +133,11 @@ bool ProjectImexportWizard::next()
         warn(tr("Export path can not be empty!"));
         return false;
     }
-    if (m_isImport) {
-        if (!importProject(path))
-            return false;
-        mestra::ManagerHelper::throwLog(
-            this, QStringLiteral("info"), tr("%1 import success!").arg(baseName(path)));
-    } else {
-        if (!exportProjects(path))
-            return false;
-        mestra::ManagerHelper::throwLog(
-            this, QStringLiteral("info"), tr("Export to %1 success!").arg(baseName(path)));
-    }
-    setNextStepUnlessLinked(QStringLiteral("finish"));
-    return true;
+    if (m_isImport)
+        importProject(path);
+    else
+        exportProjects(path);
+    return false;
 }
 
 bool ProjectImexportWizard::previous()
@@ -148,17 +145,43 @@ bool ProjectImexportWizard::previous()
     return false;
 }
 
+void ProjectImexportWizard::endArchiveWork(bool done, const QString &info)
+{
+    if (done) {
+        mestra::ManagerHelper::throwLog(this, QStringLiteral("info"), info);
+        setNextStepUnlessLinked(QStringLiteral("finish"));
+    }
+    endWork(done);
+}
+
 bool ProjectImexportWizard::exportProjects(const QString &folder)
 {
+    // (project folder, archive) per ticked project, named on the GUI thread, where the
+    // settings are read.
+    QList<QPair<QString, QString>> packs;
     for (int row : m_items->checkedRows()) {
         const QString name = m_items->text(row);
-        QString error;
-        if (!ProjectArchive::pack(ProjectFolders::projectFolder(m_robotId, name),
-                QDir(folder).filePath(name + QStringLiteral(".zip")), &error)) {
-            warn(tr("Export %1 failed!").arg(name));
-            return false;
-        }
+        packs.append({ProjectFolders::projectFolder(m_robotId, name),
+                      QDir(folder).filePath(name + QStringLiteral(".zip"))});
     }
+    beginWork(tr("Packing the projects..."),
+              tr("The projects are being packed. Wait until the export is complete."));
+    // The name of the first project that could not be packed; none when all were.
+    runOffGuiThread<QString>(
+        this,
+        [packs] {
+            for (const auto &pack : packs) {
+                QString error;
+                if (!ProjectArchive::pack(pack.first, pack.second, &error))
+                    return QFileInfo(pack.first).fileName();
+            }
+            return QString();
+        },
+        [this, folder](QString &failed) {
+            if (!failed.isEmpty())
+                warn(tr("Export %1 failed!").arg(failed));
+            endArchiveWork(failed.isEmpty(), tr("Export to %1 success!").arg(baseName(folder)));
+        });
     return true;
 }
 
@@ -186,26 +209,56 @@ bool ProjectImexportWizard::importProject(const QString &archive)
             return false;
         }
     }
+    const QString target = projects.filePath(name);
     // Outside every robot's folder: a push never sees a half unpacked project.
-    QTemporaryDir scratch(
+    auto scratch = std::make_shared<QTemporaryDir>(
         QDir(ProjectFolders::workspaceFolder()).filePath(QStringLiteral(".project-import-XXXXXX")));
-    const QString unpacked = QDir(scratch.path()).filePath(QStringLiteral("project"));
-    QString error;
-    if (!scratch.isValid() || !QDir().mkpath(projects.path())
-        || !ProjectArchive::unpack(archive, unpacked, &error)) {
+    if (!scratch->isValid() || !QDir().mkpath(projects.path())) {
         warn(tr("Import %1 failed!").arg(baseName(archive)));
-        if (!error.isEmpty())
-            mestra::ManagerHelper::throwLog(this, QStringLiteral("error"), error);
         return false;
     }
-    const QString target = projects.filePath(name);
-    if (!placeProject(unpacked, target, QDir(scratch.path()).filePath(QStringLiteral("old"))))
-        return false;
-    // The pages reload the replaced current project instead of saving their old lists over
-    // it.
-    doral::ModuleObject *current = doral::m(CurrentProject);
-    if (current->getString() == m_robotId + QLatin1Char('/') + name)
-        current->set(this, current->getString());
+    beginWork(tr("Unpacking %1...").arg(QFileInfo(archive).fileName()),
+              tr("The project archive is being unpacked. Wait until the import is complete."));
+    const QString unpacked = QDir(scratch->path()).filePath(QStringLiteral("project"));
+    // Why the archive was refused; none when it was unpacked. The worker holds the temporary
+    // folder too: a step abandoned meanwhile must not remove it under the worker's feet.
+    runOffGuiThread<QPair<bool, QString>>(
+        this,
+        [archive, unpacked, scratch] {
+            QString error;
+            const bool done = ProjectArchive::unpack(archive, unpacked, &error);
+            return qMakePair(done, error);
+        },
+        [this, archive, name, target, unpacked, scratch](QPair<bool, QString> &result) {
+            if (!result.first) {
+                warn(tr("Import %1 failed!").arg(baseName(archive)));
+                if (!result.second.isEmpty())
+                    mestra::ManagerHelper::throwLog(this, QStringLiteral("error"), result.second);
+                scratch->remove();
+                endWork(false);
+                return;
+            }
+            // The renames run here, between the pages' own writes to the project.
+            const QString parking = QDir(scratch->path()).filePath(QStringLiteral("old"));
+            if (!placeProject(unpacked, target, parking)) {
+                scratch->remove();
+                endWork(false);
+                return;
+            }
+            // The pages reload the replaced current project instead of saving their old
+            // lists over it.
+            doral::ModuleObject *current = doral::m(CurrentProject);
+            if (current->getString() == m_robotId + QLatin1Char('/') + name)
+                current->set(this, current->getString());
+            // The old project goes with the temporary folder, off the GUI thread.
+            runOffGuiThread<bool>(
+                this, [scratch] { return scratch->remove(); },
+                [this, archive](bool &removed) {
+                    if (!removed)
+                        warn(tr("Delete temp file failed!"));
+                    endArchiveWork(true, tr("%1 import success!").arg(baseName(archive)));
+                });
+        });
     return true;
 }
 
@@ -223,8 +276,6 @@ bool ProjectImexportWizard::placeProject(
         warn(tr("Import %1 failed!").arg(QFileInfo(target).fileName()));
         return false;
     }
-    if (replacing && !QDir(parking).removeRecursively())
-        warn(tr("Delete temp file failed!"));
     return true;
 }
 

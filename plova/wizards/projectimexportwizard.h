@@ -22,6 +22,11 @@ class CheckTable;
 // workspace (outside every robot's folder, so never pushed), and only a complete project
 // takes the place of the old one, by renames that are undone when one fails. When the
 // current project is replaced, "cur_project" is written again so every page reloads it.
+//
+// Packing, unpacking and removing the replaced project run off the GUI thread; Next starts
+// them, the step works meanwhile and goes on to what follows when they succeed. The renames
+// that put the project in place run on the GUI thread, so that no page writes into the
+// project between them.
 class PLOVA_EXPORT ProjectImexportWizard : public BaseWizard
 {
     Q_OBJECT
@@ -40,9 +45,11 @@ public slots:
 private:
     void buildForm();
     void listProjects();
+    // Start the work off the GUI thread; false when it was refused before.
     bool exportProjects(const QString &folder);
     bool importProject(const QString &archive);
     bool placeProject(const QString &unpacked, const QString &target, const QString &parking);
+    void endArchiveWork(bool done, const QString &info);
     void warn(const QString &text);
 
     bool m_isImport;

@@ -1,12 +1,16 @@
 // The whole station as a person sees it on a 1024 x 768 and a 1280 x 800 screen, in each
 // theme and in English and Chinese: the host window with the main module library, every page
-// of every side tree root shown in turn, then the windows and pop-ups the bars open. On each:
+// of every side tree root shown in turn with the steps its operation bar opens (add, edit,
+// import, export), the statement builder over a loaded module, then the windows and pop-ups
+// the bars open, and every message box asked meanwhile. On each:
 // - the window keeps its size and no page needs more width than the page area has;
 // - the side tree keeps one width on every page and shows its entries whole;
 // - no label, button, header or tab text is cut;
 // - every text reads at 4.5 : 1 in the colours it is drawn with;
 // - in Chinese, no English word is left in what is shown.
 // Grabs are left in the working folder ("station-<theme>-<language>-<width>-<page>.png").
+// The station is built once per language and font zoom (the pages are made in them) and
+// shared by the rows of that language and zoom, which set the theme and the window size.
 
 #include "doral.h"
 #include "runfolder.h"
@@ -20,9 +24,13 @@
 #include "language/kngrammar.h"
 #include "language/knhelper.h"
 
+#include "editor/knempression.h"
+#include "editor/knscintilla.h"
+
 #include <core/doral.h>
 #include <core/resourcemanager.h>
 #include <mestra/managerhelper.h>
+#include <mestra/msgmanager.h>
 #include <mestra/sidetree.h>
 #include <mestra/thememanager.h>
 #include <senk/centerwidget.h>
@@ -35,13 +43,17 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTableWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -60,6 +72,31 @@ struct Host {
     std::unique_ptr<Doral> doral;
     QWidget *window;
 };
+
+// What the rows of one language share: the run folder with a project of one task, whose
+// module holds a linear move, the row's look (language and theme) and the host.
+struct Station {
+    RunFolder run;
+    std::unique_ptr<ReviewLook> reviewLook;
+    std::unique_ptr<Host> host;
+    bool chinese = false;
+    double fontZoom = 1;
+};
+
+const QString ProjectName = QStringLiteral("cell1");
+const int FastPng = 80; // PNG quality: little compression, quickly written
+const int MoveLine = 2; // the module's line that the builder opens on
+const QByteArray Module = "GLOBAL PROC main()\r\n"
+                          "    SetDO do1,true\r\n"
+                          "    MoveL p10,v100,fine,tool0,wobj0\r\n"
+                          "ENDPROC\r\n";
+
+// A file name piece of a place ("project.var add" gives "project.var.add").
+QString fileName(const QString &where)
+{
+    return QString(where).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.]+")),
+                                  QStringLiteral("."));
+}
 
 QJsonObject product(const QSize &size)
 {
@@ -119,6 +156,16 @@ QStringList shownTexts(const QWidget *root)
     return texts;
 }
 
+// Shows a page of a side tree root as a person picks it: the page once shown, else null.
+QWidget *showPage(const QString &root, const QString &key)
+{
+    doral::ModuleObject *top = doral::ModuleManager::rootMobj();
+    top->set(nullptr, mestra::SideTree::rootNodePath(), root);
+    top->set(nullptr, mestra::SideTree::pageNodePath(root), key);
+    QWidget *page = mestra::SideTree::instance()->pageWidget(root, key);
+    return page && QTest::qWaitFor([page] { return page->isVisible(); }) ? page : nullptr;
+}
+
 // Lets posted layout and paint requests run.
 void settle()
 {
@@ -137,18 +184,36 @@ class TestStationLook : public QObject
 private slots:
     void everyPageFitsAndReads_data();
     void everyPageFitsAndReads();
+    void cleanupTestCase();
 
 private:
+    // The station of the row's language and font zoom, built when either changes (both
+    // are taken when the pages are made).
+    bool prepareStation(bool chinese, double fontZoom);
     void look(QWidget *window, const QString &where, const QString &file, bool chinese,
               bool fitsWidth = true);
     void lookAtWindow(QWidget *window, QWidget *main, const QString &where,
                       const QString &file, bool chinese);
+    void walkSteps(QWidget *window, QWidget *page, const QString &key, bool chinese,
+                   bool fitsWidth);
+    void lookAtBuilder(QWidget *window, bool chinese);
+    // The controls of the window that the shown log pop-up covers.
+    static QStringList popupCovers(QWidget *window, const QString &where);
+    QMessageBox::StandardButton lookAtBox(const QString &kind, const QString &text,
+                                          QMessageBox::StandardButtons buttons,
+                                          QMessageBox::StandardButton defaultButton);
     QStringList allowedWords() const;
 
+    std::unique_ptr<Station> m_station;
     QSize m_size;
+    QString m_prefix;
     QStringList m_faults;
     QSet<int> m_treeWidths;
     senk::CenterWidget *m_centre = nullptr;
+    int m_steps = 0;
+    int m_boxes = 0;
+    // A question is answered Ok, unless the walk only wants to see it (a removal).
+    bool m_keepOnQuestion = false;
 };
 
 void TestStationLook::everyPageFitsAndReads_data()
@@ -157,19 +222,237 @@ void TestStationLook::everyPageFitsAndReads_data()
     QTest::addColumn<bool>("chinese");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<double>("fontZoom");
-    for (const QSize size : {QSize(1024, 768), QSize(1280, 800)}) {
-        for (const char *theme : {"default", "win7"}) {
-            for (const bool chinese : {false, true}) {
+    // The rows of one language and zoom follow each other: they share its station.
+    for (const bool chinese : {false, true}) {
+        for (const QSize size : {QSize(1024, 768), QSize(1280, 800)}) {
+            for (const char *theme : {"default", "win7"}) {
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3")
                                              .arg(theme, chinese ? "cn" : "en")
                                              .arg(size.width())))
                     << QString::fromLatin1(theme) << chinese << size << 1.0;
             }
         }
+        // The largest font zoom the appearance page offers.
+        if (!chinese)
+            QTest::newRow("default en 1280 font zoom 2")
+                << "default" << false << QSize(1280, 800) << 2.0;
     }
-    // The largest font zoom the appearance page offers.
-    QTest::newRow("default en 1280 font zoom 2") << "default" << false << QSize(1280, 800)
-                                                 << 2.0;
+}
+
+void TestStationLook::cleanupTestCase()
+{
+    mestra::ManagerHelper::setAutoAnswer(nullptr);
+    m_station.reset();
+}
+
+bool TestStationLook::prepareStation(bool chinese, double fontZoom)
+{
+    if (m_station && m_station->chinese == chinese && m_station->fontZoom == fontZoom)
+        return true;
+    m_station.reset();
+    m_station.reset(new Station);
+    m_station->chinese = chinese;
+    m_station->fontZoom = fontZoom;
+    RunFolder &run = m_station->run;
+    if (!run.writeFile(QStringLiteral("config.ini"), "[common]\nlanguage=en\n")
+        || !run.writeFile(QStringLiteral("workspace/LOCALHOST/%1/task0/main.mod")
+                              .arg(ProjectName),
+                          Module))
+        return false;
+    run.setProduct(product(m_size));
+    // The library's resources (themes, catalogue) before the look of the row is taken; the
+    // library is the one the host loads (linked here for them).
+    if (plova::Plova::exitQuestion().isEmpty())
+        return false;
+    mestra::ManagerHelper::registQrcAlias(QStringLiteral("plova"));
+    m_station->reviewLook.reset(new ReviewLook);
+    if (!m_station->reviewLook->isReady())
+        return false;
+    mestra::ManagerHelper::setAutoAnswer(
+        [this](const QString &kind, const QString &text, QMessageBox::StandardButtons buttons,
+               QMessageBox::StandardButton defaultButton) {
+            return lookAtBox(kind, text, buttons, defaultButton);
+        });
+    // The pages are made at zoom 1; the row's theme and zoom come before the window shows.
+    doral::ModuleManager::rootMobj()->set(nullptr, QStringLiteral("mttheme.font_zoom"), 1.0);
+    m_station->host.reset(new Host);
+    QFETCH(QString, theme);
+    if (!mestra::ThemeManager::setCurrentTheme(theme))
+        return false;
+    doral::ModuleManager::rootMobj()->set(nullptr, QStringLiteral("mttheme.font_zoom"), fontZoom);
+    m_station->host->window->show();
+    return QTest::qWaitForWindowExposed(m_station->host->window);
+}
+
+// A message box as the message layer shows it, looked at over the window, then answered:
+// Ok where offered (Cancel when the walk only looks at a question), else the default.
+QMessageBox::StandardButton TestStationLook::lookAtBox(const QString &kind, const QString &text,
+                                                       QMessageBox::StandardButtons buttons,
+                                                       QMessageBox::StandardButton defaultButton)
+{
+    QWidget *window = m_station && m_station->host ? m_station->host->window : nullptr;
+    if (window && window->isVisible()) {
+        std::unique_ptr<QMessageBox> box(mestra::MsgManager::buildMsgBox(
+            window, mestra::MsgManager::typeOfKind(kind), text));
+        box->setStandardButtons(buttons);
+        if (defaultButton != QMessageBox::NoButton)
+            box->setDefaultButton(defaultButton);
+        mestra::MsgManager::present(box.get());
+        if (QTest::qWaitForWindowExposed(box.get())) {
+            const QString where = QStringLiteral("message %1").arg(++m_boxes);
+            const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
+            if (!area.contains(box->frameGeometry()))
+                m_faults << QStringLiteral("%1: the box lies off the window").arg(where);
+            lookAtWindow(box.get(), nullptr, where + QLatin1String(" \"") + text.left(40)
+                                                 + QLatin1Char('"'),
+                         m_prefix + fileName(where) + QLatin1String(".png"),
+                         m_station->chinese);
+        }
+    }
+    if (m_keepOnQuestion && buttons.testFlag(QMessageBox::Cancel))
+        return QMessageBox::Cancel;
+    if (buttons.testFlag(QMessageBox::Ok))
+        return QMessageBox::Ok;
+    return defaultButton;
+}
+
+// Selects the first record of the page's list (a table, or a tree of tasks) unless one is
+// selected; false when the list is empty.
+static bool selectFirstRecord(QWidget *page)
+{
+    if (auto *tree = page->findChild<QTreeWidget *>()) {
+        if (tree->isVisible() && tree->topLevelItemCount() > 0) {
+            if (!tree->currentItem())
+                tree->setCurrentItem(tree->topLevelItem(0));
+            return true;
+        }
+    }
+    auto *table = page->findChild<QTableWidget *>();
+    if (!table || table->rowCount() == 0)
+        return false;
+    if (table->currentRow() < 0)
+        table->setCurrentCell(0, 0);
+    return true;
+}
+
+QStringList TestStationLook::popupCovers(QWidget *window, const QString &where)
+{
+    QStringList faults;
+    auto *popup = window->findChild<QWidget *>(QStringLiteral("LogWindow"));
+    if (!popup || !popup->isVisible())
+        return faults;
+    const QRect covered(popup->mapTo(window, QPoint(0, 0)), popup->size());
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        const bool control = qobject_cast<QAbstractButton *>(widget)
+                             || qobject_cast<QComboBox *>(widget)
+                             || qobject_cast<QLineEdit *>(widget);
+        if (control && widget->isVisible() && !popup->isAncestorOf(widget)
+            && QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()).intersects(covered))
+            faults << QStringLiteral("%1: the log pop-up covers %2")
+                          .arg(where, widget->objectName());
+    }
+    return faults;
+}
+
+// The steps a guide page opens from its operation bar, each looked at as the page shows it
+// (with a log pop-up opened over the list before) and left again with Cancel. A refused
+// operation shows no step; edit is left out of an empty list.
+void TestStationLook::walkSteps(QWidget *window, QWidget *page, const QString &key,
+                                bool chinese, bool fitsWidth)
+{
+    auto *steps = page->findChild<QWidget *>(QStringLiteral("wgtStepArea"));
+    auto *cancel = page->findChild<QAbstractButton *>(QStringLiteral("btnCancel"));
+    if (!steps || !cancel)
+        return;
+    for (const char *operation : {"btnAdd", "btnEdit", "btnImport", "btnExport"}) {
+        auto *button = page->findChild<QAbstractButton *>(QLatin1String(operation));
+        if (!button || !button->isVisible())
+            continue;
+        const QString where = key + QLatin1Char(' ') + QString::fromLatin1(operation + 3).toLower();
+        if (!button->isEnabled()) {
+            m_faults << where + QLatin1String(": the operation cannot be opened");
+            continue;
+        }
+        // Edit acts on the selected record; without one there is nothing to edit.
+        if (QLatin1String(operation) == QLatin1String("btnEdit") && !selectFirstRecord(page))
+            continue;
+        // A log entry told over the list: the step shown under it finds its controls free.
+        mestra::ManagerHelper::throwLog(this, QStringLiteral("info"),
+                                        QStringLiteral("An entry over the list"));
+        button->click();
+        if (!steps->isVisible())
+            continue;
+        ++m_steps;
+        look(window, where, m_prefix + fileName(where) + QLatin1String(".png"), chinese,
+             fitsWidth);
+        cancel->click();
+        QTRY_VERIFY2(!steps->isVisible(), qPrintable(where));
+    }
+
+    // The steps a new frame leads to, by the choices of its first step: calibration, its
+    // manual input and the load identification.
+    auto *add = page->findChild<QAbstractButton *>(QStringLiteral("btnAdd"));
+    auto *next = page->findChild<QAbstractButton *>(QStringLiteral("btnNext"));
+    const QList<QStringList> chains{{"rdbCN"}, {"rdbCM"}, {"rdbNC", "rdbIN"}};
+    for (const QStringList &chain : chains) {
+        if (!add || !next || !add->isVisible() || !add->isEnabled())
+            return;
+        add->click();
+        const auto shownStep = [steps] {
+            for (QWidget *step : steps->findChildren<QWidget *>(QString(),
+                                                                 Qt::FindDirectChildrenOnly)) {
+                if (step->isVisible())
+                    return step;
+            }
+            return static_cast<QWidget *>(nullptr);
+        };
+        // The choices of the step shown (an earlier step may still wait for its deletion).
+        QWidget *first = shownStep();
+        QList<QAbstractButton *> choices;
+        for (const QString &name : chain) {
+            if (auto *choice = first ? first->findChild<QAbstractButton *>(name) : nullptr)
+                choices << choice;
+        }
+        if (choices.size() == chain.size() && first) {
+            for (QAbstractButton *choice : qAsConst(choices))
+                choice->click();
+            next->click();
+            settle();
+            QWidget *following = shownStep();
+            if (following && following != first) {
+                ++m_steps;
+                const QString where = key + QLatin1String(" add ") + following->objectName();
+                look(window, where, m_prefix + fileName(where) + QLatin1String(".png"),
+                     chinese, fitsWidth);
+            }
+        }
+        if (steps->isVisible())
+            cancel->click();
+        QTRY_VERIFY2(!steps->isVisible(), qPrintable(key + QLatin1String(" add")));
+    }
+}
+
+// The statement builder beside the program module, opened with the cursor on the linear
+// move: its labels, choosers and Insert/Replace buttons.
+void TestStationLook::lookAtBuilder(QWidget *window, bool chinese)
+{
+    QWidget *coder = showPage(QStringLiteral("project"), QStringLiteral("project.coder"));
+    QVERIFY(coder);
+    auto *editor = coder->findChild<KNScintilla *>();
+    QVERIFY(editor);
+    QTRY_VERIFY2(editor->lineText(MoveLine).contains(QLatin1String("MoveL")),
+                 qPrintable(editor->filePath()));
+    editor->moveCursorToLineEnd(MoveLine);
+    auto *toggle = editor->findChild<QAbstractButton *>(QStringLiteral("btnEmpression"));
+    auto *types = editor->empression()->findChild<QComboBox *>(QStringLiteral("cmbInsType"));
+    QVERIFY(toggle && types);
+    if (!editor->empression()->isVisible())
+        toggle->click();
+    QTRY_VERIFY(editor->empression()->isVisible());
+    QTRY_COMPARE(types->currentText(), QStringLiteral("MoveL"));
+    look(window, QStringLiteral("statement builder"), m_prefix + "builder.png", chinese, false);
+    toggle->click();
+    QTRY_VERIFY(!editor->empression()->isVisible());
 }
 
 // fitsWidth: the page needs no more width than the page area has (at the largest font
@@ -178,6 +461,15 @@ void TestStationLook::look(QWidget *window, const QString &where, const QString 
                            bool chinese, bool fitsWidth)
 {
     settle();
+    // The pop-up (a refusal told) leaves the controls free; then it goes, so that it does
+    // not stand over the texts looked at.
+    m_faults << popupCovers(window, where);
+    if (auto *popup = window->findChild<QWidget *>(QStringLiteral("LogWindow"))) {
+        if (popup->isVisible()) {
+            if (auto *close = popup->findChild<QAbstractButton *>(QStringLiteral("btnClose")))
+                close->click();
+        }
+    }
     if (window->size() != m_size)
         m_faults << QStringLiteral("%1: the window is %2 x %3")
                         .arg(where)
@@ -222,20 +514,49 @@ void TestStationLook::lookAtWindow(QWidget *window, QWidget *main, const QString
     if (chinese) {
         const QStringList allowed = allowedWords();
         for (const QString &text : shownTexts(window)) {
-            const QStringList words = english::wordsIn(text, allowed);
+            QStringList words = english::wordsIn(text, allowed);
+            words.erase(std::remove_if(words.begin(), words.end(),
+                                       [&allowed](const QString &word) {
+                                           return allowed.contains(word.toLower());
+                                       }),
+                        words.end());
             if (!words.isEmpty())
                 m_faults << QStringLiteral("%1: \"%2\" (%3)")
                                 .arg(where, text.left(60), words.join(QLatin1Char(' ')));
         }
     }
-    grab.save(file);
+    // A light compression: the pictures are many, and saving them took a quarter of the run.
+    grab.save(file, "PNG", FastPng);
 }
 
-// The robot language's own words (type names, instructions) stay as they are.
+// Every "name" below a record tree (records, predefined speeds and zones).
+static void collectNames(const QJsonValue &value, QStringList &names)
+{
+    if (value.isArray()) {
+        for (const QJsonValue &item : value.toArray())
+            collectNames(item, names);
+    } else if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (it.key() == QLatin1String("name") && it.value().isString())
+                names << it.value().toString();
+            else
+                collectNames(it.value(), names);
+        }
+    }
+}
+
+// The robot language's own words (type names, instructions, in any letter case) and the
+// names of the project's records (data, as "fine" or "v100") stay as they are.
 QStringList TestStationLook::allowedWords() const
 {
-    const KNGrammar *grammar = KNHelper::grammar();
-    return grammar ? grammar->keywords + grammar->typeKeywords : QStringList();
+    QStringList words;
+    if (const KNGrammar *grammar = KNHelper::grammar()) {
+        for (const QString &word : grammar->keywords + grammar->typeKeywords)
+            words << word << word.toLower();
+    }
+    collectNames(doral::m(QStringLiteral("plova.project"))->exportToJson(), words);
+    return words;
 }
 
 void TestStationLook::everyPageFitsAndReads()
@@ -244,38 +565,66 @@ void TestStationLook::everyPageFitsAndReads()
     QFETCH(bool, chinese);
     QFETCH(QSize, size);
     QFETCH(double, fontZoom);
-    RunFolder run;
-    QVERIFY(run.writeFile(QStringLiteral("config.ini"), "[common]\nlanguage=en\n"));
-    run.setProduct(product(size));
-    // The library's resources (themes, catalogue) before the look of the row is taken; the
-    // library is the one the host loads (linked here for them).
-    QVERIFY(!plova::Plova::exitQuestion().isEmpty());
-    mestra::ManagerHelper::registQrcAlias(QStringLiteral("plova"));
-    ReviewLook reviewLook;
-    QVERIFY(reviewLook.isReady());
     m_size = size;
     m_faults.clear();
     m_treeWidths.clear();
-    Host host;
-    QVERIFY(mestra::ThemeManager::setCurrentTheme(theme));
-    doral::ModuleManager::rootMobj()->set(nullptr, QStringLiteral("mttheme.font_zoom"), fontZoom);
-    host.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(host.window));
+    m_steps = 0;
+    m_boxes = 0;
+    m_keepOnQuestion = false;
+    m_prefix = QStringLiteral("%1/station-%2-%3-%4%5-")
+                   .arg(QStringLiteral(LOOK_FOLDER), theme,
+                        chinese ? QStringLiteral("cn") : QStringLiteral("en"))
+                   .arg(size.width())
+                   .arg(fontZoom > 1 ? QStringLiteral("-zoom") : QString());
+    QVERIFY(prepareStation(chinese, fontZoom));
+    QWidget *window = m_station->host->window;
+    if (mestra::ThemeManager::curThemeName() != theme)
+        QVERIFY(mestra::ThemeManager::setCurrentTheme(theme));
+    window->resize(size);
+    QTRY_COMPARE(window->size(), size);
     m_centre = senk::instantiatedCenterWidget(nullptr);
     QVERIFY(m_centre);
-    const QString prefix = QStringLiteral("%1/station-%2-%3-%4%5-")
-                               .arg(QStringLiteral(LOOK_FOLDER), theme,
-                                    chinese ? QStringLiteral("cn") : QStringLiteral("en"))
-                               .arg(size.width())
-                               .arg(fontZoom > 1 ? QStringLiteral("-zoom") : QString());
+    const QString &prefix = m_prefix;
     // Entries of each level for the statistics' pie, then the pop-up closed.
     for (const char *level : {"info", "warning", "warning", "error"})
         mestra::ManagerHelper::throwLog(this, QLatin1String(level), QStringLiteral("entry"));
-    if (auto *popup = host.window->findChild<QWidget *>(QStringLiteral("LogWindow"))) {
+    if (auto *popup = window->findChild<QWidget *>(QStringLiteral("LogWindow"))) {
         if (auto *close = popup->findChild<QAbstractButton *>(QStringLiteral("btnClose")))
             close->click();
     }
     doral::ModuleObject *top = doral::ModuleManager::rootMobj();
+
+    // The project with its module, switched to as a person does on the project page (the
+    // switch asks first).
+    top->set(nullptr, mestra::SideTree::rootNodePath(), QStringLiteral("project"));
+    const QStringList projectKeys = mestra::SideTree::instance()->pageKeys(QStringLiteral("project"));
+    QVERIFY(!projectKeys.isEmpty());
+    QWidget *projectPage = nullptr;
+    QComboBox *projects = nullptr;
+    for (const QString &key : projectKeys) {
+        QWidget *page = mestra::SideTree::instance()->pageWidget(QStringLiteral("project"), key);
+        if (page && (projects = page->findChild<QComboBox *>(QStringLiteral("cmbProject")))) {
+            top->set(nullptr, mestra::SideTree::pageNodePath(QStringLiteral("project")), key);
+            projectPage = page;
+            break;
+        }
+    }
+    QVERIFY(projectPage && projects);
+    QTRY_VERIFY(projects->findText(ProjectName) >= 0);
+    projects->setCurrentIndex(projects->findText(ProjectName));
+    projectPage->findChild<QAbstractButton *>(QStringLiteral("btnReload"))->click();
+    QCOMPARE(m_boxes, 1);
+    QTRY_VERIFY(
+        doral::m(QStringLiteral("plova.project.cur_project"))->getString().endsWith(ProjectName));
+    // The task that holds the module, as the task page keeps it (and writes it to the
+    // project).
+    doral::ModuleObject *tasks = doral::m(QStringLiteral("plova.project.task._list"));
+    if (tasks->cmobjCount() == 0)
+        tasks->importFromJson(nullptr,
+                              QJsonArray{QJsonObject{{"name", "task0"},
+                                                     {"files", QJsonArray{QJsonObject{
+                                                                   {"name", "main"}}}}}});
+
     for (const QString &root : Roots) {
         top->set(nullptr, mestra::SideTree::rootNodePath(), root);
         QStringList keys = mestra::SideTree::instance()->pageKeys(root);
@@ -287,17 +636,52 @@ void TestStationLook::everyPageFitsAndReads()
             QWidget *page = mestra::SideTree::instance()->pageWidget(root, key);
             if (page)
                 QTRY_COMPARE(m_centre->currentPage(), page);
-            look(host.window, key, prefix + key + QLatin1String(".png"), chinese, fontZoom == 1);
+            look(window, key, prefix + key + QLatin1String(".png"), chinese, fontZoom == 1);
+            if (page)
+                walkSteps(window, page, key, chinese, fontZoom == 1);
+            if (QTest::currentTestFailed())
+                return;
         }
     }
+    QVERIFY2(m_steps > 0, "no operation step was opened");
+
+    // A removal asks first; the walk looks at the question and keeps the task.
+    top->set(nullptr, mestra::SideTree::rootNodePath(), QStringLiteral("project"));
+    bool removalAsked = false;
+    for (const QString &key : projectKeys) {
+        QWidget *page = mestra::SideTree::instance()->pageWidget(QStringLiteral("project"), key);
+        auto *remove = page ? page->findChild<QAbstractButton *>(QStringLiteral("btnRemove"))
+                            : nullptr;
+        if (!remove)
+            continue;
+        top->set(nullptr, mestra::SideTree::pageNodePath(QStringLiteral("project")), key);
+        QTRY_VERIFY(remove->isVisible());
+        if (!selectFirstRecord(page))
+            continue;
+        const int boxes = m_boxes;
+        const int tasks = doral::m(QStringLiteral("plova.project.task._list"))->cmobjCount();
+        m_keepOnQuestion = true;
+        remove->click();
+        m_keepOnQuestion = false;
+        QCOMPARE(m_boxes, boxes + 1);
+        QCOMPARE(doral::m(QStringLiteral("plova.project.task._list"))->cmobjCount(), tasks);
+        removalAsked = true;
+        break;
+    }
+    QVERIFY(removalAsked);
+
+    lookAtBuilder(window, chinese);
+    if (QTest::currentTestFailed())
+        return;
+
     // The impedance demonstration's plots.
     top->set(nullptr, mestra::SideTree::rootNodePath(), QStringLiteral("demo"));
-    for (QAbstractButton *button : host.window->findChildren<QAbstractButton *>()) {
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
         if (button->isVisible()
             && button->text() == QCoreApplication::translate("plova::Demo", "High Impedance"))
             button->click();
     }
-    look(host.window, QStringLiteral("demo impedance"), prefix + "demo.impedance.png", chinese,
+    look(window, QStringLiteral("demo impedance"), prefix + "demo.impedance.png", chinese,
          fontZoom == 1);
 
     // The move side panel beside the pages, with the program page.
@@ -305,7 +689,7 @@ void TestStationLook::everyPageFitsAndReads()
         senk::instantiatedTopMenu(nullptr)->item("btnPanel"));
     QVERIFY(panelButton);
     panelButton->click();
-    look(host.window, QStringLiteral("side panel"), prefix + "sidepanel.png", chinese, false);
+    look(window, QStringLiteral("side panel"), prefix + "sidepanel.png", chinese, false);
     panelButton->click();
 
     // The monitor window: its button opens it over the pages and closes it again; its own
@@ -322,7 +706,7 @@ void TestStationLook::everyPageFitsAndReads()
     }
     QVERIFY(monitor);
     QVERIFY(QTest::qWaitForWindowExposed(monitor));
-    lookAtWindow(monitor, host.window, QStringLiteral("monitor window"),
+    lookAtWindow(monitor, window, QStringLiteral("monitor window"),
                  prefix + "window.monitor.png", chinese);
     monitorButton->click();
     QTRY_VERIFY(!monitor->isVisible());
@@ -334,13 +718,8 @@ void TestStationLook::everyPageFitsAndReads()
     QTRY_VERIFY(!monitor->isVisible());
 
     // The output window of the program page, the same way.
-    top->set(nullptr, mestra::SideTree::rootNodePath(), QStringLiteral("project"));
-    top->set(nullptr, mestra::SideTree::pageNodePath(QStringLiteral("project")),
-             QStringLiteral("project.coder"));
-    QWidget *coder = mestra::SideTree::instance()->pageWidget(QStringLiteral("project"),
-                                                              QStringLiteral("project.coder"));
+    QWidget *coder = showPage(QStringLiteral("project"), QStringLiteral("project.coder"));
     QVERIFY(coder);
-    QTRY_VERIFY(coder->isVisible());
     auto *print = coder->findChild<QAbstractButton *>(QStringLiteral("btnPrint"));
     QVERIFY(print);
     print->click();
@@ -348,7 +727,7 @@ void TestStationLook::everyPageFitsAndReads()
     QVERIFY(output);
     QTRY_VERIFY(output->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(output));
-    lookAtWindow(output, host.window, QStringLiteral("output window"),
+    lookAtWindow(output, window, QStringLiteral("output window"),
                  prefix + "window.output.png", chinese);
     print->click();
     QTRY_VERIFY(!output->isVisible());
@@ -356,21 +735,12 @@ void TestStationLook::everyPageFitsAndReads()
     // The log pop-up covers no control of the shown page.
     mestra::ManagerHelper::throwLog(this, QStringLiteral("warning"),
                                     QStringLiteral("A log entry over the program page"));
-    auto *popup = host.window->findChild<QWidget *>(QStringLiteral("LogWindow"));
+    auto *popup = window->findChild<QWidget *>(QStringLiteral("LogWindow"));
     QVERIFY(popup);
     QTRY_VERIFY(popup->isVisible());
     settle();
-    const QRect covered(popup->mapTo(host.window, QPoint(0, 0)), popup->size());
-    for (QWidget *widget : host.window->findChildren<QWidget *>()) {
-        const bool control = qobject_cast<QAbstractButton *>(widget)
-                             || qobject_cast<QComboBox *>(widget)
-                             || qobject_cast<QLineEdit *>(widget);
-        if (control && widget->isVisible() && !popup->isAncestorOf(widget)
-            && QRect(widget->mapTo(host.window, QPoint(0, 0)), widget->size())
-                   .intersects(covered))
-            m_faults << QStringLiteral("log pop-up covers %1").arg(widget->objectName());
-    }
-    host.window->grab().save(prefix + "log.popup.png");
+    m_faults << popupCovers(window, QStringLiteral("program page"));
+    window->grab().save(prefix + "log.popup.png", "PNG", FastPng);
 
     QStringList widths;
     for (int width : qAsConst(m_treeWidths))
@@ -380,6 +750,7 @@ void TestStationLook::everyPageFitsAndReads()
     m_faults.removeDuplicates();
     if (!m_faults.isEmpty())
         qWarning().noquote() << m_faults.join(QLatin1Char('\n'));
+    QVERIFY2(m_boxes > 0, "no message box was looked at");
     QVERIFY2(m_faults.isEmpty(), qPrintable(QString::number(m_faults.size()) + " faults"));
 }
 

@@ -18,8 +18,9 @@ inline const QSet<QString> &allowedNames()
         "RC", "IO", "TCP", "IP", "DH", "DNS", "DHCP", "DI", "DO", "GI", "GO", "AI", "AO",
         "ID", "MAC", "MES", "PLC", "PC", "PP", "JWD", "KN", "XML", "JSON", "NULL", "TRAP",
         "XYZ", "XYZABC", "UTC", "CPU", "USB", "HMI", "LAN", "OK",
-        // units
+        // units and the symbols of quantities (moments of inertia about the axes)
         "mm", "kg", "kgm", "Nm", "ms", "KB", "Kb", "MB", "GB", "GiB", "rad", "deg",
+        "ix", "iy", "iz",
         // products, languages and keys
         "Doral", "Plova", "Velkan", "Modbus", "Windows", "English", "Ctrl", "Alt", "Shift",
         "Up", "Down", "Main", "main", "zip", "zkt", "xml",

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QBrush>
 #include <QComboBox>
 #include <QHash>
 #include <QHeaderView>
@@ -129,12 +130,20 @@ inline QStringList unreadableTexts(const QWidget *root, const QImage &grab, cons
         QString text;
         QColor ink;
         if (auto *view = qobject_cast<QAbstractItemView *>(widget)) {
-            // The rows' text on the view's base; what each row draws is the model's.
+            // The rows' text on the view's base; what each row draws is the model's: its own
+            // colour where the row gives one, and the grab's ground where the base is
+            // transparent (a view over its parent's background).
             if (!view->model() || view->model()->rowCount(view->rootIndex()) == 0)
                 continue;
-            text = view->model()->index(0, 0, view->rootIndex()).data().toString();
-            ink = view->palette().color(QPalette::Text);
-            const QColor base = view->palette().color(QPalette::Base);
+            const QModelIndex first = view->model()->index(0, 0, view->rootIndex());
+            text = first.data().toString();
+            const QVariant own = first.data(Qt::ForegroundRole);
+            ink = own.canConvert<QBrush>() && own.value<QBrush>().style() != Qt::NoBrush
+                      ? own.value<QBrush>().color()
+                      : view->palette().color(QPalette::Text);
+            QColor base = view->palette().color(QPalette::Base);
+            if (base.alpha() == 0)
+                base = mostFrequent(coloursIn(image, place));
             if (!text.isEmpty() && contrast(ink, base) < 4.5)
                 faults << fault(where, text, ink, base,
                                 QString::number(contrast(ink, base), 'f', 2));

@@ -720,11 +720,6 @@
         <source>Loading the records...</source>
         <translation>正在加载记录...</translation>
     </message>
-    <message>
-        <location filename="../recordlistpage.cpp" line="220"/>
-        <source>The records are still being loaded. Try again when the list is complete.</source>
-        <translation>记录仍在加载中。请在列表加载完成后再试。</translation>
-    </message>
 </context>
 <context>
     <name>plova::StandardProjectPage</name>

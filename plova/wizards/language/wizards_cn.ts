@@ -235,6 +235,34 @@ Please move tool to the nextpoint and confirm point.</source>
         <source>%1 of %2 records imported.</source>
         <translation>已导入 %1 条记录（共 %2 条）。</translation>
     </message>
+    <message>
+        <source>Reading %1...</source>
+        <translation>正在读取 %1...</translation>
+    </message>
+    <message>
+        <source>The file is still being read. Try again when its records are listed.</source>
+        <translation>文件仍在读取中。请在其记录列出后再试。</translation>
+    </message>
+    <message>
+        <source>Reading the records...</source>
+        <translation>正在读取记录...</translation>
+    </message>
+    <message>
+        <source>Importing the records...</source>
+        <translation>正在导入记录...</translation>
+    </message>
+    <message>
+        <source>The records are being imported. Wait until the import is complete.</source>
+        <translation>正在导入记录。请等待导入完成。</translation>
+    </message>
+    <message>
+        <source>Exporting the records...</source>
+        <translation>正在导出记录...</translation>
+    </message>
+    <message>
+        <source>The records are being exported. Wait until the export is complete.</source>
+        <translation>正在导出记录。请等待导出完成。</translation>
+    </message>
 </context>
 <context>
     <name>plova::ImportOptions</name>
@@ -692,6 +720,22 @@ x：%2，y：%3，z：%4
         <location filename="../projectimexportwizard.cpp" line="227"/>
         <source>Delete temp file failed!</source>
         <translation>删除临时文件失败！</translation>
+    </message>
+    <message>
+        <source>Packing the projects...</source>
+        <translation>正在打包工程...</translation>
+    </message>
+    <message>
+        <source>The projects are being packed. Wait until the export is complete.</source>
+        <translation>正在打包工程。请等待导出完成。</translation>
+    </message>
+    <message>
+        <source>Unpacking %1...</source>
+        <translation>正在解压 %1...</translation>
+    </message>
+    <message>
+        <source>The project archive is being unpacked. Wait until the import is complete.</source>
+        <translation>正在解压工程压缩包。请等待导入完成。</translation>
     </message>
 </context>
 <context>

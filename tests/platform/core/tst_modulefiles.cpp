@@ -9,6 +9,7 @@
 #include <QTextCodec>
 #include <QtTest>
 
+#include <cmath>
 #include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
@@ -105,6 +106,63 @@ private:
     std::thread m_thread;
 };
 
+// Five records of a name, a list and a text XML cannot carry as it is.
+QJsonArray fiveRecords()
+{
+    QJsonArray records;
+    for (int i = 0; i < 5; ++i)
+        records.append(QJsonObject{{"name", QStringLiteral("r%1").arg(i)},
+                                   {"pos", QJsonArray{i, 0.5, -1}},
+                                   {"note", QStringLiteral("a\rb")}});
+    return records;
+}
+
+// A node with a value of every kind the files carry, and names and texts that need escapes.
+void fillOddNode(ModuleObject *top)
+{
+    top->set(nullptr, "text", QStringLiteral("a<b>&c\"d'e\tf\ng"));
+    top->set(nullptr, "cr", QStringLiteral("x\r\ny\r"));
+    top->set(nullptr, "ctrl", QStringLiteral("a\x01" "b"));
+    top->set(nullptr, "wide", QString::fromUtf8("点1é\U0001F600"));
+    top->set(nullptr, "empty", QString());
+    top->set(nullptr, "emptys", QString(""));
+    top->set(nullptr, "t", true);
+    top->set(nullptr, "i", 42);
+    top->set(nullptr, "big", qlonglong(1) << 40);
+    top->set(nullptr, "d", 0.1);
+    top->set(nullptr, "dint", 3.0);
+    top->set(nullptr, "de", 1e21);
+    top->set(nullptr, "neg", -0.0);
+    top->set(nullptr, "nan", qQNaN());
+    top->set(nullptr, "map", QVariantMap{{"k", 1}, {"a", QVariantList{1, "x"}}});
+    top->set(nullptr, "u", QVariant(QByteArray("by<tes")));
+    top->set(nullptr, "l.#0", 1.5);
+    top->set(nullptr, "l.#1.f", QStringLiteral("v"));
+    top->set(nullptr, "sp ace&\"<\n\t", 1);
+    top->insert(nullptr, "eo");
+    top->cmobj("eo")->set(nullptr, QVariantMap{});
+    auto *list = new ModuleObject("el");
+    list->set(nullptr, QVariantList{});
+    top->insert(nullptr, list);
+    top->set(nullptr, "nul", QVariant());
+}
+
+// Every entry of plain data on a line: name, shape, span, value type and value.
+QString describe(const doral::TreeData &data)
+{
+    QString text;
+    for (int i = 0; i < data.size(); ++i) {
+        const doral::TreeData::Entry &entry = data.at(i);
+        text += QStringLiteral("%1|%2|%3|%4|%5\n")
+                    .arg(entry.name)
+                    .arg(entry.shape)
+                    .arg(entry.span)
+                    .arg(QLatin1String(entry.value.typeName()))
+                    .arg(entry.value.toString());
+    }
+    return text;
+}
+
 } // namespace
 
 class TestModuleFiles : public QObject
@@ -139,6 +197,19 @@ private slots:
     void fillInSlicesGivesWhatOneReadGives_data();
     void fillInSlicesGivesWhatOneReadGives();
     void fillStopsWhenItsNodeGoes();
+    void snapshotInSlicesWritesWhatOneSnapshotWrites_data();
+    void snapshotInSlicesWritesWhatOneSnapshotWrites();
+    void snapshotOfANodeGoneMeanwhileIsEmpty();
+    void xmlLayoutStaysAsItWas_data();
+    void xmlLayoutStaysAsItWas();
+    void loneSurrogateLeavesTheFileWhole();
+    void xmlReadersAgree_data();
+    void xmlReadersAgree();
+    void jsonTextIsQJsonDocuments_data();
+    void jsonTextIsQJsonDocuments();
+    void jsonImportAgreesWithQJsonDocument_data();
+    void jsonImportAgreesWithQJsonDocument();
+    void jsonImportLeavesMembersOut();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -399,11 +470,7 @@ void TestModuleFiles::fillInSlicesGivesWhatOneReadGives()
     QFETCH(int, before);
     QFETCH(int, added);
     QFETCH(int, removed);
-    QJsonArray records;
-    for (int i = 0; i < 5; ++i)
-        records.append(QJsonObject{{"name", QStringLiteral("r%1").arg(i)},
-                                   {"pos", QJsonArray{i, 0.5, -1}},
-                                   {"note", QStringLiteral("a\rb")}});
+    const QJsonArray records = fiveRecords();
     ModuleObject source("_list");
     source.importFromJson(this, records);
     QVERIFY(ModuleManager::writeToXmlFile(path("r.xml"), &source));
@@ -443,6 +510,324 @@ void TestModuleFiles::fillStopsWhenItsNodeGoes()
     delete target;
     QVERIFY(fill.step(0));
     QVERIFY(fill.isDone());
+}
+
+void TestModuleFiles::snapshotInSlicesWritesWhatOneSnapshotWrites_data()
+{
+    QTest::addColumn<QString>("change"); // what happens to the list after the first slice
+    QTest::addColumn<int>("restarts");
+    QTest::newRow("nothing") << "" << 0;
+    QTest::newRow("a field of a copied record") << "#0.name" << 1;
+    QTest::newRow("a field of a record not copied yet") << "#3.name" << 1;
+    QTest::newRow("a record removed") << "remove" << 1;
+    QTest::newRow("a record added") << "add" << 1;
+}
+
+// Copied one record per slice, the list gives the bytes of a copy taken in one go at the
+// end: a change between slices starts the copy over instead of mixing two states.
+void TestModuleFiles::snapshotInSlicesWritesWhatOneSnapshotWrites()
+{
+    QFETCH(QString, change);
+    QFETCH(int, restarts);
+    const QJsonArray records = fiveRecords();
+    ModuleObject list("_list");
+    list.importFromJson(this, records);
+    doral::TreeSnapshot copy(&list);
+    QVERIFY(!copy.step(0));
+    if (change == QLatin1String("remove"))
+        list.remove(this, QStringLiteral("#1"));
+    else if (change == QLatin1String("add"))
+        list.importFromJson(this, QJsonArray(records) << QJsonObject{{"name", "r5"}});
+    else if (!change.isEmpty())
+        list.set(this, change, QStringLiteral("changed"));
+    while (!copy.step(0)) {
+    }
+    QCOMPARE(copy.restarts(), restarts);
+    QVERIFY(!copy.isGone());
+    QVERIFY(copy.take().writeXmlFile(path("sliced.xml")));
+    QVERIFY(ModuleManager::writeToXmlFile(path("whole.xml"), &list));
+    QFile sliced(path("sliced.xml"));
+    QFile whole(path("whole.xml"));
+    QVERIFY(sliced.open(QIODevice::ReadOnly) && whole.open(QIODevice::ReadOnly));
+    QCOMPARE(sliced.readAll(), whole.readAll());
+}
+
+void TestModuleFiles::snapshotOfANodeGoneMeanwhileIsEmpty()
+{
+    auto *list = new ModuleObject("_list");
+    list->importFromJson(this, QJsonArray{QJsonObject{{"n", 1}}, QJsonObject{{"n", 2}}});
+    doral::TreeSnapshot copy(list);
+    QVERIFY(!copy.step(0));
+    delete list;
+    QVERIFY(copy.step(0));
+    QVERIFY(copy.isGone());
+    QVERIFY(copy.take().isEmpty());
+}
+
+void TestModuleFiles::xmlLayoutStaysAsItWas_data()
+{
+    QTest::addColumn<int>("indent");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("indented") << 4 << QByteArray(
+"<?xml version=\"1.0\"?>\n"
+"<mobj name=\"top\" t=\"obj\">\n"
+"    <mobj name=\"text\" t=\"s\">a&lt;b&gt;&amp;c&quot;d'e\tf\n"
+"g</mobj>\n"
+"    <mobj name=\"cr\" t=\"s\">x&#13;\n"
+"y&#13;</mobj>\n"
+"    <mobj name=\"ctrl\" t=\"s\" e=\"base64\">YQFi</mobj>\n"
+"    <mobj name=\"wide\" t=\"s\">\xE7""\x82""\xB9""1\xC3""\xA9""\xF0""\x9F""\x98""\x80""<"
+"/mobj>\n"
+"    <mobj name=\"empty\" t=\"s\"/>\n"
+"    <mobj name=\"emptys\" t=\"s\"/>\n"
+"    <mobj name=\"t\" t=\"b\">true</mobj>\n"
+"    <mobj name=\"i\" t=\"i\">42</mobj>\n"
+"    <mobj name=\"big\" t=\"i\">1099511627776</mobj>\n"
+"    <mobj name=\"d\" t=\"d\">0.1</mobj>\n"
+"    <mobj name=\"dint\" t=\"d\">3</mobj>\n"
+"    <mobj name=\"de\" t=\"d\">1e+21</mobj>\n"
+"    <mobj name=\"neg\" t=\"d\">0</mobj>\n"
+"    <mobj name=\"nan\" t=\"d\">nan</mobj>\n"
+"    <mobj name=\"map\" t=\"obj\">\n"
+"        <mobj name=\"a\" t=\"list\">\n"
+"            <mobj name=\"#0\" t=\"d\">1</mobj>\n"
+"            <mobj name=\"#1\" t=\"s\">x</mobj>\n"
+"        </mobj>\n"
+"        <mobj name=\"k\" t=\"d\">1</mobj>\n"
+"    </mobj>\n"
+"    <mobj name=\"u\" t=\"s\">by&lt;tes</mobj>\n"
+"    <mobj name=\"l\" t=\"list\">\n"
+"        <mobj name=\"#0\" t=\"d\">1.5</mobj>\n"
+"        <mobj name=\"#1\" t=\"obj\">\n"
+"            <mobj name=\"f\" t=\"s\">v</mobj>\n"
+"        </mobj>\n"
+"    </mobj>\n"
+"    <mobj name=\"sp ace&amp;&quot;&lt;&#10;&#9;\" t=\"i\">1</mobj>\n"
+"    <mobj name=\"eo\" t=\"obj\"/>\n"
+"    <mobj name=\"el\" t=\"list\"/>\n"
+"    <mobj name=\"nul\" t=\"null\"/>\n"
+"</mobj>\n");
+    QTest::newRow("compact") << -1 << QByteArray(
+"<?xml version=\"1.0\"?><mobj name=\"top\" t=\"obj\"><mobj name=\"text\" t=\"s\">a&lt;"
+"b&gt;&amp;c&quot;d'e\tf\n"
+"g</mobj><mobj name=\"cr\" t=\"s\">x&#13;\n"
+"y&#13;</mobj><mobj name=\"ctrl\" t=\"s\" e=\"base64\">YQFi</mobj><mobj name=\"wide\" "
+"t=\"s\">\xE7""\x82""\xB9""1\xC3""\xA9""\xF0""\x9F""\x98""\x80""</mobj><mobj name=\"em"
+"pty\" t=\"s\"/><mobj name=\"emptys\" t=\"s\"/><mobj name=\"t\" t=\"b\">true</mobj><mo"
+"bj name=\"i\" t=\"i\">42</mobj><mobj name=\"big\" t=\"i\">1099511627776</mobj><mobj n"
+"ame=\"d\" t=\"d\">0.1</mobj><mobj name=\"dint\" t=\"d\">3</mobj><mobj name=\"de\" t=\"d"
+"\">1e+21</mobj><mobj name=\"neg\" t=\"d\">0</mobj><mobj name=\"nan\" t=\"d\">nan</mob"
+"j><mobj name=\"map\" t=\"obj\"><mobj name=\"a\" t=\"list\"><mobj name=\"#0\" t=\"d\">"
+"1</mobj><mobj name=\"#1\" t=\"s\">x</mobj></mobj><mobj name=\"k\" t=\"d\">1</mobj></m"
+"obj><mobj name=\"u\" t=\"s\">by&lt;tes</mobj><mobj name=\"l\" t=\"list\"><mobj name=\"#"
+"0\" t=\"d\">1.5</mobj><mobj name=\"#1\" t=\"obj\"><mobj name=\"f\" t=\"s\">v</mobj></"
+"mobj></mobj><mobj name=\"sp ace&amp;&quot;&lt;&#10;&#9;\" t=\"i\">1</mobj><mobj name="
+"\"eo\" t=\"obj\"/><mobj name=\"el\" t=\"list\"/><mobj name=\"nul\" t=\"null\"/></mobj"
+">\n");
+}
+
+void TestModuleFiles::xmlLayoutStaysAsItWas()
+{
+    QFETCH(int, indent);
+    QFETCH(QByteArray, expected);
+    ModuleObject top("top");
+    fillOddNode(&top);
+    QCOMPARE(doral::TreeData::snapshot(&top).toXml(indent, true), expected);
+    // A file is written from the nodes themselves.
+    QVERIFY(ModuleManager::writeToXmlFile(path("top.xml"), &top, indent >= 0));
+    QCOMPARE(readFile(path("top.xml")), expected);
+}
+
+void TestModuleFiles::loneSurrogateLeavesTheFileWhole()
+{
+    ModuleObject list("_list");
+    list.set(this, "#0.name", QStringLiteral("x") + QChar(0xd800));
+    list.set(this, "#0.after", QStringLiteral("kept"));
+    list.set(this, "#1.name", QChar(0xdc00) + QStringLiteral("y"));
+    QVERIFY(ModuleManager::writeToXmlFile(path("odd.xml"), &list));
+    ModuleObject back("_list");
+    QVERIFY(ModuleManager::readFromXmlFile(this, &back, path("odd.xml")));
+    QCOMPARE(back.size(), 2);
+    QCOMPARE(back.rmobj("#0.after")->getString(), QStringLiteral("kept"));
+    // The lone half has no encoded form: it comes back as a question mark.
+    QCOMPARE(back.rmobj("#0.name")->getString(), QStringLiteral("x?"));
+    QCOMPARE(back.rmobj("#1.name")->getString(), QStringLiteral("?y"));
+}
+
+void TestModuleFiles::xmlReadersAgree_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    ModuleObject top("top");
+    fillOddNode(&top);
+    QTest::newRow("written, indented") << doral::TreeData::snapshot(&top).toXml(4, true);
+    QTest::newRow("written, compact") << doral::TreeData::snapshot(&top).toXml(-1, false);
+    const QByteArray head("<?xml version=\"1.0\"?>\n<mobj name=\"r\" t=\"obj\">");
+    const auto doc = [&head](const QByteArray &body) { return head + body + "</mobj>\n"; };
+    QTest::newRow("comment") << doc("<!-- c --><mobj name=\"a\" t=\"i\">1</mobj>");
+    QTest::newRow("cdata") << doc("<mobj name=\"a\" t=\"s\"><![CDATA[<x>]]></mobj>");
+    QTest::newRow("line ends") << doc("<mobj name=\"a\r\nb\tc\" t=\"s\">1\r\n2\r3&#13;</mobj>");
+    QTest::newRow("references")
+        << doc("<mobj name='&#x41;&#66;&apos;' t=\"s\">&lt;&gt;&amp;&quot;&#x1F600;</mobj>");
+    QTest::newRow("spaced numbers") << doc("<mobj name=\"a\" t=\"d\"> 1.5\n</mobj>"
+                                           "<mobj name=\"b\" t=\"i\">\t99999999999 </mobj>"
+                                           "<mobj name=\"c\" t=\"b\"> true </mobj>");
+    QTest::newRow("unknown type and attribute")
+        << doc("<mobj name=\"a\" t=\"what\" x=\"1\">v</mobj><mobj name=\"b\">w</mobj>");
+    QTest::newRow("base64") << doc("<mobj name=\"a\" t=\"s\" e=\"base64\">YQFi</mobj>"
+                                   "<mobj name=\"b\" t=\"i\" e=\"base64\">NDI=</mobj>");
+    QTest::newRow("text among children")
+        << doc("<mobj name=\"a\" t=\"s\">x<mobj name=\"b\" t=\"i\">2</mobj>y</mobj>");
+    QTest::newRow("declared utf-8") << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" "
+                                                  "encoding=\"UTF-8\"?><mobj name=\"\xE7\x82\xB9\""
+                                                  " t=\"s\">\xC3\xA9</mobj>");
+    QTest::newRow("gb18030") << QTextCodec::codecForName("GB18030")->fromUnicode(
+        QString::fromUtf8("<mobj name=\"点\" t=\"s\">点</mobj>"));
+    QTest::newRow("declaration not first") << QByteArray(" ") + head + "</mobj>";
+    QTest::newRow("declaration in capitals") << QByteArray("<?XML VERSION=\"1.0\"?><mobj/>");
+    QTest::newRow("after the top") << doc("") + "<mobj name=\"x\"/> trailing";
+    QTest::newRow("undeclared entity") << doc("<mobj name=\"a\" t=\"s\">&nbsp;</mobj>");
+    QTest::newRow("forbidden reference") << doc("<mobj name=\"a\" t=\"s\">&#1;</mobj>");
+    QTest::newRow("raw control character") << doc("<mobj name=\"a\" t=\"s\">\x01</mobj>");
+    QTest::newRow("other element") << doc("<item name=\"a\"/>");
+    QTest::newRow("twice named") << doc("<mobj name=\"a\" name=\"b\"/>");
+    QTest::newRow("cut off") << head + "<mobj name=\"a\" t=\"i\">1";
+    QTest::newRow("empty") << QByteArray();
+}
+
+void TestModuleFiles::xmlReadersAgree()
+{
+    QFETCH(QByteArray, document);
+    // The text as a whole through QXmlStreamReader, as documents were always read.
+    doral::TreeData full;
+    QString fullWhy;
+    const bool fullRead = full.readXml(ModuleManager::convertToUtf8(document), &fullWhy);
+    doral::TreeData data;
+    QString why;
+    QCOMPARE(data.readXml(document, &why), fullRead);
+    QCOMPARE(describe(data), describe(full));
+    QCOMPARE(why, fullWhy);
+    writeFile(path("doc.xml"), document);
+    doral::TreeData fromFile;
+    QCOMPARE(doral::TreeData::readXmlFile(path("doc.xml"), &fromFile, &why), fullRead);
+    QCOMPARE(describe(fromFile), describe(full));
+}
+
+void TestModuleFiles::jsonTextIsQJsonDocuments_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QStringList>("leaveOut");
+    QTest::newRow("object") << "top" << QStringList();
+    QTest::newRow("members left out") << "top" << QStringList{"map", "text", "absent"};
+    QTest::newRow("list") << "top.l" << QStringList();
+    QTest::newRow("empty object") << "top.eo" << QStringList();
+    QTest::newRow("empty list") << "top.el" << QStringList();
+    QTest::newRow("structured value") << "top.map" << QStringList();
+    QTest::newRow("numbers") << "numbers" << QStringList();
+    QTest::newRow("names") << "names" << QStringList();
+}
+
+void TestModuleFiles::jsonTextIsQJsonDocuments()
+{
+    QFETCH(QString, node);
+    QFETCH(QStringList, leaveOut);
+    ModuleObject *root = doral::m()->rootMobj();
+    auto *top = new ModuleObject("top");
+    root->insert(this, top);
+    fillOddNode(top);
+    top->set(this, "lone", QStringLiteral("x") + QChar(0xd800));
+    top->set(this, "ctrl", QStringLiteral("\x01\x7f\\/\b\f"));
+    const QList<double> numbers{0.0, -0.0, -1.0, 1e15, 1e16, -1e17, 9007199254740993.0,
+                                1.8446744073709550e19, 1.8446744073709552e19, 1e20, 0.1,
+                                1e-7, 123456789.123, 1.7976931348623157e308, 5e-324,
+                                qInf(), -qInf(), 2.5e-5, 1234567.5};
+    QVariantList values;
+    for (double d : numbers)
+        values.append(d);
+    // Whole and fractional numbers over the whole range of magnitudes.
+    for (int i = -1074; i < 1024; i += 7)
+        values.append(std::ldexp(i % 2 ? -1.0 - 1.0 / (i + 2000) : 1.0, i));
+    values.append(qlonglong(9007199254740993LL));
+    values.append(qulonglong(18446744073709551615ULL));
+    root->set(this, "numbers", values);
+    for (const QString &name : {QString::fromUtf8("é"), QString::fromUtf8("\U0001F600"),
+                                QString(QChar(0xffff)), QStringLiteral("B"),
+                                QStringLiteral("#1x"), QStringLiteral("a\"b")})
+        root->set(this, "names." + name, 1);
+    const ModuleObject *written = doral::m(node);
+    QJsonValue value = written->exportToJson();
+    if (!leaveOut.isEmpty()) {
+        QJsonObject object = value.toObject();
+        for (const QString &name : leaveOut)
+            object.remove(name);
+        value = object;
+    }
+    const QByteArray expected = value.isArray() ? QJsonDocument(value.toArray()).toJson()
+                                                : QJsonDocument(value.toObject()).toJson();
+    QVERIFY(doral::TreeData::writeJsonFile(path("n.json"), written, leaveOut));
+    QCOMPARE(readFile(path("n.json")), expected);
+}
+
+void TestModuleFiles::jsonImportAgreesWithQJsonDocument_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    ModuleObject top("top");
+    fillOddNode(&top);
+    QTest::newRow("written") << QJsonDocument(top.exportToJson().toObject()).toJson();
+    QTest::newRow("compact") << QJsonDocument(top.exportToJson().toObject())
+                                    .toJson(QJsonDocument::Compact);
+    QTest::newRow("members out of order") << QByteArray(R"({"b":1,"a":{"y":2,"x":[3]}})");
+    QTest::newRow("member twice") << QByteArray(R"({"a":1,"a":2,"b":[{"c":1,"c":"x"}]})");
+    QTest::newRow("escapes") << QByteArray(
+        R"({"a":"\"\\\/\b\f\n\r\t\u00e9\u4e2d\ud83d\ude00","b\u0041":"\u0000"})");
+    QTest::newRow("lone surrogate") << QByteArray(R"({"a":"\ud800x"})");
+    QTest::newRow("numbers") << QByteArray(
+        R"([0,-0,-0.0,1e400,12345678901234567890,9007199254740993,1.5e-3,0.1,-1E+2,2e0])");
+    QTest::newRow("literals") << QByteArray(R"({"a":true,"b":false,"c":null,"d":[null]})");
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF{\"a\":1}");
+    QTest::newRow("gb18030") << QTextCodec::codecForName("GB18030")->fromUnicode(
+        QString::fromUtf8(R"({"点":"点"})"));
+    QTest::newRow("raw utf-8") << QByteArray("{\"\xC3\xA9\":\"\xE7\x82\xB9\"}");
+    QTest::newRow("raw control character") << QByteArray("{\"a\":\"\x01\"}");
+    QTest::newRow("leading zero") << QByteArray(R"({"a":01})");
+    QTest::newRow("trailing comma") << QByteArray(R"({"a":1,})");
+    QTest::newRow("after the end") << QByteArray(R"({"a":1} x)");
+    QTest::newRow("plain value") << QByteArray("1");
+    QTest::newRow("empty") << QByteArray();
+}
+
+void TestModuleFiles::jsonImportAgreesWithQJsonDocument()
+{
+    QFETCH(QByteArray, document);
+    writeFile(path("in.json"), document);
+    // The document as QJsonDocument reads it (a legacy encoding tried second), imported
+    // as a value.
+    const QJsonValue value = ModuleManager::readFromJson(path("in.json"));
+    const bool usable = value.isObject() || value.isArray();
+    ModuleObject expected("read");
+    expected.importFromJson(this, value);
+    QCOMPARE(ModuleManager::importFromJson(this, path("in.json"), "read"), usable);
+    if (usable) {
+        QCOMPARE(doral::TreeData::snapshot(doral::m("read")).toXml(4, false),
+                 doral::TreeData::snapshot(&expected).toXml(4, false));
+    } else {
+        QVERIFY(doral::m("read")->isEmptyMobj());
+    }
+}
+
+void TestModuleFiles::jsonImportLeavesMembersOut()
+{
+    writeFile(path("o.json"), R"({"a":1,"b":{"c":2},"d":[3]})");
+    writeFile(path("a.json"), R"([{"a":1}])");
+    doral::TreeData data;
+    QString why;
+    QVERIFY(doral::TreeData::readJsonFile(path("o.json"), &data, &why, {"b", "d", "e"}));
+    ModuleObject node("n");
+    node.set(this, "d", 9);
+    data.importInto(this, &node);
+    QCOMPARE(compact(node.exportToJson()), QByteArray(R"({"a":1,"d":9})"));
+    QVERIFY(!doral::TreeData::readJsonFile(path("a.json"), &data, &why, {"b"}));
+    QVERIFY(!why.isEmpty());
+    QVERIFY(!doral::TreeData::readJsonFile(path("none.json"), &data, &why));
 }
 
 QTEST_GUILESS_MAIN(TestModuleFiles)

@@ -56,6 +56,8 @@ private slots:
     void closeButtonEmptiesTheList();
     void sitsAtTheBottomRightAboveTheStatusBar_data();
     void sitsAtTheBottomRightAboveTheStatusBar();
+    void movesOffAControlShownUnderIt_data();
+    void movesOffAControlShownUnderIt();
 
 private:
     void add(const QString &level, const QString &title);
@@ -220,9 +222,42 @@ void TestLogWindow::sitsAtTheBottomRightAboveTheStatusBar()
     const int gap = ThemeManager::getSize(2);
     const QRect placed = m_window->geometry();
     QCOMPARE(placed.width(), 350);
-    QVERIFY(placed.height() >= 150 && placed.height() <= 200);
+    // One entry: a pop-up as high as the entry needs, within the style's bounds.
+    QVERIFY2(placed.height() >= 40 && placed.height() < 150, qPrintable(QString::number(placed.height())));
     QCOMPARE(placed.right() + 1, size.width() - gap);
     QCOMPARE(placed.bottom() + 1, size.height() - m_host->statusBar->height() - gap);
+}
+
+// A control shown later where the pop-up stands (a step of the page): the pop-up moves to a
+// free place; one shown elsewhere leaves it where it is.
+void TestLogWindow::movesOffAControlShownUnderIt_data()
+{
+    QTest::addColumn<bool>("underIt");
+    QTest::newRow("under the pop-up") << true;
+    QTest::newRow("elsewhere") << false;
+}
+
+void TestLogWindow::movesOffAControlShownUnderIt()
+{
+    QFETCH(bool, underIt);
+    add(QStringLiteral("info"), QStringLiteral("placed"));
+    QWidget *area = m_host->window()->centralWidget();
+    const QRect before = m_window->geometry();
+    auto *control = new QPushButton(QStringLiteral("Next"), area);
+    const QRect place = underIt ? QRect(area->mapFrom(m_host->window(), before.center()),
+                                        QSize(80, 30))
+                                : QRect(m_host->centre->mapTo(area, QPoint(10, 10)),
+                                        QSize(80, 30));
+    control->setGeometry(place);
+    control->show();
+    const QRect shown(control->mapTo(m_host->window(), QPoint(0, 0)), control->size());
+    if (underIt)
+        QTRY_VERIFY(!m_window->geometry().intersects(shown));
+    else {
+        QCoreApplication::processEvents();
+        QCOMPARE(m_window->geometry(), before);
+    }
+    QVERIFY(m_window->isVisible());
 }
 
 QTEST_MAIN(TestLogWindow)

@@ -144,10 +144,17 @@ void TestKNEmpression::constructionFillsTheChoosers()
     QCOMPARE(combo("cmbInsType")->currentText(), QStringLiteral("MoveAbsj"));
     QVERIFY(page("pgInsValue")->isVisible());
 
+    // The page buttons read as tabs: only the shown page's button is checked, also after
+    // a second click on it.
+    QVERIFY(button("btnIns")->isChecked() && !button("btnFunc")->isChecked());
     button("btnFunc")->click();
     QCOMPARE(mainPage(), page("pgFunc"));
+    QVERIFY(button("btnFunc")->isChecked() && !button("btnIns")->isChecked());
+    button("btnFunc")->click();
+    QVERIFY(button("btnFunc")->isChecked() && !button("btnIns")->isChecked());
     button("btnIns")->click();
     QCOMPARE(mainPage(), page("pgIns"));
+    QVERIFY(button("btnIns")->isChecked() && !button("btnFunc")->isChecked());
 }
 
 void TestKNEmpression::routineHeadersLoadAndBuildBack_data()

@@ -3,6 +3,7 @@
 
 #include "analysistree.h"
 
+#include "language/kndefines.h"
 #include "language/knanalyser.h"
 #include "language/kngrammar.h"
 
@@ -18,6 +19,13 @@ namespace {
 QString sourceData(const QString &relative)
 {
     return qEnvironmentVariable("DORAL_TEST_SOURCE_DIR") + QStringLiteral("/data/") + relative;
+}
+
+// A fixture module's bytes; empty when it cannot be read.
+QByteArray sourceBytes(const QString &name)
+{
+    QFile file(sourceData(QStringLiteral("analyser/%1.mod").arg(name)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList expectedLines(const QString &file)
@@ -68,6 +76,8 @@ private slots:
     void stoppedAnalyserIgnoresEveryRequest();
     void readersAnswerForAbsentPaths();
     void veryLongLinesAreRead();
+    void routineEndsAndSocketsAreWhatTheGrammarReads_data();
+    void routineEndsAndSocketsAreWhatTheGrammarReads();
     void fuzzFindingsAreReadWithoutHarm_data();
     void fuzzFindingsAreReadWithoutHarm();
 
@@ -276,6 +286,7 @@ void TestKNAnalyser::reanalysedFolderEqualsAFreshAnalysis_data()
     QTest::newRow("nothing changed") << "none";
     QTest::newRow("a routine added") << "routine";
     QTest::newRow("a line inserted moves every line") << "shift";
+    QTest::newRow("values edited, later lines moved") << "edit";
     QTest::newRow("a file emptied") << "empty";
     QTest::newRow("a file removed") << "remove";
     QTest::newRow("a file added") << "add";
@@ -305,8 +316,13 @@ void TestKNAnalyser::reanalysedFolderEqualsAFreshAnalysis()
     if (change == QLatin1String("routine"))
         QVERIFY(append(routines, "\nPROC added()\nENDPROC\n"));
     else if (change == QLatin1String("shift"))
-        QVERIFY(writeFile(routines, "\n" + QFile(sourceData("analyser/routines.mod")).readAll()));
-    else if (change == QLatin1String("empty"))
+        QVERIFY(writeFile(routines, "\n" + sourceBytes(QStringLiteral("routines"))));
+    else if (change == QLatin1String("edit")) {
+        QVERIFY(writeFile(task.filePath(QStringLiteral("declarations.mod")),
+                          sourceBytes(QStringLiteral("declarations"))
+                              .replace("counter = 0", "counter = 41")
+                              .replace("PROC main()", "\nPROC main()")));
+    } else if (change == QLatin1String("empty"))
         QVERIFY(writeFile(routines, QByteArray()));
     else if (change == QLatin1String("remove"))
         QVERIFY(QFile::remove(routines));
@@ -396,6 +412,55 @@ void TestKNAnalyser::veryLongLinesAreRead()
              (QStringList{QStringLiteral("a"), QStringLiteral("s")}));
     QCOMPARE(m_analyser->value(QStringLiteral("long.declare.e")).toInt(), 3);
     QCOMPARE(m_analyser->value(QStringLiteral("long.func.all.main.e")).toInt(), 5);
+}
+
+// Most lines of a routine are skipped without trying the routine-end and SocketCreate
+// patterns; every line the grammar reads as either must still be found: any letter case,
+// letters that only fold to the keyword's, blanks and other characters outside ASCII in
+// front.
+void TestKNAnalyser::routineEndsAndSocketsAreWhatTheGrammarReads_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("socket");
+    const QString create = QStringLiteral("ocketCreate(\"127.0.0.1\",5000,\"s1\")");
+    QTest::newRow("ENDPROC") << "ENDPROC" << true << false;
+    QTest::newRow("lower case, blanks around") << "  endproc \t" << true << false;
+    QTest::newRow("mixed case trap end") << "EndTrap" << true << false;
+    QTest::newRow("a block's end") << "ENDIF" << false << false;
+    QTest::newRow("END apart") << "END PROC" << false << false;
+    QTest::newRow("END later in the line") << "x := 1 ENDPROC" << false << false;
+    QTest::newRow("vowel separator before END") << QStringLiteral("\u180EENDPROC") << false
+                                                << false;
+    QTest::newRow("SocketCreate") << QLatin1Char('S') + create << false << true;
+    QTest::newRow("socketcreate") << QStringLiteral("socketcreate(\"127.0.0.1\",5000,\"s1\")")
+                                  << false << true;
+    QTest::newRow("long s") << QStringLiteral("\u017F") + create << false << true;
+    QTest::newRow("Kelvin sign") << QStringLiteral("Soc\u212AetCreate(\"127.0.0.1\",5000,\"s1\")")
+                                 << false << true;
+    QTest::newRow("no-break space before") << QStringLiteral("\u00A0S") + create << false << true;
+    QTest::newRow("vowel separator before") << QStringLiteral("\u180ES") + create << false << false;
+    QTest::newRow("statement before") << QStringLiteral("x := 1 S") + create << false << false;
+}
+
+void TestKNAnalyser::routineEndsAndSocketsAreWhatTheGrammarReads()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, closes);
+    QFETCH(bool, socket);
+    // The grammar itself decides: the analyser must agree with it on every row.
+    KNFunc end;
+    QCOMPARE(m_grammar.parseFuncEnd(line, &end), closes);
+    QHash<QString, QString> values;
+    QCOMPARE(m_grammar.parseInstruction(line.trimmed(), KNDefines::SocketCreate, &values), socket);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.mod"));
+    QVERIFY(writeFile(path, "PROC p()\n" + line.toUtf8() + "\nENDPROC\n"));
+    QCOMPARE(analyse(path), QStringLiteral("m"));
+    QCOMPARE(m_analyser->value(QStringLiteral("m.func.all.p.e")).toInt(), closes ? 1 : 2);
+    QCOMPARE(m_analyser->names(QStringLiteral("m.ins.all")),
+             socket ? QStringList{QStringLiteral("s1")} : QStringList());
 }
 
 // Inputs that once crashed or hung the line parsers or the analyser of one file.

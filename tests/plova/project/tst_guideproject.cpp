@@ -8,6 +8,7 @@
 
 #include "language/knhelper.h"
 #include "project/guideproject.h"
+#include "project/projectjobs.h"
 #include "project/projectrecords.h"
 #include "rcsim/projectstatecommands.h"
 #include "rcsim/simulator.h"
@@ -92,6 +93,7 @@ private slots:
     void idAndAnswerCloseTogetherSwitchOnce();
     void lateAnswerSwitchesToNoProjectFirst();
     void recordFileOnlyOnTheControllerLoadsAfterTheSwitch();
+    void pullAndSwitchWaitForAJobOnTheProject();
     void disconnectKeepsTheProject();
     void runningTasksFollowAnswerAndReport();
     void cacheRestoresTheProjectButNotTheRunningTasks();
@@ -348,6 +350,36 @@ void TestGuideProject::recordFileOnlyOnTheControllerLoadsAfterTheSwitch()
                              QStringLiteral("RC1/proj")));
     QCOMPARE(loaded, QStringList({"home", "pick"}));
     QVERIFY(QFileInfo::exists(local(QStringLiteral("proj/point.xml"))));
+}
+
+// A job on the project's files (a save) holds the pull of a new connection, and the switch
+// that follows it, until it ends; the user learns why once.
+void TestGuideProject::pullAndSwitchWaitForAJobOnTheProject()
+{
+    startProject();
+    RsyncDaemon::write(m_daemon->remote() + QLatin1String("/proj/main.mod"), "pulled");
+    rcsim::setCurrentProject(m_sim->model(), QStringLiteral("/hmi/proj.prj"));
+    const QString reason = QStringLiteral("The points are being written.");
+    auto job = std::make_unique<plova::ProjectJob>(reason, QStringLiteral("point"));
+    fixture::LogCapture log;
+    SwitchLog switches;
+    QVERIFY(connect());
+    const QString waits =
+        QStringLiteral("The controller's files are pulled when this is done: %1").arg(reason);
+    QTRY_COMPARE(log.titles(QStringLiteral("info")), QStringList{waits});
+    // The answer is in and the switch it set off has come due: it waits for the pull.
+    doral::ModuleObject *answer = fixture::manager()
+                                      ->responseMobj(CurrentProjectAnswer)
+                                      ->cmobj(QStringLiteral("prj_path"));
+    QTRY_VERIFY(answer->getString() == QStringLiteral("/hmi/proj.prj")
+                && !m_project->switchTimer()->isActive());
+    QVERIFY(switches.values.isEmpty());
+    QVERIFY(!QFileInfo::exists(local(QStringLiteral("proj/main.mod"))));
+
+    job.reset();
+    QTRY_VERIFY(switches.values.contains(QStringLiteral("RC1/proj")));
+    QCOMPARE(log.titles(QStringLiteral("info")), (QStringList{waits, Synchronized}));
+    QCOMPARE(RsyncDaemon::read(local(QStringLiteral("proj/main.mod"))), QByteArray("pulled"));
 }
 
 // The disconnect resets the id, which neither pulls nor switches: no switch is pending.

@@ -3,12 +3,16 @@
 // flag, and an unreadable "point.xml" kept aside untouched.
 
 #include "controllerfixture.h"
+#include "guihold.h"
 #include "iorecords.h"
 #include "recordtable.h"
 #include "pointrecords.h"
 
 #include "project/guideproject.h"
 #include "project/pointguidepage.h"
+#include "project/projectguidepage.h"
+#include "project/projectjobs.h"
+#include "project/projectrecords.h"
 
 #include "../reviewlook.h"
 
@@ -18,13 +22,16 @@
 #include <mestra/qrcpaths.h>
 #include <mestra/settingmanager.h>
 #include <mestra/thememanager.h>
+#include <senk/centerwidget.h>
 #include <senk/doublespin.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -93,6 +100,12 @@ private slots:
     void projectChangeReadsThatProjectsFileWithoutSaving();
     void unreadableFileIsKeptAsideUntouched();
     void largeFileLoadsInTheBackground();
+    void largeListSavesInTheBackgroundAsTheSynchronousSaveDoes();
+    void switchDuringASaveWaitsAndAReloadIsRefused();
+    void closingDuringASaveFinishesIt_data();
+    void closingDuringASaveFinishesIt();
+    void failedBackgroundSaveIsSaid();
+    void reloadViewLeavesTheWindowFreeUntilTheRecordsAreIn();
     void grabsForReview_data();
     void grabsForReview();
 
@@ -117,6 +130,22 @@ private:
             list.insert(this, record);
         }
         return doral::ModuleManager::writeToXmlFile(path, &list);
+    }
+
+    // Opens "other" with a large point list, edits its first point through the page and
+    // saves at once: the save runs in the background when this returns.
+    void startLargeSave();
+    // The bytes a save on the GUI thread writes for the list as it is now.
+    QByteArray synchronousSave()
+    {
+        const QString path = m_workspace->filePath(QStringLiteral("synchronous.xml"));
+        return doral::ModuleManager::writeToXmlFile(path, node(List)) ? read(path)
+                                                                       : QByteArray();
+    }
+    static QString saveReason()
+    {
+        return QStringLiteral("The records are being saved. Try again when the file is "
+                              "written.");
     }
 
     std::unique_ptr<QTemporaryDir> m_workspace;
@@ -344,6 +373,157 @@ void TestPointGuidePage::largeFileLoadsInTheBackground()
     QVERIFY(log.titles(QStringLiteral("error")).isEmpty());
 }
 
+void TestPointGuidePage::startLargeSave()
+{
+    QVERIFY(writePoints(file("other"), 2000));
+    node("plova.project.cur_project")->set(this, QStringLiteral("RC1/other"));
+    QTRY_VERIFY(!m_page->isLoadingRecords());
+    table()->selectRow(0);
+    button("btnEdit")->click();
+    m_page->currentWizard()
+        ->findChild<QLineEdit *>(QStringLiteral("edtDescription"))
+        ->setText(QStringLiteral("edited"));
+    button("btnNext")->click();
+    QVERIFY(m_page->isSavePending());
+    // The row is fitted on the next turn: that is the table's work, not the save's.
+    QCoreApplication::processEvents();
+    m_page->saveNow();
+    QCOMPARE(plova::ProjectJobs::busyReason(QStringLiteral("point")), saveReason());
+}
+
+// The list is copied in slices and written on a worker: the event loop turns meanwhile, the
+// page refuses edits with the reason, and the file is what a save on the GUI thread writes.
+void TestPointGuidePage::largeListSavesInTheBackgroundAsTheSynchronousSaveDoes()
+{
+    fixture::LogCapture log;
+    startLargeSave();
+    // Its first slice comes on the next turn of the event loop.
+    GuiHold hold;
+    auto *saving = m_page->wgt()->findChild<QLabel *>(QStringLiteral("lblSaving"));
+    QVERIFY(saving && !saving->isHidden());
+    QVERIFY(!table()->isHidden());
+    button("btnAdd")->click();
+    QVERIFY(!m_page->currentWizard());
+    QCOMPARE(log.titles(QStringLiteral("warning")), QStringList{saveReason()});
+    // Other kinds are not held up by a save of points.
+    QVERIFY(plova::ProjectJobs::busyReason(QStringLiteral("var")).isEmpty());
+
+    QTRY_VERIFY(!plova::ProjectJobs::isBusy());
+    QVERIFY(saving->isHidden());
+    QVERIFY(hold.turns() > 2);
+    const QByteArray saved = read(file("other"));
+    QVERIFY(saved.contains("edited"));
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray synchronous = synchronousSave();
+    qInfo("longest hold of the GUI thread during the save of 2000 points: %lld ms (%d turns);"
+          " the same save on the GUI thread: %lld ms in one hold",
+          hold.longestMs(), hold.turns(), clock.elapsed());
+    QCOMPARE(saved, synchronous);
+    QVERIFY(log.titles(QStringLiteral("error")).isEmpty());
+    // Edits go on once it is written.
+    addThroughThePage();
+    QCOMPARE(table()->rowCount(), 2001);
+}
+
+// A switch due from the controller waits for the save and then happens; a reload asked for
+// on the project page is refused, saying why. The file is written whole either way.
+void TestPointGuidePage::switchDuringASaveWaitsAndAReloadIsRefused()
+{
+    plova::ProjectGuidePage *projects = nullptr;
+    for (senk::BModule *module : m_project->submodules()) {
+        if (auto *page = qobject_cast<plova::ProjectGuidePage *>(module))
+            projects = page;
+    }
+    QVERIFY(projects);
+    startLargeSave();
+    fixture::LogCapture log;
+    projects->projectChooser()->setCurrentText(QStringLiteral("proj"));
+    projects->listArea()->findChild<QPushButton *>(QStringLiteral("btnReload"))->click();
+    QCOMPARE(log.titles(QStringLiteral("warning")), QStringList{saveReason()});
+    QCOMPARE(node("plova.project.cur_project")->getString(), QStringLiteral("RC1/other"));
+
+    // Offline the controller's switch names no project.
+    m_project->changePrj();
+    QCOMPARE(log.titles(QStringLiteral("info")),
+             QStringList{QStringLiteral("The project is switched when this is done: %1")
+                             .arg(saveReason())});
+    QCOMPARE(node("plova.project.cur_project")->getString(), QStringLiteral("RC1/other"));
+    QTRY_COMPARE(node("plova.project.cur_project")->getString(), QString());
+    QVERIFY(read(file("other")).contains("edited"));
+    QVERIFY(log.titles(QStringLiteral("error")).isEmpty());
+}
+
+void TestPointGuidePage::closingDuringASaveFinishesIt_data()
+{
+    QTest::addColumn<bool>("running"); // the save runs; else it is still due after an edit
+    QTest::newRow("save running") << true;
+    QTest::newRow("save not started yet") << false;
+}
+
+// Closing the station finishes the save before anything else goes: the file is complete at
+// once, without another turn of the event loop.
+void TestPointGuidePage::closingDuringASaveFinishesIt()
+{
+    QFETCH(bool, running);
+    if (running) {
+        startLargeSave();
+    } else {
+        addThroughThePage(QStringLiteral("just added"));
+        QVERIFY(m_page->isSavePending());
+    }
+    const QByteArray expected = synchronousSave();
+    QVERIFY(running || expected.contains("just added"));
+    m_project->runToState(senk::BModule::Detached);
+    QVERIFY(!plova::ProjectJobs::isBusy());
+    QCOMPARE(read(file(running ? "other" : "proj")), expected);
+}
+
+// A write that fails is reported as an error and leaves nothing claiming success.
+void TestPointGuidePage::failedBackgroundSaveIsSaid()
+{
+    QVERIFY(writePoints(file("other"), 2000));
+    node("plova.project.cur_project")->set(this, QStringLiteral("RC1/other"));
+    QTRY_VERIFY(!m_page->isLoadingRecords());
+    // A folder where the file was: no file can be put in its place.
+    QVERIFY(QFile::remove(file("other")));
+    QVERIFY(QDir().mkdir(file("other")));
+    fixture::LogCapture log;
+    addThroughThePage();
+    m_page->saveNow();
+    QVERIFY(plova::ProjectJobs::isBusy());
+    QTRY_VERIFY(!plova::ProjectJobs::isBusy());
+    QCOMPARE(log.titles(QStringLiteral("error")).size(), 1);
+    QVERIFY2(log.titles(QStringLiteral("error")).first().contains(file("other")),
+             qPrintable(log.titles(QStringLiteral("error")).first()));
+    QVERIFY(QFileInfo(file("other")).isDir());
+}
+
+// The "Reloading project..." view after a switch holds nothing up: it is no modal window, the
+// event loop turns, and it goes once the large file is in.
+void TestPointGuidePage::reloadViewLeavesTheWindowFreeUntilTheRecordsAreIn()
+{
+    senk::CenterWidget centre;
+    centre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&centre));
+    // Offline the controller's switch opens the scratch project.
+    node("plova.project.cur_project")->set(this, QString());
+    QVERIFY(writePoints(plova::ProjectRecords::filePath(QStringLiteral("point")), 400));
+    m_project->changePrj();
+    QPointer<QProgressDialog> view = centre.findChild<QProgressDialog *>(
+        QStringLiteral("dlgReloading"));
+    QVERIFY(view && view->isVisible());
+    QCOMPARE(view->labelText(), QStringLiteral("Reloading project..."));
+    QCOMPARE(view->windowModality(), Qt::NonModal);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(m_page->isLoadingRecords());
+    GuiHold hold;
+    QTRY_VERIFY(!m_page->isLoadingRecords());
+    QTRY_VERIFY(!view || !view->isVisible());
+    QVERIFY(hold.turns() > 1);
+    QCOMPARE(table()->rowCount(), 400);
+}
+
 void TestPointGuidePage::grabsForReview_data()
 {
     ReviewLook::addRows();
@@ -387,6 +567,19 @@ void TestPointGuidePage::grabsForReview()
     QCoreApplication::processEvents();
     QVERIFY(w->grab().save(QStringLiteral("point-%1-loading.png").arg(theme)));
     QTRY_VERIFY(!page.isLoadingRecords());
+    // The list while a large list is written in the background.
+    QVERIFY(writePoints(file("proj"), 1200));
+    page.loadNow();
+    QTRY_VERIFY(!page.isLoadingRecords());
+    // The project's own point page follows the same list and saves it too: this page's save
+    // must be the one that runs.
+    QTRY_VERIFY(!plova::ProjectJobs::isBusy() && !m_page->isSavePending());
+    page.saveNow();
+    QVERIFY(!w->findChild<QLabel *>(QStringLiteral("lblSaving"))->isHidden());
+    QCoreApplication::processEvents();
+    QCOMPARE(look.faults(w, "point list saving").join('\n'), QString());
+    QVERIFY(w->grab().save(QStringLiteral("point-%1-saving.png").arg(theme)));
+    QTRY_VERIFY(!plova::ProjectJobs::isBusy());
     page.runToState(senk::BModule::Detached);
 }
 

@@ -13,6 +13,7 @@
 #include "project/guideproject.h"
 #include "project/ioguidepage.h"
 #include "project/projectguidepage.h"
+#include "project/projectjobs.h"
 #include "rcsim/projectstatecommands.h"
 #include "rcsim/simulator.h"
 #include "wizards/imexportwizard.h"
@@ -151,6 +152,7 @@ private slots:
     void pageFollowsTheRobotState();
 
     void switchActsOnlyOnOk();
+    void reloadRebuildsOnceTheListsAreIn();
     void switchRebuildsPushesAndReloads();
     void switchToNoProjectSendsNoReload();
     void pushRebuildsEveryKind();
@@ -404,6 +406,33 @@ void TestProjectGuidePage::switchActsOnlyOnOk()
     QCOMPARE(m_page->currentProjectLabel()->text(), QStringLiteral("cell"));
 }
 
+// A large record file loads in the background after a switch. The rebuild writes the record
+// files from the lists, so it waits for the load: the file keeps every record.
+void TestProjectGuidePage::reloadRebuildsOnceTheListsAreIn()
+{
+    start({"LOCALHOST/cell"});
+    const int count = 1500;
+    QJsonArray records;
+    for (int i = 0; i < count; ++i)
+        records.append(iorecords::signal(QStringLiteral("s%1").arg(i), 2, 0, i, i));
+    doral::ModuleObject list;
+    list.importFromJson(this, records);
+    const QString file = local("LOCALHOST/cell/io_signal.xml");
+    QVERIFY(doral::ModuleManager::writeToXmlFile(file, &list));
+    QVERIFY(QFileInfo(file).size() >= 256 * 1024);
+
+    Questions questions;
+    m_page->projectChooser()->setCurrentText(QStringLiteral("cell"));
+    button("btnReload")->click();
+    QCOMPARE(currentProject(), QStringLiteral("LOCALHOST/cell"));
+    QVERIFY(plova::ProjectJobs::isBusy());
+    QVERIFY(projectNode(QStringLiteral("_loading"))->getBool(false));
+    QTRY_VERIFY(!projectNode(QStringLiteral("_loading"))->getBool(true));
+    QVERIFY(unbuiltKinds().isEmpty());
+    QCOMPARE(projectNode(QStringLiteral("io._list"))->size(), count);
+    QVERIFY(RsyncDaemon::read(file).contains("s1499"));
+}
+
 void TestProjectGuidePage::switchRebuildsPushesAndReloads()
 {
     start();
@@ -508,7 +537,15 @@ void TestProjectGuidePage::removingTheCurrentProjectRemovesItOnTheController()
 
     button("btnRemove")->click();
     QCOMPARE(questions.asked, QStringList({"Are you sure to delete project cell?", "Are you sure to delete project cell?"}));
-    QCOMPARE(log.titles(QStringLiteral("info")), QStringList{"Project cell removed"});
+    // The folder goes on a worker: meanwhile a pull or another switch is refused, saying why.
+    const QString removing =
+        QStringLiteral("A project folder is being removed. Try again when it is gone.");
+    QCOMPARE(plova::ProjectJobs::busyReason(), removing);
+    button("btnPull")->click();
+    button("btnReload")->click();
+    QCOMPARE(log.titles(QStringLiteral("warning")), (QStringList{removing, removing}));
+    QCOMPARE(questions.asked.size(), 2);
+    QTRY_COMPARE(log.titles(QStringLiteral("info")), QStringList{"Project cell removed"});
     QVERIFY(!QFileInfo::exists(local("RC1/cell")));
     QCOMPARE(currentProject(), QString());
     QCOMPARE(items(m_page->projectChooser()), (QStringList{"No Project", "other"}));
@@ -536,7 +573,7 @@ void TestProjectGuidePage::failedRemovalPushesNothing()
     button("btnRemove")->click();
 
     const QString folder = plova::ProjectFolders::projectFolder("RC1", "cell");
-    QCOMPARE(log.titles(QStringLiteral("error")),
+    QTRY_COMPARE(log.titles(QStringLiteral("error")),
              QStringList{QStringLiteral("Remove folder %1 failed").arg(folder)});
     QVERIFY(log.titles(QStringLiteral("info")).isEmpty());
     QCOMPARE(currentProject(), QStringLiteral("RC1/cell"));

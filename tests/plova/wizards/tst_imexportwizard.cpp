@@ -4,11 +4,13 @@
 #include "wizardstation.h"
 
 #include "checktable.h"
+#include "exchangefile.h"
 #include "wizards/imexportwizard.h"
 
 #include <core/modulemanager.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -34,6 +36,7 @@ private slots:
     void failedWriteIsReported();
     void emptyExportPathIsRefused();
     void chainGoesOnAloneReturnsToTheList();
+    void largeFilesAreExchangedInTheBackground();
 
 private:
     ImExportWizard *open(bool import, const QString &kind);
@@ -288,6 +291,52 @@ void TestImExportWizard::chainGoesOnAloneReturnsToTheList()
     page->press("btnNext");
     QCOMPARE(page->currentState(), QStringLiteral("idle"));
     QCOMPARE(page->finishes, 0);
+}
+
+// A large file is read off the GUI thread and its records become the list's in slices; a
+// large export is copied in slices and written off it. Meanwhile the page shows the job and
+// refuses the step buttons and the choice of another file with the job's reason. The
+// records make the round trip byte for byte.
+void TestImExportWizard::largeFilesAreExchangedInTheBackground()
+{
+    constexpr int Count = 6000;
+    const QString in = m_files->filePath("large.xml");
+    QVERIFY(exchangefile::writeIoFile(in, Count));
+    QVERIFY(QFileInfo(in).size() >= ImExportWizard::BackgroundFrom);
+    open(true, "io");
+    const QString reading
+        = QStringLiteral("The file is still being read. Try again when its records are listed.");
+    m_wizard->choosePath(in);
+    QVERIFY(m_wizard->isWorking());
+    const auto *work = m_station->page->bottomWgt()->findChild<QLabel *>("lblWork");
+    QCOMPARE(work->text(), QStringLiteral("Reading large.xml..."));
+    QVERIFY(work->isVisibleTo(m_station->page->bottomWgt()));
+    m_station->page->press("btnNext");
+    m_wizard->choosePath(exchangeFile("io", {record("io", "other")}));
+    QCOMPARE(m_station->log.titles(QStringLiteral("warning")), (QStringList{reading, reading}));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_wizard->isWorking(), 120000);
+    QVERIFY(!work->isVisibleTo(m_station->page->bottomWgt()));
+    QCOMPARE(m_wizard->items()->rowCount(), Count);
+    QCOMPARE(m_wizard->items()->text(Count - 1), QStringLiteral("sig%1").arg(Count - 1));
+
+    m_station->page->press("btnNext");
+    QTRY_VERIFY_WITH_TIMEOUT(!m_wizard, 120000);
+    QCOMPARE(m_station->page->visited, QStringList{"idle"});
+    QCOMPARE(list("io")->size(), Count);
+    QCOMPARE(names("io").last(), QStringLiteral("sig%1").arg(Count - 1));
+    QCOMPARE(m_station->log.titles(QStringLiteral("info")), QStringList{"Import success!"});
+
+    open(false, "io");
+    const QString out = m_files->filePath("out.xml");
+    m_wizard->choosePath(out);
+    m_station->page->press("btnNext");
+    QTRY_VERIFY_WITH_TIMEOUT(!m_wizard, 120000);
+    QCOMPARE(m_station->log.titles(QStringLiteral("info")).last(),
+             QStringLiteral("Export success to out!"));
+    QFile written(out);
+    QFile read(in);
+    QVERIFY(written.open(QIODevice::ReadOnly) && read.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll() == read.readAll());
 }
 
 QTEST_MAIN(TestImExportWizard)

@@ -9,6 +9,7 @@
 #include "wizards/projectimexportwizard.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -39,9 +40,19 @@ private slots:
     void badArchivesLeaveEveryProject_data();
     void badArchivesLeaveEveryProject();
     void previousNeitherMovesNorAsks();
+    void stepRefusesWhileTheArchiveIsWorkedOn_data();
+    void stepRefusesWhileTheArchiveIsWorkedOn();
+    void abandonedImportPlacesNothing();
 
 private:
     ProjectImexportWizard *open(bool import);
+    // Presses Next and waits until the archive work it started is over; false when it does
+    // not end.
+    bool next()
+    {
+        m_station->page->press("btnNext");
+        return QTest::qWaitFor([this] { return !m_wizard || !m_wizard->isWorking(); }, 60000);
+    }
     QString zip(const QString &name, const QList<Entry> &entries = {{"task0/main.mod", "new"}});
     QStringList projects() const
     {
@@ -110,7 +121,7 @@ void TestProjectImexportWizard::exportListsTheProjectsAndPacksTheTicked()
     items->setChecked(2, true);
     items->setChecked(3, true);
     m_wizard->choosePath(m_outside->path());
-    m_station->page->press("btnNext");
+    QVERIFY(next());
     QCOMPARE(
         QDir(m_outside->path()).entryList(QDir::Files), (QStringList{"demo.zip", "demo2.zip"}));
     QCOMPARE(ziptools::entryNames(m_outside->filePath("demo.zip")), QStringList{"var.xml"});
@@ -133,7 +144,7 @@ void TestProjectImexportWizard::emptyPathIsRefusedBothWays()
 {
     QFETCH(bool, import);
     open(import);
-    m_station->page->press("btnNext");
+    QVERIFY(next());
     QCOMPARE(m_station->log.titles(), QStringList{"Export path can not be empty!"});
     QVERIFY(m_station->page->visited.isEmpty());
 }
@@ -160,7 +171,7 @@ void TestProjectImexportWizard::importRenamesToTheNextFreeName()
     QFETCH(QString, project);
     open(true);
     m_wizard->choosePath(zip(archive));
-    m_station->page->press("btnNext");
+    QVERIFY(next());
     QVERIFY(QFileInfo(m_station->path("RC1/" + project + "/task0/main.mod")).isFile());
     QCOMPARE(ziptools::read(m_station->path("RC1/cell/task0/main.mod")), QByteArray("old"));
     QCOMPARE(m_station->log.titles(QStringLiteral("info")),
@@ -178,7 +189,7 @@ void TestProjectImexportWizard::replaceLeavesOnlyTheArchivesContents()
     open(true);
     field<QRadioButton>("rbtnReplace")->setChecked(true);
     m_wizard->choosePath(zip("cell.zip", {{"task0/main.mod", "new"}, {"tool.xml", "t"}}));
-    m_station->page->press("btnNext");
+    QVERIFY(next());
     QCOMPARE(ziptools::tree(m_station->path("RC1/cell")),
         (QStringList{"task0/", "task0/main.mod", "tool.xml"}));
     QCOMPARE(ziptools::read(m_station->path("RC1/cell/task0/main.mod")), QByteArray("new"));
@@ -194,7 +205,7 @@ void TestProjectImexportWizard::replacingTheCurrentProjectReloadsIt()
     open(true);
     field<QRadioButton>("rbtnReplace")->setChecked(true);
     m_wizard->choosePath(zip("cell.zip"));
-    m_station->page->press("btnNext");
+    QVERIFY(next());
     QCOMPARE(writes, 1);
     QCOMPARE(Station::node(QStringLiteral("cur_project"))->getString(), QStringLiteral("RC1/cell"));
 }
@@ -220,7 +231,7 @@ void TestProjectImexportWizard::namesNoProjectCanHaveAreRefused()
     open(true);
     field<QRadioButton>(replace ? "rbtnReplace" : "rbtnRename")->setChecked(true);
     m_wizard->choosePath(zip(archive));
-    m_station->page->press("btnNext");
+    QVERIFY(next());
     QCOMPARE(m_station->log.titles(QStringLiteral("error")),
         QStringList{"Try to add invalid project name"});
     QCOMPARE(ziptools::tree(m_station->workspace.path()), before);
@@ -255,7 +266,7 @@ void TestProjectImexportWizard::badArchivesLeaveEveryProject()
     open(true);
     field<QRadioButton>("rbtnReplace")->setChecked(true);
     m_wizard->choosePath(archive);
-    m_station->page->press("btnNext");
+    QVERIFY(next());
     QCOMPARE(m_station->log.titles(), QStringList{"Import cell failed!"});
     QCOMPARE(ziptools::tree(m_station->workspace.path()), before);
     QCOMPARE(ziptools::tree(m_outside->path()), outside);
@@ -268,6 +279,64 @@ void TestProjectImexportWizard::previousNeitherMovesNorAsks()
     m_station->page->press("btnPrevious");
     QCOMPARE(m_station->page->currentState(), QStringLiteral("import"));
     QVERIFY(m_station->log.records().isEmpty());
+}
+
+void TestProjectImexportWizard::stepRefusesWhileTheArchiveIsWorkedOn_data()
+{
+    QTest::addColumn<bool>("import");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("import") << true << "Unpacking weld.zip..."
+                            << "The project archive is being unpacked. Wait until the import "
+                               "is complete.";
+    QTest::newRow("export") << false << "Packing the projects..."
+                            << "The projects are being packed. Wait until the export is "
+                               "complete.";
+}
+
+// The archive work runs off the GUI thread; until its end reaches the step, the page shows it
+// and refuses every step button with the reason. Then the step goes on once.
+void TestProjectImexportWizard::stepRefusesWhileTheArchiveIsWorkedOn()
+{
+    QFETCH(bool, import);
+    QFETCH(QString, shown);
+    QFETCH(QString, reason);
+    open(import);
+    if (import) {
+        m_wizard->choosePath(zip("weld.zip"));
+    } else {
+        m_wizard->items()->setChecked(2, true);
+        m_wizard->choosePath(m_outside->path());
+    }
+    m_station->page->press("btnNext");
+    QVERIFY(m_wizard->isWorking());
+    const auto *work = m_station->page->bottomWgt()->findChild<QLabel *>("lblWork");
+    QVERIFY(work->isVisibleTo(m_station->page->bottomWgt()));
+    QCOMPARE(work->text(), shown);
+    for (const char *button : {"btnNext", "btnCancel", "btnPrevious"})
+        m_station->page->press(button);
+    QCOMPARE(m_station->log.titles(QStringLiteral("warning")), (QStringList{reason, reason, reason}));
+    QTRY_VERIFY(!m_wizard);
+    QCOMPARE(m_station->page->visited, (QStringList{"finish", "idle"}));
+    QCOMPARE(m_station->log.titles(QStringLiteral("info")).size(), 1);
+    QVERIFY(!work->isVisibleTo(m_station->page->bottomWgt()));
+}
+
+// A project switch abandons the step while its archive is being unpacked: the unpacked copy
+// never takes a project's place and its temporary folder goes.
+void TestProjectImexportWizard::abandonedImportPlacesNothing()
+{
+    const QStringList before = ziptools::tree(m_station->workspace.path());
+    open(true);
+    field<QRadioButton>("rbtnReplace")->setChecked(true);
+    m_wizard->choosePath(zip("cell.zip", {{"task0/main.mod", "new"}, {"tool.xml", "t"}}));
+    m_station->page->press("btnNext");
+    QVERIFY(m_wizard->isWorking());
+    m_station->page->changeState(QStringLiteral("idle"));
+    QTRY_VERIFY(!m_wizard);
+    QTRY_COMPARE(ziptools::tree(m_station->workspace.path()), before);
+    QCOMPARE(ziptools::read(m_station->path("RC1/cell/task0/main.mod")), QByteArray("old"));
+    QVERIFY(m_station->log.titles(QStringLiteral("info")).isEmpty());
 }
 
 QTEST_MAIN(TestProjectImexportWizard)

@@ -2,6 +2,7 @@
 // in each theme and in English and Chinese: every button and label shows its whole text.
 // Grabs are left in the working folder ("wizard_<step>_<theme>_<language>.png").
 
+#include "exchangefile.h"
 #include "wizardstation.h"
 #include "../wholetexts.h"
 
@@ -66,6 +67,9 @@ void TestWizardLook::stepsShowTheirWholeTexts()
     station.window->show();
     page->wgt()->show();
 
+    QTemporaryDir files;
+    const QString largeFile = files.filePath(QStringLiteral("io.xml"));
+    QVERIFY(exchangefile::writeIoFile(largeFile, 6000));
     using Open = std::function<plova::BaseWizard *()>;
     const QList<QPair<QString, Open>> steps{
         {"project", [page] {
@@ -78,6 +82,13 @@ void TestWizardLook::stepsShowTheirWholeTexts()
         {"records", [page] {
              return new plova::ImExportWizard(true, Station::node("var._list"), page,
                                               page->stepArea());
+         }},
+        // A large file being read: the step bar says so.
+        {"records_reading", [page, &largeFile] {
+             auto *wizard = new plova::ImExportWizard(true, Station::node("io._list"), page,
+                                                      page->stepArea());
+             wizard->choosePath(largeFile);
+             return wizard;
          }},
         {"project_archive", [page] {
              return new plova::ProjectImexportWizard(false, page, page->stepArea());
@@ -94,6 +105,12 @@ void TestWizardLook::stepsShowTheirWholeTexts()
         QCOMPARE(cutTexts(page->wgt(), step.first), QStringList());
         const QString file = QString("wizard_%1_%2_%3.png").arg(step.first, theme, language);
         QVERIFY(station.window->grab().save(file));
+        if (!wizard->isWorking())
+            continue;
+        QTRY_VERIFY_WITH_TIMEOUT(!wizard->isWorking(), 120000);
+        QCoreApplication::processEvents();
+        QVERIFY(station.window->grab().save(
+            QString("wizard_%1_done_%2_%3.png").arg(step.first, theme, language)));
     }
 }
 

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "frame/plovaglobal.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace plova {
+
+// Runs work on a thread of its own and hands its result to done on context's thread. The
+// work must touch no node and no widget: it reads and writes files and plain data only.
+// When context is gone by the time the work ends, the result is dropped; nothing waits for
+// the worker on the GUI thread.
+template <typename Result>
+void runOffGuiThread(QObject *context, std::function<Result()> work,
+                     std::function<void(Result &)> done)
+{
+    auto result = std::make_shared<Result>();
+    QThread *worker = QThread::create([result, work] { *result = work(); });
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    QObject::connect(worker, &QThread::finished, context, [result, done] { done(*result); });
+    worker->start();
+}
+
+// Work on the GUI thread (changes of nodes pages watch) cut into slices: step is called with
+// a time budget until it answers true, the event loop turning between calls; then done runs.
+// The first slice runs at once, so that a small job is over when start() returns (true). A
+// job deleted meanwhile stops where it is.
+class PLOVA_EXPORT SlicedWork : public QObject
+{
+public:
+    static constexpr int SliceMs = 10;
+
+    using Step = std::function<bool(int budgetMs)>;
+
+    explicit SlicedWork(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
+
+    // True when the whole job was done in its first slice (done has run then).
+    bool start(Step step, std::function<void()> done)
+    {
+        m_step = std::move(step);
+        m_done = std::move(done);
+        return runSlice();
+    }
+    bool isRunning() const { return bool(m_step); }
+
+private:
+    bool runSlice()
+    {
+        if (!m_step)
+            return false;
+        if (!m_step(SliceMs)) {
+            QTimer::singleShot(0, this, [this] { runSlice(); });
+            return false;
+        }
+        m_step = nullptr;
+        const std::function<void()> done = std::move(m_done);
+        m_done = nullptr;
+        if (done)
+            done();
+        return true;
+    }
+
+    Step m_step;
+    std::function<void()> m_done;
+};
+
+} // namespace plova

@@ -1,0 +1,120 @@
+#include "projectjobs.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace plova {
+
+ProjectJob::ProjectJob(const QString &reason, const QString &kind, QObject *parent)
+    : QObject(parent)
+    , m_reason(reason)
+    , m_kind(kind)
+{
+    ProjectJobs::instance()->add(this);
+}
+
+ProjectJob::~ProjectJob()
+{
+    end();
+}
+
+void ProjectJob::end()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    ProjectJobs::instance()->remove(this);
+}
+
+WorkerJob::WorkerJob(const QString &reason, const QString &kind, std::function<bool()> work,
+                     std::function<void(bool)> done, QObject *parent)
+    : ProjectJob(reason, kind, parent)
+    , m_answer(std::make_shared<bool>(false))
+    , m_done(std::move(done))
+{
+    const std::shared_ptr<bool> answer = m_answer;
+    m_worker = QThread::create([answer, work] { *answer = work(); });
+    // A job deleted meanwhile leaves the worker to end on its own: its answer is dropped.
+    connect(m_worker, &QThread::finished, m_worker, &QObject::deleteLater);
+    connect(m_worker, &QThread::finished, this, &WorkerJob::onWorkEnded);
+    m_worker->start();
+}
+
+WorkerJob::~WorkerJob() = default;
+
+void WorkerJob::finishNow()
+{
+    if (!isRunning())
+        return;
+    if (m_worker)
+        m_worker->wait();
+    onWorkEnded();
+}
+
+void WorkerJob::onWorkEnded()
+{
+    if (!isRunning())
+        return;
+    end();
+    if (m_done)
+        m_done(*m_answer);
+    deleteLater();
+}
+
+ProjectJobs::ProjectJobs(QObject *parent)
+    : QObject(parent)
+{
+}
+
+ProjectJobs *ProjectJobs::instance()
+{
+    // Owned by the application, so it outlives every page and goes with it.
+    static QPointer<ProjectJobs> jobs;
+    if (!jobs)
+        jobs = new ProjectJobs(QCoreApplication::instance());
+    return jobs;
+}
+
+QString ProjectJobs::busyReason(const QString &kind)
+{
+    for (const ProjectJob *job : qAsConst(instance()->m_jobs)) {
+        if (kind.isEmpty() || job->kind().isEmpty() || job->kind() == kind)
+            return job->reason();
+    }
+    return QString();
+}
+
+void ProjectJobs::finishAll()
+{
+    // A job finished here may start another (a save that was asked for again meanwhile):
+    // that one is finished too, as long as each round ends something.
+    for (;;) {
+        QList<QPointer<ProjectJob>> jobs;
+        for (ProjectJob *job : qAsConst(instance()->m_jobs))
+            jobs.append(job);
+        if (jobs.isEmpty())
+            return;
+        bool ended = false;
+        for (const QPointer<ProjectJob> &job : qAsConst(jobs)) {
+            if (job && job->isRunning())
+                job->finishNow();
+            ended = ended || !job || !job->isRunning();
+        }
+        if (!ended)
+            return;
+    }
+}
+
+void ProjectJobs::add(ProjectJob *job)
+{
+    m_jobs.append(job);
+}
+
+void ProjectJobs::remove(ProjectJob *job)
+{
+    m_jobs.removeOne(job);
+    if (m_jobs.isEmpty())
+        emit idle();
+}
+
+} // namespace plova
