@@ -91,7 +91,8 @@ private:
 
     QPointer<QWidget> m_wgt;
     bool m_empressionQueued = false;
-    QElapsedTimer m_listsChanged; // since the last change of a record list
+    QElapsedTimer m_listsChanged;      // since the last change of a record list
+    QElapsedTimer m_empressionWaiting; // since the first change the builder has not read
     QString m_program;
     QString m_file;
     ProgramMenu *m_programMenu = nullptr;

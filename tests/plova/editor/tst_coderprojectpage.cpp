@@ -111,8 +111,8 @@ private slots:
     void outputFollowsTheNotifications();
     void loop_data();
     void loop();
-    void offlineMoveCheckAndLoopSayNoController();
     void builderReadsTheRecordsOnceTheyAreQuiet();
+    void offlineMoveCheckAndLoopSayNoController();
 
 private:
     void setTasks(const QJsonArray &tasks);
