@@ -143,16 +143,23 @@ void ConverRotationAngle::moveToTarget()
         return;
     }
     // The segment is done: the next one starts where this one ended, and the time it ran
-    // over is taken from the next one.
-    const int overshoot = int(m_elapsed - head.duration);
+    // over is taken from the next ones. A late tick passes over targets whose time it has
+    // used up, but never the last: the arm rests where it was last reported, and that pose
+    // is drawn.
+    qint64 overshoot = m_elapsed - head.duration;
     m_elapsed = 0;
     m_from = m_to;
     m_queue.removeFirst();
+    while (m_queue.size() > 1 && m_queue.first().duration <= overshoot) {
+        overshoot -= m_queue.first().duration;
+        m_from = m_queue.first().joints;
+        m_queue.removeFirst();
+    }
     if (m_queue.isEmpty()) {
         m_timer->stop();
         return;
     }
-    m_queue.first().duration -= overshoot;
+    m_queue.first().duration = std::max<qint64>(1, m_queue.first().duration - overshoot);
     m_to = m_queue.first().joints;
 }
 

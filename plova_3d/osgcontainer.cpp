@@ -1,6 +1,7 @@
 #include "osgcontainer.h"
 
 #include "converrotationangle.h"
+#include "framepacer.h"
 #include "hudaxis.h"
 #include "partmodels.h"
 
@@ -342,7 +343,7 @@ void OsgContainer::changeJointAngle(QVariantList joints)
                              * osg::Matrixd::translate(m_offsets->at(i)));
     }
     m_pose = pose;
-    update();
+    FramePacer::request(this);
 }
 
 void OsgContainer::showObstacle(int kind)

@@ -12,6 +12,7 @@
 
 #include <core/doral.h>
 #include <mestra/controllermanager.h>
+#include <mestra/linechannel.h>
 #include <mestra/qrcpaths.h>
 #include <mestra/settingmanager.h>
 
@@ -27,6 +28,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -35,6 +37,7 @@ constexpr int kRounds = 5;
 constexpr int kRoundTrips = 2000; // per round
 constexpr int kNotifications = 20000;
 constexpr int kWatchers = 10;
+constexpr int kFloods = 5;
 
 QTextStream &out()
 {
@@ -224,9 +227,47 @@ private:
     QElapsedTimer m_clock;
     double m_last = 0;
     std::vector<double> m_late;
+
+public:
+    double worst() const
+    {
+        return m_late.empty() ? 0 : *std::max_element(m_late.begin(), m_late.end());
+    }
 };
 
-void notificationFlood(mestra::ControllerManager *manager, rcsim::Simulator *sim)
+// The floor of a busy loop: the event loop kept busy for ms with bare work in slices of
+// sliceMs (what a flood costs the loop at best, with the machine's own delays), the timer
+// beside it.
+void busyFloor(qint64 ms, qint64 sliceMs, TickLateness *ticker)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QObject context;
+    std::function<void()> slice;
+    volatile double sink = 0;
+    slice = [&] {
+        QElapsedTimer busy;
+        busy.start();
+        while (busy.elapsed() < sliceMs)
+            sink = sink + 1;
+        if (clock.elapsed() < ms)
+            QMetaObject::invokeMethod(&context, slice, Qt::QueuedConnection);
+    };
+    ticker->start();
+    QMetaObject::invokeMethod(&context, slice, Qt::QueuedConnection);
+    runUntil([&] { return clock.elapsed() >= ms; }, int(ms) + 60000);
+    ticker->stop();
+}
+
+struct FloodRun {
+    qint64 elapsedMs = 0;
+    int absorbed = 0;
+    double worstLate = 0;
+    double idleWorst = 0;
+    double busyWorst = 0;
+};
+
+FloodRun notificationFlood(mestra::ControllerManager *manager, rcsim::Simulator *sim)
 {
     doral::ModuleObject *joint = doral::m(QStringLiteral("mestra.r.joint"));
     QObject watchers;
@@ -259,20 +300,52 @@ void notificationFlood(mestra::ControllerManager *manager, rcsim::Simulator *sim
         }
     });
     const bool all = runUntil([&] { return absorbed >= kNotifications; }, 120000);
-    const qint64 elapsed = clock.elapsed();
+    FloodRun run;
+    run.elapsedMs = clock.elapsed();
+    run.absorbed = absorbed;
     ticker.stop();
-    // The floor: the same timer for as long with nothing else to do.
+    run.worstLate = ticker.worst();
+    const qint64 span = std::min<qint64>(run.elapsedMs, 5000);
+    // The floors: the same timer for as long with nothing else to do, and beside a loop
+    // busy in slices as long as the channel's.
     TickLateness idle;
     idle.start();
-    runUntil([&] { return false; }, int(std::min<qint64>(elapsed, 5000)));
+    runUntil([&] { return false; }, int(span));
     idle.stop();
-    out() << "joint notifications into \"mestra.r\" with " << kWatchers << " watchers: "
-          << absorbed << " of " << kNotifications << (all ? "" : " (gave up)") << " in "
-          << elapsed << " ms\n"
-          << "  " << (elapsed > 0 ? qint64(absorbed) * 1000 / elapsed : 0)
-          << " per second; a 10 ms timer meanwhile late by " << ticker.describe()
-          << "; idle (floor) late by " << idle.describe() << '\n';
+    run.idleWorst = idle.worst();
+    TickLateness busy;
+    busyFloor(span, mestra::LineChannel::kSliceMs, &busy);
+    run.busyWorst = busy.worst();
+    out() << "  " << absorbed << " of " << kNotifications << (all ? "" : " (gave up)") << " in "
+          << run.elapsedMs << " ms ("
+          << (run.elapsedMs > 0 ? qint64(absorbed) * 1000 / run.elapsedMs : 0)
+          << " per second); 10 ms timer late by " << ticker.describe() << "; floors: idle "
+          << idle.describe() << ", busy loop " << busy.describe() << '\n';
     Q_UNUSED(sum)
+    return run;
+}
+
+void notificationFloods(mestra::ControllerManager *manager, rcsim::Simulator *sim)
+{
+    out() << "joint notifications into \"mestra.r\" with " << kWatchers << " watchers, "
+          << kFloods << " floods of " << kNotifications
+          << "; the floors: the same timer idle, and beside a loop busy in "
+          << mestra::LineChannel::kSliceMs << " ms slices for as long:\n";
+    std::vector<double> worst, idle, busy, rate;
+    for (int i = 0; i < kFloods; ++i) {
+        const FloodRun run = notificationFlood(manager, sim);
+        worst.push_back(run.worstLate);
+        idle.push_back(run.idleWorst);
+        busy.push_back(run.busyWorst);
+        rate.push_back(run.elapsedMs > 0 ? run.absorbed * 1000.0 / run.elapsedMs : 0);
+    }
+    out() << "  worst lateness over the floods: min " << *std::min_element(worst.begin(), worst.end())
+          << " ms, median " << medianOf(worst) << " ms; floors' worst: idle min "
+          << *std::min_element(idle.begin(), idle.end()) << " median " << medianOf(idle)
+          << " ms, busy loop min " << *std::min_element(busy.begin(), busy.end()) << " median "
+          << medianOf(busy) << " ms; ratio to the busy floor (medians) "
+          << (medianOf(busy) > 0 ? medianOf(worst) / medianOf(busy) : 0.0)
+          << "; notifications per second median " << qint64(medianOf(rate)) << '\n';
 }
 
 // Microseconds per message to absorb count monitor notifications that carry only "elb":
@@ -389,7 +462,7 @@ int main(int argc, char **argv)
         return 1;
     }
     roundTrips(manager, &anchor);
-    notificationFlood(manager, sim);
+    notificationFloods(manager, sim);
     monitorAfterALongList(manager, sim);
     out().flush();
     manager->disconnectFromRC();

@@ -6,6 +6,7 @@
 // multisampling the views choose, 2x and 4x, and three at 1280 x 800; "--no-models" runs in
 // a folder without model files. Run it from the run folder (build/run) under a display.
 
+#include "framepacer.h"
 #include "osgcontainer.h"
 
 #include <QApplication>
@@ -36,11 +37,13 @@ public:
             }
         });
     }
+    // As the station asks for the frames of views that move together: one window per turn
+    // of the event loop.
     void request(QOpenGLWidget *view)
     {
         if (!m_requested.isValid())
             m_requested.start();
-        view->update();
+        plova_3d::FramePacer::request(view);
     }
     std::vector<double> swapMs;
 

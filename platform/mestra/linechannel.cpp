@@ -6,13 +6,17 @@
 #include <QPointer>
 #include <QTcpSocket>
 
+#include <utility>
+
 namespace mestra {
 
 namespace {
 constexpr qint64 kReadChunk = 64 * 1024;
-// A flood of messages is handed out in slices, so that the event loop (painting, timers,
-// input) still gets its turns.
-constexpr qint64 kDeliverySliceMs = 4;
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 }
 
 LineChannel::LineChannel(QTcpSocket *socket, QObject *parent)
@@ -32,7 +36,9 @@ LineChannel::LineChannel(QTcpSocket *socket, QObject *parent)
         lowDelay();
     else
         connect(m_socket, &QTcpSocket::connected, this, lowDelay);
-    connect(m_socket, &QTcpSocket::readyRead, this, &LineChannel::readAvailable);
+    // Not readyRead: the socket does not emit that again while a handler of it runs a nested
+    // event loop, and the lines arriving meanwhile would wait for the loop's end.
+    connect(m_socket, &QIODevice::channelReadyRead, this, &LineChannel::onReadyRead);
     connect(m_socket, &QTcpSocket::disconnected, this, &LineChannel::onSocketGone);
     connect(m_socket, &QTcpSocket::errorOccurred, this, [this] {
         if (m_socket->state() == QAbstractSocket::UnconnectedState)
@@ -73,8 +79,9 @@ void LineChannel::closeAfterSending()
 void LineChannel::abort()
 {
     m_closing = true;
-    m_inbox.clear();
-    m_inboxBytes = 0;
+    m_read.clear();
+    m_readPos = 0;
+    m_line.clear();
     m_socket->abort();
     emitClosed();
 }
@@ -97,61 +104,90 @@ void LineChannel::setMaxLineLength(int bytes)
     m_maxLineLength = bytes;
 }
 
-void LineChannel::readAvailable()
+void LineChannel::onReadyRead()
 {
-    QElapsedTimer slice;
-    slice.start();
-    bool read = false;
-    while (!m_closed && m_socket->bytesAvailable() > 0) {
-        if (!hasRoom()) {
-            // Delivery resumes reading once it has made room.
-            m_readPaused = true;
-            break;
-        }
-        if (slice.elapsed() >= kDeliverySliceMs) {
-            // The rest on a later turn; no new readyRead would come for bytes already here.
-            QMetaObject::invokeMethod(this, &LineChannel::readAvailable, Qt::QueuedConnection);
-            break;
-        }
-        const QByteArray chunk = m_socket->read(kReadChunk);
-        read = read || !chunk.isEmpty();
-        int start = 0;
-        for (;;) {
-            const int end = chunk.indexOf('\n', start);
-            if (end < 0) {
-                append(chunk.constData() + start, chunk.size() - start);
-                break;
-            }
-            append(chunk.constData() + start, end - start);
-            start = end + 1;
-            finishLine();
-        }
-    }
     QPointer<LineChannel> alive(this);
-    if (read)
-        emit bytesRead();
-    if (alive)
-        scheduleDelivery();
+    emit bytesRead();
+    if (!alive)
+        return;
+    // Caught up, the lines go out at once: an answer is awaited, and a turn of the loop in
+    // between costs it a wake-up. Behind, the pump already queued takes them in its turn.
+    if (!m_pumpQueued)
+        pump();
 }
 
 bool LineChannel::isBacklogged() const
 {
-    return m_readPaused || m_socket->bytesAvailable() > 0;
+    return m_readPos < m_read.size() || m_socket->bytesAvailable() > 0;
 }
 
-bool LineChannel::hasRoom() const
+void LineChannel::schedulePump()
 {
-    return m_inbox.size() < kMaxInboxMessages && m_inboxBytes < kMaxInboxBytes;
-}
-
-void LineChannel::resumeReading()
-{
-    // Half empty first, so that a full inbox is not refilled one message at a time.
-    if (!m_readPaused || m_inbox.size() > kMaxInboxMessages / 2
-        || m_inboxBytes > kMaxInboxBytes / 2)
+    if (m_pumpQueued || m_closed)
         return;
-    m_readPaused = false;
-    QMetaObject::invokeMethod(this, &LineChannel::readAvailable, Qt::QueuedConnection);
+    m_pumpQueued = true;
+    QMetaObject::invokeMethod(this, &LineChannel::pump, Qt::QueuedConnection);
+}
+
+// Line by line while the slice lasts, the rest on a later turn: a 64 KiB read holds hundreds
+// of lines, and a timer due meanwhile must not wait for all of them.
+void LineChannel::pump()
+{
+    m_pumpQueued = false;
+    QPointer<LineChannel> alive(this);
+    QElapsedTimer slice;
+    slice.start();
+    while (alive && !m_closed && handOutNextLine()) {
+        if (alive && slice.elapsed() >= kSliceMs) {
+            schedulePump();
+            return;
+        }
+    }
+    if (alive && m_socketGone && !isBacklogged())
+        emitClosed();
+}
+
+// Splits off the next line and hands it out; with no whole line in what was read, reads
+// more. False when the socket has nothing more.
+bool LineChannel::handOutNextLine()
+{
+    if (m_readPos >= m_read.size()) {
+        // No more than the socket holds: a read allocates what it asks for.
+        const qint64 available = qMin(kReadChunk, m_socket->bytesAvailable());
+        m_read = available > 0 ? m_socket->read(available) : QByteArray();
+        m_readPos = 0;
+        if (m_read.isEmpty())
+            return false;
+    }
+    const int start = m_readPos;
+    const int end = m_read.indexOf('\n', start);
+    if (end < 0) {
+        append(m_read.constData() + start, m_read.size() - start);
+        m_readPos = m_read.size();
+        return true;
+    }
+    m_readPos = end + 1;
+    if (m_skipping) {
+        m_skipping = false;
+        return true;
+    }
+    if (!m_line.isEmpty()) {
+        append(m_read.constData() + start, end - start);
+        if (m_skipping) {
+            m_skipping = false;
+            return true;
+        }
+        const QByteArray line = std::exchange(m_line, QByteArray());
+        handOut(line);
+        return true;
+    }
+    if (end - start > m_maxLineLength) {
+        emit rejected(QStringLiteral("line longer than %1 bytes dropped").arg(m_maxLineLength));
+        return true;
+    }
+    // A line within one read is parsed where it lies, without a copy.
+    handOut(QByteArray::fromRawData(m_read.constData() + start, end - start));
+    return true;
 }
 
 void LineChannel::append(const char *data, int size)
@@ -168,18 +204,19 @@ void LineChannel::append(const char *data, int size)
     m_line.append(data, size);
 }
 
-void LineChannel::finishLine()
+void LineChannel::handOut(const QByteArray &text)
 {
-    if (m_skipping) {
-        m_skipping = false;
-        return;
-    }
-    const QByteArray line = m_line.trimmed();
-    m_line.clear();
-    if (line.isEmpty())
+    const char *begin = text.constData();
+    const char *end = begin + text.size();
+    while (begin < end && isSpace(*begin))
+        ++begin;
+    while (end > begin && isSpace(end[-1]))
+        --end;
+    if (begin == end)
         return;
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+    const QJsonDocument document =
+        QJsonDocument::fromJson(QByteArray::fromRawData(begin, int(end - begin)), &error);
     if (!document.isObject()) {
         const QString why = error.error == QJsonParseError::NoError
                                 ? QStringLiteral("not a JSON object")
@@ -187,39 +224,10 @@ void LineChannel::finishLine()
         emit rejected(QStringLiteral("malformed line dropped: %1").arg(why));
         return;
     }
-    m_inbox.enqueue({document.object(), line.size()});
-    m_inboxBytes += line.size();
-}
-
-void LineChannel::scheduleDelivery()
-{
-    if (m_deliveryQueued || (m_inbox.isEmpty() && !m_socketGone))
-        return;
-    m_deliveryQueued = true;
-    QMetaObject::invokeMethod(this, &LineChannel::deliver, Qt::QueuedConnection);
-}
-
-// A handler may run a nested event loop; the delivery queued before each message lets that
-// loop hand out the messages behind it.
-void LineChannel::deliver()
-{
-    m_deliveryQueued = false;
-    QPointer<LineChannel> alive(this);
-    QElapsedTimer slice;
-    slice.start();
-    while (alive && !m_closed && !m_inbox.isEmpty()) {
-        const Received next = m_inbox.dequeue();
-        m_inboxBytes -= next.bytes;
-        const QJsonObject &message = next.message;
-        resumeReading();
-        scheduleDelivery();
-        emit received(message);
-        if (slice.elapsed() >= kDeliverySliceMs)
-            return; // the rest in the delivery already queued
-    }
-    if (alive && m_socketGone && m_inbox.isEmpty() && !m_readPaused
-        && m_socket->bytesAvailable() == 0)
-        emitClosed();
+    // A handler may run a nested event loop: the pump queued first hands out the lines
+    // behind this one meanwhile.
+    schedulePump();
+    emit received(document.object());
 }
 
 void LineChannel::onSocketGone()
@@ -227,10 +235,13 @@ void LineChannel::onSocketGone()
     if (m_socketGone)
         return;
     m_socketGone = true;
-    // Lines that arrived with the close are still delivered first.
-    if (m_socket->bytesAvailable() > 0)
-        readAvailable();
-    scheduleDelivery();
+    // Lines that arrived with the close are still handed out first: taken from the socket
+    // now, while it still holds them.
+    if (m_socket->bytesAvailable() > 0) {
+        m_read = m_read.mid(m_readPos) + m_socket->readAll();
+        m_readPos = 0;
+    }
+    schedulePump();
 }
 
 void LineChannel::emitClosed()

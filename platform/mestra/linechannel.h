@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QObject>
-#include <QQueue>
 
 class QTcpSocket;
 
@@ -18,25 +17,26 @@ namespace mestra {
 // line may not grow beyond maxLineLength bytes (the rest of such a line is skipped up to its
 // end), so a peer cannot exhaust memory.
 //
-// Nor can a peer that sends faster than the handlers take: reading stops while the inbox
-// holds kMaxInboxMessages messages (or kMaxInboxBytes of lines) and goes on once delivery
-// has taken half of them, and the socket buffers at most kReadBufferBytes meanwhile, so
-// TCP holds the sender back. bytesRead() tells at the moment of reading that the peer sent
-// something, however long the inbox makes it wait.
+// Nor can a peer that sends faster than the handlers take: a line is read only when the one
+// before it has been handed out, and the socket buffers at most kReadBufferBytes meanwhile,
+// so TCP holds the sender back. bytesRead() tells at the moment the socket reads that the
+// peer sent something, however long the lines before wait.
 //
-// Messages are handed out from the event loop, not from inside the socket's readyRead: a
-// handler of received() may run a nested event loop (a blocking request, a modal box) and
-// the messages that arrive meanwhile are still delivered, in order. closed() comes after
-// every message received before the connection ended.
+// A handler of received() may run a nested event loop (a blocking request, a modal box):
+// the messages that arrive meanwhile are still delivered, in order. Lines that arrive while
+// the channel is caught up are handed out as they are read; a flood is split and handed out
+// in slices of a few milliseconds, line by line, from the event loop, so that timers,
+// painting and input get their turns in between. closed() comes after every message
+// received before the connection ended.
 class MESTRA_CORE_EXPORT LineChannel : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr int kDefaultMaxLineLength = 16 * 1024 * 1024;
-    static constexpr int kMaxInboxMessages = 2000;
-    static constexpr qint64 kMaxInboxBytes = 32 * 1024 * 1024;
     static constexpr qint64 kReadBufferBytes = 1024 * 1024;
+    // How long one turn of the event loop may spend splitting and handing out lines.
+    static constexpr qint64 kSliceMs = 4;
 
     // Takes ownership of the socket, which may still be connecting.
     explicit LineChannel(QTcpSocket *socket, QObject *parent = nullptr);
@@ -52,10 +52,8 @@ public:
     bool isClosing() const;
     QString peerAddress() const;
     void setMaxLineLength(int bytes);
-    // Messages read and not yet handed out.
-    int inboxSize() const { return m_inbox.size(); }
-    // The peer has sent more than this side has read: reading waits for room in the inbox,
-    // or bytes wait in the socket.
+    // The peer has sent more than this side has handed out: lines wait to be split, or
+    // bytes wait in the socket.
     bool isBacklogged() const;
 
 signals:
@@ -68,32 +66,27 @@ signals:
 
 private:
     void write(const QByteArray &bytes);
-    void readAvailable();
+    void onReadyRead();
+    void schedulePump();
+    void pump();
+    bool handOutNextLine();
     void append(const char *data, int size);
-    void finishLine();
-    bool hasRoom() const;
-    void resumeReading();
-    void scheduleDelivery();
-    void deliver();
+    void handOut(const QByteArray &text);
     void onSocketGone();
     void emitClosed();
 
     QTcpSocket *m_socket;
+    // Bytes taken from the socket, split up to m_readPos.
+    QByteArray m_read;
+    int m_readPos = 0;
+    // The start of a line that continues beyond m_read.
     QByteArray m_line;
-    struct Received {
-        QJsonObject message;
-        qint64 bytes;
-    };
-    QQueue<Received> m_inbox;
-    qint64 m_inboxBytes = 0;
     int m_maxLineLength = kDefaultMaxLineLength;
     bool m_skipping = false;
     bool m_closing = false;
     bool m_closed = false;
     bool m_socketGone = false;
-    bool m_deliveryQueued = false;
-    // Reading waits for room in the inbox.
-    bool m_readPaused = false;
+    bool m_pumpQueued = false;
 };
 
 } // namespace mestra

@@ -5,8 +5,12 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QSet>
 #include <QSettings>
+
+#include <sys/stat.h>
+#include <time.h>
 
 namespace mestra {
 
@@ -116,16 +120,124 @@ QString storedText(const QSettings &settings, const QString &key, bool *handWrit
     return value.toString();
 }
 
-QVariant readRaw(const QString &key)
+// The settings file as a stat sees it: another file, or the same one written, looks
+// different.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified = {};
+    timespec changed = {};
+
+    bool operator==(const FileStamp &other) const
+    {
+        const auto same = [](const timespec &a, const timespec &b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
+        return exists == other.exists && device == other.device && inode == other.inode
+               && size == other.size && same(modified, other.modified)
+               && same(changed, other.changed);
+    }
+};
+
+FileStamp stampOf(const QByteArray &path)
 {
-    const auto run = runSettings().constFind(key);
-    if (run != runSettings().constEnd())
-        return run.value();
+    FileStamp stamp;
+    struct stat info;
+    if (::stat(path.constData(), &info) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    stamp.size = info.st_size;
+    stamp.modified = info.st_mtim;
+    stamp.changed = info.st_ctim;
+    return stamp;
+}
+
+// File times advance in steps of a clock tick (milliseconds): a file written again within
+// the same tick, at the same size and in place, would show the same stamp. Values of a file
+// changed that recently are not kept.
+bool settledFor(const FileStamp &stamp)
+{
+    if (!stamp.exists)
+        return true;
+    timespec now;
+    if (::clock_gettime(CLOCK_REALTIME, &now) != 0)
+        return false;
+    const qint64 ageMs = qint64(now.tv_sec - stamp.changed.tv_sec) * 1000
+                         + (now.tv_nsec - stamp.changed.tv_nsec) / 1000000;
+    return ageMs >= 100;
+}
+
+// Values as read from the file, while the file stays as it was then: a setting read for
+// every controller request costs a stat, not a parse of the file. Any write to the file,
+// through set() or by anyone else, makes the next read go to the file again.
+struct ReadCache {
+    QMutex mutex;
+    QString path;
+    QByteArray encodedPath;
+    FileStamp stamp;
+    // An invalid value: the key is absent.
+    QHash<QString, QVariant> values;
+};
+
+ReadCache &readCache()
+{
+    static ReadCache cache;
+    return cache;
+}
+
+void forgetReads()
+{
+    ReadCache &cache = readCache();
+    const QMutexLocker lock(&cache.mutex);
+    cache.values.clear();
+    cache.stamp = FileStamp();
+}
+
+QVariant readFromFile(const QString &key)
+{
     QSettings settings(settingsFile(), QSettings::IniFormat);
     settings.beginGroup(SettingManager::group());
     if (!settings.contains(key))
         return QVariant();
     return storedText(settings, key);
+}
+
+QVariant readRaw(const QString &key)
+{
+    const auto run = runSettings().constFind(key);
+    if (run != runSettings().constEnd())
+        return run.value();
+    ReadCache &cache = readCache();
+    const QString path = settingsFile();
+    FileStamp stamp;
+    {
+        const QMutexLocker lock(&cache.mutex);
+        if (cache.path != path) {
+            cache.path = path;
+            cache.encodedPath = QFile::encodeName(path);
+            cache.values.clear();
+        }
+        stamp = stampOf(cache.encodedPath);
+        if (stamp == cache.stamp) {
+            const auto kept = cache.values.constFind(key);
+            if (kept != cache.values.constEnd())
+                return kept.value();
+        } else {
+            cache.values.clear();
+            cache.stamp = stamp;
+        }
+    }
+    const QVariant value = readFromFile(key);
+    if (settledFor(stamp)) {
+        const QMutexLocker lock(&cache.mutex);
+        if (cache.path == path && cache.stamp == stamp)
+            cache.values.insert(key, value);
+    }
+    return value;
 }
 
 // The value of a stored text: an object or array when it is JSON, else the text itself
@@ -255,6 +367,7 @@ bool SettingManager::set(const QString &key, const QJsonValue &value)
         settings.remove(key);
     settings.endGroup();
     settings.sync();
+    forgetReads();
     return settings.status() == QSettings::NoError;
 }
 

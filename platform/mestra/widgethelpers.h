@@ -11,8 +11,11 @@ class QWidget;
 
 namespace mestra {
 
-// Sets sheet on widget and every widget below it, except the widgets in skip and
-// everything below them.
+// Gives widget and every widget below it the look of sheet, as if it were set on each of them,
+// except the widgets in skip and everything below them, which keep their own sheets. Set on
+// widget alone, the sheet reaches the widgets below through the cascade; their own sheets are
+// taken away as if sheet had replaced them. Windows below widget (menus, pop-ups) take it on
+// each of their widgets.
 MESTRA_EXPORT void setRecursiveWidgetStyleSheet(QWidget *widget, const QString &sheet,
                                                 const QList<QWidget *> &skip = {});
 // Removes the child widgets of widget (they are deleted once control returns to the event

@@ -115,12 +115,23 @@ void TestConverRotationAngle::script_data()
             << "start=0 on @0 j=100 @100 t @101 t off @200 on @250 t" << "100";
     // Ten targets wait behind the running one; the twelfth report finds eleven queued and
     // keeps only the newest of them: the running segment still ends at its own target, in
-    // the time of the kept one. The late targets have no time left and are passed over, but
-    // the newest is where the next motion starts.
+    // the time of the kept one. The kept target has no time left and the new one is the
+    // last: it is drawn on the next tick, where the arm rests, and the next motion starts
+    // from it.
     QTest::newRow("a backlog past ten is cut back to the newest and the new one")
             << "start=0 on @0 j=1 @1 j=2 @2 j=3 @3 j=4 @4 j=5 @5 j=6 @6 j=7 @7 j=8 @8 j=9 "
                "@9 j=10 @10 j=11 @11 j=12 @12 t @13 t @14 t @15 t @200 j=20 @250 t"
-            << "1;16";
+            << "1;12;16";
+    // A tick 60 ms late reaches the first target; the second had 20 ms, used up by then.
+    QTest::newRow("the last target is drawn however late the ticks")
+            << "start=0 on @0 j=100 @20 j=120 @160 t @161 t @180 t @181 t @200 t"
+            << "100;120";
+    QTest::newRow("targets a late tick used up are passed over, not the last")
+            << "start=0 on @0 j=100 @20 j=120 @40 j=140 @160 t @161 t @180 t @181 t @200 t"
+            << "100;140";
+    QTest::newRow("a late tick within the next target's time interpolates it")
+            << "start=0 on @0 j=100 @40 j=140 @110 t @111 t @125 t @160 t @161 t"
+            << "100;120;140";
 }
 
 void TestConverRotationAngle::script()

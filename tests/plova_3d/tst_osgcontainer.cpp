@@ -16,6 +16,7 @@
 #include <osgViewer/GraphicsWindow>
 
 #include <QDir>
+#include <QHBoxLayout>
 #include <QFile>
 #include <QProcess>
 #include <QStackedWidget>
@@ -160,6 +161,8 @@ private slots:
     void picture();
     void hiddenPageDrawsNothing();
     void samePoseAsksForNoFrame();
+    void movingViewsDrawOneWindowPerTurn_data();
+    void movingViewsDrawOneWindowPerTurn();
     void mouseTurnsOrShifts_data();
     void mouseTurnsOrShifts();
     void wheel_data();
@@ -382,6 +385,80 @@ void TestOsgContainer::samePoseAsksForNoFrame()
     view->changeJointAngle({0, 10, 0, 0, 0, 0, 1});
     QCoreApplication::processEvents();
     QCOMPARE(requests.count, 1);
+}
+
+void TestOsgContainer::movingViewsDrawOneWindowPerTurn_data()
+{
+    QTest::addColumn<bool>("oneWindow");
+    // Turn by turn of the event loop, how many frames each window was asked for.
+    QTest::addColumn<QString>("turns");
+    QTest::newRow("three windows") << false << "1,0,0 1,1,0 1,1,1 1,1,1";
+    QTest::newRow("three views in one window") << true << "1 1 1 1";
+}
+
+// Views that move at the same joint tick are drawn one window per turn of the event loop, so
+// that timers and input run between two windows' frames; views sharing a window are drawn
+// with its one frame.
+void TestOsgContainer::movingViewsDrawOneWindowPerTurn()
+{
+    QFETCH(bool, oneWindow);
+    QFETCH(QString, turns);
+    QWidget shared;
+    auto *row = new QHBoxLayout(&shared);
+    std::vector<std::unique_ptr<OsgContainer>> alone;
+    QList<OsgContainer *> views;
+    std::vector<std::unique_ptr<EventCounter>> timers;
+    for (int i = 0; i < 3; ++i) {
+        auto *view = new OsgContainer(QStringLiteral("test3d.joint"), oneWindow ? &shared : nullptr);
+        timers.push_back(std::make_unique<EventCounter>(view, QEvent::Timer));
+        if (oneWindow) {
+            row->addWidget(view);
+        } else {
+            alone.emplace_back(view);
+            view->resize(ViewSize / 2);
+            view->move(40 * i, 40 * i);
+            view->show();
+        }
+        views << view;
+    }
+    if (oneWindow) {
+        shared.resize(ViewSize);
+        shared.show();
+    }
+    for (OsgContainer *view : views) {
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+        QTRY_VERIFY(frameNumber(*view) > 0);
+    }
+    // The two redraws after showing come from a timer: wait until all have been asked for.
+    for (const auto &counter : timers)
+        QTRY_COMPARE(counter->count, 2);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    std::vector<std::unique_ptr<EventCounter>> requests;
+    QList<QWidget *> windows;
+    for (OsgContainer *view : views) {
+        if (!windows.contains(view->window())) {
+            windows << view->window();
+            requests.push_back(std::make_unique<EventCounter>(view->window(), QEvent::UpdateRequest));
+        }
+    }
+    for (OsgContainer *view : views)
+        view->changeJointAngle({0, 20, 0, 0, 0, 0, 0});
+    QStringList seen;
+    for (int turn = 0; turn < 4; ++turn) {
+        QCoreApplication::processEvents();
+        QStringList counts;
+        for (const auto &counter : requests)
+            counts << QString::number(counter->count);
+        seen << counts.join(QLatin1Char(','));
+    }
+    QCOMPARE(seen.join(QLatin1Char(' ')), turns);
+    // Every view drew the pose.
+    for (OsgContainer *view : views)
+        QTRY_VERIFY(sameMatrix(link(*view, 2)->getMatrix(),
+                               osg::Matrixd::rotate(osg::DegreesToRadians(20.0), osg::Y_AXIS)
+                                   * osg::Matrixd::translate(0, 0, 342.6061)));
 }
 
 void TestOsgContainer::hiddenPageDrawsNothing()

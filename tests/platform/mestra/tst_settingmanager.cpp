@@ -1,12 +1,16 @@
 #include <mestra/settingmanager.h>
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstdio>
 
 using mestra::SettingManager;
 
@@ -24,6 +28,8 @@ private slots:
     void defaultFileIsConfigIniInTheWorkingFolder();
     void handWrittenValuesSurviveWrites_data();
     void handWrittenValuesSurviveWrites();
+    void fileWrittenMeanwhileIsReadAgain_data();
+    void fileWrittenMeanwhileIsReadAgain();
 
 private:
     QTemporaryDir m_dir;
@@ -186,6 +192,65 @@ void TestSettingManager::handWrittenValuesSurviveWrites()
     QVERIFY(SettingManager::set(QStringLiteral("workspace"), QStringLiteral("./ws")));
     QCOMPARE(SettingManager::get(QStringLiteral("server")), value);
     QCOMPARE(SettingManager::getStr(QStringLiteral("language")), QStringLiteral("cn"));
+}
+
+void TestSettingManager::fileWrittenMeanwhileIsReadAgain_data()
+{
+    QTest::addColumn<QString>("change");
+    // Read first only once the file is older than any file clock step, so that the value
+    // read is one that may be kept.
+    QTest::addColumn<bool>("settled");
+    QTest::addColumn<int>("expected");
+    // In place at once is left out: within one step of the file clock QSettings itself
+    // cannot tell the file changed.
+    QTest::addRow("rewritten in place at the same size") << "inPlace" << true << 26;
+    for (const bool settled : {true, false}) {
+        const char *when = settled ? "" : ", at once";
+        QTest::addRow("replaced by another file%s", when) << "replaced" << settled << 27;
+        QTest::addRow("removed%s", when) << "removed" << settled << -1;
+        QTest::addRow("written by the station%s", when) << "set" << settled << 28;
+    }
+}
+
+// However often a value was read, the next read after the file changed gives the file's value.
+void TestSettingManager::fileWrittenMeanwhileIsReadAgain()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, settled);
+    QFETCH(int, expected);
+    const QString path = SettingManager::file();
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+               && file.write(bytes) == bytes.size();
+    };
+    QVERIFY(write(path, "[common]\ninterval=25\nlanguage=en\n"));
+    if (settled) {
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QFileInfo(path).metadataChangeTime().msecsTo(QDateTime::currentDateTime()) > 300,
+            10000);
+    }
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(SettingManager::getInt(QStringLiteral("interval"), -1), 25);
+
+    if (change == QLatin1String("inPlace")) {
+        QVERIFY(write(path, "[common]\ninterval=26\nlanguage=en\n"));
+    } else if (change == QLatin1String("replaced")) {
+        const QString other = m_dir.filePath(QStringLiteral("other.ini"));
+        QVERIFY(write(other, "[common]\ninterval=27\n"));
+        QVERIFY(std::rename(QFile::encodeName(other).constData(),
+                            QFile::encodeName(path).constData())
+                == 0);
+    } else if (change == QLatin1String("removed")) {
+        QVERIFY(QFile::remove(path));
+    } else {
+        QVERIFY(SettingManager::set(QStringLiteral("interval"), 28));
+    }
+    QCOMPARE(SettingManager::getInt(QStringLiteral("interval"), -1), expected);
+    QCOMPARE(SettingManager::getStr(QStringLiteral("language"), QStringLiteral("none")),
+             QLatin1String(change == QLatin1String("inPlace") || change == QLatin1String("set")
+                               ? "en"
+                               : "none"));
 }
 
 QTEST_GUILESS_MAIN(TestSettingManager)
