@@ -1,9 +1,17 @@
 // The variable list at 1 000 and 10 000 variables (every 20th an array of 50 elements), shown
-// offscreen: loading "var.xml" into the page (read and rows), the deferred row fitting and
-// choosers, a narrowing and a widening name keystroke, a chooser change on the last row,
-// removal of row 0, and a type change in the step for a new variable with "int0".."int<n-1>"
-// taken. Prints the times; asserts nothing. Goals at 10 000: load under 2 s, a keystroke,
-// the type change and the removal under 100 ms, a chooser change under 2 ms at any size.
+// offscreen: loading "var.xml" into the page (read and rows), until every row in view is
+// fitted and has its chooser, a narrowing and a widening name keystroke, chooser changes on
+// the last row, removal of row 0, and a type change in the step for a new variable with
+// "int0".."int<n-1>" taken. Prints the minimum and median of each over the repeats (and the
+// slowest chooser change); asserts nothing.
+//
+// Floors from the same run: for the load, reading the same "var.xml" into a node that no page
+// watches (what the rows add is the difference); for a chooser change at 10 000 variables, the
+// same change at 1 000 (it should not grow with the rows). Goals at 10 000: the load with the
+// rows in view fitted and their choosers under 1 s, a keystroke, the type change and the
+// removal under 100 ms, a chooser change under 2 ms.
+//
+//   bench_varpage [--repeats R] [--counts 1000,10000]
 
 #include "benchworkspace.h"
 
@@ -18,6 +26,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -25,10 +34,15 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 namespace {
 
 constexpr int ArrayEvery = 20;
 constexpr int ArraySize = 50;
+constexpr int ChooserChanges = 50;
 
 QTextStream &out()
 {
@@ -77,12 +91,83 @@ double timed(Action action)
     return msSince(timer);
 }
 
+// Samples of each figure over the repeats, printed in the order first measured.
+class Figures
+{
+public:
+    void add(const QString &what, double ms)
+    {
+        if (!m_samples.count(what))
+            m_order.push_back(what);
+        m_samples[what].push_back(ms);
+    }
+    double median(const QString &what) const
+    {
+        std::vector<double> samples = m_samples.at(what);
+        std::sort(samples.begin(), samples.end());
+        return samples[samples.size() / 2];
+    }
+    void print(const std::map<QString, QString> &floors) const
+    {
+        for (const QString &what : m_order) {
+            const std::vector<double> &samples = m_samples.at(what);
+            const auto [least, most] = std::minmax_element(samples.begin(), samples.end());
+            out() << QStringLiteral("%1: min %2 ms, median %3 ms, max %4 ms")
+                         .arg(what, -62)
+                         .arg(ms(*least), ms(median(what)), ms(*most));
+            const auto floor = floors.find(what);
+            if (floor != floors.end() && m_samples.count(floor->second)) {
+                out() << QStringLiteral("; floor (%1) median %2 ms, ratio %3")
+                             .arg(floor->second.trimmed(), ms(median(floor->second)))
+                             .arg(median(what) / median(floor->second), 0, 'f', 2);
+            }
+            out() << Qt::endl;
+        }
+    }
+
+private:
+    std::map<QString, std::vector<double>> m_samples;
+    std::vector<QString> m_order;
+};
+
+// Every row in view has been fitted and has its chooser.
+bool rowsInViewSettled(plova::VarGuidePage *page)
+{
+    QTableWidget *table = page->table();
+    const int first = table->rowAt(0);
+    int last = table->rowAt(table->viewport()->height() - 1);
+    if (last < 0)
+        last = table->rowCount() - 1;
+    if (first < 0)
+        return table->rowCount() == 0;
+    for (int row = first; row <= last; ++row) {
+        if (!table->isRowHidden(row)
+            && !table->cellWidget(row, plova::VarGuidePage::DimensionColumn))
+            return false;
+    }
+    return true;
+}
+
+QList<int> option(const QStringList &arguments, const QString &name, const QList<int> &fallback)
+{
+    const int at = arguments.indexOf(name);
+    if (at < 0 || at + 1 >= arguments.size())
+        return fallback;
+    QList<int> values;
+    for (const QString &part : arguments.at(at + 1).split(QLatin1Char(',')))
+        values.append(part.toInt());
+    return values;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int repeats =
+        qMax(1, option(app.arguments(), QStringLiteral("--repeats"), {3}).value(0));
+    const QList<int> counts = option(app.arguments(), QStringLiteral("--counts"), {1000, 10000});
     mestra::ManagerHelper::setAutoAnswer(
         [](const QString &, const QString &, QMessageBox::StandardButtons,
            QMessageBox::StandardButton) { return QMessageBox::Ok; });
@@ -97,101 +182,113 @@ int main(int argc, char **argv)
         return 1;
     QWidget *w = page->wgt();
     w->resize(1000, 600);
-    w->show();
     QTableWidget *table = page->table();
     auto *nameFilter = w->findChild<QLineEdit *>(QStringLiteral("edtNameFilter"));
     doral::ModuleObject *list = plova::ProjectRecords::list(QStringLiteral("var"));
 
-    for (int count : {1000, 10000}) {
+    Figures figures;
+    std::map<QString, QString> floors;
+    QString previousChooser;
+    out() << "repeats: " << repeats << Qt::endl;
+    for (int count : counts) {
+        // The file is written once per size, with the page hidden: an import into a shown
+        // page is not what is measured here.
+        w->hide();
         nameFilter->clear();
+        list->clear(nullptr, true, false);
         list->importFromJson(nullptr, varRecords(count));
         plova::ProjectRecords::save(nullptr, QStringLiteral("var"));
         list->clear(nullptr, true, false);
-        // The file just written is what the load reads: no save of the emptied list.
         page->stopAutoSave();
+        w->show();
         QCoreApplication::processEvents();
 
-        // A large file loads in the background: the load ends when the page says so. Meanwhile
-        // the longest time between two turns of the event loop is how long the load held the
-        // GUI thread at once.
-        QElapsedTimer timer;
-        timer.start();
-        QElapsedTimer gap;
-        gap.start();
-        double longestHold = 0;
-        QTimer ticker;
-        ticker.setInterval(0);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longestHold = qMax(longestHold, msSince(gap));
-            gap.restart();
-        });
-        ticker.start();
-        page->loadNow();
-        while (page->isLoadingRecords())
+        const QString prefix = QStringLiteral("%1 variables: ").arg(count);
+        const QString read = prefix + QStringLiteral("  floor: var.xml into an unwatched node");
+        const QString load = prefix + QStringLiteral("load into the page (read and rows)");
+        const QString settled = prefix + QStringLiteral("load, rows in view fitted, choosers");
+        const QString hold = prefix + QStringLiteral("longest GUI-thread hold in the load");
+        const QString chooser = prefix + QStringLiteral("chooser change on the last row");
+        floors[load] = read;
+        floors[settled] = read;
+        if (!previousChooser.isEmpty())
+            floors[chooser] = previousChooser;
+        previousChooser = chooser;
+        for (int repeat = 0; repeat < repeats; ++repeat) {
+            QElapsedTimer timer;
+            timer.start();
+            {
+                doral::ModuleObject scratch(QStringLiteral("_list"));
+                doral::ModuleManager::readFromXmlFile(nullptr, &scratch,
+                                                      plova::ProjectRecords::filePath("var"));
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            figures.add(read, msSince(timer));
+
+            // The file just written is what the load reads: no save of a changed list.
+            page->stopAutoSave();
+            nameFilter->clear();
+            table->scrollToTop();
             QCoreApplication::processEvents();
-        longestHold = qMax(longestHold, msSince(gap));
-        ticker.stop();
-        const double load = msSince(timer);
-        QCoreApplication::processEvents();
-        const double settled = msSince(timer);
-        // The file alone, into a node nobody watches: what the rows add is the difference.
-        timer.restart();
-        {
-            doral::ModuleObject scratch(QStringLiteral("_list"));
-            doral::ModuleManager::readFromXmlFile(nullptr, &scratch,
-                                                  plova::ProjectRecords::filePath("var"));
+            // A large file loads in the background: the load ends when the page says so.
+            // Meanwhile the longest time between two turns of the event loop is how long the
+            // load held the GUI thread at once.
+            timer.restart();
+            QElapsedTimer gap;
+            gap.start();
+            double longestHold = 0;
+            QTimer ticker;
+            ticker.setInterval(0);
+            QObject::connect(&ticker, &QTimer::timeout, [&] {
+                longestHold = qMax(longestHold, msSince(gap));
+                gap.restart();
+            });
+            ticker.start();
+            page->loadNow();
+            while (page->isLoadingRecords())
+                QCoreApplication::processEvents();
+            figures.add(load, msSince(timer));
+            for (int turn = 0; turn < 100 && !rowsInViewSettled(page); ++turn)
+                QCoreApplication::processEvents();
+            figures.add(settled, msSince(timer));
+            longestHold = qMax(longestHold, msSince(gap));
+            ticker.stop();
+            figures.add(hold, longestHold);
+            if (repeat == 0) {
+                out() << prefix << table->rowCount() << " rows, rows in view "
+                      << (rowsInViewSettled(page) ? "settled" : "NOT settled")
+                      << ", row height " << table->rowHeight(0) << Qt::endl;
+            }
+
+            nameFilter->setText(QStringLiteral("int"));
+            QCoreApplication::processEvents();
+            figures.add(prefix + QStringLiteral("name keystroke narrowing"),
+                        timed([&] { nameFilter->setText(QStringLiteral("int1")); }));
+            figures.add(prefix + QStringLiteral("name keystroke widening"),
+                        timed([&] { nameFilter->setText(QStringLiteral("int")); }));
+
+            table->scrollToBottom();
+            for (int turn = 0; turn < 100 && !rowsInViewSettled(page); ++turn)
+                QCoreApplication::processEvents();
+            QComboBox *last = page->chooser(table->rowCount() - 1);
+            for (int i = 1; i <= ChooserChanges; ++i)
+                figures.add(chooser, timed([&] { last->setCurrentIndex(i % last->count()); }));
+
+            page->changeState(QStringLiteral("add"));
+            auto *types =
+                page->currentWizard()->findChild<QComboBox *>(QStringLiteral("cmbVarType"));
+            types->setCurrentText(QStringLiteral("double"));
+            figures.add(prefix + QStringLiteral("step type change to int (all int names taken)"),
+                        timed([&] { types->setCurrentText(QStringLiteral("int")); }));
+            page->changeState(QStringLiteral("idle"));
+            QCoreApplication::processEvents();
+
+            table->selectRow(0);
+            figures.add(prefix + QStringLiteral("removal of row 0"),
+                        timed([&] { page->doRemove(); }));
         }
-        const double read = msSince(timer);
-        out() << QStringLiteral("%1 variables: reading var.xml alone %2 ms; load into the page "
-                                "(read and rows) %3 ms, with row fitting and choosers %4 ms "
-                                "(%5 rows); longest hold of the GUI thread during the load "
-                                "%6 ms")
-                     .arg(count)
-                     .arg(ms(read), ms(load), ms(settled))
-                     .arg(table->rowCount())
-                     .arg(ms(longestHold))
-              << Qt::endl;
-
-        nameFilter->setText(QStringLiteral("int"));
-        QCoreApplication::processEvents();
-        const double narrow = timed([&] { nameFilter->setText(QStringLiteral("int1")); });
-        const double widen = timed([&] { nameFilter->setText(QStringLiteral("int")); });
-        out() << QStringLiteral("  name keystroke: narrowing %1 ms, widening %2 ms")
-                     .arg(ms(narrow), ms(widen))
-              << Qt::endl;
-
-        table->scrollToBottom();
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        QComboBox *last = page->chooser(table->rowCount() - 1);
-        double slowest = 0;
-        double total = 0;
-        for (int i = 1; i <= 20; ++i) {
-            const double one = timed([&] { last->setCurrentIndex(i % last->count()); });
-            slowest = qMax(slowest, one);
-            total += one;
-        }
-        out() << QStringLiteral("  chooser change on the last row: %1 ms on average, %2 ms at "
-                                "most")
-                     .arg(ms(total / 20), ms(slowest))
-              << Qt::endl;
-
-        page->changeState(QStringLiteral("add"));
-        auto *types = page->currentWizard()->findChild<QComboBox *>(QStringLiteral("cmbVarType"));
-        types->setCurrentText(QStringLiteral("double"));
-        const double typeChange =
-            timed([&] { types->setCurrentText(QStringLiteral("int")); });
-        out() << QStringLiteral("  step type change to int (int0..int%1 taken): %2 ms")
-                     .arg(count - 1)
-                     .arg(ms(typeChange))
-              << Qt::endl;
-        page->changeState(QStringLiteral("idle"));
-        QCoreApplication::processEvents();
-
-        table->selectRow(0);
-        const double removal = timed([&] { page->doRemove(); });
-        out() << QStringLiteral("  removal of row 0: %1 ms").arg(ms(removal)) << Qt::endl;
     }
+    figures.print(floors);
     w->hide();
     workspace.project()->runToState(senk::BModule::Detached);
     return 0;

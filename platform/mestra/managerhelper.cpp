@@ -51,7 +51,7 @@ void installCatalogue(const QString &name)
     if (language.isEmpty())
         language = QStringLiteral("cn");
     const QString file = QStringLiteral(":/%1/language/%1_%2.qm").arg(name, language);
-    auto *translator = new QTranslator;
+    auto *translator = new QTranslator(QCoreApplication::instance());
     if (!QFileInfo::exists(file) || !translator->load(file)
         || !QCoreApplication::installTranslator(translator)) {
         delete translator;

@@ -16,7 +16,11 @@ BaseDemoPage::BaseDemoPage(QObject *parent)
     m_page->resize(400, 300);
 }
 
-BaseDemoPage::~BaseDemoPage() = default;
+// The page widget has no parent until a window takes it in; whoever goes first deletes it.
+BaseDemoPage::~BaseDemoPage()
+{
+    delete m_page.data();
+}
 
 QWidget *BaseDemoPage::wgt()
 {

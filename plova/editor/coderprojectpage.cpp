@@ -46,6 +46,10 @@ const QString PPToMain = QStringLiteral("project.kn_task.pp_to_main");
 const QString PPToLine = QStringLiteral("project.kn_task.pp_to_line");
 const QString Check = QStringLiteral("project.kn_task.check");
 const QString GetRunParams = QStringLiteral("project.kn_task.get_run_params");
+// How long the record lists stay unchanged before the builder reads them again, and how long
+// lists that keep changing may keep it waiting.
+constexpr qint64 EmpressionQuietMs = 100;
+constexpr qint64 EmpressionLatestMs = 1000;
 const QString SetRunParams = QStringLiteral("project.kn_task.set_run_params");
 const QString PointerReport = QStringLiteral("project.kn_program.pointer");
 const QString PrintReport = QStringLiteral("project.kn_program.print");
@@ -425,18 +429,32 @@ void CoderProjectPage::handleAnalysedProgram(QObject *context)
     m_editor->empression()->setModule(m_file);
 }
 
-// Once per turn of the event loop: loading a project changes a list once per record, and
-// each reload reads every list again.
+// Once the record lists have been quiet for a moment, or a second after they began to change:
+// loading a project changes a list once per record, a large list is filled in slices over many
+// turns of the event loop, and each reload reads every list again (ten thousand variables,
+// each element a name).
 void CoderProjectPage::reloadEmpression(doral::ModuleObject *changed_mobj)
 {
-    if (!m_wgt || !changed_mobj || changed_mobj->pmobj()->name() != QLatin1String("_list")
-        || m_empressionQueued)
+    if (!m_wgt || !changed_mobj || changed_mobj->pmobj()->name() != QLatin1String("_list"))
+        return;
+    m_listsChanged.start();
+    if (m_empressionQueued)
         return;
     m_empressionQueued = true;
-    QTimer::singleShot(0, m_wgt, [this] {
-        m_empressionQueued = false;
-        m_editor->empression()->setModule(m_file);
-    });
+    m_empressionWaiting.start();
+    QTimer::singleShot(EmpressionQuietMs, m_wgt, [this] { reloadEmpressionWhenQuiet(); });
+}
+
+void CoderProjectPage::reloadEmpressionWhenQuiet()
+{
+    const qint64 wait = qMin(EmpressionQuietMs - m_listsChanged.elapsed(),
+                             EmpressionLatestMs - m_empressionWaiting.elapsed());
+    if (wait > 0) {
+        QTimer::singleShot(int(wait), m_wgt, [this] { reloadEmpressionWhenQuiet(); });
+        return;
+    }
+    m_empressionQueued = false;
+    m_editor->empression()->setModule(m_file);
 }
 
 // Level 0 is nobody logged in, which edits like an administrator; the operator (1) only

@@ -4,6 +4,7 @@
 
 #include <mestra/basepage.h>
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -71,6 +72,7 @@ private:
     QStringList fileNames() const;
     QStringList routineNames() const;
     void onTaskActivated(doral::ModuleObject *item, int kind);
+    void reloadEmpressionWhenQuiet();
     void showProgramMenu();
     void showFileMenu();
     void showPPMenu();
@@ -89,6 +91,8 @@ private:
 
     QPointer<QWidget> m_wgt;
     bool m_empressionQueued = false;
+    QElapsedTimer m_listsChanged;      // since the last change of a record list
+    QElapsedTimer m_empressionWaiting; // since the first change the builder has not read
     QString m_program;
     QString m_file;
     ProgramMenu *m_programMenu = nullptr;

@@ -109,8 +109,6 @@ RecordLoad::RecordLoad(QObject *changer, const QString &kind, QObject *parent)
     , m_path(ProjectRecords::filePath(kind))
     , m_result(std::make_shared<Result>())
 {
-    // The records of the project before must not stand for this one meanwhile.
-    ProjectRecords::list(kind)->clear(changer, true, false);
     // The worker owns nothing but the result it fills: the tree is not touched off the GUI
     // thread.
     const std::shared_ptr<Result> result = m_result;
@@ -122,6 +120,9 @@ RecordLoad::RecordLoad(QObject *changer, const QString &kind, QObject *parent)
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     connect(worker, &QThread::finished, this, &RecordLoad::onRead);
     worker->start();
+    // The records of the project before must not stand for this one meanwhile; they go while
+    // the worker reads.
+    ProjectRecords::list(kind)->clear(changer, true, false);
 }
 
 RecordLoad::~RecordLoad() = default;

@@ -59,8 +59,7 @@ RecordListPage::RecordListPage(const RecordListSpec &listDef, const QString &lab
     useMobj(doral::m(kindPath(QLatin1String(listDef.kind))));
     if (listDef.listName) {
         buildTable();
-        connect(this, &mestra::BaseSettingPage::shown, m_table,
-                &QTableWidget::resizeRowsToContents);
+        connect(this, &mestra::BaseSettingPage::shown, m_table, [this] { fitRows(); });
     }
     connect(doral::StateManager::instance()->watcher(this), &doral::StateWatcher::changed, this,
             &RecordListPage::logState);
@@ -68,6 +67,9 @@ RecordListPage::RecordListPage(const RecordListSpec &listDef, const QString &lab
 
 doral::ModuleObject *RecordListPage::listNode() const
 {
+    // The node the page follows from init on: rows look up their records by the thousand.
+    if (m_list)
+        return m_list;
     return doral::m(kindPath(QLatin1String(m_spec.kind), QStringLiteral("_list")));
 }
 
@@ -175,7 +177,7 @@ void RecordListPage::render()
     for (const QString &column : qAsConst(m_spec.columns))
         headers.append(text(column.toUtf8().constData()));
     m_table->setHorizontalHeaderLabels(headers);
-    m_table->resizeRowsToContents();
+    fitRows();
     QHeaderView *header = m_table->horizontalHeader();
     for (int column = 0; column < m_table->columnCount(); ++column) {
         if (header->sectionResizeMode(column) != QHeaderView::Stretch
@@ -208,7 +210,12 @@ void RecordListPage::loadFromRC()
         rowHeader->hide();
     const QString kind = QLatin1String(m_spec.kind);
     if (QFileInfo(ProjectRecords::filePath(kind)).size() >= BackgroundFrom) {
+        if (m_table) {
+            m_emptying = true;
+            m_table->setRowCount(0);
+        }
         m_load = new RecordLoad(this, kind, this);
+        m_emptying = false;
         connect(m_load, &RecordLoad::finished, this, &RecordListPage::endLoad);
         showLoading(true);
         // The label stands in for the table meanwhile: the table is painted and laid out
@@ -302,7 +309,7 @@ void RecordListPage::onListActivated(doral::ModuleObject *item, int kind)
     if (kind == doral::ModuleObject::ContentChanged && item->pmobj() == m_list)
         changeRow(doral::ModuleObject::indexOfRname(item->name()));
     // A page that writes its own file saves after the list has settled; loading is no change.
-    if (m_idle && !m_load && m_spec.storing == RecordListSpec::SaveRecordFile)
+    if (m_idle && !m_load && !m_emptying && m_spec.storing == RecordListSpec::SaveRecordFile)
         restartSaveTimer(SaveDelayMs);
 }
 
@@ -325,6 +332,8 @@ void RecordListPage::addRow(const QString &elementName)
 
 void RecordListPage::removeRow(const QString &elementName)
 {
+    if (m_emptying)
+        return;
     const int index = doral::ModuleObject::indexOfRname(elementName);
     if (index < 0 || index >= m_table->rowCount()) {
         reportError(text(m_spec.removeError).arg(index));
@@ -375,8 +384,13 @@ void RecordListPage::scheduleResize(bool nameColumn)
         m_resizeQueued = false;
         if (std::exchange(m_widenName, false))
             m_table->resizeColumnToContents(0);
-        m_table->resizeRowsToContents();
+        fitRows();
     });
+}
+
+void RecordListPage::fitRows()
+{
+    m_table->resizeRowsToContents();
 }
 
 int RecordListPage::selectedRow() const

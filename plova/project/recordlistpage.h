@@ -151,6 +151,9 @@ protected:
     // record may still be empty), or its cells were refilled from record.
     virtual void rowAdded(int row);
     virtual void rowChanged(int row, const doral::ModuleObject *record);
+    // Fits the rows' heights to their contents after rows came or changed, and when the page
+    // is shown or restyled: every row at once by default.
+    virtual void fitRows();
 
 private:
     void buildTable();
@@ -167,7 +170,7 @@ private:
     bool m_resizeQueued = false;
     bool m_widenName = false;
     bool m_fitAfterWork = false;
-    doral::ModuleObject *m_list = nullptr; // "_list", from init on
+    QPointer<doral::ModuleObject> m_list; // "_list", from init on
     bool m_idle = false;
     bool m_storing = false;
     bool m_saveWaiting = false; // a save was asked for while a job held the file
@@ -175,6 +178,9 @@ private:
     QLabel *m_lblLoading = nullptr;
     QLabel *m_lblSaving = nullptr;
     bool m_rowHeaderShown = false;
+    // A background load starts from a table emptied in one step (row by row, the header
+    // would take the square of the rows): meanwhile the list's removals have no rows to take.
+    bool m_emptying = false;
 };
 
 } // namespace plova

@@ -17,11 +17,13 @@
 #include <QListView>
 #include <QPersistentModelIndex>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 
 namespace plova {
 
@@ -57,9 +59,9 @@ RecordListSpec varSpec()
     return listDef;
 }
 
-QString field(const doral::ModuleObject *record, const char *name)
+QString field(const doral::ModuleObject *record, const QString &name)
 {
-    return record->cmobj(QLatin1String(name))->getString();
+    return record->cmobj(name)->getString();
 }
 
 bool isArray(const doral::ModuleObject *record)
@@ -72,21 +74,41 @@ bool isArray(const doral::ModuleObject *record)
     return false;
 }
 
-// The three indices of an element key, 0 where the key has none.
-QVector<int> keyIndices(const QString &key)
+using KeyIndices = std::array<int, 3>;
+
+// The three indices of an element key, 0 where the key has none. Without a string of its
+// own: every row of a large list asks for its first key.
+KeyIndices keyIndices(const QString &key)
 {
-    QVector<int> indices(3, 0);
-    const QStringList parts = key.split(QLatin1Char('['), Qt::SkipEmptyParts);
-    for (int k = 0; k < 3 && k < parts.size(); ++k)
-        indices[k] = parts.at(k).section(QLatin1Char(']'), 0, 0).toInt();
+    KeyIndices indices{0, 0, 0};
+    const QVector<QStringRef> parts = key.splitRef(QLatin1Char('['), Qt::SkipEmptyParts);
+    for (int k = 0; k < 3 && k < parts.size(); ++k) {
+        const QStringRef &part = parts.at(k);
+        indices[k] = part.left(part.indexOf(QLatin1Char(']'))).toInt();
+    }
     return indices;
+}
+
+// The first of an array's element keys in index order (of equal ones, the first stored).
+QString firstKey(const doral::ModuleObject *values)
+{
+    QString first;
+    KeyIndices least{};
+    for (const doral::ModuleObject *value : values->cmobjs()) {
+        const KeyIndices indices = keyIndices(value->name());
+        if (first.isNull() || indices < least) {
+            first = value->name();
+            least = indices;
+        }
+    }
+    return first;
 }
 
 // The element keys of an array in index order: the stored order depends on how the
 // elements were entered and on the file's history.
 QStringList sortedKeys(const doral::ModuleObject *values)
 {
-    QVector<QPair<QVector<int>, QString>> keyed;
+    QVector<QPair<KeyIndices, QString>> keyed;
     keyed.reserve(values->cmobjCount());
     for (const doral::ModuleObject *value : values->cmobjs())
         keyed.append({keyIndices(value->name()), value->name()});
@@ -109,6 +131,16 @@ VarGuidePage::VarGuidePage(QWidget *parentWidget, QObject *parent)
     header->setSectionResizeMode(ValueColumn, QHeaderView::Stretch);
     header->setSectionResizeMode(DescriptionColumn, QHeaderView::Stretch);
     table()->viewport()->installEventFilter(this);
+    // Whether a row is fitted follows the row, wherever rows come or go.
+    QAbstractItemModel *rows = table()->model();
+    connect(rows, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) {
+                m_fitted.insert(m_fitted.begin() + first, last - first + 1, false);
+            });
+    connect(rows, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex &, int first, int last) {
+                m_fitted.erase(m_fitted.begin() + first, m_fitted.begin() + last + 1);
+            });
 }
 
 void VarGuidePage::buildFilterBar()
@@ -157,12 +189,10 @@ void VarGuidePage::init()
 
 void VarGuidePage::render()
 {
-    // A new style may give the choosers another height.
-    m_chooserHeight = 0;
-    QTableWidget *tbl = table();
-    for (int row = 0; row < tbl->rowCount(); ++row)
-        rowAdded(row);
     RecordListPage::render();
+    // The new style may give the choosers and the rows another height.
+    m_rowHeightsMeasured = false;
+    measureRowHeights();
     // The combo's popup scrolls rather than fills the screen with two dozen types.
     m_cmbTypeFilter->setMaxVisibleItems(12);
 }
@@ -175,11 +205,11 @@ QStringList VarGuidePage::cellTexts(const doral::ModuleObject *record) const
     if (!isArray(record)) {
         dimension = tr("No Array");
     } else if (values->cmobjCount() > 0) {
-        key = sortedKeys(values).first();
+        key = firstKey(values);
         dimension = elementLabel(key);
     }
-    return {field(record, "name"), field(record, "type"), dimension,
-            elementValue(record, key), field(record, "description")};
+    return {field(record, QStringLiteral("name")), field(record, QStringLiteral("type")),
+            dimension, elementValue(record, key), field(record, QStringLiteral("description"))};
 }
 
 QString VarGuidePage::elementLabel(const QString &key)
@@ -202,21 +232,35 @@ BaseWizard *VarGuidePage::createEditWizard()
     return new VarEditWizard(this, stepArea());
 }
 
-void VarGuidePage::rowAdded(int row)
+void VarGuidePage::measureRowHeights()
 {
-    table()->item(row, DimensionColumn)->setSizeHint(QSize(0, chooserHeight()));
+    if (m_rowHeightsMeasured)
+        return;
+    m_rowHeightsMeasured = true;
+    QTableWidget *tbl = table();
+    QComboBox box(tbl->viewport());
+    box.setProperty("func", QStringLiteral("secretly"));
+    box.setView(new QListView(&box));
+    box.addItem(tr("No Array"));
+    box.ensurePolished();
+    const int chooser = box.sizeHint().height();
+    // A table beside the page's, so that the same style rules apply to it.
+    QTableWidget probe(1, 1, tbl->parentWidget());
+    probe.setShowGrid(tbl->showGrid());
+    probe.setItem(0, 0, new QTableWidgetItem(QStringLiteral("Xg")));
+    probe.ensurePolished();
+    probe.resizeRowToContents(0);
+    QHeaderView *rows = tbl->verticalHeader();
+    rows->setMinimumSectionSize(chooser);
+    // Every shown row goes back to this height: none is fitted any more.
+    rows->setDefaultSectionSize(qMax(chooser, probe.rowHeight(0)));
+    std::fill(m_fitted.begin(), m_fitted.end(), false);
 }
 
-int VarGuidePage::chooserHeight()
+void VarGuidePage::fitRows()
 {
-    if (m_chooserHeight <= 0) {
-        QComboBox probe(table()->viewport());
-        probe.setProperty("func", QStringLiteral("secretly"));
-        probe.addItem(tr("No Array"));
-        probe.ensurePolished();
-        m_chooserHeight = probe.sizeHint().height();
-    }
-    return m_chooserHeight;
+    std::fill(m_fitted.begin(), m_fitted.end(), false);
+    queueSettle();
 }
 
 void VarGuidePage::rowChanged(int row, const doral::ModuleObject *record)
@@ -225,7 +269,7 @@ void VarGuidePage::rowChanged(int row, const doral::ModuleObject *record)
         table()->item(row, DimensionColumn)->setText(QString());
         fillChooser(box, record);
     }
-    filter(row);
+    showRow(row, m_applied.admits(record));
 }
 
 QComboBox *VarGuidePage::chooser(int row)
@@ -282,42 +326,59 @@ bool VarGuidePage::eventFilter(QObject *watched, QEvent *event)
 {
     // Whatever brings rows into view (scrolling, resizing, filtering, loading) paints them.
     if (event->type() == QEvent::Paint && watched == table()->viewport())
-        queueChoosers();
+        queueSettle();
     return RecordListPage::eventFilter(watched, event);
 }
 
-void VarGuidePage::queueChoosers()
+void VarGuidePage::queueSettle()
 {
-    if (m_choosersQueued)
+    if (m_settleQueued)
         return;
-    m_choosersQueued = true;
+    m_settleQueued = true;
     QTimer::singleShot(0, table(), [this] {
-        m_choosersQueued = false;
-        makeShownChoosers();
+        m_settleQueued = false;
+        settleRowsInView();
     });
 }
 
-void VarGuidePage::makeShownChoosers()
+void VarGuidePage::settleRowsInView()
 {
+    measureRowHeights();
     QTableWidget *tbl = table();
     const int first = tbl->rowAt(0);
     if (first < 0)
         return;
-    int last = tbl->rowAt(tbl->viewport()->height() - 1);
-    if (last < 0)
-        last = tbl->rowCount() - 1;
-    for (int row = first; row <= last; ++row) {
-        if (!tbl->isRowHidden(row))
-            chooser(row);
+    QScrollBar *bar = tbl->verticalScrollBar();
+    const bool atEnd = bar->value() > 0 && bar->value() == bar->maximum();
+    bool resized = false;
+    // A row fitted taller pushes the rows below it out of view: positions are asked anew.
+    const int bottom = tbl->viewport()->height();
+    for (int row = first; row < tbl->rowCount() && tbl->rowViewportPosition(row) < bottom;
+         ++row) {
+        if (tbl->isRowHidden(row))
+            continue;
+        // The chooser first: its height is part of the row's contents.
+        chooser(row);
+        if (!m_fitted[row]) {
+            m_fitted[row] = true;
+            const int height = tbl->rowHeight(row);
+            tbl->resizeRowToContents(row);
+            resized = resized || tbl->rowHeight(row) != height;
+        }
     }
+    // The end of the list stays in view in full, once the table has taken the new heights.
+    if (atEnd && resized)
+        QTimer::singleShot(0, tbl, [tbl] { tbl->scrollToBottom(); });
 }
 
 bool VarGuidePage::Filter::admits(const doral::ModuleObject *record) const
 {
-    return (type.isEmpty() || field(record, "type") == type)
-           && (name.isEmpty() || field(record, "name").contains(name, Qt::CaseInsensitive))
+    return (type.isEmpty() || field(record, QStringLiteral("type")) == type)
+           && (name.isEmpty()
+               || field(record, QStringLiteral("name")).contains(name, Qt::CaseInsensitive))
            && (description.isEmpty()
-               || field(record, "description").contains(description, Qt::CaseInsensitive));
+               || field(record, QStringLiteral("description"))
+                      .contains(description, Qt::CaseInsensitive));
 }
 
 bool VarGuidePage::Filter::within(const Filter &other) const

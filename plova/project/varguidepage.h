@@ -2,6 +2,8 @@
 
 #include "recordlistpage.h"
 
+#include <vector>
+
 class QComboBox;
 class QLineEdit;
 class QPersistentModelIndex;
@@ -17,6 +19,10 @@ namespace plova {
 // widget grows slowly, with the square of its rows. Until then, and for the value cell
 // always, the row's cells show what the chooser's first entry stands for. A chooser keeps
 // the place of its value cell, which follows the row when rows above it go.
+//
+// Rows are as high as a one-line row with a chooser until they are fitted to their contents,
+// and rows are fitted when they come into view, not all at once: fitting ten thousand rows
+// would hold the window for a good part of a second after every load and change.
 class PLOVA_EXPORT VarGuidePage : public RecordListPage
 {
     Q_OBJECT
@@ -45,8 +51,8 @@ public slots:
 protected:
     QStringList cellTexts(const doral::ModuleObject *record) const override;
     BaseWizard *createEditWizard() override;
-    void rowAdded(int row) override;
     void rowChanged(int row, const doral::ModuleObject *record) override;
+    void fitRows() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -67,18 +73,21 @@ private:
     void showRow(int row, bool shown);
     void fillChooser(QComboBox *box, const doral::ModuleObject *record);
     void showElement(QComboBox *box, const QPersistentModelIndex &cell);
-    void queueChoosers();
-    // The height a chooser needs in the page's style: every row is fitted to it, with or
-    // without its chooser yet.
-    int chooserHeight();
-    void makeShownChoosers();
+    void queueSettle();
+    // Measures in the page's style the height a chooser needs, which no row goes below
+    // (with or without its chooser yet), and the height of a one-line row, which rows have
+    // until they are fitted.
+    void measureRowHeights();
+    // Fits the rows in view that are not yet, and makes their choosers.
+    void settleRowsInView();
 
     QComboBox *m_cmbTypeFilter = nullptr;
     QLineEdit *m_edtNameFilter = nullptr;
     QLineEdit *m_edtDescriptionFilter = nullptr;
     Filter m_applied;
-    bool m_choosersQueued = false;
-    int m_chooserHeight = 0; // 0: not measured in the current style
+    bool m_settleQueued = false;
+    bool m_rowHeightsMeasured = false; // in the current style
+    std::vector<bool> m_fitted;        // per row: fitted since the rows last changed
 };
 
 } // namespace plova

@@ -8,6 +8,7 @@
 #include "rsyncdaemon.h"
 
 #include "editor/coderprojectpage.h"
+#include "editor/knempression.h"
 #include "editor/knscintilla.h"
 #include "editor/outputwidget.h"
 #include "editor/ppmenu.h"
@@ -28,6 +29,7 @@
 #include <mestra/qrcpaths.h>
 #include <mestra/settingmanager.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QJsonArray>
 #include <QLabel>
@@ -109,6 +111,7 @@ private slots:
     void outputFollowsTheNotifications();
     void loop_data();
     void loop();
+    void builderReadsTheRecordsOnceTheyAreQuiet();
     void offlineMoveCheckAndLoopSayNoController();
 
 private:
@@ -656,6 +659,40 @@ void TestCoderProjectPage::offlineMoveCheckAndLoopSayNoController()
     button("btnLoop")->click();
     QCOMPARE(log.titles("error"), QStringList({NoController, NoController, NoController}));
     QCOMPARE(node("plova.project.loop")->getBool(!loop), loop);
+}
+
+// The builder's name lists follow the project's records. They are read again once a burst of
+// changes is over, not at every turn of the event loop: a large list loads in slices over
+// many turns, and each reading goes through every record.
+void TestCoderProjectPage::builderReadsTheRecordsOnceTheyAreQuiet()
+{
+    QComboBox *speeds = nullptr;
+    for (QComboBox *box : m_page->editor()->empression()->findChildren<QComboBox *>("cmbValue")) {
+        if (box->findText(QStringLiteral("v1000")) >= 0)
+            speeds = box;
+    }
+    QVERIFY(speeds);
+    doral::ModuleObject *vars = node("plova.project.var._list");
+    const int before = vars->size();
+    // Each reading empties the chooser before it fills it again.
+    QSignalSpy readings(speeds->model(), &QAbstractItemModel::rowsRemoved);
+    const int turns = 10;
+    for (int i = 0; i < turns; ++i) {
+        const QString element = doral::mIndex(vars->size());
+        QVERIFY(vars->insert(this, element));
+        vars->cmobj(element)->importFromJson(
+            this, QJsonObject{{"name", QStringLiteral("vburst%1").arg(i)},
+                              {"type", "speed"},
+                              {"d", QJsonArray{0, 0, 0}},
+                              {"value", QJsonObject{{"[0][0][0]", "v:{1,5,200,0,0}"}}}});
+        QCoreApplication::processEvents();
+    }
+    QTRY_VERIFY(!readings.isEmpty());
+    QTest::qWait(300);
+    // One reading; a second only if the machine stalled a while between two turns.
+    QVERIFY2(readings.size() <= 2, qPrintable(QString::number(readings.size())));
+    while (vars->size() > before)
+        vars->remove(this, doral::mIndex(vars->size() - 1));
 }
 
 QTEST_MAIN(TestCoderProjectPage)

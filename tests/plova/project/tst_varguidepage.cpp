@@ -58,6 +58,8 @@ private slots:
     void recordFileFollowsTheListButNotALoad();
     void unreadableFileIsKeptAsideUntouched();
     void choosersAreMadeForTheRowsShown();
+    void rowsAreFittedWhenTheyComeIntoView();
+    void largeListGivesWayToAnotherInTheBackground();
     void grabsForReview_data();
     void grabsForReview();
 
@@ -316,6 +318,103 @@ void TestVarGuidePage::choosersAreMadeForTheRowsShown()
     QVERIFY(!table()->cellWidget(199, VarGuidePage::DimensionColumn));
     table()->verticalScrollBar()->setValue(table()->verticalScrollBar()->maximum());
     QTRY_VERIFY(table()->cellWidget(199, VarGuidePage::DimensionColumn));
+    w->hide();
+}
+
+// Rows are as high as a one-line row with its chooser until they come into view; then they
+// fit their contents, and again after their record changed.
+void TestVarGuidePage::rowsAreFittedWhenTheyComeIntoView()
+{
+    const QString tall = QStringLiteral("first line\nsecond line\nthird line");
+    QJsonArray records;
+    for (int i = 0; i < 200; ++i) {
+        records.append(var(QStringLiteral("a%1").arg(i), "int", {1, 0, 0}, {{"[1][0][0]", "1"}},
+                           i == 0 || i == 2 || i == 199 ? tall : QString()));
+    }
+    list()->importFromJson(this, records);
+    QWidget *w = m_station->page()->wgt();
+    w->resize(900, 520);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const int oneLine = table()->verticalHeader()->defaultSectionSize();
+    QTRY_VERIFY(table()->rowHeight(0) > oneLine);
+    QTRY_VERIFY(table()->cellWidget(1, VarGuidePage::DimensionColumn));
+    QCOMPARE(table()->rowHeight(1), oneLine);
+    QVERIFY(table()->rowHeight(2) > oneLine);
+    for (int row : {0, 1}) {
+        QVERIFY(table()->rowHeight(row)
+                >= table()->cellWidget(row, VarGuidePage::DimensionColumn)->sizeHint().height());
+    }
+    // Not in view: not fitted yet.
+    QCOMPARE(table()->rowHeight(199), oneLine);
+
+    table()->verticalScrollBar()->setValue(table()->verticalScrollBar()->maximum());
+    QTRY_VERIFY(table()->rowHeight(199) > oneLine);
+    // The last row, grown, is still seen whole.
+    QTRY_VERIFY(table()->rowViewportPosition(199) + table()->rowHeight(199)
+                <= table()->viewport()->height());
+    list()->cmobj(199)->set(this, QStringLiteral("description"), QStringLiteral("one line"));
+    list()->activate(this, list()->cmobj(199));
+    QTRY_COMPARE(table()->rowHeight(199), oneLine);
+
+    // The rows below a removed one keep what they were fitted to.
+    table()->verticalScrollBar()->setValue(0);
+    table()->selectRow(0);
+    m_station->button("btnRemove")->click();
+    QCOMPARE(cell(0, VarGuidePage::NameColumn), QStringLiteral("a1"));
+    QTRY_COMPARE(table()->rowHeight(0), oneLine);
+    QVERIFY(table()->rowHeight(1) > oneLine);
+    w->hide();
+}
+
+// A list large enough to load in the background replaces another: the old rows go at once,
+// without a complaint about rows the table no longer has, and the new rows in view get their
+// choosers and heights. Loading saves nothing.
+void TestVarGuidePage::largeListGivesWayToAnotherInTheBackground()
+{
+    const auto writeVars = [this](const QString &project, const QString &prefix, int count) {
+        doral::ModuleObject vars(QStringLiteral("_list"));
+        QJsonArray records;
+        for (int i = 0; i < count; ++i) {
+            records.append(var(prefix + QString::number(i), "int", {2, 0, 0},
+                               {{"[1][0][0]", "1"}, {"[2][0][0]", "2"}},
+                               QString(120, QLatin1Char('d'))));
+        }
+        vars.importFromJson(this, records);
+        const QString path = QDir(m_station->folder()).filePath("RC1/" + project + "/var.xml");
+        return QDir().mkpath(QFileInfo(path).path())
+               && doral::ModuleManager::writeToXmlFile(path, &vars)
+               && QFileInfo(path).size() >= 256 * 1024;
+    };
+    QVERIFY(writeVars("other", "b", 900));
+    QVERIFY(writeVars("proj", "a", 1000));
+    const QString file = varstation::recordFile();
+    const QByteArray written = readFile(file);
+    QWidget *w = m_station->page()->wgt();
+    w->resize(900, 520);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    edit("edtNameFilter")->setText(QStringLiteral("1"));
+
+    fixture::LogCapture log;
+    node("plova.project.cur_project")->set(this, QStringLiteral("RC1/other"));
+    QTRY_VERIFY(!m_station->page()->isLoadingRecords());
+    QCOMPARE(table()->rowCount(), 900);
+    node("plova.project.cur_project")->set(this, QStringLiteral("RC1/proj"));
+    QVERIFY(m_station->page()->isLoadingRecords());
+    QCOMPARE(table()->rowCount(), 0);
+    QTRY_VERIFY(!m_station->page()->isLoadingRecords());
+    QCOMPARE(table()->rowCount(), 1000);
+    QCOMPARE(cell(999, VarGuidePage::NameColumn), QStringLiteral("a999"));
+    QCOMPARE(log.titles(QStringLiteral("error")), QStringList());
+    // The filter held for the rows as they came.
+    QCOMPARE(shownNames().size(), 1000 - 729); // "a0".."a999" without a "1": 9 * 9 * 9
+    QVERIFY(table()->isRowHidden(0));
+    QTRY_VERIFY(table()->cellWidget(1, VarGuidePage::DimensionColumn));
+    QVERIFY(table()->rowHeight(1)
+            >= table()->cellWidget(1, VarGuidePage::DimensionColumn)->sizeHint().height());
+    QVERIFY(!m_station->page()->isSavePending());
+    QCOMPARE(readFile(file), written);
     w->hide();
 }
 
