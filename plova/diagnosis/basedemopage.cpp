@@ -16,11 +16,7 @@ BaseDemoPage::BaseDemoPage(QObject *parent)
     m_page->resize(400, 300);
 }
 
-// The page widget has no parent until a window takes it in; whoever goes first deletes it.
-BaseDemoPage::~BaseDemoPage()
-{
-    delete m_page.data();
-}
+BaseDemoPage::~BaseDemoPage() = default;
 
 QWidget *BaseDemoPage::wgt()
 {

@@ -1,6 +1,7 @@
 #include "basewizard.h"
 
 #include "baseguidepage.h"
+#include "projectjobs.h"
 
 #include "language/kngrammar.h"
 #include "language/knhelper.h"
@@ -51,6 +52,8 @@ void BaseWizard::beginWork(const QString &text, const QString &reason)
 {
     m_workText = text;
     m_workReason = reason;
+    delete m_job.data();
+    m_job = new ProjectJob(reason, workKind(), this);
     emit workChanged();
 }
 
@@ -58,6 +61,7 @@ void BaseWizard::endWork(bool advance)
 {
     m_workText.clear();
     m_workReason.clear();
+    delete m_job.data();
     emit workChanged();
     emit workEnded(advance);
 }

@@ -10,6 +10,7 @@ class QLineEdit;
 namespace plova {
 
 class BaseGuidePage;
+class ProjectJob;
 
 // One step of an operation on a guide page, shown in the page's step area. The page asks
 // next() when Next is pressed, previous() on Previous and cancel() on Cancel; a step that
@@ -22,7 +23,9 @@ class BaseGuidePage;
 //
 // A step with a long job (a file read, an import, an archive packed) runs it off the GUI
 // thread or in slices between beginWork and endWork. Meanwhile the page shows the job's text
-// beside the step buttons and refuses them, and its operations, with the job's reason.
+// beside the step buttons and refuses them, and its operations, with the job's reason; the
+// job counts among the project's jobs, so a project switch or a pull waits for it and other
+// pages refuse edits of its kind (workKind()) with the same reason.
 class PLOVA_EXPORT BaseWizard : public QWidget
 {
     Q_OBJECT
@@ -69,9 +72,12 @@ protected:
 
     void beginWork(const QString &text, const QString &reason);
     void endWork(bool advance);
+    // The record kind the step's jobs read or write; empty: the project's files as a whole.
+    virtual QString workKind() const { return QString(); }
 
 private:
     QPointer<BaseGuidePage> m_owner;
+    QPointer<ProjectJob> m_job;
     QString m_workText;
     QString m_workReason;
 };

@@ -87,6 +87,7 @@ private:
     QString freeNameAfter(const QString &name,
                           const std::function<bool(const QString &)> &taken);
     QString kind() const;
+    QString workKind() const override { return kind(); }
     bool isValidName(const QString &name, bool ownClash) const;
     bool isTakenInKind(const QString &name) const;
     int findByName(const QString &name) const;

@@ -31,14 +31,17 @@ inline const QSet<QString> &allowedNames()
 }
 
 // The English words of text; the words of also, and words in straight double quotes (what
-// a person types, as a command word), are left as they are, and so is a word in capitals
-// (an acronym or a controller's name).
+// a person types, as a command word), are left as they are, and so are a word in capitals
+// (an acronym or a controller's name) and a file name ("plova.log": data, not a text).
 inline QStringList wordsIn(const QString &text, const QStringList &also = QStringList())
 {
     static const QRegularExpression word(QStringLiteral("[A-Za-z][A-Za-z0-9_]*"));
     static const QRegularExpression quoted(QStringLiteral("\"[^\"]*\""));
+    static const QRegularExpression fileName(
+        QStringLiteral("[A-Za-z0-9_-]+(\\.[A-Za-z0-9_-]+)*\\.[A-Za-z][A-Za-z0-9]{0,4}\\b"));
     QStringList found;
-    for (auto match = word.globalMatch(QString(text).remove(quoted)); match.hasNext();) {
+    for (auto match = word.globalMatch(QString(text).remove(quoted).remove(fileName));
+         match.hasNext();) {
         const QString name = match.next().captured();
         if (name.size() < 2 || allowedNames().contains(name) || also.contains(name)
             || name == name.toUpper()

@@ -441,6 +441,8 @@ void TestDemo::introductions()
     QFETCH(QString, demo);
     QFETCH(QString, begins);
     plova::ImpedanceDemo page;
+    // The page leaves its widget to whoever shows it: here, the test.
+    std::unique_ptr<QWidget> widget(page.wgt());
     QSignalSpy changed(&page, &plova::BaseDemoPage::introductionChanged);
     page.setDemo(demo);
     QVERIFY2(page.introduction().startsWith(begins), qPrintable(page.introduction()));

@@ -5,6 +5,7 @@
 
 #include "checktable.h"
 #include "exchangefile.h"
+#include "project/projectjobs.h"
 #include "wizards/imexportwizard.h"
 
 #include <core/modulemanager.h>
@@ -308,6 +309,10 @@ void TestImExportWizard::largeFilesAreExchangedInTheBackground()
         = QStringLiteral("The file is still being read. Try again when its records are listed.");
     m_wizard->choosePath(in);
     QVERIFY(m_wizard->isWorking());
+    // The read counts among the project's jobs: a switch or a pull waits for it, and the
+    // kind's other pages refuse edits with the step's reason; other kinds stay free.
+    QCOMPARE(plova::ProjectJobs::busyReason(QStringLiteral("io")), reading);
+    QVERIFY(plova::ProjectJobs::busyReason(QStringLiteral("point")).isEmpty());
     const auto *work = m_station->page->bottomWgt()->findChild<QLabel *>("lblWork");
     QCOMPARE(work->text(), QStringLiteral("Reading large.xml..."));
     QVERIFY(work->isVisibleTo(m_station->page->bottomWgt()));
@@ -315,6 +320,7 @@ void TestImExportWizard::largeFilesAreExchangedInTheBackground()
     m_wizard->choosePath(exchangeFile("io", {record("io", "other")}));
     QCOMPARE(m_station->log.titles(QStringLiteral("warning")), (QStringList{reading, reading}));
     QTRY_VERIFY_WITH_TIMEOUT(!m_wizard->isWorking(), 120000);
+    QVERIFY(!plova::ProjectJobs::isBusy());
     QVERIFY(!work->isVisibleTo(m_station->page->bottomWgt()));
     QCOMPARE(m_wizard->items()->rowCount(), Count);
     QCOMPARE(m_wizard->items()->text(Count - 1), QStringLiteral("sig%1").arg(Count - 1));
