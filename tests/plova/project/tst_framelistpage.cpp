@@ -178,6 +178,7 @@ private slots:
 
 private:
     FrameListPage *page(const QString &kind) const;
+    bool reconnect();
     QPushButton *button(FrameListPage *page, const char *name) const
     {
         return page->wgt()->findChild<QPushButton *>(QLatin1String(name));
@@ -223,6 +224,20 @@ void TestFrameListPage::initTestCase()
             m_asked.append(text);
             return m_answer;
         });
+}
+
+// Connects again and waits for what a connection does before anything is pushed: the pull of
+// the controller's files and the switch to its project that follows it (written even when
+// the project stays the same, so the switch is told by its signal, not by the name).
+bool TestFrameListPage::reconnect()
+{
+    doral::ModuleObject *project = node("plova.project.cur_project");
+    QSignalSpy switched(project, &doral::ModuleObject::changed);
+    if (!fixture::connectTo(m_sim))
+        return false;
+    return QTest::qWaitFor(
+        [&] { return !switched.isEmpty() && project->getString() == QLatin1String("RC1/proj"); },
+        10000);
 }
 
 void TestFrameListPage::init()
@@ -728,6 +743,16 @@ void TestFrameListPage::removingAUserFrameNamesItsWorkObjects()
 void TestFrameListPage::offlineCommitStaysStaleUntilPushed()
 {
     FrameListPage *p = page("tool");
+    // The controller's project has its tool list from a synchronisation a minute ago: the
+    // pull on the next connection keeps the station's newer file (rsync compares whole
+    // seconds, and this test runs within one).
+    const QString remote = m_daemon->remote() + "/proj/tool.xml";
+    RsyncDaemon::write(remote, RsyncDaemon::read(m_daemon->workspace() + "/RC1/proj/tool.xml"));
+    QFile remoteFile(remote);
+    QVERIFY(remoteFile.open(QIODevice::ReadWrite));
+    QVERIFY(remoteFile.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                   QFileDevice::FileModificationTime));
+    remoteFile.close();
     fixture::disconnect();
     fixture::LogCapture log;
     button(p, "btnAdd")->click();
@@ -742,9 +767,8 @@ void TestFrameListPage::offlineCommitStaysStaleUntilPushed()
                          "and goes to the controller with the next synchronization."});
     QVERIFY(p->bottomWgt()->isEnabled());
 
-    QVERIFY(fixture::connectTo(m_sim));
-    QTRY_COMPARE_WITH_TIMEOUT(node("plova.project.cur_project")->getString(),
-                              QStringLiteral("RC1/proj"), 10000);
+    QVERIFY(reconnect());
+    QVERIFY(RsyncDaemon::read(m_daemon->workspace() + "/RC1/proj/tool.xml").contains("offline"));
     QVERIFY(KNHelper::instance()->precompile(true));
     QVERIFY(RsyncDaemon::read(m_daemon->remote() + "/proj/tool.xml").contains("offline"));
 }
@@ -822,9 +846,7 @@ void TestFrameListPage::linkLostDuringThePushLeavesTheChangeStale()
     QCOMPARE(m_sim->requestCount(Reload), 0);
 
     // Stale, so the next synchronisation sends it and has it reloaded.
-    QVERIFY(fixture::connectTo(m_sim));
-    QTRY_COMPARE_WITH_TIMEOUT(node("plova.project.cur_project")->getString(),
-                              QStringLiteral("RC1/proj"), 10000);
+    QVERIFY(reconnect());
     QVERIFY(KNHelper::instance()->precompile(true));
     QTRY_COMPARE(m_sim->requestCount(Reload), 1);
     QVERIFY(RsyncDaemon::read(m_daemon->remote() + "/proj/tool.xml").contains("pushed"));
