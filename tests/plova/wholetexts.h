@@ -6,7 +6,6 @@
 // its whole text as tooltip.
 
 #include <QAbstractButton>
-#include <QDebug>
 #include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,17 +21,13 @@ inline QStringList cutTexts(const QWidget *root, const QString &where)
     QStringList cut;
     for (const QAbstractButton *button : root->findChildren<QAbstractButton *>()) {
         if (button->isVisible() && !button->text().isEmpty()
-            && button->width() < button->minimumSizeHint().width()) {
+            && button->width() < button->minimumSizeHint().width())
             cut << where + QLatin1String(": ") + button->text();
-            qDebug() << "ZLDBG button" << button->text() << button->objectName() << button->width() << button->minimumSizeHint() << button->minimumSize() << button->maximumSize() << button->font().pixelSize();
-        }
     }
     for (const QLabel *label : root->findChildren<QLabel *>()) {
         if (label->isVisible() && !label->wordWrap() && !label->text().isEmpty()
-            && label->width() < label->minimumSizeHint().width()) {
+            && label->width() < label->minimumSizeHint().width())
             cut << where + QLatin1String(": ") + label->text();
-            qDebug() << "ZLDBG label" << label->text() << label->objectName() << label->width() << label->minimumSizeHint() << label->minimumSize() << label->maximumSize() << label->font().pixelSize() << label->styleSheet().left(0);
-        }
     }
     return cut;
 }
