@@ -282,8 +282,12 @@ bool ImExportWizard::next()
     const QString path = m_edtPath->text();
     if (m_isImport) {
         prepareImport();
+        const bool sliced = m_import->rows.size() >= SlicedFrom;
         auto *work = new SlicedWork(this);
-        const bool over = work->start([this](int budgetMs) { return importSlice(budgetMs); },
+        const bool over = work->start(
+            [this, sliced](int budgetMs) {
+                return importSlice(sliced ? budgetMs : std::numeric_limits<int>::max());
+            },
             [this, work] {
                 reportImport();
                 m_list->pmobj()->cmobj(QStringLiteral("built"))->set(this, false);
@@ -321,8 +325,12 @@ bool ImExportWizard::exportRows(const QString &path)
     m_export->path = path;
     m_export->rows = m_items->checkedRows();
     m_export->data = doral::TreeData::emptyList(QStringLiteral("temp_list"));
+    const bool sliced = m_export->rows.size() >= SlicedFrom;
     auto *work = new SlicedWork(this);
-    const bool copied = work->start([this](int budgetMs) { return copySlice(budgetMs); },
+    const bool copied = work->start(
+        [this, sliced](int budgetMs) {
+            return copySlice(sliced ? budgetMs : std::numeric_limits<int>::max());
+        },
         [this, work] {
             work->deleteLater();
             if (!m_export->inBackground) {

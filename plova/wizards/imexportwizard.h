@@ -55,6 +55,9 @@ public:
 
     // Files from this size on are read off the GUI thread.
     static constexpr qint64 BackgroundFrom = 256 * 1024;
+    // Fewer ticked rows than this are imported or exported in one go, however long it takes
+    // on a busy machine: the step ends at once, as a person expects of a few records.
+    static constexpr int SlicedFrom = 1000;
 
 public slots:
     bool next() override;

@@ -566,7 +566,10 @@ void TestCoderProjectPage::availability()
     QFETCH(int, status);
     if (level < 0) {
         fixture::disconnect();
-        QVERIFY(fixture::connectTo(m_sim));
+        // A connection pulls the controller's files and then switches to its project, which
+        // reads the task list again from the project's files: that has to be over before
+        // this row, or a later one, sets its own tasks.
+        QVERIFY(connectController());
         QCOMPARE(node("mestra.r.level")->getInt(), 1);
     }
     openTask0();
