@@ -5,6 +5,8 @@
 #include <core/doral.h>
 #include <senk/bmodule.h>
 
+#include <QApplication>
+#include <QWidget>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -213,6 +215,12 @@ void ThemeManager::onChoiceChanged()
     if (m_loading)
         return;
     storeChoices();
+    // A sheet that changes on a widget not polished yet (a window or page not shown so far)
+    // is not parsed again: the widgets below, polished already, keep the old rules (fonts of
+    // the old zoom, colours of the old theme), and so do they when the page shows. Polished
+    // first, every widget takes the new sheets as the modules set them.
+    for (QWidget *window : QApplication::topLevelWidgets())
+        window->ensurePolished();
     for (senk::BModule *module : senk::BModule::rootModules())
         module->renderAgain();
     emit themeChanged();

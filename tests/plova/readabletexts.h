@@ -157,12 +157,23 @@ inline QStringList unreadableTexts(const QWidget *root, const QImage &grab, cons
             continue;
         ink = widget->palette().color(widget->foregroundRole());
         const QHash<QRgb, int> counts = coloursIn(image, place);
-        const QColor ground = mostFrequent(counts);
+        QColor ground = mostFrequent(counts);
         int drawn = 0;
+        int all = 0;
+        QHash<QRgb, int> notInk;
         for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            all += it.value();
             if (near(it.key(), ink))
                 drawn += it.value();
+            else
+                notInk.insert(it.key(), it.value());
         }
+        // Large text on a shaded ground (a chooser at a large font zoom): the ink is the
+        // single colour drawn most, over many shades of the ground. Ink over less than half
+        // the place is text; the ground is then what is drawn most besides it. A place
+        // filled with the ink's colour stays a fault.
+        if (near(ground.rgb(), ink) && drawn * 2 < all && !notInk.isEmpty())
+            ground = mostFrequent(notInk);
         const double ratio = contrast(ink, ground);
         if (ratio < 4.5)
             faults << fault(where, text, ink, ground, QString::number(ratio, 'f', 2));

@@ -738,14 +738,16 @@ void TestBodyTB::longNamesAreCutAtTheirEnd()
     }
 
     // On the top bar the name shares the fixed width with the icon, which stays: the
-    // style's 88 px are the contents' width (the padding of 12 lies outside them).
+    // style's 6 em (six lines of the button's font, so that a larger font zoom widens it)
+    // are the contents' width (the padding of 12 lies outside them).
     QPushButton *tool = m_station->button("btnTool");
-    QTRY_COMPARE(tool->width(), 88 + 2 * 12);
+    const int contents = 6 * tool->fontMetrics().height();
+    QTRY_COMPARE(tool->width(), contents + 2 * 12);
     setNode("plova.body.tool", name);
-    QCOMPARE(tool->width(), 88 + 2 * 12);
+    QCOMPARE(tool->width(), contents + 2 * 12);
     QVERIFY(!tool->icon().isNull());
     // The icon of 18 with its spacing of 4 beside the text.
-    checkText(tool, 88 - 18 - 4);
+    checkText(tool, contents - 18 - 4);
 }
 
 void TestBodyTB::frameMenuShowsOnlyTheLatestNames()
