@@ -12,6 +12,7 @@
 // --points sets the number of points (the other kinds keep their size), for the growth of a
 // load with the number of records.
 
+#include "../benchoption.h"
 #include "../residentmemory.h"
 #include "benchworkspace.h"
 
@@ -155,20 +156,14 @@ void readOnly(const QString &path)
         out() << "floor: cannot read " << path << Qt::endl;
 }
 
-int option(const QStringList &arguments, const QString &name, int fallback)
-{
-    const int at = arguments.indexOf(name);
-    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1).toInt() : fallback;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int points = option(app.arguments(), QStringLiteral("--points"), 10000);
-    const int repeats = qMax(1, option(app.arguments(), QStringLiteral("--repeats"), 3));
+    const int points = benchOption(app.arguments(), QStringLiteral("--points"), 10000);
+    const int repeats = qMax(1, benchOption(app.arguments(), QStringLiteral("--repeats"), 3));
     const std::vector<KindSize> kinds = sizes(points);
     BenchWorkspace workspace;
     ModuleObject *node = workspace.project()->mobj();

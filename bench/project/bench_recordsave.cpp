@@ -9,6 +9,7 @@
 //
 //   bench_recordsave [--points N] [--repeats R]
 
+#include "../benchoption.h"
 #include "benchworkspace.h"
 
 #include "project/projectrecords.h"
@@ -38,12 +39,6 @@ QTextStream &out()
 {
     static QTextStream stream(stdout);
     return stream;
-}
-
-int option(const QStringList &arguments, const QString &name, int fallback)
-{
-    const int at = arguments.indexOf(name);
-    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1).toInt() : fallback;
 }
 
 void fillPoints(ModuleObject *project, int count)
@@ -125,8 +120,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int points = option(app.arguments(), QStringLiteral("--points"), 10000);
-    const int repeats = qMax(1, option(app.arguments(), QStringLiteral("--repeats"), 3));
+    const int points = benchOption(app.arguments(), QStringLiteral("--points"), 10000);
+    const int repeats = qMax(1, benchOption(app.arguments(), QStringLiteral("--repeats"), 3));
     BenchWorkspace workspace;
     fillPoints(workspace.project()->mobj(), points);
     const QString path = plova::ProjectRecords::filePath(Kind);
