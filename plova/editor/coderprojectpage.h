@@ -49,6 +49,8 @@ public:
     QString currentFile() const { return m_file; }
     KNScintilla *editor() const { return m_editor; }
     OutputWidget *outputWidget() const { return m_output; }
+    // The builder's name lists wait for the record lists to be quiet before they are read.
+    bool isEmpressionReloadQueued() const { return m_empressionQueued; }
 
 public slots:
     void reloadProgram(QString name);

@@ -39,6 +39,12 @@ namespace plova {
 
 namespace {
 
+// A slice's time for a job over rows: none to count for a few rows, which go in one step.
+int sliceBudget(int rows, int budgetMs)
+{
+    return rows < ImExportWizard::SlicedFrom ? std::numeric_limits<int>::max() : budgetMs;
+}
+
 // The longest name of each kind, as its edit steps allow it.
 struct KindRule
 {
@@ -282,12 +288,10 @@ bool ImExportWizard::next()
     const QString path = m_edtPath->text();
     if (m_isImport) {
         prepareImport();
-        const bool sliced = m_import->rows.size() >= SlicedFrom;
+        const int rows = m_import->rows.size();
         auto *work = new SlicedWork(this);
         const bool over = work->start(
-            [this, sliced](int budgetMs) {
-                return importSlice(sliced ? budgetMs : std::numeric_limits<int>::max());
-            },
+            [this, rows](int budgetMs) { return importSlice(sliceBudget(rows, budgetMs)); },
             [this, work] {
                 reportImport();
                 m_list->pmobj()->cmobj(QStringLiteral("built"))->set(this, false);
@@ -325,12 +329,10 @@ bool ImExportWizard::exportRows(const QString &path)
     m_export->path = path;
     m_export->rows = m_items->checkedRows();
     m_export->data = doral::TreeData::emptyList(QStringLiteral("temp_list"));
-    const bool sliced = m_export->rows.size() >= SlicedFrom;
+    const int rows = m_export->rows.size();
     auto *work = new SlicedWork(this);
     const bool copied = work->start(
-        [this, sliced](int budgetMs) {
-            return copySlice(sliced ? budgetMs : std::numeric_limits<int>::max());
-        },
+        [this, rows](int budgetMs) { return copySlice(sliceBudget(rows, budgetMs)); },
         [this, work] {
             work->deleteLater();
             if (!m_export->inBackground) {

@@ -3,6 +3,7 @@
 #include "rcsim/simulator.h"
 
 #include <core/doral.h>
+#include <core/moduleobject.h>
 #include <mestra/controllermanager.h>
 #include <mestra/qrcpaths.h>
 #include <mestra/settingmanager.h>
@@ -54,6 +55,18 @@ bool connectTo(rcsim::Simulator *sim)
     QSignalSpy connected(m, &mestra::ControllerManager::rcConnected);
     m->connectToRC(QStringLiteral("127.0.0.1"), QString());
     return connected.wait(5000) && m->isConnected();
+}
+
+bool connectAndSwitch(rcsim::Simulator *sim, const QString &project)
+{
+    doral::ModuleObject *current = doral::m(QStringLiteral("plova.project.cur_project"));
+    if (!current)
+        return false;
+    QSignalSpy switched(current, &doral::ModuleObject::changed);
+    if (!connectTo(sim))
+        return false;
+    return QTest::qWaitFor(
+        [&] { return !switched.isEmpty() && current->getString() == project; }, 10000);
 }
 
 bool reconnectWithoutLogin(rcsim::Simulator *sim)

@@ -26,6 +26,11 @@ mestra::ControllerManager *manager();
 rcsim::Simulator *startSimulator(QObject *parent);
 // Points the setting "server" at the simulator, connects and waits for rcConnected.
 bool connectTo(rcsim::Simulator *sim);
+// Connects and waits for what a station with the project module does on each connection:
+// the pull of the controller's files and the switch to its project (as "RC1/proj") that follows
+// it. The switch is written even when the project stays the same, so it is told by its
+// signal, not by the name.
+bool connectAndSwitch(rcsim::Simulator *sim, const QString &project);
 // Connects again with the login left unanswered (a station with the user group page logs in
 // on each connection), so that the level is the one the connection gives; true when it is 1.
 bool reconnectWithoutLogin(rcsim::Simulator *sim);

@@ -170,15 +170,8 @@ bool TestCoderProjectPage::connectController()
 {
     m_sim->setId(QStringLiteral("RC1"));
     m_sim->setState({{"operate", "manual"}, {"power", "off"}, {"robot_state", "idle"}});
-    doral::ModuleObject *project = node("plova.project.cur_project");
-    // The switch itself, not a project that was current already.
-    QSignalSpy switched(project, &doral::ModuleObject::changed);
-    if (!fixture::connectTo(m_sim))
-        return false;
     // Connected, pulled and switched to the controller's project.
-    return QTest::qWaitFor(
-        [&] { return !switched.isEmpty() && project->getString() == QLatin1String("RC1/demo"); },
-        10000);
+    return fixture::connectAndSwitch(m_sim, QStringLiteral("RC1/demo"));
 }
 
 void TestCoderProjectPage::cleanupTestCase()
@@ -687,8 +680,7 @@ void TestCoderProjectPage::builderReadsTheRecordsOnceTheyAreQuiet()
                               {"value", QJsonObject{{"[0][0][0]", "v:{1,5,200,0,0}"}}}});
         QCoreApplication::processEvents();
     }
-    QTRY_VERIFY(!readings.isEmpty());
-    QTest::qWait(300);
+    QTRY_VERIFY(!readings.isEmpty() && !m_page->isEmpressionReloadQueued());
     // One reading; a second only if the machine stalled a while between two turns.
     QVERIFY2(readings.size() <= 2, qPrintable(QString::number(readings.size())));
     while (vars->size() > before)

@@ -178,7 +178,6 @@ private slots:
 
 private:
     FrameListPage *page(const QString &kind) const;
-    bool reconnect();
     QPushButton *button(FrameListPage *page, const char *name) const
     {
         return page->wgt()->findChild<QPushButton *>(QLatin1String(name));
@@ -224,20 +223,6 @@ void TestFrameListPage::initTestCase()
             m_asked.append(text);
             return m_answer;
         });
-}
-
-// Connects again and waits for what a connection does before anything is pushed: the pull of
-// the controller's files and the switch to its project that follows it (written even when
-// the project stays the same, so the switch is told by its signal, not by the name).
-bool TestFrameListPage::reconnect()
-{
-    doral::ModuleObject *project = node("plova.project.cur_project");
-    QSignalSpy switched(project, &doral::ModuleObject::changed);
-    if (!fixture::connectTo(m_sim))
-        return false;
-    return QTest::qWaitFor(
-        [&] { return !switched.isEmpty() && project->getString() == QLatin1String("RC1/proj"); },
-        10000);
 }
 
 void TestFrameListPage::init()
@@ -767,7 +752,7 @@ void TestFrameListPage::offlineCommitStaysStaleUntilPushed()
                          "and goes to the controller with the next synchronization."});
     QVERIFY(p->bottomWgt()->isEnabled());
 
-    QVERIFY(reconnect());
+    QVERIFY(fixture::connectAndSwitch(m_sim, QStringLiteral("RC1/proj")));
     QVERIFY(RsyncDaemon::read(m_daemon->workspace() + "/RC1/proj/tool.xml").contains("offline"));
     QVERIFY(KNHelper::instance()->precompile(true));
     QVERIFY(RsyncDaemon::read(m_daemon->remote() + "/proj/tool.xml").contains("offline"));
@@ -846,7 +831,7 @@ void TestFrameListPage::linkLostDuringThePushLeavesTheChangeStale()
     QCOMPARE(m_sim->requestCount(Reload), 0);
 
     // Stale, so the next synchronisation sends it and has it reloaded.
-    QVERIFY(reconnect());
+    QVERIFY(fixture::connectAndSwitch(m_sim, QStringLiteral("RC1/proj")));
     QVERIFY(KNHelper::instance()->precompile(true));
     QTRY_COMPARE(m_sim->requestCount(Reload), 1);
     QVERIFY(RsyncDaemon::read(m_daemon->remote() + "/proj/tool.xml").contains("pushed"));
