@@ -1,5 +1,7 @@
 #include "basepage.h"
 
+#include "pageframe.h"
+
 #include <core/doral.h>
 
 #include <QWidget>
@@ -41,6 +43,32 @@ BasePage::BasePage(const QString &name, const QString &label, QObject *parent)
     , m_label(label)
 {
     setObjectName(name);
+}
+
+void BasePage::renderOnFirstShow(PageFrame *frame)
+{
+    m_renderOnShow = true;
+    connect(frame, &PageFrame::aboutToShow, this, &BasePage::renderForShow);
+}
+
+void BasePage::stageRender()
+{
+    if (m_renderOnShow && !m_shown) {
+        m_renderWaits = true;
+        return;
+    }
+    render();
+}
+
+void BasePage::renderForShow()
+{
+    m_shown = true;
+    // A detached page is going (its stack shows the next page as each one goes): nobody
+    // looks at it any more.
+    if (!m_renderWaits || moduleState() == Detached)
+        return;
+    m_renderWaits = false;
+    render();
 }
 
 void BasePage::autoUpdate(bool level, bool mode, bool state, bool power)

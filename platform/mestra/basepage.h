@@ -8,6 +8,8 @@
 
 namespace mestra {
 
+class PageFrame;
+
 // A module with a name and a label that can be shown in the side tree; it follows the
 // controller state in "mestra.r" for its availability.
 //
@@ -37,6 +39,16 @@ public slots:
     virtual void updateAvailability();
 
 protected:
+    // Puts the page's render() off until frame, the page's widget, first shows: the look of
+    // a page nobody opens costs nothing. render() then runs before the frame shows (and
+    // before anything below it is polished or laid out); from then on renders (a theme
+    // change) run at once again. Node bindings, requests and availability keep their stages.
+    void renderOnFirstShow(PageFrame *frame);
+    // A widget of the page is about to show (a window of its own may show before the page):
+    // runs the render that waits, and makes later ones run at once.
+    void renderForShow();
+    void stageRender() override;
+
     bool m_levelFlag = false;
     bool m_modeFlag = false;
     bool m_stateFlag = false;
@@ -47,6 +59,9 @@ private:
 
     QString m_name;
     QString m_label;
+    bool m_renderOnShow = false;
+    bool m_shown = false;
+    bool m_renderWaits = false;
 };
 
 } // namespace mestra

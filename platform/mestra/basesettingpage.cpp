@@ -1,6 +1,7 @@
 #include "basesettingpage.h"
 
 #include "nodebinder.h"
+#include "pageframe.h"
 #include "qrcpaths.h"
 #include "thememanager.h"
 
@@ -66,7 +67,9 @@ BaseSettingPage::~BaseSettingPage()
 
 void BaseSettingPage::buildFrame(QWidget *parentWidget)
 {
-    m_page = new QWidget(parentWidget);
+    auto *frame = new PageFrame(parentWidget);
+    renderOnFirstShow(frame);
+    m_page = frame;
     m_page->setObjectName(name());
     m_page->setAttribute(Qt::WA_StyledBackground);
     m_page->hide();
@@ -309,6 +312,14 @@ bool BaseSettingPage::loadFromMobj()
 bool BaseSettingPage::saveToMobj()
 {
     return true;
+}
+
+void BaseSettingPage::stageRender()
+{
+    // The edits are hooked with the stage, whenever the look follows.
+    if (m_autoSave)
+        hookEdits();
+    BasePage::stageRender();
 }
 
 void BaseSettingPage::render()

@@ -27,7 +27,9 @@ namespace mestra {
 // the node drops a pending save; stopAutoSave() drops one too and later edits save again.
 //
 // At the idle stage the page loads once: loadFromMobj() from the bound node, then
-// loadNow(). Availability is re-evaluated when the page is shown.
+// loadNow(). Availability is re-evaluated when the page is shown. The page's look (render:
+// its sheet and what its subclass sizes to the theme) waits for its first show; the form,
+// its values and its bindings are there from the start.
 class MESTRA_EXPORT BaseSettingPage : public BasePage
 {
     Q_OBJECT
@@ -84,6 +86,7 @@ protected:
         BaseSettingPage *m_page;
     };
     void setLoading(bool on);
+    void stageRender() override;
 
 private:
     void buildFrame(QWidget *parentWidget);

@@ -91,7 +91,7 @@ void BModule::runOwnStage(State stage, bool after)
         after ? afterInit() : init();
         break;
     case Render:
-        after ? afterRender() : render();
+        after ? afterRender() : stageRender();
         break;
     case Idle:
         after ? afterIdle() : idle();
@@ -120,7 +120,7 @@ void BModule::renderAgain()
 {
     if (m_state < Render || m_state == Detached)
         return;
-    render();
+    stageRender();
     forEachSubmodule([](BModule *child) { child->renderAgain(); });
     afterRender();
 }

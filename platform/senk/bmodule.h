@@ -29,7 +29,8 @@ namespace senk {
 // - addSubmodule brings the child to its parent's state at once: a module adopted during
 //   setup gets its setup within the parent's setup stage, one adopted during init runs
 //   setup and then init.
-// - render() may run again (renderAgain, after a theme change): keep it idempotent.
+// - render() may run again (renderAgain, after a theme change): keep it idempotent. A
+//   module may put it off (stageRender); afterRender() still runs with the stage.
 // - A module that never got past Constructed gets no detach calls.
 //
 // The module tree is not the Qt object tree: addSubmodule leaves an existing Qt parent
@@ -91,6 +92,9 @@ protected:
     // Makes node the module's node without making the module its value (a page that edits
     // a settings node shared with its module).
     void useMobj(doral::ModuleObject *node);
+    // What the render stage and renderAgain run on this module: render(). A module whose
+    // looks may wait (a page nobody opened yet) runs render() later instead.
+    virtual void stageRender() { render(); }
 
 signals:
     void loadModule(const QString &name, senk::BModule *parent);

@@ -155,8 +155,9 @@ InstructionHelpPage::~InstructionHelpPage() = default;
 
 bool InstructionHelpPage::eventFilter(QObject *watched, QEvent *event)
 {
-    // Drawn once the page shows: a station that never opens it draws nothing.
-    if (watched == contentWgt() && event->type() == QEvent::Show)
+    // Drawn once the page shows: a station that never opens it draws nothing. Nor does a
+    // detached page, shown only because the page before it in the stack went.
+    if (watched == contentWgt() && event->type() == QEvent::Show && moduleState() != Detached)
         drawBrochures();
     if (watched == contentWgt() && event->type() == QEvent::Resize) {
         const int width = static_cast<QResizeEvent *>(event)->size().width();

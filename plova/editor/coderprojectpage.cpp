@@ -14,6 +14,7 @@
 #include <core/logger.h>
 #include <mestra/controllermanager.h>
 #include <mestra/managerhelper.h>
+#include <mestra/pageframe.h>
 #include <mestra/pagewindow.h>
 #include <mestra/qrcpaths.h>
 #include <mestra/thememanager.h>
@@ -119,6 +120,8 @@ CoderProjectPage::CoderProjectPage(QWidget *parentWidget, QObject *parent)
     m_fileMenu = new ModMenu(m_wgt);
     m_ppMenu = new PPMenu(m_wgt);
     m_output = new OutputWidget(m_wgt);
+    // The panel's look comes with the page's: the page may not have shown yet.
+    connect(m_output, &OutputWidget::aboutToShow, this, [this] { renderForShow(); });
     m_editor->setFileMode(0);
 
     connect(m_btnProgram, &QPushButton::clicked, this, &CoderProjectPage::showProgramMenu);
@@ -147,7 +150,9 @@ CoderProjectPage::~CoderProjectPage()
 
 void CoderProjectPage::setupUi(QWidget *parentWidget)
 {
-    m_wgt = new QWidget(parentWidget);
+    auto *frame = new mestra::PageFrame(parentWidget);
+    renderOnFirstShow(frame);
+    m_wgt = frame;
     m_wgt->setObjectName(QStringLiteral("CoderProjectPage"));
     auto *layout = new QVBoxLayout(m_wgt);
     layout->setObjectName(QStringLiteral("verticalLayout"));

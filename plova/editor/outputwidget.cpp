@@ -65,6 +65,13 @@ OutputWidget::OutputWidget(QWidget *parent)
             &OutputWidget::on_btnClearConsole_clicked);
 }
 
+void OutputWidget::setVisible(bool visible)
+{
+    if (visible)
+        emit aboutToShow();
+    QWidget::setVisible(visible);
+}
+
 void OutputWidget::appendItem(QString strContext)
 {
     if (!isVisible()) {

@@ -29,6 +29,13 @@ public:
     QTextBrowser *printView() const { return m_tbPrint; }
     QTextBrowser *consoleView() const { return m_tbConsole; }
 
+    void setVisible(bool visible) override;
+
+signals:
+    // Before the panel shows: its page may owe it its look still (a first print line opens
+    // it over another page).
+    void aboutToShow();
+
 public slots:
     void appendItem(QString strContext);
     // Writes the program alarms of the notification "project.kn_program.alarm".

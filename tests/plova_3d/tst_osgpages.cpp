@@ -398,9 +398,12 @@ void TestOsgPages::pointList()
     QCOMPARE(doral::resource()->getModulePtr(nullptr, QStringLiteral("point_list_exhibitor")),
              &exhibitor);
     QCOMPARE(exhibitor.size(), QSize(400, 300));
-    QCOMPARE(exhibitor.findChildren<OsgContainer *>().size(), 1);
+    // The view is built when the widget first shows: the station shows it nowhere.
+    QCOMPARE(exhibitor.findChildren<OsgContainer *>().size(), 0);
     exhibitor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&exhibitor));
+    QCOMPARE(exhibitor.findChildren<OsgContainer *>().size(), 1);
+    QVERIFY(exhibitor.view()->isVisible());
     const QVariantList joints{0, 0, 0, 90, 0, 0, 0};
     doral::m(QStringLiteral("plova.project._joint"))->set(nullptr, joints);
     // The monitor's view for the same vector.

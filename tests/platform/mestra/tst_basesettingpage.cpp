@@ -60,6 +60,12 @@ public:
         autoUpdate(true, true, true, false);
     }
 
+    void render() override
+    {
+        ++renders;
+        BaseSettingPage::render();
+    }
+
     void loadFromRC() override
     {
         ++rcLoads;
@@ -111,6 +117,7 @@ public:
     QComboBox *cmbType;
     QGroupBox *grpPlane;
     senk::DoubleSpin *dspnPlane;
+    int renders = 0;
     int loads = 0;
     int saves = 0;
     int rcLoads = 0;
@@ -140,6 +147,27 @@ public:
     LimitPage *page = nullptr;
 };
 
+// Counts the page's renders when the watched widget gets its Show event.
+class ShowWatch : public QObject
+{
+public:
+    ShowWatch(QWidget *watched, const LimitPage *page)
+        : m_page(page)
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && rendersAtShow < 0)
+            rendersAtShow = m_page->renders;
+        return false;
+    }
+    int rendersAtShow = -1;
+
+private:
+    const LimitPage *m_page;
+};
+
 doral::ModuleObject *field(const QString &name)
 {
     return doral::m(kNode)->cmobj(name);
@@ -163,6 +191,8 @@ private slots:
     void loadNowAsksUnderTheGuardAndDropsAPendingSave();
     void pageOwnWritesDoNotReloadIt();
     void frameHasTitleScrollingContentAndHiddenBottom();
+    void lookWaitsForTheFirstShow_data();
+    void lookWaitsForTheFirstShow();
 
 private:
     LimitPage *page() { return m_robot->page; }
@@ -354,6 +384,47 @@ void TestBaseSettingPage::frameHasTitleScrollingContentAndHiddenBottom()
     QrcAliases::remove(QStringLiteral("beta"));
     QVERIFY2(page()->wgt()->styleSheet().contains(QStringLiteral("QLabel{color:#111111;}")),
              qPrintable(page()->wgt()->styleSheet()));
+}
+
+void TestBaseSettingPage::lookWaitsForTheFirstShow_data()
+{
+    QTest::addColumn<bool>("themeChangeFirst");
+    QTest::addColumn<bool>("detachedFirst");
+    QTest::newRow("shown") << false << false;
+    QTest::newRow("theme changed before the show") << true << false;
+    QTest::newRow("detached before the show") << false << true;
+}
+
+// A page nobody opened has its form, values and bindings but no look yet; its look comes
+// before anything in it shows, once, and later theme changes restyle it at once.
+void TestBaseSettingPage::lookWaitsForTheFirstShow()
+{
+    QFETCH(bool, themeChangeFirst);
+    QFETCH(bool, detachedFirst);
+    LimitPage unshown(nullptr, nullptr);
+    const ShowWatch watch(unshown.btnEnable, &unshown);
+    unshown.runToState(senk::BModule::Idle);
+    QCOMPARE(unshown.renders, 0);
+    QCOMPARE(unshown.loads, 1);
+    QCOMPARE(unshown.dspnUpper->value(), 10.5);
+    QCOMPARE(unshown.mobj(), doral::m(kNode));
+    if (themeChangeFirst)
+        unshown.renderAgain();
+    if (detachedFirst)
+        unshown.runToState(senk::BModule::Detached);
+    QCOMPARE(unshown.renders, 0);
+
+    unshown.wgt()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(unshown.wgt()));
+    const int looks = detachedFirst ? 0 : 1;
+    QCOMPARE(unshown.renders, looks);
+    QCOMPARE(watch.rendersAtShow, looks);
+    unshown.wgt()->hide();
+    unshown.wgt()->show();
+    QCOMPARE(unshown.renders, looks);
+    unshown.renderAgain();
+    QCOMPARE(unshown.renders, detachedFirst ? 0 : 2);
+    unshown.runToState(senk::BModule::Detached);
 }
 
 QTEST_MAIN(TestBaseSettingPage)
