@@ -4,12 +4,14 @@
 // import steps that a new project runs.
 
 #include "controllerfixture.h"
+#include "guihold.h"
 #include "iorecords.h"
 #include "../reviewlook.h"
 #include "rsyncdaemon.h"
 #include "wizardstation.h"
 
 #include "language/knhelper.h"
+#include "language/projectbuilder.h"
 #include "project/guideproject.h"
 #include "project/ioguidepage.h"
 #include "project/projectguidepage.h"
@@ -29,9 +31,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -156,6 +160,7 @@ private slots:
     void switchRebuildsPushesAndReloads();
     void switchToNoProjectSendsNoReload();
     void pushRebuildsEveryKind();
+    void largeBuildLeavesTheWindowFreeAndRefusesWhatConflicts();
     void refusedOperationsWithoutAProject_data();
     void refusedOperationsWithoutAProject();
     void removingTheCurrentProjectRemovesItOnTheController();
@@ -495,6 +500,48 @@ void TestProjectGuidePage::pushRebuildsEveryKind()
     QCOMPARE(rebuilt.size(), 2);
     QTRY_COMPARE(m_sim->requestCount(Reload), 1);
     QVERIFY(QFileInfo::exists(remote("cell/_build/wobjs.sys")));
+}
+
+// 20 000 IO signals, as after a large import: the build takes them in slices and writes on a
+// worker, the event loop turning meanwhile; what would conflict is refused, saying why.
+void TestProjectGuidePage::largeBuildLeavesTheWindowFreeAndRefusesWhatConflicts()
+{
+    start();
+    QVERIFY(connectToProject(QStringLiteral("cell")));
+    const int count = 20000;
+    QJsonArray records;
+    for (int i = 0; i < count; ++i)
+        records.append(iorecords::signal(QStringLiteral("s%1").arg(i), 2, 0, i, i));
+    projectNode(QStringLiteral("io._list"))->importFromJson(this, records);
+    setBuilt(true);
+    projectNode(QStringLiteral("io.built"))->set(this, false);
+
+    fixture::LogCapture log;
+    const QString building = QStringLiteral(
+        "The project is being built. Try again when the build is done.");
+    QStringList reasonsMeanwhile;
+    bool runningMeanwhile = false;
+    // Fires on the first turn of the event loop, which comes while the build runs.
+    QTimer::singleShot(0, this, [&] {
+        runningMeanwhile = KNHelper::instance()->projectBuilder()->isRunning();
+        reasonsMeanwhile << plova::ProjectJobs::busyReason()
+                         << plova::ProjectJobs::busyReason(QStringLiteral("io"));
+        button("btnPull")->click();
+        button("btnReload")->click();
+    });
+    GuiHold hold;
+    button("btnPush")->click();
+    qInfo("longest hold of the GUI thread during the build of %d signals: %lld ms", count,
+          hold.longestMs());
+    QVERIFY(runningMeanwhile);
+    QCOMPARE(reasonsMeanwhile, (QStringList{building, building}));
+    QCOMPARE(log.titles(QStringLiteral("warning")), (QStringList{building, building}));
+    QVERIFY(!plova::ProjectJobs::isBusy());
+    QVERIFY(unbuiltKinds().isEmpty());
+    QTRY_COMPARE(m_sim->requestCount(Reload), 1);
+    const QByteArray pushed = RsyncDaemon::read(remote("cell/_build/io_map.json"));
+    QCOMPARE(QJsonDocument::fromJson(pushed).object().value("IO_MAPPING").toObject().size(),
+             count);
 }
 
 void TestProjectGuidePage::refusedOperationsWithoutAProject_data()
