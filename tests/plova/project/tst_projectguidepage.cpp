@@ -515,6 +515,9 @@ void TestProjectGuidePage::largeBuildLeavesTheWindowFreeAndRefusesWhatConflicts(
     projectNode(QStringLiteral("io._list"))->importFromJson(this, records);
     setBuilt(true);
     projectNode(QStringLiteral("io.built"))->set(this, false);
+    // The page's own work on the new list (its rows, its save) is not the build's.
+    QTRY_VERIFY(!plova::ProjectJobs::isBusy());
+    QCoreApplication::processEvents();
 
     fixture::LogCapture log;
     const QString building = QStringLiteral(
