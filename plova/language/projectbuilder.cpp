@@ -205,8 +205,13 @@ protected:
             QMetaObject::invokeMethod(
                 builder, [builder, value] { emit builder->progress(value); },
                 Qt::QueuedConnection);
-            if (m_work->stale[row.kind])
+            if (m_work->stale[row.kind]) {
                 builder->composeKind(m_work, row.kind);
+                // Freeing what was taken of a large list takes tens of milliseconds.
+                KindWork &done = m_work->kinds[row.kind];
+                done.records = QVector<Taken>();
+                done.recordData = doral::TreeData();
+            }
         }
     }
 
@@ -215,6 +220,25 @@ private:
     Work *m_work;
 };
 
+bool ProjectBuilder::Work::complete() const
+{
+    for (int kind = 0; kind < KindCount; ++kind) {
+        if (stale[kind] && !(kind == Tasks ? tasks.complete : kinds[kind].complete))
+            return false;
+    }
+    return true;
+}
+
+// What is left of a build (the composed lines the last build of a large list kept, the
+// flags' watch) is freed on a thread of its own: for 100 000 records that takes tens of
+// milliseconds.
+void ProjectBuilder::releaseOffThread(std::unique_ptr<Work> work)
+{
+    QThread *thread = QThread::create([work = work.release()] { delete work; });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+}
+
 bool ProjectBuilder::precompile(bool push)
 {
     // The event loop turns while the build runs, and with it a second Run.
@@ -222,7 +246,8 @@ bool ProjectBuilder::precompile(bool push)
         return false;
     RunningScope running(&m_running);
 
-    Work work;
+    auto owned = std::make_unique<Work>();
+    Work &work = *owned;
     bool anyStale = false;
     bool allStale = true;
     for (const KindRow &row : KindRows) {
@@ -262,18 +287,14 @@ bool ProjectBuilder::precompile(bool push)
     apply(&work);
     emit progress(100);
     emit finished();
+    const bool complete = work.complete();
+    releaseOffThread(std::move(owned));
 
     if (!push)
         return true;
     // Pushing after a failed writer would have the controller run stale files.
-    for (const KindRow &row : KindRows) {
-        if (!work.stale[row.kind])
-            continue;
-        const bool written =
-            row.kind == Tasks ? work.tasks.complete : work.kinds[row.kind].complete;
-        if (!written)
-            return false;
-    }
+    if (!complete)
+        return false;
     return m_push ? m_push() : false;
 }
 

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class KNGrammar;
 class QJsonObject;
@@ -164,6 +165,7 @@ private:
     void composeKind(Work *work, Kind kind) const;
     void apply(Work *work);
     void applyTasks(Work *work, bool unchanged);
+    static void releaseOffThread(std::unique_ptr<Work> work);
 
     QStringList templateFields(int type) const;
     void composeVars(Work *work, KindWork *out) const;

@@ -110,6 +110,9 @@ struct ProjectBuilder::Work
     TaskWork tasks;
     QVector<Note> notes;
 
+    // Every stale kind's output was written whole.
+    bool complete() const;
+
     void note(const QString &level, const QString &text)
     {
         notes.append({false, level, text});
