@@ -4,6 +4,7 @@
 #include "language/projectbuilder.h"
 
 #include "language/knanalyser.h"
+#include "language/kndefines.h"
 #include "language/projectbuildwork.h"
 #include "language/recordfiles.h"
 
@@ -424,10 +425,10 @@ void ProjectBuilder::composeKind(Work *work, Kind kind) const
         composeUserFrames(work, out);
         break;
     case Tools:
-        composeTools(work, out);
+        composeItems(work, out, QStringLiteral("_TOOLLIST"), KNDefines::TOOL);
         break;
     case Wobjs:
-        composeWobjs(work, out);
+        composeItems(work, out, QStringLiteral("_WOBJLIST"), KNDefines::WOBJ);
         break;
     case Tasks:
         composeTasks(work);

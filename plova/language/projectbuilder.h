@@ -170,8 +170,7 @@ private:
     QStringList templateFields(int type) const;
     void composeVars(Work *work, KindWork *out) const;
     void composePoints(Work *work, KindWork *out) const;
-    void composeTools(Work *work, KindWork *out) const;
-    void composeWobjs(Work *work, KindWork *out) const;
+    void composeItems(Work *work, KindWork *out, const QString &module, int type) const;
     void composeIO(Work *work, KindWork *out) const;
     void composeUserFrames(Work *work, KindWork *out) const;
     void composeTasks(Work *work) const;

@@ -339,34 +339,19 @@ void ProjectBuilder::composePoints(Work *work, KindWork *out) const
 }
 
 // Tools and work objects: every record is composed, the record file follows the list.
-void ProjectBuilder::composeTools(Work *work, KindWork *out) const
+void ProjectBuilder::composeItems(Work *work, KindWork *out, const QString &module,
+                                  int type) const
 {
-    Declarations module(QStringLiteral("_TOOLLIST"), work, out);
-    const QStringList fields = templateFields(KNDefines::TOOL);
+    Declarations items(module, work, out);
+    const QStringList fields = templateFields(type);
     for (const Taken &record : qAsConst(out->records)) {
         out->names.append(record.name);
         if (fields.size() != record.values.size()) {
             work->notes.append({true, QString(), QStringLiteral("compile tool error")});
             continue;
         }
-        declareTemplated(&module, record, KNDefines::TOOL, fields);
+        declareTemplated(&items, record, type, fields);
     }
-    writeRecordModule(&module);
-    writeRecordFile(work, *out);
-}
-
-void ProjectBuilder::composeWobjs(Work *work, KindWork *out) const
-{
-    Declarations module(QStringLiteral("_WOBJLIST"), work, out);
-    const QStringList fields = templateFields(KNDefines::WOBJ);
-    for (const Taken &record : qAsConst(out->records)) {
-        out->names.append(record.name);
-        if (fields.size() != record.values.size()) {
-            work->notes.append({true, QString(), QStringLiteral("compile tool error")});
-            continue;
-        }
-        declareTemplated(&module, record, KNDefines::WOBJ, fields);
-    }
-    writeRecordModule(&module);
+    writeRecordModule(&items);
     writeRecordFile(work, *out);
 }
