@@ -116,6 +116,11 @@ void ProjectBuilder::setPush(Push push)
     m_push = std::move(push);
 }
 
+void ProjectBuilder::setReadyWait(ReadyWait wait)
+{
+    m_readyWait = std::move(wait);
+}
+
 QString ProjectBuilder::workspacePath(const QString &file, const QString &folder) const
 {
     if (m_pathRule)
@@ -246,6 +251,8 @@ bool ProjectBuilder::precompile(bool push)
     if (m_running)
         return false;
     RunningScope running(&m_running);
+    if (m_readyWait)
+        m_readyWait();
 
     auto owned = std::make_unique<Work>();
     Work &work = *owned;

@@ -52,6 +52,9 @@ public:
     using PathRule = std::function<QString(const QString &file, const QString &folder)>;
     // Sends the workspace to the controller and has the project reloaded; true on success.
     using Push = std::function<bool()>;
+    // Returns once no record list of the project is still being filled from its file (the
+    // event loop may turn meanwhile).
+    using ReadyWait = std::function<void()>;
 
     explicit ProjectBuilder(const KNGrammar *grammar, QObject *parent = nullptr);
     ~ProjectBuilder() override;
@@ -69,6 +72,9 @@ public:
 
     void setPathRule(PathRule rule);
     void setPush(Push push);
+    // precompile() waits with it before it reads anything: a list taken while it is filled
+    // would write its record file with part of its records.
+    void setReadyWait(ReadyWait wait);
 
     // The path rule in use: the one set, else the workspace setting joined with
     // "plova.project.cur_project" ("LOCALHOST/_temp" when empty), the folder and the file.
@@ -207,6 +213,7 @@ private:
     QPointer<QObject> m_changer;
     PathRule m_pathRule;
     Push m_push;
+    ReadyWait m_readyWait;
     bool m_running = false;
     ComposedLines m_composed[KindCount]; // kept for the variables and the points
     TaskBuild m_taskBuild;

@@ -25,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QProgressDialog>
@@ -224,6 +225,14 @@ void GuideProject::watchBuild(ProjectBuilder *builder)
         m_buildJob = new BuildJob(builder, this);
     });
     connect(builder, &ProjectBuilder::finished, this, [this] { delete m_buildJob; });
+    // Run and Step build at once, also while a list is still being filled after a switch.
+    builder->setReadyWait([] {
+        QEventLoop loop;
+        connect(ProjectJobs::instance(), &ProjectJobs::jobEnded, &loop, &QEventLoop::quit);
+        // exec() answers at once (below zero) once the application quits.
+        while (ProjectJobs::isFillingAList() && loop.exec() >= 0) {
+        }
+    });
 }
 
 // The running tasks and the loading flag describe the controller and a page now, not the

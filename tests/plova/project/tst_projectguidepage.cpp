@@ -157,6 +157,7 @@ private slots:
 
     void switchActsOnlyOnOk();
     void reloadRebuildsOnceTheListsAreIn();
+    void buildDuringALoadWaitsForTheList();
     void switchRebuildsPushesAndReloads();
     void switchToNoProjectSendsNoReload();
     void pushRebuildsEveryKind();
@@ -436,6 +437,34 @@ void TestProjectGuidePage::reloadRebuildsOnceTheListsAreIn()
     QVERIFY(unbuiltKinds().isEmpty());
     QCOMPARE(projectNode(QStringLiteral("io._list"))->size(), count);
     QVERIFY(RsyncDaemon::read(file).contains("s1499"));
+}
+
+// Run or Step build at once: a list still being filled in the background must not be
+// taken, or its record file would be written with part of its records.
+void TestProjectGuidePage::buildDuringALoadWaitsForTheList()
+{
+    start({"LOCALHOST/cell"});
+    const int count = 1500;
+    QJsonArray records;
+    for (int i = 0; i < count; ++i)
+        records.append(iorecords::signal(QStringLiteral("s%1").arg(i), 2, 0, i, i));
+    doral::ModuleObject list;
+    list.importFromJson(this, records);
+    const QString file = local("LOCALHOST/cell/io_signal.xml");
+    QVERIFY(doral::ModuleManager::writeToXmlFile(file, &list));
+    const auto recordsInFile = [&file] { return RsyncDaemon::read(file).count("name=\"#"); };
+
+    Questions questions;
+    m_page->projectChooser()->setCurrentText(QStringLiteral("cell"));
+    button("btnReload")->click();
+    QVERIFY(plova::ProjectJobs::isBusy());
+    QVERIFY(projectNode(QStringLiteral("io._list"))->size() < count);
+    projectNode(QStringLiteral("io.built"))->set(this, false);
+    QVERIFY(KNHelper::instance()->precompile(false));
+    QCOMPARE(projectNode(QStringLiteral("io._list"))->size(), count);
+    QCOMPARE(recordsInFile(), count);
+    QTRY_VERIFY(!projectNode(QStringLiteral("_loading"))->getBool(true));
+    QCOMPARE(recordsInFile(), count);
 }
 
 void TestProjectGuidePage::switchRebuildsPushesAndReloads()
