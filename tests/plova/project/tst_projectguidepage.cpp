@@ -77,6 +77,18 @@ void setBuilt(bool built)
         projectNode(kind + QStringLiteral(".built"))->set(nullptr, built);
 }
 
+// An IO record file of count signals large enough to load in the background.
+bool writeLargeIoFile(const QString &file, int count)
+{
+    QJsonArray records;
+    for (int i = 0; i < count; ++i)
+        records.append(iorecords::signal(QStringLiteral("s%1").arg(i), 2, 0, i, i));
+    doral::ModuleObject list;
+    list.importFromJson(nullptr, records);
+    return doral::ModuleManager::writeToXmlFile(file, &list)
+           && QFileInfo(file).size() >= 256 * 1024;
+}
+
 QStringList unbuiltKinds()
 {
     QStringList kinds;
@@ -418,14 +430,8 @@ void TestProjectGuidePage::reloadRebuildsOnceTheListsAreIn()
 {
     start({"LOCALHOST/cell"});
     const int count = 1500;
-    QJsonArray records;
-    for (int i = 0; i < count; ++i)
-        records.append(iorecords::signal(QStringLiteral("s%1").arg(i), 2, 0, i, i));
-    doral::ModuleObject list;
-    list.importFromJson(this, records);
     const QString file = local("LOCALHOST/cell/io_signal.xml");
-    QVERIFY(doral::ModuleManager::writeToXmlFile(file, &list));
-    QVERIFY(QFileInfo(file).size() >= 256 * 1024);
+    QVERIFY(writeLargeIoFile(file, count));
 
     Questions questions;
     m_page->projectChooser()->setCurrentText(QStringLiteral("cell"));
@@ -445,13 +451,8 @@ void TestProjectGuidePage::buildDuringALoadWaitsForTheList()
 {
     start({"LOCALHOST/cell"});
     const int count = 1500;
-    QJsonArray records;
-    for (int i = 0; i < count; ++i)
-        records.append(iorecords::signal(QStringLiteral("s%1").arg(i), 2, 0, i, i));
-    doral::ModuleObject list;
-    list.importFromJson(this, records);
     const QString file = local("LOCALHOST/cell/io_signal.xml");
-    QVERIFY(doral::ModuleManager::writeToXmlFile(file, &list));
+    QVERIFY(writeLargeIoFile(file, count));
     const auto recordsInFile = [&file] { return RsyncDaemon::read(file).count("name=\"#"); };
 
     Questions questions;
