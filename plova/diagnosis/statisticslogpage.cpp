@@ -24,6 +24,9 @@
 #include <QTimer>
 #include <QValueAxis>
 #include <QVBoxLayout>
+#include <QtMath>
+
+#include <cmath>
 
 using namespace QtCharts;
 using mestra::ThemeManager;
@@ -62,10 +65,12 @@ QChartView *chartView(QWidget *parent, const char *name, const QString &title)
 QPieSeries *levelPie(QChartView *view)
 {
     auto *pie = new QPieSeries(view->chart());
+    // Centred and at 0.6 of the chart, the labels of slices at the top and bottom keep
+    // inside the chart (the chart hides a label that would stand outside it).
     pie->setHorizontalPosition(0.5);
-    pie->setVerticalPosition(0.45);
+    pie->setVerticalPosition(0.5);
     pie->setHoleSize(0.3);
-    pie->setPieSize(0.7);
+    pie->setPieSize(0.6);
     view->chart()->addSeries(pie);
     return pie;
 }
@@ -73,6 +78,23 @@ QPieSeries *levelPie(QChartView *view)
 QPieSeries *pieOf(const QChartView *view)
 {
     return qobject_cast<QPieSeries *>(view->chart()->series().value(0));
+}
+
+// Ticks of a count axis at whole numbers, about five of them: with the axis's even split,
+// "%i" showed 2.5 as "2" and 7.5 as "7".
+void wholeTicks(QValueAxis *axis)
+{
+    const qreal rough = qMax<qreal>(1, axis->max() / 5);
+    const qreal power = qPow(10, qFloor(std::log10(rough)));
+    qreal step = power;
+    for (const qreal factor : {1, 2, 5, 10}) {
+        step = factor * power;
+        if (step >= rough)
+            break;
+    }
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
 }
 
 template <typename Axis>
@@ -134,8 +156,9 @@ void StatisticsLogPage::init()
     line->addSeries(points);
     auto *time = new QDateTimeAxis(line);
     time->setFormat(QStringLiteral("MM-dd"));
-    // Slanted, the days' labels fit side by side on a small screen.
-    time->setLabelsAngle(-45);
+    // Upright, the days' labels need only a line's height side by side: slanted they were
+    // cut short ("12-...") on a small screen.
+    time->setLabelsAngle(-90);
     time->setTickCount(DaysShown + 1);
     time->setRange(now.addDays(-DaysShown), now);
     time->setLabelsFont(defaultFont());
@@ -143,6 +166,7 @@ void StatisticsLogPage::init()
     points->attachAxis(time);
     auto *count = new QValueAxis(line);
     count->setRange(0, 10);
+    wholeTicks(count);
     count->setLabelFormat(QStringLiteral("%i"));
     count->setLabelsFont(defaultFont());
     line->addAxis(count, Qt::AlignLeft);
@@ -202,6 +226,23 @@ void StatisticsLogPage::fillPie(QPieSeries *pie, const QHash<QString, qint64> &c
             continue;
         pie->append(labels[i].arg(it.value()), qreal(it.value()))->setLabelFont(defaultFont());
     }
+    // The largest slice faces left, so the smaller ones gather at the right, where their
+    // labels stand one under the other: side by side at the top they ran into each other.
+    qreal total = 0;
+    qreal before = 0;
+    qreal largestMiddle = 0;
+    qreal largest = -1;
+    for (QPieSlice *slice : pie->slices())
+        total += slice->value();
+    for (QPieSlice *slice : pie->slices()) {
+        if (total > 0 && slice->value() > largest) {
+            largest = slice->value();
+            largestMiddle = (before + slice->value() / 2) / total * 360;
+        }
+        before += slice->value();
+    }
+    pie->setPieStartAngle(270 - largestMiddle);
+    pie->setPieEndAngle(270 - largestMiddle + 360);
     pie->setLabelsVisible(true);
 }
 
@@ -280,8 +321,10 @@ void StatisticsLogPage::addDailyCount(int total)
     auto *points = qobject_cast<QLineSeries *>(m_timeline->chart()->series().value(0));
     auto *count = axisOf<QValueAxis>(m_timeline, Qt::Vertical);
     auto *time = axisOf<QDateTimeAxis>(m_timeline, Qt::Horizontal);
-    if (total > count->max())
+    if (total > count->max()) {
         count->setRange(0, total + 1);
+        wholeTicks(count);
+    }
     const QDateTime now = QDateTime::currentDateTime();
     points->append(now.toMSecsSinceEpoch(), total);
     // The last seven days up to now: a scroll by the width of a day in pixels would not move
