@@ -65,13 +65,16 @@ QChartView *chartView(QWidget *parent, const char *name, const QString &title)
 QPieSeries *levelPie(QChartView *view)
 {
     auto *pie = new QPieSeries(view->chart());
-    // Centred and at 0.6 of the chart, the labels of slices at the top and bottom keep
-    // inside the chart (the chart hides a label that would stand outside it).
     pie->setHorizontalPosition(0.5);
     pie->setVerticalPosition(0.5);
     pie->setHoleSize(0.3);
-    pie->setPieSize(0.6);
+    pie->setPieSize(0.8);
     view->chart()->addSeries(pie);
+    // One entry per slice, "Info 26" and the like, one under the other.
+    QLegend *legend = view->chart()->legend();
+    legend->setAlignment(Qt::AlignRight);
+    legend->setFont(defaultFont());
+    legend->show();
     return pie;
 }
 
@@ -207,6 +210,7 @@ void StatisticsLogPage::render()
     if (!m_hmiLevel)
         return;
     m_hmiLevel->chart()->legend()->setFont(defaultFont());
+    m_rcLevel->chart()->legend()->setFont(defaultFont());
     m_hmiLevel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
@@ -226,24 +230,9 @@ void StatisticsLogPage::fillPie(QPieSeries *pie, const QHash<QString, qint64> &c
             continue;
         pie->append(labels[i].arg(it.value()), qreal(it.value()))->setLabelFont(defaultFont());
     }
-    // The largest slice faces left, so the smaller ones gather at the right, where their
-    // labels stand one under the other: side by side at the top they ran into each other.
-    qreal total = 0;
-    qreal before = 0;
-    qreal largestMiddle = 0;
-    qreal largest = -1;
-    for (QPieSlice *slice : pie->slices())
-        total += slice->value();
-    for (QPieSlice *slice : pie->slices()) {
-        if (total > 0 && slice->value() > largest) {
-            largest = slice->value();
-            largestMiddle = (before + slice->value() / 2) / total * 360;
-        }
-        before += slice->value();
-    }
-    pie->setPieStartAngle(270 - largestMiddle);
-    pie->setPieEndAngle(270 - largestMiddle + 360);
-    pie->setLabelsVisible(true);
+    // The counts stand in the legend beside the pie: as slice labels, those of a few
+    // warnings and errors among many entries stood on top of each other.
+    pie->setLabelsVisible(false);
 }
 
 void StatisticsLogPage::onShown()

@@ -555,10 +555,13 @@ void TestStationLook::look(QWidget *window, const QString &where, const QString 
         m_faults << QStringLiteral("%1: the page needs %2 px more width")
                         .arg(where)
                         .arg(m_centre->horizontalScrollBar()->maximum());
-    m_faults << hiddenSideways(window, where);
-    // (A page that scrolls sideways reaches past the edges by design.)
-    if (m_centre && m_centre->isVisible() && !m_centre->horizontalScrollBar()->isVisible())
-        m_faults << againstTheEdges(window, m_centre, where);
+    // Where the page must fit the area's width (a page that scrolls sideways beside the
+    // side panel reaches past the edges by design).
+    if (fitsWidth) {
+        m_faults << hiddenSideways(window, where);
+        if (m_centre && m_centre->isVisible())
+            m_faults << againstTheEdges(window, m_centre, where);
+    }
     if (auto *trees = window->findChild<QStackedWidget *>(QStringLiteral("sidetree"))) {
         if (trees->isVisible()) {
             m_treeWidths.insert(trees->width());
