@@ -32,18 +32,21 @@ PointListExhibitor::~PointListExhibitor()
 OsgContainer *PointListExhibitor::view()
 {
     if (!m_view) {
+        // Built now, the view starts from the joints the node holds now, where a view built
+        // at the start would have moved to once shown.
         m_view = new OsgContainer(QStringLiteral("plova.project._joint"), this);
         m_vLayout->addWidget(m_view);
+        // Made while this widget is already on the screen, the view shows with it at once.
+        if (isVisible())
+            m_view->show();
     }
     return m_view;
 }
 
-void PointListExhibitor::setVisible(bool visible)
+void PointListExhibitor::showEvent(QShowEvent *event)
 {
-    // Before the widget shows, so that the view shows with it.
-    if (visible)
-        view();
-    QWidget::setVisible(visible);
+    view();
+    QWidget::showEvent(event);
 }
 
 } // namespace plova_3d

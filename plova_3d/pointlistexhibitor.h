@@ -12,8 +12,9 @@ class OsgContainer;
 
 // A plain widget with one 3-D view of the arm following "plova.project._joint", the joints of
 // a point list. Registered as "point_list_exhibitor" for a page that wants to show it; the
-// station itself shows it nowhere, and it lives until the process ends. The view (its scene
-// and models) is built when the widget first shows or the view is first asked for.
+// station itself shows it nowhere, and it lives until the process ends. The view (a GL widget,
+// its scene and the part models) is built when the widget is first shown or the view first
+// asked for: a start never pays for a view nobody looks at.
 class PLOVA3D_EXPORT PointListExhibitor : public QWidget
 {
     Q_OBJECT
@@ -23,7 +24,8 @@ public:
 
     OsgContainer *view();
 
-    void setVisible(bool visible) override;
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     QVBoxLayout *m_vLayout;
