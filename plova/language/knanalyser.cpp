@@ -265,15 +265,14 @@ KNAnalyser::FileResult KNAnalyser::readFile(const QString &filePath) const
         result.outcome = FileResult::Nameless;
         return result;
     }
-    QFile file(filePath);
-    if (filePath.isEmpty() || !doral::openRegularFile(&file)) {
+    // Read in one go, without a device: most files of a task are small, and a file device's
+    // set-up and buffering cost more than reading them.
+    if (filePath.isEmpty() || !doral::readRegularFile(filePath, &result.bytes)) {
         doral::FLog(doral::logPrefix(QLatin1Char('E')), QString(), logFile())
             << QStringLiteral("cannot open: \"%1\"").arg(filePath);
         result.outcome = result.base.isEmpty() ? FileResult::Nameless : FileResult::Unreadable;
         return result;
     }
-    result.bytes = file.readAll();
-    file.close();
     // A file that holds what it held when its node was built reads as it read then.
     const auto kept = m_kept.constFind(result.base);
     if (kept != m_kept.cend() && kept.value() == result)
@@ -435,9 +434,8 @@ void KNAnalyser::fill(ModuleObject *file, const FileResult &result)
     if (result.outcome == FileResult::Unreadable)
         return;
     ModuleObject *declare = child(file, m_names.declare);
-    declare->set(this, m_names.start, 0, false);
-    declare->set(this, m_names.end, result.lastLine, false);
-    Branches branches{file, declare->cmobj(m_names.end), {}, {}, {}};
+    declare->setChild(m_names.start, 0);
+    Branches branches{file, declare->setChild(m_names.end, result.lastLine), {}, {}, {}};
     for (const Entry &entry : result.entries) {
         switch (entry.kind) {
         case Entry::Variable:
@@ -469,9 +467,8 @@ void KNAnalyser::storeRecord(Branches *branches, Area *area, const QString &area
         area->node = child(branches->file, areaName);
     if (!area->all)
         area->all = child(area->node, m_names.all);
-    area->all->set(this, entry.name, entry.record, false);
-    ModuleObject *record = area->all->cmobj(entry.name);
-    record->set(this, lineChild, entry.line, false);
+    ModuleObject *record = area->all->setChild(entry.name, entry.record);
+    record->setChild(lineChild, entry.line);
     ModuleObject *group = nullptr;
     for (const Area::Group &known : qAsConst(area->groups)) {
         if (known.group == entry.group && known.subgroup == entry.subgroup) {
@@ -485,22 +482,18 @@ void KNAnalyser::storeRecord(Branches *branches, Area *area, const QString &area
             group = child(group, entry.subgroup);
         area->groups.append({entry.group, entry.subgroup, group});
     }
-    group->set(this, entry.name, QVariant::fromValue(record), false);
+    group->setChild(entry.name, QVariant::fromValue(record));
 }
 
 void KNAnalyser::storeEndLine(Branches *branches, const Entry &entry)
 {
     if (branches->func.all) // else no routine has begun: nothing to end
-        branches->func.all->cmobj(entry.name)->set(this, m_names.end, entry.line, false);
+        branches->func.all->cmobj(entry.name)->setChild(m_names.end, entry.line);
 }
 
 // The child of parent by that name, made last when there is none.
 ModuleObject *KNAnalyser::child(ModuleObject *parent, const QString &name)
 {
     ModuleObject *node = parent->cmobj(name);
-    if (node->isEmptyMobj()) {
-        parent->set(this, name, QVariant(), false);
-        node = parent->cmobj(name);
-    }
-    return node;
+    return node->isEmptyMobj() ? parent->setChild(name, QVariant()) : node;
 }
