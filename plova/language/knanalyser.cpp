@@ -110,9 +110,10 @@ KNAnalyser::KNAnalyser(const KNGrammar *grammar, QObject *parent)
     m_socketKeyword = keywordOf(
         m_grammar->pattern(KNGrammar::instructionCaptureKey(KNDefines::SocketCreate)),
         KNGrammar::instructionTypeName(KNDefines::SocketCreate));
-    // Likewise a routine's end and "END"; most lines of a routine do not hold it.
+    // Likewise a routine's end and "END" with the routine kinds after it ("ENDPROC"); most
+    // lines of a routine hold none of them, and a block's end ("ENDIF") is none either.
     m_endKeyword = keywordOf(m_grammar->pattern(QStringLiteral("func_end")),
-                             QStringLiteral("END"));
+                             QStringLiteral("END"), m_grammar->funcTypes);
     // The type names of the pointer branches ("int", "robtarget"), made once: every
     // declaration names one.
     for (const QString &key : KNGrammar::enumKeys(QStringLiteral("DataType"))) {
@@ -122,23 +123,59 @@ KNAnalyser::KNAnalyser(const KNGrammar *grammar, QObject *parent)
     }
 }
 
-KNAnalyser::Keyword KNAnalyser::keywordOf(const QString &pattern, const QString &keyword)
+KNAnalyser::Keyword KNAnalyser::keywordOf(const QString &pattern, const QString &keyword,
+                                          const QStringList &followers)
 {
     Keyword found;
-    found.text = keyword;
-    found.atStart = pattern.startsWith(QLatin1String("^\\s*") + keyword);
-    if (!found.atStart && pattern.contains(keyword, Qt::CaseInsensitive))
+    const QString start = QLatin1String("^\\s*") + keyword;
+    const QString alternatives =
+        QLatin1Char('(') + followers.join(QLatin1Char('|')) + QLatin1Char(')');
+    if (!followers.isEmpty() && pattern.startsWith(start + alternatives)) {
+        for (const QString &follower : followers)
+            found.starts.append(keyword + follower);
+    } else if (pattern.startsWith(start)) {
+        found.starts.append(keyword);
+    } else if (pattern.contains(keyword, Qt::CaseInsensitive)) {
         found.anywhere = QStringMatcher(keyword, Qt::CaseInsensitive);
+    }
     return found;
 }
 
-bool KNAnalyser::mayMatch(const Keyword &keyword, const QString &line)
+// line.startsWith(start, Qt::CaseInsensitive), which folds every character; ASCII letters
+// fold to their lower case and other ASCII characters to themselves, so a prefix of ASCII
+// is compared here, and the fold is left to Qt from the first character outside ASCII.
+bool KNAnalyser::startsWithFolded(const QStringRef &line, const QString &start)
 {
-    if (keyword.atStart) {
-        return line.startsWith(keyword.text, Qt::CaseInsensitive)
-            || (!line.isEmpty() && line.at(0).unicode() >= 0x80);
+    if (line.size() < start.size())
+        return false;
+    for (int i = 0; i < start.size(); ++i) {
+        const ushort a = line.at(i).unicode();
+        const ushort b = start.at(i).unicode();
+        if (a >= 0x80 || b >= 0x80)
+            return line.startsWith(start, Qt::CaseInsensitive);
+        if (a == b)
+            continue;
+        const ushort lower = a | 0x20;
+        if (lower != (b | 0x20) || lower < 'a' || lower > 'z')
+            return false;
     }
-    return keyword.anywhere.indexIn(line) >= 0;
+    return true;
+}
+
+bool KNAnalyser::mayMatch(const Keyword &keyword, const QStringRef &line)
+{
+    if (keyword.starts.isEmpty())
+        return keyword.anywhere.pattern().isEmpty()
+            || keyword.anywhere.indexIn(line.unicode(), line.size()) >= 0;
+    if (line.isEmpty())
+        return false;
+    if (line.at(0).unicode() >= 0x80)
+        return true;
+    for (const QString &start : keyword.starts) {
+        if (startsWithFolded(line, start))
+            return true;
+    }
+    return false;
 }
 
 KNAnalyser::~KNAnalyser()
@@ -298,6 +335,11 @@ void KNAnalyser::parseLines(const QString &text, FileResult *result) const
         start = end + 1;
         if (ref.isEmpty() || isComment(ref))
             continue;
+        // Inside a routine only its end and sockets are read: most lines are neither.
+        const bool mayEnd = inRoutine && mayMatch(m_endKeyword, ref);
+        const bool maySocket = inRoutine && !mayEnd && mayMatch(m_socketKeyword, ref);
+        if (inRoutine && !mayEnd && !maySocket)
+            continue;
         // One buffer for every line: it is copied only when a parser keeps the whole line.
         line.setUnicode(ref.unicode(), ref.size());
         if (!declarationsClosed) {
@@ -327,14 +369,14 @@ void KNAnalyser::parseLines(const QString &text, FileResult *result) const
             continue;
         }
         KNFunc closing;
-        if (mayMatch(m_endKeyword, line) && m_grammar->parseFuncEnd(line, &closing)) {
+        if (mayEnd && m_grammar->parseFuncEnd(line, &closing)) {
             result->entries.append(
                 {Entry::RoutineEnd, number, routine, QString(), QString(), QVariant(), false});
             inRoutine = false;
             continue;
         }
         QHash<QString, QString> values;
-        if (mayMatch(m_socketKeyword, line)
+        if ((maySocket || mayMatch(m_socketKeyword, ref))
             && m_grammar->parseInstruction(line, KNDefines::SocketCreate, &values)) {
             QString name = values.value(m_socketField);
             if (name.isEmpty())

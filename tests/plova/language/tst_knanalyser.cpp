@@ -428,6 +428,15 @@ void TestKNAnalyser::routineEndsAndSocketsAreWhatTheGrammarReads_data()
     QTest::newRow("lower case, blanks around") << "  endproc \t" << true << false;
     QTest::newRow("mixed case trap end") << "EndTrap" << true << false;
     QTest::newRow("a block's end") << "ENDIF" << false << false;
+    QTest::newRow("trap end, lower case") << "endtrap" << true << false;
+    QTest::newRow("the end of a kind the language lacks") << "ENDFUNC" << false << false;
+    QTest::newRow("a block's end like a routine kind's start") << "ENDTEST" << false << false;
+    QTest::newRow("a routine end run on") << "ENDPROC2" << false << false;
+    QTest::newRow("trap end, Kelvin sign nowhere near") << QStringLiteral("ENDTRAP K")
+                                                         << false << false;
+    QTest::newRow("long s for the S of a kind") << QStringLiteral("ENDſUB") << false
+                                                << false;
+    QTest::newRow("a sign where the keyword has a letter") << "@NDPROC" << false << false;
     QTest::newRow("END apart") << "END PROC" << false << false;
     QTest::newRow("END later in the line") << "x := 1 ENDPROC" << false << false;
     QTest::newRow("vowel separator before END") << QStringLiteral("\u180EENDPROC") << false
