@@ -27,7 +27,7 @@ using doral::ModuleObject;
 // declaration pattern, which is not anchored, would find a declaration after the slashes.
 bool isComment(const QStringRef &line)
 {
-    return line.startsWith(QLatin1String("//"));
+    return line.size() >= 2 && line.at(0) == QLatin1Char('/') && line.at(1) == QLatin1Char('/');
 }
 
 } // namespace
@@ -327,12 +327,20 @@ void KNAnalyser::parseLines(const QString &text, FileResult *result) const
     QString routine;
     QString line;
     int number = 0;
+    const QChar *const data = text.constData();
     for (int start = 0; start < text.size(); ++number) {
         int end = text.indexOf(QLatin1Char('\n'), start);
         if (end < 0)
             end = text.size();
-        const QStringRef ref = text.midRef(start, end - start).trimmed();
+        // The line trimmed as QString::trimmed does, without its calls: most lines are short.
+        int first = start;
+        int last = end;
+        while (first < last && data[first].isSpace())
+            ++first;
+        while (last > first && data[last - 1].isSpace())
+            --last;
         start = end + 1;
+        const QStringRef ref(&text, first, last - first);
         if (ref.isEmpty() || isComment(ref))
             continue;
         // Inside a routine only its end and sockets are read: most lines are neither.
