@@ -165,8 +165,10 @@ bool InstructionHelpPage::eventFilter(QObject *watched, QEvent *event)
         if (width != m_lastWidth && brochure.width() > 0 && brochure.height() > 0) {
             m_lastWidth = width;
             const int height = int(qint64(brochure.height()) * width / brochure.width());
+            // Only the height is held: a width held too would keep the page as wide when a
+            // scroll bar takes its place, and the pictures' right edge would go past it.
             for (QLabel *picture : qAsConst(m_brochures))
-                picture->setFixedSize(width, height);
+                picture->setFixedHeight(height);
         }
     }
     return mestra::BaseSettingPage::eventFilter(watched, event);

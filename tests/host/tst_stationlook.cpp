@@ -47,6 +47,7 @@
 #include <QRegularExpression>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTextDocument>
@@ -512,6 +513,13 @@ void TestStationLook::look(QWidget *window, const QString &where, const QString 
         m_faults << QStringLiteral("%1: the page needs %2 px more width")
                         .arg(where)
                         .arg(m_centre->horizontalScrollBar()->maximum());
+    // Nor a form in its page (a table's own columns may scroll).
+    for (QScrollArea *area : window->findChildren<QScrollArea *>()) {
+        if (fitsWidth && area->isVisible() && area->horizontalScrollBar()->isVisible())
+            m_faults << QStringLiteral("%1: %2 needs %3 px more width")
+                            .arg(where, area->objectName())
+                            .arg(area->horizontalScrollBar()->maximum());
+    }
     if (auto *trees = window->findChild<QStackedWidget *>(QStringLiteral("sidetree"))) {
         if (trees->isVisible()) {
             m_treeWidths.insert(trees->width());
