@@ -52,6 +52,8 @@ private slots:
 
 private:
     TaskImexportDecisionWizard *open(bool import);
+    // Next, and the wait for the copies it started: true once the step's job has ended.
+    bool pressNext();
     void tick(const QStringList &names);
     QStringList rows() const;
     QStringList taskNames() const;
@@ -113,6 +115,12 @@ TaskImexportDecisionWizard *TestTaskImexportDecisionWizard::open(bool import)
     m_wizard = new TaskImexportDecisionWizard(import, page, page->stepArea());
     page->showWizard(m_wizard);
     return m_wizard;
+}
+
+bool TestTaskImexportDecisionWizard::pressNext()
+{
+    m_station->page->press("btnNext");
+    return QTest::qWaitFor([this] { return !m_wizard || !m_wizard->isWorking(); }, 120000);
 }
 
 void TestTaskImexportDecisionWizard::tick(const QStringList &names)
@@ -183,7 +191,7 @@ void TestTaskImexportDecisionWizard::taskImportRenames()
     open(true);
     m_wizard->choosePath(m_outside->path());
     tick({folder});
-    m_station->page->press("btnNext");
+    QVERIFY(pressNext());
     QVERIFY(taskNames().contains(task));
     QCOMPARE(files(task), (QStringList{"main", "grip"}));
     QCOMPARE(ziptools::read(m_station->path("RC1/cell/" + task + "/main.mod")), QByteArray("new"));
@@ -200,7 +208,7 @@ void TestTaskImexportDecisionWizard::taskImportReplaceMergesIntoTheTask()
     field<QRadioButton>("rbtnReplace")->setChecked(true);
     m_wizard->choosePath(m_outside->path());
     tick({"weld"});
-    m_station->page->press("btnNext");
+    QVERIFY(pressNext());
     QCOMPARE(taskNames(), (QStringList{"weld", "arc9"}));
     QCOMPARE(files("weld"), (QStringList{"main", "grip"}));
     QCOMPARE(ziptools::read(m_station->path("RC1/cell/weld/main.mod")), QByteArray("new"));
@@ -220,7 +228,7 @@ void TestTaskImexportDecisionWizard::refusedAndHiddenFolders()
     QStringList refused = rows();
     refused.removeAll("glue");
     m_wizard->items()->selectAll()->setChecked(true);
-    m_station->page->press("btnNext");
+    QVERIFY(pressNext());
     QCOMPARE(taskNames(), (QStringList{"weld", "arc9", "glue"}));
     QCOMPARE(m_station->log.titles(),
         QStringList{
@@ -235,7 +243,7 @@ void TestTaskImexportDecisionWizard::everyNameRefusedIsNoSuccess()
     open(true);
     m_wizard->choosePath(m_outside->path());
     m_wizard->items()->selectAll()->setChecked(true);
-    m_station->page->press("btnNext");
+    QVERIFY(pressNext());
     QCOMPARE(taskNames(), (QStringList{"weld", "arc9"}));
     QCOMPARE(m_station->log.titles(),
              QStringList{"No item was imported, their names are not allowed: IF, bad name"});
@@ -251,7 +259,7 @@ void TestTaskImexportDecisionWizard::failingCopyLeavesNoTask()
     open(true);
     m_wizard->choosePath(m_outside->path());
     tick({"glue"});
-    m_station->page->press("btnNext");
+    QVERIFY(pressNext());
     QCOMPARE(taskNames(), (QStringList{"weld", "arc9"}));
     QVERIFY(!QFileInfo::exists(m_station->path("RC1/cell/glue")));
     QCOMPARE(m_station->log.titles(), QStringList{"Copy files failed!"});
@@ -294,7 +302,7 @@ void TestTaskImexportDecisionWizard::linksAreRefusedBeforeAnythingIsCopied()
     }
     m_wizard->choosePath(m_outside->path());
     m_wizard->items()->selectAll()->setChecked(true);
-    m_station->page->press("btnNext");
+    QVERIFY(pressNext());
     QCOMPARE(m_station->log.titles(),
         QStringList{QStringLiteral("The entry \"%1\" may not be imported: it is a link").arg(named)});
     QVERIFY(m_station->log.titles(QStringLiteral("info")).isEmpty());
@@ -344,7 +352,7 @@ void TestTaskImexportDecisionWizard::onlyACompleteImportReachesTheController()
     open(true);
     m_wizard->choosePath(m_outside->path());
     tick({"glue"});
-    m_station->page->press("btnNext");
+    QVERIFY(pressNext());
     QCOMPARE(taskNames().contains("glue"), !broken);
     // A request of the test's own, answered: whatever the import sent arrived before it.
     const QString probe = QStringLiteral("system.state.get_motor");
@@ -385,7 +393,7 @@ void TestTaskImexportDecisionWizard::moduleImport()
     field<QRadioButton>(qPrintable(rule))->setChecked(true);
     m_wizard->choosePath(m_outside->path());
     m_wizard->items()->selectAll()->setChecked(true);
-    m_station->page->press("btnNext");
+    QVERIFY(pressNext());
     QStringList listed = files("weld");
     listed.sort();
     after.sort();
@@ -413,7 +421,7 @@ void TestTaskImexportDecisionWizard::moduleImportNeedsATask()
     field<QRadioButton>("radioMod")->click();
     m_wizard->choosePath(m_outside->path());
     m_wizard->items()->selectAll()->setChecked(true);
-    m_station->page->press("btnNext");
+    QVERIFY(pressNext());
     QCOMPARE(m_station->log.titles(), QStringList{"Please select a task"});
     QVERIFY(!QFileInfo::exists(m_station->path("RC1/cell/grip.mod")));
     QCOMPARE(m_station->page->currentState(), QStringLiteral("import"));
@@ -445,7 +453,7 @@ void TestTaskImexportDecisionWizard::exportCopiesOut()
     QCOMPARE(rows(), (QStringList{"weld", "arc9"}));
     tick({"weld"});
     m_wizard->choosePath(m_outside->path());
-    m_station->page->press("btnNext");
+    QVERIFY(pressNext());
     QCOMPARE(ziptools::read(m_outside->filePath("weld/main.mod")), QByteArray("old"));
     QVERIFY(!QFileInfo::exists(m_outside->filePath("arc9")));
     QCOMPARE(m_station->log.titles(QStringLiteral("info")),
@@ -457,7 +465,7 @@ void TestTaskImexportDecisionWizard::exportCopiesOut()
 void TestTaskImexportDecisionWizard::exportChecks()
 {
     open(false);
-    m_station->page->press("btnNext");
+    QVERIFY(pressNext());
     QCOMPARE(m_station->log.titles(), QStringList{"Export path can not be empty!"});
     QCOMPARE(m_station->page->currentState(), QStringLiteral("export"));
 
@@ -465,7 +473,7 @@ void TestTaskImexportDecisionWizard::exportChecks()
     tick({"weld"});
     QVERIFY(source("blocked"));
     m_wizard->choosePath(m_outside->filePath("blocked"));
-    m_station->page->press("btnNext");
+    QVERIFY(pressNext());
     QCOMPARE(m_station->log.titles(), QStringList{"Export failed to blocked!"});
     QCOMPARE(m_station->page->currentState(), QStringLiteral("export"));
 }
