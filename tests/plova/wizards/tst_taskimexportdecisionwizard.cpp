@@ -7,6 +7,7 @@
 
 #include "checktable.h"
 #include "rcsim/simulator.h"
+#include "project/projectjobs.h"
 #include "wizards/taskimexportdecisionwizard.h"
 
 #include <mestra/controllermanager.h>
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -49,6 +51,12 @@ private slots:
     void exportChecks();
     void exportModListsTheTasksModules();
     void selectAllAndRefill();
+    void failedCopyLeavesTheProjectAsItWas_data();
+    void failedCopyLeavesTheProjectAsItWas();
+    void largeTaskCopiesWhileTheWindowTurns_data();
+    void largeTaskCopiesWhileTheWindowTurns();
+    void abandonedCopyPlacesNothing_data();
+    void abandonedCopyPlacesNothing();
 
 private:
     TaskImexportDecisionWizard *open(bool import);
@@ -74,6 +82,47 @@ private:
         QDir().mkpath(QFileInfo(path).path());
         QFile out(path);
         return out.open(QIODevice::WriteOnly) && out.write(text) == text.size();
+    }
+
+    // Files below root: "path" with some text, "path|pipe" a FIFO, "path/" a folder.
+    static bool make(const QString &root, const QStringList &paths)
+    {
+        for (const QString &path : paths) {
+            const QString file = QDir(root).filePath(path.section('|', 0, 0));
+            if (path.endsWith('/')) {
+                if (!QDir().mkpath(file))
+                    return false;
+                continue;
+            }
+            QDir().mkpath(QFileInfo(file).path());
+            if (path.endsWith("|pipe")) {
+                if (::mkfifo(QFile::encodeName(file).constData(), 0644) != 0)
+                    return false;
+                continue;
+            }
+            QFile out(file);
+            if (!out.open(QIODevice::WriteOnly) || out.write("new") != 3)
+                return false;
+        }
+        return true;
+    }
+    // count module files of size bytes in folder.
+    static bool makeModules(const QString &folder, int count, int size)
+    {
+        QDir().mkpath(folder);
+        const QByteArray text(size, 'x');
+        for (int i = 0; i < count; ++i) {
+            QFile out(QDir(folder).filePath(QString::asprintf("m%04d.mod", i)));
+            if (!out.open(QIODevice::WriteOnly) || out.write(text) != size)
+                return false;
+        }
+        return true;
+    }
+    static QStringList withAdded(QStringList paths, const QStringList &added)
+    {
+        paths += added;
+        paths.sort();
+        return paths;
     }
 
     std::unique_ptr<Station> m_station;
@@ -510,6 +559,207 @@ void TestTaskImexportDecisionWizard::selectAllAndRefill()
     QVERIFY(m_wizard->items()->checkedRows().isEmpty());
     m_wizard->choosePath(m_outside->filePath("a"));
     QCOMPARE(m_wizard->items()->rowCount(), 0);
+}
+
+void TestTaskImexportDecisionWizard::failedCopyLeavesTheProjectAsItWas_data()
+{
+    QTest::addColumn<bool>("import");
+    QTest::addColumn<bool>("taskMode");
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<QStringList>("sources");  // below the chosen folder
+    QTest::addColumn<QStringList>("project");  // more in the workspace before
+    QTest::addColumn<QStringList>("ticked");
+    QTest::addColumn<QStringList>("tasks");    // the list after
+    QTest::addColumn<QStringList>("added");    // in the workspace after
+    QTest::addColumn<QStringList>("exported"); // below the chosen folder after
+    QTest::addColumn<QString>("warning");
+    const QStringList kept{"weld", "arc9"};
+    const QString failed = "Copy files failed!";
+    QTest::newRow("new task, a file unreadable")
+        << true << true << false << QStringList{"glue/main.mod", "glue/pipe.mod|pipe"}
+        << QStringList() << QStringList{"glue"} << kept << QStringList() << QStringList()
+        << failed;
+    QTest::newRow("replace into a task, a file unreadable")
+        << true << true << true
+        << QStringList{"weld/main.mod", "weld/grip.mod", "weld/sub/more.mod", "weld/zz.mod|pipe"}
+        << QStringList() << QStringList{"weld"} << kept << QStringList() << QStringList()
+        << failed;
+    QTest::newRow("replace into a task, a place taken by a folder")
+        << true << true << true << QStringList{"weld/grip.mod", "weld/main.mod"}
+        << QStringList{"RC1/cell/weld/grip.mod/"} << QStringList{"weld"} << kept
+        << QStringList() << QStringList() << failed;
+    QTest::newRow("second of two tasks unreadable")
+        << true << true << false << QStringList{"glue/main.mod", "spot/pipe.mod|pipe"}
+        << QStringList() << QStringList{"glue", "spot"} << QStringList{"weld", "arc9", "glue"}
+        << QStringList{"RC1/cell/glue/", "RC1/cell/glue/main.mod"} << QStringList() << failed;
+    QTest::newRow("modules, the first place taken by a folder")
+        << true << false << true << QStringList{"grip.mod", "main.mod"}
+        << QStringList{"RC1/cell/weld/grip.mod/"} << QStringList{"grip", "main"} << kept
+        << QStringList() << QStringList() << failed;
+    QTest::newRow("export, a file unreadable")
+        << false << true << false << QStringList() << QStringList{"RC1/cell/weld/pipe.mod|pipe"}
+        << QStringList{"weld"} << kept << QStringList() << QStringList()
+        << "Export failed to %1!";
+    QTest::newRow("export, the second task unreadable")
+        << false << true << false << QStringList() << QStringList{"RC1/cell/arc9/pipe.mod|pipe"}
+        << QStringList{"weld", "arc9"} << kept << QStringList()
+        << QStringList{"weld/", "weld/main.mod"} << "Export failed to %1!";
+}
+
+// A copy that fails leaves no part of its item in the project or the chosen folder: no
+// half task folder, no file of a merge, no row, no scratch folder; what came whole before it
+// stays. Nothing is pushed.
+void TestTaskImexportDecisionWizard::failedCopyLeavesTheProjectAsItWas()
+{
+    QFETCH(bool, import);
+    QFETCH(bool, taskMode);
+    QFETCH(bool, replace);
+    QFETCH(QStringList, sources);
+    QFETCH(QStringList, project);
+    QFETCH(QStringList, ticked);
+    QFETCH(QStringList, tasks);
+    QFETCH(QStringList, added);
+    QFETCH(QStringList, exported);
+    QFETCH(QString, warning);
+    QVERIFY(make(m_outside->path(), sources));
+    QVERIFY(make(m_station->workspace.path(), project));
+    const QStringList workspace = ziptools::tree(m_station->workspace.path());
+    const QStringList outside = ziptools::tree(m_outside->path());
+    open(import);
+    if (!taskMode) {
+        field<QRadioButton>("radioMod")->click();
+        field<QComboBox>("cmbTask")->setCurrentText("weld");
+    }
+    if (replace)
+        field<QRadioButton>("rbtnReplace")->setChecked(true);
+    m_wizard->choosePath(m_outside->path());
+    tick(ticked);
+    QVERIFY(pressNext());
+    if (warning.contains("%1"))
+        warning = warning.arg(QFileInfo(m_outside->path()).fileName().section('.', 0, 0));
+    QCOMPARE(m_station->log.titles(), QStringList{warning});
+    QVERIFY(m_station->log.titles(QStringLiteral("info")).isEmpty());
+    QCOMPARE(taskNames(), tasks);
+    QCOMPARE(files("weld"), QStringList{"main"});
+    QTRY_COMPARE(ziptools::tree(m_station->workspace.path()), withAdded(workspace, added));
+    QCOMPARE(ziptools::tree(m_outside->path()), withAdded(outside, exported));
+    QCOMPARE(ziptools::read(m_station->path("RC1/cell/weld/main.mod")), QByteArray("old"));
+    QCOMPARE(Station::node("task.built")->getBool(true), !import);
+}
+
+void TestTaskImexportDecisionWizard::largeTaskCopiesWhileTheWindowTurns_data()
+{
+    QTest::addColumn<bool>("import");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("import") << true << "Importing the tasks..."
+                            << "The tasks are being imported. Wait until the import is complete.";
+    QTest::newRow("export") << false << "Exporting the tasks..."
+                            << "The tasks are being exported. Wait until the export is complete.";
+}
+
+// A task of many files is copied while the event loop turns: the step bar says what runs,
+// the step and the tasks' edits are refused with the reason, and the task folder is never
+// seen half copied. Then every module is listed and the step goes on.
+void TestTaskImexportDecisionWizard::largeTaskCopiesWhileTheWindowTurns()
+{
+    QFETCH(bool, import);
+    QFETCH(QString, shown);
+    QFETCH(QString, reason);
+    const int count = 600;
+    const QString target = import ? m_station->path("RC1/cell/big") : m_outside->filePath("big");
+    if (import) {
+        QVERIFY(makeModules(m_outside->filePath("big"), count, 32 * 1024));
+    } else {
+        QVERIFY(makeModules(m_station->path("RC1/cell/big"), count, 32 * 1024));
+        Station::node("task._list")
+            ->importFromJson(nullptr, QJsonArray{QJsonObject{{"name", "weld"}},
+                                          QJsonObject{{"name", "arc9"}}, QJsonObject{{"name", "big"}}});
+    }
+    open(import);
+    m_wizard->choosePath(m_outside->path());
+    tick({"big"});
+
+    int turns = 0;
+    QStringList halfSeen;
+    QTimer watch;
+    watch.setInterval(0);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        ++turns;
+        if (turns % 20 == 0 && QFileInfo::exists(target)) {
+            const int files = QDir(target).entryList(QDir::Files).size();
+            if (files != count)
+                halfSeen.append(QString::number(files));
+        }
+    });
+    watch.start();
+    m_station->page->press("btnNext");
+    QVERIFY(m_wizard->isWorking());
+    const auto *work = m_station->page->bottomWgt()->findChild<QLabel *>("lblWork");
+    QVERIFY(work->isVisibleTo(m_station->page->bottomWgt()));
+    QCOMPARE(work->text(), shown);
+    QCOMPARE(plova::ProjectJobs::busyReason(QStringLiteral("task")), reason);
+    QVERIFY(plova::ProjectJobs::busyReason(QStringLiteral("point")).isEmpty());
+    m_station->page->press("btnCancel");
+    m_wizard->choosePath(m_outside->filePath("big"));
+    QCOMPARE(m_station->log.titles(), (QStringList{reason, reason}));
+    QVERIFY(!m_wizard->isEnabled());
+    QVERIFY(QTest::qWaitFor([this] { return !m_wizard || !m_wizard->isWorking(); }, 120000));
+    watch.stop();
+    QVERIFY2(turns > 1, qPrintable(QString::number(turns)));
+    QVERIFY2(halfSeen.isEmpty(), qPrintable(halfSeen.join(", ")));
+    QCOMPARE(QDir(target).entryList(QDir::Files).size(), count);
+    QVERIFY(plova::ProjectJobs::busyReason().isEmpty());
+    QCOMPARE(m_station->page->currentState(), QStringLiteral("idle"));
+    if (import) {
+        QStringList expected;
+        for (int i = 0; i < count; ++i)
+            expected.append(QString::asprintf("m%04d", i));
+        QCOMPARE(files("big"), expected);
+        QCOMPARE(m_station->log.titles(QStringLiteral("info")), QStringList{"Import success!"});
+    }
+    // The scratch folder goes too.
+    QTRY_COMPARE(QDir(m_station->workspace.path()).entryList(QDir::AllEntries | QDir::Hidden
+                                                             | QDir::NoDotAndDotDot),
+                 QStringList{"RC1"});
+    QCOMPARE(QDir(m_outside->path()).entryList(QDir::AllEntries | QDir::Hidden
+                                                | QDir::NoDotAndDotDot),
+             QStringList{"big"});
+}
+
+void TestTaskImexportDecisionWizard::abandonedCopyPlacesNothing_data()
+{
+    QTest::addColumn<bool>("closing");
+    QTest::newRow("station closing") << true;
+    QTest::newRow("step goes") << false;
+}
+
+// The step given up while its copy runs (the station closing, or the page going back to
+// its list as a controller connection does) places nothing and leaves no scratch folder.
+void TestTaskImexportDecisionWizard::abandonedCopyPlacesNothing()
+{
+    QFETCH(bool, closing);
+    QVERIFY(makeModules(m_outside->filePath("big"), 400, 32 * 1024));
+    QVERIFY(makeModules(m_outside->filePath("weld"), 400, 32 * 1024));
+    const QStringList workspace = ziptools::tree(m_station->workspace.path());
+    open(true);
+    field<QRadioButton>("rbtnReplace")->setChecked(true);
+    m_wizard->choosePath(m_outside->path());
+    tick({"big", "weld"});
+    m_station->page->press("btnNext");
+    QVERIFY(m_wizard->isWorking());
+    if (closing) {
+        plova::ProjectJobs::finishAll();
+        QVERIFY(!m_wizard->isWorking());
+    } else {
+        m_station->page->changeState(QStringLiteral("idle"));
+        QTRY_VERIFY(!m_wizard);
+    }
+    QVERIFY(plova::ProjectJobs::busyReason().isEmpty());
+    QCOMPARE(taskNames(), (QStringList{"weld", "arc9"}));
+    QCOMPARE(files("weld"), QStringList{"main"});
+    QTRY_COMPARE(ziptools::tree(m_station->workspace.path()), workspace);
+    QVERIFY(m_station->log.titles(QStringLiteral("info")).isEmpty());
 }
 
 QTEST_MAIN(TestTaskImexportDecisionWizard)
