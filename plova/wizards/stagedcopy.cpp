@@ -45,7 +45,7 @@ bool StagedCopy::apply(const Move &move)
                            QFile::encodeName(move.to).constData())
                == 0;
     }
-    return QDir().rename(move.from, move.to);
+    return QDir().mkpath(QFileInfo(move.to).absolutePath()) && QDir().rename(move.from, move.to);
 }
 
 bool StagedCopy::copyFolder(const QString &from, const QString &to,
