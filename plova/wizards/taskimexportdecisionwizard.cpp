@@ -5,6 +5,7 @@
 #include "checktable.h"
 #include "language/knhelper.h"
 #include "language/namerules.h"
+#include "language/projectitems.h"
 #include "project/backgroundwork.h"
 #include "project/baseguidepage.h"
 #include "projectfolders.h"
@@ -656,6 +657,12 @@ bool TaskImexportDecisionWizard::startExport(const QString &folder)
     const QString task = m_cmbTask->currentText();
     for (int row : m_items->checkedRows()) {
         const QString name = m_items->text(row);
+        // A name from the task file that is no plain name ("../x") would land beside, or
+        // anywhere above, the folder chosen.
+        if (!ProjectItems::isPlainName(name) || (!m_taskMode && !ProjectItems::isPlainName(task))) {
+            endExport(folder, false);
+            return false;
+        }
         const QString target = QDir(folder).filePath(name);
         if (m_taskMode) {
             run->copies.append({withoutSlash(KNHelper::workspacePath(QString(), name)), target});

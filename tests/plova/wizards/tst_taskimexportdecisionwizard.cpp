@@ -56,6 +56,8 @@ private slots:
     void largeTaskCopiesWhileTheWindowTurns_data();
     void largeTaskCopiesWhileTheWindowTurns();
     void abandonedCopyPlacesNothing_data();
+    void exportKeepsToTheChosenFolder_data();
+    void exportKeepsToTheChosenFolder();
     void abandonedCopyPlacesNothing();
 
 private:
@@ -760,6 +762,40 @@ void TestTaskImexportDecisionWizard::abandonedCopyPlacesNothing()
     QCOMPARE(files("weld"), QStringList{"main"});
     QTRY_COMPARE(ziptools::tree(m_station->workspace.path()), workspace);
     QVERIFY(m_station->log.titles(QStringLiteral("info")).isEmpty());
+}
+
+void TestTaskImexportDecisionWizard::exportKeepsToTheChosenFolder_data()
+{
+    QTest::addColumn<bool>("taskMode");
+    QTest::addColumn<QString>("task");
+    QTest::addColumn<QString>("module");
+    QTest::newRow("task") << true << "../evil" << "main";
+    QTest::newRow("module") << false << "weld" << "../../evil";
+    QTest::newRow("module of a task") << false << "../evil" << "main";
+}
+
+// Names from the task file become paths below the chosen folder: one that would leave it
+// fails the export before anything is copied.
+void TestTaskImexportDecisionWizard::exportKeepsToTheChosenFolder()
+{
+    QFETCH(bool, taskMode);
+    QFETCH(QString, task);
+    QFETCH(QString, module);
+    QVERIFY(m_station->writeFile("RC1/evil/main.mod", "secret"));
+    QVERIFY(m_station->writeFile("RC1/cell/weld/main.mod", "old"));
+    Station::node("task._list")
+        ->importFromJson(nullptr,
+            QJsonArray{QJsonObject{{"name", task}, {"files", QJsonArray{QJsonObject{{"name", module}}}}}});
+    const QString chosen = m_outside->filePath("a/b");
+    QVERIFY(QDir().mkpath(chosen));
+    open(false);
+    if (!taskMode)
+        field<QRadioButton>("radioMod")->click();
+    m_wizard->items()->selectAll()->setChecked(true);
+    m_wizard->choosePath(chosen);
+    QVERIFY(pressNext());
+    QCOMPARE(m_station->log.titles(), QStringList{"Export failed to b!"});
+    QCOMPARE(ziptools::tree(m_outside->path()), (QStringList{"a/", "a/b/"}));
 }
 
 QTEST_MAIN(TestTaskImexportDecisionWizard)
