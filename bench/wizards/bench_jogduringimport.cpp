@@ -7,6 +7,7 @@
 //
 //     bench_jogduringimport [--records N] [--repeats R]
 
+#include "benchfigures.h"
 #include "jogimport.h"
 
 #include <QTimer>
@@ -22,20 +23,6 @@ int option(const QStringList &args, const QString &name, int fallback)
 {
     const int at = args.indexOf(name);
     return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
-}
-
-struct Figures
-{
-    qint64 min = 0;
-    qint64 median = 0;
-};
-
-Figures figures(std::vector<qint64> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    if (samples.empty())
-        return {};
-    return {samples.front(), samples[samples.size() / 2]};
 }
 
 // The longest gap between turns of the event loop while it runs, over all and over those that

@@ -6,6 +6,7 @@
 //     bench_taskcopy [--files N] [--kib K] [--repeats R]
 
 #include "benchoption.h"
+#include "benchfigures.h"
 #include "wizardstation.h"
 
 #include "wizards/checktable.h"
@@ -28,20 +29,6 @@
 #include <vector>
 
 namespace {
-
-struct Figures
-{
-    qint64 min = 0;
-    qint64 median = 0;
-};
-
-Figures figures(std::vector<qint64> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    if (samples.empty())
-        return {};
-    return {samples.front(), samples[samples.size() / 2]};
-}
 
 bool writeTask(const QString &folder, int files, int kib)
 {
