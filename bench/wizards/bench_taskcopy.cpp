@@ -106,6 +106,8 @@ int main(int argc, char **argv)
             = new plova::TaskImexportDecisionWizard(true, page, page->stepArea());
         page->showWizard(wizard);
         wizard->choosePath(source);
+        if (!QTest::qWaitFor([&] { return !wizard->isWorking(); }, Long))
+            return 1;
         wizard->items()->setChecked(0, true);
 
         // The longest gap between turns of the event loop, over all and over those that

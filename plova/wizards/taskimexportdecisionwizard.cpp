@@ -279,20 +279,32 @@ void TaskImexportDecisionWizard::choosePath(const QString &path)
         fillFromFolder();
 }
 
-// Hidden folders (".git") are no tasks and are not offered.
+// Hidden folders (".git") are no tasks and are not offered. The folder is listed on a
+// worker: a folder of thousands of entries, or one on a slow medium, takes its time.
 void TaskImexportDecisionWizard::fillFromFolder()
 {
-    const QDir folder(m_edtPath->text());
-    QStringList items;
-    if (m_taskMode) {
-        items = folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    } else {
-        for (const QString &file :
-            folder.entryList({QStringLiteral("*.mod")}, QDir::Files, QDir::Name)) {
-            items.append(file.chopped(ModuleSuffix.size()));
-        }
-    }
-    m_items->fill({items}, false);
+    const QString path = m_edtPath->text();
+    const bool taskMode = m_taskMode;
+    beginWork(tr("Reading %1...").arg(QFileInfo(path).fileName()),
+              tr("The folder is still being read. Try again when its items are listed."));
+    m_worker = runOffGuiThread<QStringList>(
+        this,
+        [path, taskMode] {
+            const QDir folder(path);
+            if (taskMode)
+                return folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+            QStringList items;
+            for (const QString &file :
+                 folder.entryList({QStringLiteral("*.mod")}, QDir::Files, QDir::Name)) {
+                items.append(file.chopped(ModuleSuffix.size()));
+            }
+            return items;
+        },
+        [this](QStringList &items) {
+            m_items->fill({items}, false);
+            if (isWorking() && !m_import && !m_export)
+                endWork(false);
+        });
 }
 
 bool TaskImexportDecisionWizard::previous()

@@ -1129,5 +1129,13 @@ x：%2，y：%3，z：%4
         <source>The tasks are being exported. Wait until the export is complete.</source>
         <translation>正在导出任务。请等待导出完成。</translation>
     </message>
+    <message>
+        <source>Reading %1...</source>
+        <translation>正在读取 %1...</translation>
+    </message>
+    <message>
+        <source>The folder is still being read. Try again when its items are listed.</source>
+        <translation>文件夹仍在读取中。请在其项目列出后再试。</translation>
+    </message>
 </context>
 </TS>

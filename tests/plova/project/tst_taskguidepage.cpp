@@ -693,6 +693,7 @@ void TestTaskGuidePage::largeImportHoldsTheTaskEditsUntilItIsIn()
     auto *step = qobject_cast<plova::TaskImexportDecisionWizard *>(m_page->currentWizard());
     QVERIFY(step);
     step->choosePath(outside.path());
+    QTRY_VERIFY(!step->isWorking());
     step->items()->setChecked(0, true);
     const QDateTime written = QFileInfo(folder("task.xml")).lastModified();
     press("btnNext");

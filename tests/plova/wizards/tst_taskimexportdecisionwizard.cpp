@@ -57,6 +57,8 @@ private slots:
     void largeTaskCopiesWhileTheWindowTurns();
     void abandonedCopyPlacesNothing_data();
     void exportKeepsToTheChosenFolder_data();
+    void chosenFolderIsListedOffTheWindow_data();
+    void chosenFolderIsListedOffTheWindow();
     void exportKeepsToTheChosenFolder();
     void abandonedCopyPlacesNothing();
 
@@ -64,6 +66,12 @@ private:
     TaskImexportDecisionWizard *open(bool import);
     // Next, and the wait for the copies it started: true once the step's job has ended.
     bool pressNext();
+    // The folder chosen and, for an import, listed.
+    void choose(const QString &path)
+    {
+        m_wizard->choosePath(path);
+        QVERIFY(QTest::qWaitFor([this] { return !m_wizard->isWorking(); }, 120000));
+    }
     void tick(const QStringList &names);
     QStringList rows() const;
     QStringList taskNames() const;
@@ -240,7 +248,7 @@ void TestTaskImexportDecisionWizard::taskImportRenames()
     QVERIFY(source(folder + "/main.mod", "new"));
     QVERIFY(source(folder + "/grip.mod"));
     open(true);
-    m_wizard->choosePath(m_outside->path());
+    choose(m_outside->path());
     tick({folder});
     QVERIFY(pressNext());
     QVERIFY(taskNames().contains(task));
@@ -257,7 +265,7 @@ void TestTaskImexportDecisionWizard::taskImportReplaceMergesIntoTheTask()
     QVERIFY(source("weld/grip.mod"));
     open(true);
     field<QRadioButton>("rbtnReplace")->setChecked(true);
-    m_wizard->choosePath(m_outside->path());
+    choose(m_outside->path());
     tick({"weld"});
     QVERIFY(pressNext());
     QCOMPARE(taskNames(), (QStringList{"weld", "arc9"}));
@@ -272,7 +280,7 @@ void TestTaskImexportDecisionWizard::refusedAndHiddenFolders()
         QVERIFY(source(folder));
     }
     open(true);
-    m_wizard->choosePath(m_outside->path());
+    choose(m_outside->path());
     QStringList offered = rows();
     offered.sort();
     QCOMPARE(offered, (QStringList{"IF", "_build", "bad name", "glue"}));
@@ -292,7 +300,7 @@ void TestTaskImexportDecisionWizard::everyNameRefusedIsNoSuccess()
     for (const char *folder : {"IF/main.mod", "bad name/main.mod"})
         QVERIFY(source(folder));
     open(true);
-    m_wizard->choosePath(m_outside->path());
+    choose(m_outside->path());
     m_wizard->items()->selectAll()->setChecked(true);
     QVERIFY(pressNext());
     QCOMPARE(taskNames(), (QStringList{"weld", "arc9"}));
@@ -308,7 +316,7 @@ void TestTaskImexportDecisionWizard::failingCopyLeavesNoTask()
     QVERIFY(source("glue/main.mod"));
     QVERIFY(pipe("glue/pipe.mod"));
     open(true);
-    m_wizard->choosePath(m_outside->path());
+    choose(m_outside->path());
     tick({"glue"});
     QVERIFY(pressNext());
     QCOMPARE(taskNames(), (QStringList{"weld", "arc9"}));
@@ -351,7 +359,7 @@ void TestTaskImexportDecisionWizard::linksAreRefusedBeforeAnythingIsCopied()
         field<QRadioButton>("radioMod")->click();
         field<QComboBox>("cmbTask")->setCurrentText("weld");
     }
-    m_wizard->choosePath(m_outside->path());
+    choose(m_outside->path());
     m_wizard->items()->selectAll()->setChecked(true);
     QVERIFY(pressNext());
     QCOMPARE(m_station->log.titles(),
@@ -401,7 +409,7 @@ void TestTaskImexportDecisionWizard::onlyACompleteImportReachesTheController()
         QVERIFY(pipe("glue/pipe.mod"));
     sim->clearRequestLog();
     open(true);
-    m_wizard->choosePath(m_outside->path());
+    choose(m_outside->path());
     tick({"glue"});
     QVERIFY(pressNext());
     QCOMPARE(taskNames().contains("glue"), !broken);
@@ -442,7 +450,7 @@ void TestTaskImexportDecisionWizard::moduleImport()
     QVERIFY(!field<QComboBox>("cmbTask")->isHidden());
     field<QComboBox>("cmbTask")->setCurrentText("weld");
     field<QRadioButton>(qPrintable(rule))->setChecked(true);
-    m_wizard->choosePath(m_outside->path());
+    choose(m_outside->path());
     m_wizard->items()->selectAll()->setChecked(true);
     QVERIFY(pressNext());
     QStringList listed = files("weld");
@@ -470,7 +478,7 @@ void TestTaskImexportDecisionWizard::moduleImportNeedsATask()
     QVERIFY(source("grip.mod"));
     open(true);
     field<QRadioButton>("radioMod")->click();
-    m_wizard->choosePath(m_outside->path());
+    choose(m_outside->path());
     m_wizard->items()->selectAll()->setChecked(true);
     QVERIFY(pressNext());
     QCOMPARE(m_station->log.titles(), QStringList{"Please select a task"});
@@ -503,7 +511,7 @@ void TestTaskImexportDecisionWizard::exportCopiesOut()
     open(false);
     QCOMPARE(rows(), (QStringList{"weld", "arc9"}));
     tick({"weld"});
-    m_wizard->choosePath(m_outside->path());
+    choose(m_outside->path());
     QVERIFY(pressNext());
     QCOMPARE(ziptools::read(m_outside->filePath("weld/main.mod")), QByteArray("old"));
     QVERIFY(!QFileInfo::exists(m_outside->filePath("arc9")));
@@ -523,7 +531,7 @@ void TestTaskImexportDecisionWizard::exportChecks()
     m_station->log.clear();
     tick({"weld"});
     QVERIFY(source("blocked"));
-    m_wizard->choosePath(m_outside->filePath("blocked"));
+    choose(m_outside->filePath("blocked"));
     QVERIFY(pressNext());
     QCOMPARE(m_station->log.titles(), QStringList{"Export failed to blocked!"});
     QCOMPARE(m_station->page->currentState(), QStringLiteral("export"));
@@ -553,13 +561,13 @@ void TestTaskImexportDecisionWizard::selectAllAndRefill()
     for (const char *folder : {"a/main.mod", "b/main.mod"})
         QVERIFY(source(folder));
     open(true);
-    m_wizard->choosePath(m_outside->path());
+    choose(m_outside->path());
     m_wizard->items()->selectAll()->setChecked(true);
     QCOMPARE(m_wizard->items()->checkedRows(), (QList<int>{0, 1}));
-    m_wizard->choosePath(m_outside->path());
+    choose(m_outside->path());
     QVERIFY(!m_wizard->items()->selectAll()->isChecked());
     QVERIFY(m_wizard->items()->checkedRows().isEmpty());
-    m_wizard->choosePath(m_outside->filePath("a"));
+    choose(m_outside->filePath("a"));
     QCOMPARE(m_wizard->items()->rowCount(), 0);
 }
 
@@ -634,7 +642,7 @@ void TestTaskImexportDecisionWizard::failedCopyLeavesTheProjectAsItWas()
     }
     if (replace)
         field<QRadioButton>("rbtnReplace")->setChecked(true);
-    m_wizard->choosePath(m_outside->path());
+    choose(m_outside->path());
     tick(ticked);
     QVERIFY(pressNext());
     if (warning.contains("%1"))
@@ -679,7 +687,7 @@ void TestTaskImexportDecisionWizard::largeTaskCopiesWhileTheWindowTurns()
                                           QJsonObject{{"name", "arc9"}}, QJsonObject{{"name", "big"}}});
     }
     open(import);
-    m_wizard->choosePath(m_outside->path());
+    choose(m_outside->path());
     tick({"big"});
 
     int turns = 0;
@@ -746,7 +754,7 @@ void TestTaskImexportDecisionWizard::abandonedCopyPlacesNothing()
     const QStringList workspace = ziptools::tree(m_station->workspace.path());
     open(true);
     field<QRadioButton>("rbtnReplace")->setChecked(true);
-    m_wizard->choosePath(m_outside->path());
+    choose(m_outside->path());
     tick({"big", "weld"});
     m_station->page->press("btnNext");
     QVERIFY(m_wizard->isWorking());
@@ -792,10 +800,42 @@ void TestTaskImexportDecisionWizard::exportKeepsToTheChosenFolder()
     if (!taskMode)
         field<QRadioButton>("radioMod")->click();
     m_wizard->items()->selectAll()->setChecked(true);
-    m_wizard->choosePath(chosen);
+    choose(chosen);
     QVERIFY(pressNext());
     QCOMPARE(m_station->log.titles(), QStringList{"Export failed to b!"});
     QCOMPARE(ziptools::tree(m_outside->path()), (QStringList{"a/", "a/b/"}));
+}
+
+void TestTaskImexportDecisionWizard::chosenFolderIsListedOffTheWindow_data()
+{
+    QTest::addColumn<bool>("taskMode");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("tasks") << true << QStringList{"a", "b"};
+    QTest::newRow("modules") << false << QStringList{"grip", "main"};
+}
+
+// The chosen folder is read on a worker: until its items are listed the step says so and
+// refuses Next and another choice with the reason.
+void TestTaskImexportDecisionWizard::chosenFolderIsListedOffTheWindow()
+{
+    QFETCH(bool, taskMode);
+    QFETCH(QStringList, listed);
+    QVERIFY(make(m_outside->filePath("in"), {"a/main.mod", "b/", "grip.mod", "main.mod"}));
+    open(true);
+    if (!taskMode)
+        field<QRadioButton>("radioMod")->click();
+    m_wizard->choosePath(m_outside->filePath("in"));
+    QVERIFY(m_wizard->isWorking());
+    const auto *work = m_station->page->bottomWgt()->findChild<QLabel *>("lblWork");
+    QCOMPARE(work->text(), QStringLiteral("Reading in..."));
+    const QString reason = "The folder is still being read. Try again when its items are listed.";
+    m_station->page->press("btnNext");
+    m_wizard->choosePath(m_outside->path());
+    QCOMPARE(m_station->log.titles(), (QStringList{reason, reason}));
+    QTRY_VERIFY(!m_wizard->isWorking());
+    QCOMPARE(rows(), listed);
+    QCOMPARE(m_station->page->currentState(), QStringLiteral("import"));
+    QVERIFY(!work->isVisibleTo(m_station->page->bottomWgt()));
 }
 
 QTEST_MAIN(TestTaskImexportDecisionWizard)

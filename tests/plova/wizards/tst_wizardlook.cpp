@@ -108,6 +108,7 @@ void TestWizardLook::stepsShowTheirWholeTexts()
         {"task_importing", [page, tasks] {
              auto *wizard = new plova::TaskImexportDecisionWizard(true, page, page->stepArea());
              wizard->choosePath(tasks);
+             QTest::qWaitFor([wizard] { return !wizard->isWorking(); }, 120000);
              wizard->items()->setChecked(0, true);
              wizard->next();
              return wizard;
