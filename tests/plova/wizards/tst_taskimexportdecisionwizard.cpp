@@ -683,8 +683,9 @@ void TestTaskImexportDecisionWizard::largeTaskCopiesWhileTheWindowTurns()
     } else {
         QVERIFY(makeModules(m_station->path("RC1/cell/big"), count, 32 * 1024));
         Station::node("task._list")
-            ->importFromJson(nullptr, QJsonArray{QJsonObject{{"name", "weld"}},
-                                          QJsonObject{{"name", "arc9"}}, QJsonObject{{"name", "big"}}});
+            ->importFromJson(nullptr,
+                QJsonArray{QJsonObject{{"name", "weld"}}, QJsonObject{{"name", "arc9"}},
+                    QJsonObject{{"name", "big"}}});
     }
     open(import);
     choose(m_outside->path());
@@ -793,7 +794,8 @@ void TestTaskImexportDecisionWizard::exportKeepsToTheChosenFolder()
     QVERIFY(m_station->writeFile("RC1/cell/weld/main.mod", "old"));
     Station::node("task._list")
         ->importFromJson(nullptr,
-            QJsonArray{QJsonObject{{"name", task}, {"files", QJsonArray{QJsonObject{{"name", module}}}}}});
+            QJsonArray{QJsonObject{
+                {"name", task}, {"files", QJsonArray{QJsonObject{{"name", module}}}}}});
     const QString chosen = m_outside->filePath("a/b");
     QVERIFY(QDir().mkpath(chosen));
     open(false);
