@@ -56,6 +56,7 @@ private slots:
     void largeTaskCopiesWhileTheWindowTurns_data();
     void largeTaskCopiesWhileTheWindowTurns();
     void abandonedCopyPlacesNothing_data();
+    void closingWhilePlacingPlacesTheTaskWhole();
     void exportKeepsToTheChosenFolder_data();
     void chosenFolderIsListedOffTheWindow_data();
     void chosenFolderIsListedOffTheWindow();
@@ -771,6 +772,46 @@ void TestTaskImexportDecisionWizard::abandonedCopyPlacesNothing()
     QCOMPARE(files("weld"), QStringList{"main"});
     QTRY_COMPARE(ziptools::tree(m_station->workspace.path()), workspace);
     QVERIFY(m_station->log.titles(QStringLiteral("info")).isEmpty());
+}
+
+// The station closing once the copied task is being listed: its row and every entry are made
+// there and then, so the list written at closing names what the folder holds.
+void TestTaskImexportDecisionWizard::closingWhilePlacingPlacesTheTaskWhole()
+{
+    const int count = 1500;
+    QVERIFY(makeModules(m_outside->filePath("big"), count, 16));
+    open(true);
+    choose(m_outside->path());
+    tick({"big"});
+    bool placing = false;
+    int listedAtClosing = -1;
+    // A page that takes its time over every entry, as a tree of rows does: the entries take
+    // several slices. Closing comes on the turn after the row appeared, between two slices.
+    doral::ModuleObject *list = Station::node("task._list");
+    const QMetaObject::Connection rowAdded = connect(list, &doral::ModuleObject::added, this,
+        [&](const QString &name) {
+            connect(list->cmobj(name)->cmobj("files"), &doral::ModuleObject::added, this, [] {
+                QElapsedTimer clock;
+                clock.start();
+                while (clock.nsecsElapsed() < 50000) {
+                }
+            });
+            QTimer::singleShot(0, this, [&] {
+                placing = m_wizard && m_wizard->isWorking();
+                listedAtClosing = files("big").size();
+                plova::ProjectJobs::finishAll();
+            });
+        });
+    m_station->page->press("btnNext");
+    QVERIFY(QTest::qWaitFor([&] { return listedAtClosing >= 0; }, 120000));
+    disconnect(rowAdded);
+    QVERIFY(placing);
+    QVERIFY2(listedAtClosing < count, qPrintable(QString::number(listedAtClosing)));
+    QCOMPARE(files("big").size(), count);
+    QVERIFY(!m_wizard->isWorking());
+    QVERIFY(plova::ProjectJobs::busyReason().isEmpty());
+    QCOMPARE(Station::node("task.built")->getBool(true), false);
+    QCOMPARE(m_station->log.titles(QStringLiteral("info")), QStringList{"Import success!"});
 }
 
 void TestTaskImexportDecisionWizard::exportKeepsToTheChosenFolder_data()
