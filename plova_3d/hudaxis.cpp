@@ -6,30 +6,49 @@
 #include <osgUtil/CullVisitor>
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace plova_3d {
 
 HUDAxis::HUDAxis()
+    // Taken against the working folder of the moment the view is made, as when it was read
+    // then.
+    : m_path(QFileInfo(QStringLiteral("./Plova/axes.osgt")).absoluteFilePath())
 {
-    osg::ref_ptr<osg::Node> axes =
-            PartModels::readAxes(QDir::toNativeSeparators(QStringLiteral("./Plova/axes.osgt")));
-    if (!axes)
-        return;
-    // A transform of its own, so that the model shared between views keeps its state.
-    osg::ref_ptr<osg::MatrixTransform> turn =
-            new osg::MatrixTransform(osg::Matrix::rotate(osg::PI, osg::Z_AXIS));
-    turn->getOrCreateStateSet()->setMode(GL_LIGHTING, osg::StateAttribute::OFF);
-    turn->addChild(axes);
-    addChild(turn);
     setRenderOrder(osg::Camera::POST_RENDER);
     setClearMask(GL_DEPTH_BUFFER_BIT);
     setAllowEventFocus(false);
     setReferenceFrame(osg::Transform::ABSOLUTE_RF);
 }
 
+bool HUDAxis::hasModelFile() const
+{
+    return QFileInfo(m_path).isFile();
+}
+
+void HUDAxis::readModel()
+{
+    if (m_read)
+        return;
+    m_read = true;
+    osg::ref_ptr<osg::Node> axes = PartModels::readAxes(QDir::toNativeSeparators(m_path));
+    if (!axes) {
+        setNodeMask(0);
+        return;
+    }
+    // A transform of its own, so that the model shared between views keeps its state.
+    osg::ref_ptr<osg::MatrixTransform> turn =
+            new osg::MatrixTransform(osg::Matrix::rotate(osg::PI, osg::Z_AXIS));
+    turn->getOrCreateStateSet()->setMode(GL_LIGHTING, osg::StateAttribute::OFF);
+    turn->addChild(axes);
+    addChild(turn);
+}
+
 HUDAxis::HUDAxis(const HUDAxis &other, const osg::CopyOp &copyOp)
     : osg::Camera(other, copyOp)
     , m_mainCamera(other.m_mainCamera)
+    , m_path(other.m_path)
+    , m_read(other.m_read)
 {
 }
 

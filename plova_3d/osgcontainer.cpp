@@ -172,9 +172,10 @@ void OsgContainer::buildScene()
 
     // Without the axes model the empty camera would clear the whole picture.
     osg::ref_ptr<HUDAxis> axes = new HUDAxis;
-    if (axes->hasModel()) {
+    if (axes->hasModelFile()) {
         axes->setMainCamera(getCamera());
         m_root->addChild(axes);
+        m_axes = axes.get();
     }
     setSceneData(m_root);
     realize();
@@ -413,6 +414,8 @@ void OsgContainer::paintGL()
     if (!isVisibleTo(QApplication::activeWindow()))
         return;
     m_window->setDefaultFboId(defaultFramebufferObject());
+    if (m_axes)
+        m_axes->readModel();
     frame(DBL_MAX);
 }
 

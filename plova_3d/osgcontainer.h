@@ -16,6 +16,7 @@
 namespace plova_3d {
 
 class ConverRotationAngle;
+class HUDAxis;
 
 // The 3-D view of the arm: a Qt OpenGL widget that is also a scene viewer. It builds the
 // floor, the base, the seven-link arm and the two obstacles once, follows a joint node
@@ -90,6 +91,8 @@ private:
     int m_repaintTimer = 0;
     int m_repaintCount = 0;
     osg::ref_ptr<osg::Vec3Array> m_offsets;
+    // The corner axes, held by the root; none without an axes model file.
+    HUDAxis *m_axes = nullptr;
     ConverRotationAngle *m_converter = nullptr;
     osg::Vec3d m_orbitCentre;
     osg::Vec3d m_panAxis;

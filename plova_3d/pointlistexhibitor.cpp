@@ -22,13 +22,31 @@ PointListExhibitor::PointListExhibitor(QWidget *parent)
     m_vLayout->setObjectName(QStringLiteral("vLayout"));
     m_vLayout->setContentsMargins(0, 0, 0, 0);
     doral::resource()->regist(this, QLatin1String(WidgetName), true);
-    m_view = new OsgContainer(QStringLiteral("plova.project._joint"), this);
-    m_vLayout->addWidget(m_view);
 }
 
 PointListExhibitor::~PointListExhibitor()
 {
     doral::resource()->cancel(this, QLatin1String(WidgetName));
+}
+
+OsgContainer *PointListExhibitor::view()
+{
+    if (!m_view) {
+        // Built now, the view starts from the joints the node holds now, where a view built
+        // at the start would have moved to once shown.
+        m_view = new OsgContainer(QStringLiteral("plova.project._joint"), this);
+        m_vLayout->addWidget(m_view);
+        // Made while this widget is already on the screen, the view shows with it at once.
+        if (isVisible())
+            m_view->show();
+    }
+    return m_view;
+}
+
+void PointListExhibitor::showEvent(QShowEvent *event)
+{
+    view();
+    QWidget::showEvent(event);
 }
 
 } // namespace plova_3d

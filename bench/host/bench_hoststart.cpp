@@ -1,6 +1,8 @@
 // Start-up of the station as an operator feels it: the same start as doral_program, run
 // offscreen in the default run folder (build/run). Prints the time from process start to
-// the idle stage and to the main window on the screen, and the peak memory at idle and
+// the idle stage and to the main window on the screen, the processor time spent until idle
+// (user and system; it counts in microseconds and varies less with the machine's load than
+// the wall time, which the kernel counts in 10 ms ticks), and the peak memory at idle and
 // once shown; beside it the floor from the same run: a bare Qt main window of the station's
 // size in a process of the same program, started and shown the same way.
 //
@@ -26,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -52,6 +55,15 @@ double processAgeMs()
     return (secondsSinceBoot() - startTicks / double(sysconf(_SC_CLK_TCK))) * 1000.0;
 }
 
+// Processor time of this process so far (user and system), in milliseconds.
+double cpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval &t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 // A field of /proc/self/status in MB ("VmHWM", the peak resident memory so far).
 double statusMb(const QByteArray &name)
 {
@@ -72,11 +84,12 @@ void waitExposed(QWidget *widget)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-// One line a parent reads: idle ms, shown ms, peak MB at idle, peak MB shown.
-void report(double idle, double peakIdle)
+// One line a parent reads: idle ms, shown ms, peak MB at idle, peak MB shown, cpu ms at idle.
+void report(double idle, double peakIdle, double cpuIdle)
 {
     const double shown = processAgeMs();
-    std::printf("figures %.1f %.1f %.1f %.1f\n", idle, shown, peakIdle, statusMb("VmHWM"));
+    std::printf("figures %.1f %.1f %.1f %.1f %.2f\n", idle, shown, peakIdle, statusMb("VmHWM"),
+                cpuIdle);
     std::fflush(stdout);
 }
 
@@ -85,10 +98,11 @@ int stationOnce(int argc, char **argv)
     host::Station station(argc, argv);
     station.start();
     const double idle = processAgeMs();
+    const double cpuIdle = cpuMs();
     const double peakIdle = statusMb("VmHWM");
     station.show();
     waitExposed(station.doral()->wgt());
-    report(idle, peakIdle);
+    report(idle, peakIdle, cpuIdle);
     return 0;
 }
 
@@ -103,16 +117,17 @@ int bareOnce(int argc, char **argv)
     window.resize(size.toInt(QStringLiteral("width"), 1024),
                   size.toInt(QStringLiteral("height"), 640));
     const double idle = processAgeMs();
+    const double cpuIdle = cpuMs();
     const double peakIdle = statusMb("VmHWM");
     window.show();
     waitExposed(&window);
-    report(idle, peakIdle);
+    report(idle, peakIdle, cpuIdle);
     return 0;
 }
 
 struct Figures
 {
-    double idle = 0, shown = 0, peakIdle = 0, peakShown = 0;
+    double idle = 0, shown = 0, peakIdle = 0, peakShown = 0, cpuIdle = 0;
 };
 
 bool runChild(const std::string &command, Figures *figures)
@@ -124,8 +139,10 @@ bool runChild(const std::string &command, Figures *figures)
     bool found = false;
     while (std::fgets(line, sizeof line, child)) {
         found = found
-                || std::sscanf(line, "figures %lf %lf %lf %lf", &figures->idle, &figures->shown,
-                               &figures->peakIdle, &figures->peakShown) == 4;
+                || std::sscanf(line, "figures %lf %lf %lf %lf %lf", &figures->idle,
+                               &figures->shown, &figures->peakIdle, &figures->peakShown,
+                               &figures->cpuIdle)
+                           == 5;
     }
     return pclose(child) == 0 && found;
 }
@@ -165,17 +182,18 @@ int main(int argc, char **argv)
     // so that a ratio compares starts made while the machine was equally busy.
     const std::string self = "'/proc/" + std::to_string(getpid()) + "/exe'";
     std::vector<double> idle, shown, bareShown, ratioIdle, ratioShown, peakIdle, peakShown,
-        barePeak;
+        barePeak, cpuIdle, bareCpu, ratioCpu;
     for (int i = 0; i < runs; ++i) {
         Figures station, bare;
         if (!runChild(self + " --once", &station) || !runChild(self + " --bare", &bare)) {
             std::fprintf(stderr, "a start failed\n");
             return 1;
         }
-        std::printf("run %d: station idle %.0f ms, shown %.0f ms, peak %.0f MB at idle, %.0f MB"
-                    " shown | bare window shown %.0f ms, peak %.0f MB\n",
-                    i + 1, station.idle, station.shown, station.peakIdle, station.peakShown,
-                    bare.shown, bare.peakShown);
+        std::printf("run %d: station idle %.0f ms (cpu %.1f ms), shown %.0f ms, peak %.0f MB at"
+                    " idle, %.0f MB shown | bare window shown %.0f ms (cpu %.1f ms), peak %.0f"
+                    " MB\n",
+                    i + 1, station.idle, station.cpuIdle, station.shown, station.peakIdle,
+                    station.peakShown, bare.shown, bare.cpuIdle, bare.peakShown);
         std::fflush(stdout);
         idle.push_back(station.idle);
         shown.push_back(station.shown);
@@ -185,6 +203,9 @@ int main(int argc, char **argv)
         peakIdle.push_back(station.peakIdle);
         peakShown.push_back(station.peakShown);
         barePeak.push_back(bare.peakShown);
+        cpuIdle.push_back(station.cpuIdle);
+        bareCpu.push_back(bare.cpuIdle);
+        ratioCpu.push_back(station.cpuIdle / bare.cpuIdle);
     }
     std::printf("over %d runs:\n", runs);
     printRow("station: time to idle", idle, "ms");
@@ -192,6 +213,9 @@ int main(int argc, char **argv)
     printRow("floor, bare window: time shown", bareShown, "ms");
     printRow("ratio idle / bare window", ratioIdle, "x");
     printRow("ratio main window / bare window", ratioShown, "x");
+    printRow("station: cpu to idle", cpuIdle, "ms");
+    printRow("floor, bare window: cpu to idle", bareCpu, "ms");
+    printRow("ratio cpu to idle / bare window", ratioCpu, "x");
     printRow("station: peak memory at idle", peakIdle, "MB");
     printRow("station: peak memory shown", peakShown, "MB");
     printRow("floor, bare window: peak memory", barePeak, "MB");

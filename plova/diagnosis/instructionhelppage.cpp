@@ -165,8 +165,10 @@ bool InstructionHelpPage::eventFilter(QObject *watched, QEvent *event)
         if (width != m_lastWidth && brochure.width() > 0 && brochure.height() > 0) {
             m_lastWidth = width;
             const int height = int(qint64(brochure.height()) * width / brochure.width());
+            // Only the height is fixed: a fixed width kept the page as wide as before the
+            // scroll bar came, and the bar then hid the pictures' right edge.
             for (QLabel *picture : qAsConst(m_brochures))
-                picture->setFixedSize(width, height);
+                picture->setFixedHeight(height);
         }
     }
     return mestra::BaseSettingPage::eventFilter(watched, event);

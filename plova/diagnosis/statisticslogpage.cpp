@@ -24,6 +24,9 @@
 #include <QTimer>
 #include <QValueAxis>
 #include <QVBoxLayout>
+#include <QtMath>
+
+#include <cmath>
 
 using namespace QtCharts;
 using mestra::ThemeManager;
@@ -63,16 +66,38 @@ QPieSeries *levelPie(QChartView *view)
 {
     auto *pie = new QPieSeries(view->chart());
     pie->setHorizontalPosition(0.5);
-    pie->setVerticalPosition(0.45);
+    pie->setVerticalPosition(0.5);
     pie->setHoleSize(0.3);
-    pie->setPieSize(0.7);
+    pie->setPieSize(0.8);
     view->chart()->addSeries(pie);
+    // One entry per slice, "Info 26" and the like, one under the other.
+    QLegend *legend = view->chart()->legend();
+    legend->setAlignment(Qt::AlignRight);
+    legend->setFont(defaultFont());
+    legend->show();
     return pie;
 }
 
 QPieSeries *pieOf(const QChartView *view)
 {
     return qobject_cast<QPieSeries *>(view->chart()->series().value(0));
+}
+
+// Ticks of a count axis at whole numbers, about five of them: with the axis's even split,
+// "%i" showed 2.5 as "2" and 7.5 as "7".
+void wholeTicks(QValueAxis *axis)
+{
+    const qreal rough = qMax<qreal>(1, axis->max() / 5);
+    const qreal power = qPow(10, qFloor(std::log10(rough)));
+    qreal step = power;
+    for (const qreal factor : {1, 2, 5, 10}) {
+        step = factor * power;
+        if (step >= rough)
+            break;
+    }
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
 }
 
 template <typename Axis>
@@ -134,8 +159,9 @@ void StatisticsLogPage::init()
     line->addSeries(points);
     auto *time = new QDateTimeAxis(line);
     time->setFormat(QStringLiteral("MM-dd"));
-    // Slanted, the days' labels fit side by side on a small screen.
-    time->setLabelsAngle(-45);
+    // Upright, the days' labels need only a line's height side by side: slanted they were
+    // cut short ("12-...") on a small screen.
+    time->setLabelsAngle(-90);
     time->setTickCount(DaysShown + 1);
     time->setRange(now.addDays(-DaysShown), now);
     time->setLabelsFont(defaultFont());
@@ -143,6 +169,7 @@ void StatisticsLogPage::init()
     points->attachAxis(time);
     auto *count = new QValueAxis(line);
     count->setRange(0, 10);
+    wholeTicks(count);
     count->setLabelFormat(QStringLiteral("%i"));
     count->setLabelsFont(defaultFont());
     line->addAxis(count, Qt::AlignLeft);
@@ -183,6 +210,7 @@ void StatisticsLogPage::render()
     if (!m_hmiLevel)
         return;
     m_hmiLevel->chart()->legend()->setFont(defaultFont());
+    m_rcLevel->chart()->legend()->setFont(defaultFont());
     m_hmiLevel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
@@ -202,7 +230,9 @@ void StatisticsLogPage::fillPie(QPieSeries *pie, const QHash<QString, qint64> &c
             continue;
         pie->append(labels[i].arg(it.value()), qreal(it.value()))->setLabelFont(defaultFont());
     }
-    pie->setLabelsVisible(true);
+    // The counts stand in the legend beside the pie: as slice labels, those of a few
+    // warnings and errors among many entries stood on top of each other.
+    pie->setLabelsVisible(false);
 }
 
 void StatisticsLogPage::onShown()
@@ -280,8 +310,10 @@ void StatisticsLogPage::addDailyCount(int total)
     auto *points = qobject_cast<QLineSeries *>(m_timeline->chart()->series().value(0));
     auto *count = axisOf<QValueAxis>(m_timeline, Qt::Vertical);
     auto *time = axisOf<QDateTimeAxis>(m_timeline, Qt::Horizontal);
-    if (total > count->max())
+    if (total > count->max()) {
         count->setRange(0, total + 1);
+        wholeTicks(count);
+    }
     const QDateTime now = QDateTime::currentDateTime();
     points->append(now.toMSecsSinceEpoch(), total);
     // The last seven days up to now: a scroll by the width of a day in pixels would not move

@@ -31,6 +31,7 @@ FrameListPage::FrameListPage(const RecordListSpec &listDef, const FrameListSpec 
     , m_frameDef(frameDef)
 {
     auto *pane = new QHBoxLayout;
+    keepOffTheSides(pane);
     auto *title = new QLabel(QStringLiteral("<h3>%1</h3>").arg(tr("Calibration Result")),
                              listArea());
     title->setObjectName(QStringLiteral("label"));

@@ -99,8 +99,9 @@ ProjectGuidePage::ProjectGuidePage(QWidget *parentWidget, QObject *parent)
 void ProjectGuidePage::buildForm()
 {
     QWidget *area = listArea();
+    // The style's margins, as the steps have: without them the groups stood against the side
+    // tree and the notes ran to the window's right edge.
     auto *columns = new QHBoxLayout(area);
-    columns->setContentsMargins(0, 0, 0, 0);
     auto *left = new QVBoxLayout;
     auto *right = new QVBoxLayout;
     columns->addLayout(left, 7);

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -94,6 +95,13 @@ void RecordListPage::logListError(const QStringList &words) const
                      QString(), QStringLiteral("./log/plova"));
     for (const QString &word : words)
         log << word;
+}
+
+void RecordListPage::keepOffTheSides(QLayout *row) const
+{
+    const QStyle *style = listArea()->style();
+    row->setContentsMargins(style->pixelMetric(QStyle::PM_LayoutLeftMargin), 0,
+                            style->pixelMetric(QStyle::PM_LayoutRightMargin), 0);
 }
 
 void RecordListPage::buildTable()

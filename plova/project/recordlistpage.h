@@ -8,6 +8,7 @@
 
 class KNHelper;
 class QLabel;
+class QLayout;
 class QTableWidget;
 
 namespace doral {
@@ -125,6 +126,9 @@ protected:
     void reportError(const QString &message);
     // An error line of the list in the module log, the words separated by blanks.
     void logListError(const QStringList &words) const;
+    // A row of texts above or below the list keeps the style's margin from the page's sides
+    // (the list itself stands against them).
+    void keepOffTheSides(QLayout *row) const;
     // The list widget of a page without a table, made in its constructor: the list's
     // handlers live as long as it.
     void setListWidget(QWidget *widget) { m_listWidget = widget; }

@@ -147,6 +147,7 @@ void VarGuidePage::buildFilterBar()
 {
     QWidget *area = listArea();
     auto *bar = new QHBoxLayout;
+    keepOffTheSides(bar);
     auto *title = new QLabel(tr("<h3>Table Filter</h3>"), area);
     title->setObjectName(QStringLiteral("label"));
     auto *typeLabel = new QLabel(tr("Type:"), area);

@@ -15,6 +15,7 @@
 #include "doral.h"
 #include "runfolder.h"
 
+#include "../plova/chartlabels.h"
 #include "../plova/englishwords.h"
 #include "../plova/readabletexts.h"
 #include "../plova/reviewlook.h"
@@ -166,6 +167,54 @@ QWidget *showPage(const QString &root, const QString &key)
     top->set(nullptr, mestra::SideTree::pageNodePath(root), key);
     QWidget *page = mestra::SideTree::instance()->pageWidget(root, key);
     return page && QTest::qWaitFor([page] { return page->isVisible(); }) ? page : nullptr;
+}
+
+// Views that scroll only up and down yet hold more width than they show: what lies past
+// their right edge (or was scrolled past the left one) no one can reach.
+QStringList hiddenSideways(const QWidget *window, const QString &where)
+{
+    QStringList faults;
+    for (auto *view : window->findChildren<QAbstractScrollArea *>()) {
+        const QScrollBar *bar = view->horizontalScrollBar();
+        if (view->isVisible() && view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+            && bar->maximum() > 0)
+            faults << QStringLiteral("%1: %2 hides %3 px sideways (scrolled by %4)")
+                          .arg(where, view->objectName())
+                          .arg(bar->maximum())
+                          .arg(bar->value());
+    }
+    return faults;
+}
+
+// Texts and groups of the page area that stand against its left or right edge, with no
+// margin between them and the side tree or the window's edge: a text whose first letter
+// touches the tree, a note that runs to the screen's edge. Measured on the space a label
+// draws its text in (a title's padding is inside).
+QStringList againstTheEdges(const QWidget *window, const QWidget *area, const QString &where)
+{
+    QStringList faults;
+    const QRect edges(area->mapTo(window, QPoint(0, 0)), area->size());
+    const int least = 2;
+    for (QWidget *widget : area->findChildren<QWidget *>()) {
+        if (!widget->isVisible() || !widget->isVisibleTo(window))
+            continue;
+        auto *label = qobject_cast<QLabel *>(widget);
+        auto *group = qobject_cast<QGroupBox *>(widget);
+        if ((!label || label->text().trimmed().isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull())
+            && !group)
+            continue;
+        const QRect drawn(widget->mapTo(window, widget->contentsRect().topLeft()),
+                          widget->contentsRect().size());
+        const bool leftAligned = !label || (label->alignment() & Qt::AlignLeft)
+                                 || !(label->alignment() & Qt::AlignHorizontal_Mask);
+        const bool runsToItsEnd = !label || label->wordWrap();
+        const QString name = label ? label->text().left(30) : group->title();
+        if (leftAligned && drawn.left() < edges.left() + least)
+            faults << QStringLiteral("%1: \"%2\" stands against the left edge").arg(where, name);
+        if (runsToItsEnd && drawn.right() > edges.right() - least)
+            faults << QStringLiteral("%1: \"%2\" stands against the right edge").arg(where, name);
+    }
+    return faults;
 }
 
 // Lets posted layout and paint requests run.
@@ -506,6 +555,13 @@ void TestStationLook::look(QWidget *window, const QString &where, const QString 
         m_faults << QStringLiteral("%1: the page needs %2 px more width")
                         .arg(where)
                         .arg(m_centre->horizontalScrollBar()->maximum());
+    // Where the page must fit the area's width (a page that scrolls sideways beside the
+    // side panel reaches past the edges by design).
+    if (fitsWidth) {
+        m_faults << hiddenSideways(window, where);
+        if (m_centre && m_centre->isVisible())
+            m_faults << againstTheEdges(window, m_centre, where);
+    }
     if (auto *trees = window->findChild<QStackedWidget *>(QStringLiteral("sidetree"))) {
         if (trees->isVisible()) {
             m_treeWidths.insert(trees->width());
@@ -536,6 +592,7 @@ void TestStationLook::lookAtWindow(QWidget *window, QWidget *main, const QString
             m_faults << QStringLiteral("%1: the window lies off the page area").arg(where);
     }
     m_faults << cutTexts(window, where) << cutHeadersAndTabs(window, where);
+    m_faults << charts::labelFaults(window, where);
     const QImage grab = window->grab().toImage();
     m_faults << readable::unreadableTexts(window, grab, where);
     if (chinese) {

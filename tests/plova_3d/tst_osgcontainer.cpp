@@ -171,6 +171,8 @@ private slots:
     void pinch();
     void keysAndButtonsReachTheViewerQueue();
     void cornerAxesStandInTheLowerRightCorner();
+    void cornerAxesReadForTheFirstFrame_data();
+    void cornerAxesReadForTheFirstFrame();
     void viewsComeAndGo();
 };
 
@@ -681,6 +683,45 @@ void TestOsgContainer::cornerAxesStandInTheLowerRightCorner()
     QVERIFY(axes->getProjectionMatrixAsOrtho(left, right, bottom, top, zNear, zFar));
     QVERIFY(std::abs(left + 15) < 1e-6 && std::abs(right - 15) < 1e-6);
     QVERIFY(std::abs(bottom + 10) < 1e-6 && std::abs(top - 10) < 1e-6);
+}
+
+void TestOsgContainer::cornerAxesReadForTheFirstFrame_data()
+{
+    QTest::addColumn<QByteArray>("model");
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("readable") << QByteArray() << true;
+    QTest::newRow("unreadable") << QByteArray("this is no model\n") << false;
+}
+
+// Made, a view has not read the corner axes model (reading it loads the scene library's
+// plug-ins for the format); its first frame has. A model that cannot be read leaves the
+// camera out of the frames, so that it never clears the picture.
+void TestOsgContainer::cornerAxesReadForTheFirstFrame()
+{
+    QFETCH(QByteArray, model);
+    QFETCH(bool, drawn);
+    QTemporaryDir work;
+    QVERIFY(generateModels(work.filePath(QStringLiteral("Plova"))));
+    if (!model.isEmpty()) {
+        QFile garbage(work.filePath(QStringLiteral("Plova/axes.osgt")));
+        QVERIFY(garbage.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        garbage.write(model);
+    }
+    const QString home = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(work.path()));
+    auto view = std::make_unique<OsgContainer>(QStringLiteral("test3d.joint"), nullptr);
+    QDir::setCurrent(home);
+    auto *axes = dynamic_cast<HUDAxis *>(view->root()->getChild(1));
+    QVERIFY(axes);
+    QVERIFY(!axes->hasModel());
+
+    view->resize(ViewSize);
+    view->show();
+    view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    QTRY_VERIFY(frameNumber(*view) > 0);
+    QCOMPARE(axes->hasModel(), drawn);
+    QCOMPARE(axes->getNodeMask() != 0, drawn);
 }
 
 void TestOsgContainer::viewsComeAndGo()

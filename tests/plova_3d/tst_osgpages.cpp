@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -116,6 +117,7 @@ private slots:
     void adoptedPageEndsItsConnection();
 
     void pointList();
+    void pointListFirstShownInAShownWindow();
     void pointListWithoutNodeKeepsThePose();
 
     void chineseInEachTheme_data();
@@ -398,9 +400,12 @@ void TestOsgPages::pointList()
     QCOMPARE(doral::resource()->getModulePtr(nullptr, QStringLiteral("point_list_exhibitor")),
              &exhibitor);
     QCOMPARE(exhibitor.size(), QSize(400, 300));
-    QCOMPARE(exhibitor.findChildren<OsgContainer *>().size(), 1);
+    // No view, scene or part model for a widget nobody has shown yet.
+    QCOMPARE(exhibitor.findChildren<OsgContainer *>().size(), 0);
     exhibitor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&exhibitor));
+    QCOMPARE(exhibitor.findChildren<OsgContainer *>(), QList<OsgContainer *>{exhibitor.view()});
+    QVERIFY(exhibitor.view()->isVisible());
     const QVariantList joints{0, 0, 0, 90, 0, 0, 0};
     doral::m(QStringLiteral("plova.project._joint"))->set(nullptr, joints);
     // The monitor's view for the same vector.
@@ -409,6 +414,29 @@ void TestOsgPages::pointList()
     QTRY_VERIFY(sameMatrix(link(exhibitor.view(), 4)->getMatrix(), link(&monitor, 4)->getMatrix()));
     for (int i = 1; i <= 7; ++i)
         QVERIFY(sameMatrix(link(exhibitor.view(), i)->getMatrix(), link(&monitor, i)->getMatrix()));
+}
+
+// Shown for the first time inside a window already on the screen, the view is built then and
+// starts from the joints set while nobody looked.
+void TestOsgPages::pointListFirstShownInAShownWindow()
+{
+    const QVariantList joints{0, 30, 0, 45, 0, 0, 0};
+    root()->set(nullptr, QStringLiteral("plova.project._joint"), joints);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *exhibitor = new PointListExhibitor;
+    exhibitor->hide();
+    layout->addWidget(exhibitor);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(exhibitor->findChildren<OsgContainer *>().isEmpty());
+    exhibitor->show();
+    QTRY_VERIFY(exhibitor->view()->isVisible());
+    OsgContainer monitor;
+    monitor.changeJointAngle(joints);
+    QTRY_VERIFY(sameMatrix(link(exhibitor->view(), 4)->getMatrix(), link(&monitor, 4)->getMatrix()));
+    for (int i = 1; i <= 7; ++i)
+        QVERIFY(sameMatrix(link(exhibitor->view(), i)->getMatrix(), link(&monitor, i)->getMatrix()));
 }
 
 void TestOsgPages::pointListWithoutNodeKeepsThePose()

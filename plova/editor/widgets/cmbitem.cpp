@@ -44,7 +44,9 @@ CmbItem::CmbItem(const QString &label, const QString &args, bool horizontal, QWi
         m_btnNew = new QPushButton(QStringLiteral("+"), this);
         m_btnNew->setObjectName(QStringLiteral("btnNew"));
         connect(m_btnNew, &QPushButton::clicked, this, &CmbItem::NewVar);
-        row->addWidget(m_list);
+        // At its own height, as the choosers without "+" have: stretched to the button's
+        // height it stood taller than its neighbours.
+        row->addWidget(m_list, 0, Qt::AlignVCenter);
         row->addWidget(m_btnNew);
         box()->addLayout(row);
     } else {

@@ -372,7 +372,7 @@
     </message>
     <message>
         <source>Reading the current project</source>
-        <translation>读取当前工程</translation>
+        <translation>读取当前项目</translation>
     </message>
     <message>
         <source>Program alarm</source>
@@ -448,7 +448,7 @@
     </message>
     <message>
         <source>Loading the project</source>
-        <translation>加载工程</translation>
+        <translation>加载项目</translation>
     </message>
     <message>
         <source>Reading the DH parameters</source>

@@ -141,7 +141,7 @@ Please move tool to the nextpoint and confirm point.</source>
     <message>
         <location filename="../checktable.cpp" line="14"/>
         <source>Select Items</source>
-        <translation>选择项目</translation>
+        <translation>选择条目</translation>
     </message>
     <message>
         <location filename="../checktable.cpp" line="17"/>
@@ -723,11 +723,11 @@ x：%2，y：%3，z：%4
     </message>
     <message>
         <source>Packing the projects...</source>
-        <translation>正在打包工程...</translation>
+        <translation>正在打包项目...</translation>
     </message>
     <message>
         <source>The projects are being packed. Wait until the export is complete.</source>
-        <translation>正在打包工程。请等待导出完成。</translation>
+        <translation>正在打包项目。请等待导出完成。</translation>
     </message>
     <message>
         <source>Unpacking %1...</source>
@@ -735,7 +735,7 @@ x：%2，y：%3，z：%4
     </message>
     <message>
         <source>The project archive is being unpacked. Wait until the import is complete.</source>
-        <translation>正在解压工程压缩包。请等待导入完成。</translation>
+        <translation>正在解压项目压缩包。请等待导入完成。</translation>
     </message>
 </context>
 <context>
@@ -1061,7 +1061,7 @@ x：%2，y：%3，z：%4
     <message>
         <location filename="../taskimexportdecisionwizard.cpp" line="248"/>
         <source>These items were not imported, their names are not allowed: %1</source>
-        <translation>以下项目未导入，其名称不允许：%1</translation>
+        <translation>以下条目未导入，其名称不允许：%1</translation>
     </message>
     <message>
         <location filename="../taskimexportdecisionwizard.cpp" line="254"/>

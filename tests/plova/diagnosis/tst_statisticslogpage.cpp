@@ -3,6 +3,7 @@
 // the chain run on showing the page; answers to the timeline page kept away from it; the
 // daily count and the running time; and the fragments the controller refuses.
 
+#include "../chartlabels.h"
 #include "controllerfixture.h"
 #include "logstation.h"
 
@@ -102,6 +103,8 @@ private slots:
     void runningTimeHeading_data();
     void runningTimeHeading();
     void stationPieCountsKnownLevelsOnly();
+    void levelCountsReadWholeAndApart_data();
+    void levelCountsReadWholeAndApart();
     void controllerRefusesFragmentsOutsideItsForms_data();
     void controllerRefusesFragmentsOutsideItsForms();
 
@@ -123,6 +126,56 @@ void TestStatisticsLogPage::init()
     QVERIFY(m_sim);
     m_sim->alarmHistory()->seed(25, 2, QDateTime::currentDateTime());
     QVERIFY(fixture::connectTo(m_sim));
+}
+
+void TestStatisticsLogPage::levelCountsReadWholeAndApart_data()
+{
+    QTest::addColumn<QJsonObject>("levels");
+    QTest::addColumn<QSize>("window");
+    // A few warnings and errors among many entries: their slices stand side by side, so
+    // labels at the slices ran into each other.
+    const QJsonObject fewAmongMany{{"info", 1000}, {"warning", 3}, {"error", 1}};
+    QTest::newRow("a few among many, 1024") << fewAmongMany << QSize(1024, 768);
+    QTest::newRow("a few among many, 1280") << fewAmongMany << QSize(1280, 800);
+    QTest::newRow("long counts, 1024")
+        << QJsonObject{{"info", 123456}, {"warning", 76543}, {"error", 11111}}
+        << QSize(1024, 768);
+}
+
+// Each level's count reads whole beside the controller pie, and no chart text stands on
+// another or outside its chart.
+void TestStatisticsLogPage::levelCountsReadWholeAndApart()
+{
+    QFETCH(QJsonObject, levels);
+    QFETCH(QSize, window);
+    m_sim->setReply(Statis, 0, {{"size", 0}});
+    LogStation station;
+    station.host.window()->resize(window);
+    auto *page = station.page<StatisticsLogPage>();
+    station.show(page);
+    QVERIFY(QTest::qWaitForWindowExposed(station.host.window()));
+    page->onStatisticResponse(QJsonObject{{"count", QJsonObject{{"level", levels}}}});
+    settleController();
+    QCOMPARE(sliceLabels(page->rcLevelView()).size(), levels.size());
+    const auto shown = [page] {
+        QStringList texts;
+        for (QGraphicsItem *item : page->rcLevelView()->scene()->items()) {
+            auto *text = qgraphicsitem_cast<QGraphicsTextItem *>(item);
+            if (text && text->isVisible())
+                texts << text->toPlainText();
+        }
+        return texts;
+    };
+    const auto allShown = [page, &shown] {
+        const QStringList texts = shown();
+        const QStringList labels = sliceLabels(page->rcLevelView());
+        return std::all_of(labels.begin(), labels.end(),
+                           [&texts](const QString &label) { return texts.contains(label); });
+    };
+    // The chart lays its legend out once the new slices are in.
+    QTRY_VERIFY2(allShown(), qPrintable(shown().join(QLatin1String(", "))));
+    const QStringList faults = charts::labelFaults(page->wgt(), QTest::currentDataTag());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void TestStatisticsLogPage::cleanup()

@@ -15,11 +15,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <QTranslator>
 #include <QXmlStreamReader>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -158,6 +161,8 @@ private slots:
     void everyTextOfTheSourcesHasATranslation();
     void noEnglishWordIsLeftInAChineseText_data();
     void noEnglishWordIsLeftInAChineseText();
+    void oneChineseWordForOneThing_data();
+    void oneChineseWordForOneThing();
     void chineseLabelDrawsGlyphs();
 };
 
@@ -215,6 +220,52 @@ void TestCatalogues::noEnglishWordIsLeftInAChineseText()
                              words.join(QLatin1Char(' ')));
     }
     QVERIFY2(left.isEmpty(), qPrintable(QLatin1Char('\n') + left.join(QLatin1Char('\n'))));
+}
+
+void TestCatalogues::oneChineseWordForOneThing_data()
+{
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("chinese");
+    QTest::addColumn<QStringList>("others");
+    // The English words of one thing, its one Chinese word, and words that once stood for it
+    // beside that one.
+    QTest::newRow("project") << "\\bprojects?\\b" << QStringLiteral("项目")
+                             << QStringList{QStringLiteral("工程")};
+    QTest::newRow("task") << "\\btasks?\\b" << QStringLiteral("任务") << QStringList();
+}
+
+// A thing has one Chinese word throughout: every text that names it in English says it with
+// that word and no other, and the word names nothing else ("选择项目" for "Select Items" read
+// as "select a project"). A code word kept as it is ("task") says nothing in Chinese.
+void TestCatalogues::oneChineseWordForOneThing()
+{
+    QFETCH(QString, english);
+    QFETCH(QString, chinese);
+    QFETCH(QStringList, others);
+    const QRegularExpression named(english, QRegularExpression::CaseInsensitiveOption);
+    QStringList faults;
+    const QStringList files = cataloguesBelow({QStringLiteral("host"), QStringLiteral("plova"),
+                                               QStringLiteral("plova_3d")});
+    QVERIFY(!files.isEmpty());
+    for (const QString &file : files) {
+        QVector<Message> messages;
+        QString error;
+        QVERIFY2(readCatalogue(file, &messages, &error), qPrintable(error));
+        for (const Message &message : qAsConst(messages)) {
+            const QString &source = message.key.source;
+            const QString &translation = message.translation;
+            const bool names = source.contains(named) && translation != source;
+            const bool other = std::any_of(others.begin(), others.end(),
+                                           [&translation](const QString &word) {
+                                               return translation.contains(word);
+                                           });
+            if ((names && (!translation.contains(chinese) || other))
+                || (!names && translation.contains(chinese) && translation != source))
+                faults << QStringLiteral("%1: \"%2\" -> \"%3\"")
+                              .arg(message.key.context, source.left(50), translation.left(30));
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(QLatin1Char('\n') + faults.join(QLatin1Char('\n'))));
 }
 
 void TestCatalogues::everyTextOfTheSourcesHasATranslation_data()
