@@ -1135,7 +1135,7 @@ x：%2，y：%3，z：%4
     </message>
     <message>
         <source>The folder is still being read. Try again when its items are listed.</source>
-        <translation>文件夹仍在读取中。请在其项目列出后再试。</translation>
+        <translation>文件夹仍在读取中。请在列出其内容后再试。</translation>
     </message>
 </context>
 </TS>
