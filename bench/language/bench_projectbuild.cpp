@@ -1,7 +1,14 @@
 // Project build speed: a full build of a large project (10 000 points, 2 000 variables, 200
 // tools and 200 work objects, 20 tasks of 5 000 program lines) and the incremental builds
-// that follow one changed point and one saved program module. Prints figures; asserts
-// nothing.
+// that follow one changed point and one saved program module. Then the rebuild of one kind
+// with many records (100 000 IO signals, as after an import, points and variables): the
+// longest hold of the thread while precompile() runs beside its total time, with as floor
+// the same writer run at once on the thread (which holds it for all of its time). Prints
+// figures (min and median over the repeats); asserts nothing. Goal: no hold over 50 ms.
+//
+//     bench_projectbuild [--records N] [--repeats R]
+
+#include "../benchoption.h"
 
 #include "language/kngrammar.h"
 #include "language/projectbuilder.h"
@@ -14,8 +21,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -127,6 +138,154 @@ double fastest(const std::function<ProjectBuilder *()> &builder,
     return best;
 }
 
+struct Figures
+{
+    double min = 0;
+    double median = 0;
+};
+
+Figures figures(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    return samples.empty() ? Figures() : Figures{samples.front(), samples[samples.size() / 2]};
+}
+
+// The longest gap between two turns of the event loop while the watch runs.
+class HoldWatch : public QObject
+{
+public:
+    HoldWatch()
+    {
+        m_timer.setInterval(1);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            m_longest = std::max(m_longest, m_clock.nsecsElapsed() / 1e6);
+            m_clock.restart();
+        });
+    }
+    void start()
+    {
+        m_longest = 0;
+        m_clock.start();
+        m_timer.start();
+    }
+    double stop()
+    {
+        m_longest = std::max(m_longest, m_clock.nsecsElapsed() / 1e6);
+        m_timer.stop();
+        return m_longest;
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    double m_longest = 0;
+};
+
+// count records of kind made from one that fill gives its fields.
+void fillKind(ModuleObject *project, const QString &kind, int count,
+              const std::function<void(ModuleObject *, int)> &fill)
+{
+    project->set(nullptr, kind + QStringLiteral(".built"), false, false);
+    project->set(nullptr, kind + QStringLiteral("._list"), QVariantList(), false);
+    ModuleObject *list = project->rmobj(kind + QStringLiteral("._list"));
+    ModuleObject model;
+    fill(&model, 0);
+    for (int i = 0; i < count; ++i) {
+        auto *record = new ModuleObject;
+        record->copyFrom(nullptr, &model);
+        record->set(nullptr, QStringLiteral("name"), kind + QString::number(i), false);
+        fill(record, i);
+        list->insert(nullptr, record);
+    }
+}
+
+void largeRebuilds(QTextStream &out, const KNGrammar &grammar, const QString &folder,
+                   int records, int repeats)
+{
+    struct Row
+    {
+        const char *kind;
+        bool (ProjectBuilder::*writer)();
+        std::function<void(ModuleObject *, int)> fill;
+    };
+    const Row rows[] = {
+        {"io", &ProjectBuilder::buildIO,
+         [](ModuleObject *r, int i) {
+             r->set(nullptr, QStringLiteral("type"), 2, false);
+             r->set(nullptr, QStringLiteral("board"), 0, false);
+             r->set(nullptr, QStringLiteral("start"), i, false);
+             r->set(nullptr, QStringLiteral("end"), i, false);
+             r->set(nullptr, QStringLiteral("description"), QString(), false);
+         }},
+        {"point", &ProjectBuilder::buildPoints,
+         [](ModuleObject *r, int i) {
+             r->set(nullptr, QStringLiteral("property"), QStringLiteral("cart"), false);
+             fillFrame(r, QStringLiteral("cartesian.pose.frame"), i * 0.5);
+         }},
+        {"var", &ProjectBuilder::buildVars,
+         [](ModuleObject *r, int i) {
+             r->set(nullptr, QStringLiteral("type"), QStringLiteral("double"), false);
+             r->set(nullptr, QStringLiteral("value.[0][0][0]"), QString::number(i * 0.5),
+                    false);
+         }},
+    };
+    out << "\nrebuild of " << records << " records of one kind, " << repeats
+        << " repeats (min / median):\n";
+    for (const Row &row : rows) {
+        const QString kind = QString::fromLatin1(row.kind);
+        ModuleObject project(QStringLiteral("project"));
+        ModuleObject body(QStringLiteral("body"));
+        project.set(nullptr, QStringLiteral("cur_project"), QStringLiteral("BENCH/large"), false);
+        for (int k = 0; k < ProjectBuilder::KindCount; ++k)
+            project.set(nullptr,
+                        ProjectBuilder::kindName(ProjectBuilder::Kind(k))
+                            + QStringLiteral(".built"),
+                        true, false);
+        fillKind(&project, kind, records, row.fill);
+        if (project.rmobj(kind + QStringLiteral("._list"))->cmobjCount() != records)
+            return;
+        const auto make = [&] {
+            auto builder = std::make_unique<ProjectBuilder>(&grammar);
+            builder->setProjectNode(&project);
+            builder->setBodyNode(&body);
+            builder->setPathRule([folder](const QString &file, const QString &sub) {
+                return folder + QStringLiteral("/BENCH/large/")
+                       + (sub.isEmpty() ? QString() : sub + QLatin1Char('/')) + file;
+            });
+            return builder;
+        };
+        std::vector<double> holds, totals, floors;
+        HoldWatch watch;
+        for (int run = 0; run < repeats; ++run) {
+            // Fresh builders: every record is composed, as after an import.
+            project.set(nullptr, kind + QStringLiteral(".built"), false, false);
+            auto builder = make();
+            QElapsedTimer timer;
+            watch.start();
+            timer.start();
+            builder->precompile(false);
+            totals.push_back(timer.nsecsElapsed() / 1e6);
+            holds.push_back(watch.stop());
+
+            project.set(nullptr, kind + QStringLiteral(".built"), false, false);
+            auto floorBuilder = make();
+            timer.start();
+            ((*floorBuilder).*row.writer)();
+            floors.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        const Figures h = figures(holds);
+        const Figures t = figures(totals);
+        const Figures f = figures(floors);
+        out << kind << ": longest hold " << h.min << " / " << h.median << " ms (goal <= 50)"
+            << ", rebuild until written " << t.min << " / " << t.median << " ms"
+            << "; floor, the writer at once on the thread (one hold) " << f.min << " / "
+            << f.median << " ms; hold/floor " << (f.median > 0 ? h.median / f.median : 0)
+            << ", total/floor " << (f.median > 0 ? t.median / f.median : 0) << "\n";
+        out.flush();
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -194,5 +353,10 @@ int main(int argc, char *argv[])
     out << "after a change of the tasks:    " << tasks << " ms (" << qRound(100 * tasks / full)
         << " %)\n";
     out << "nothing stale:                  " << none << " ms\n";
+    out.flush();
+
+    const QStringList args = app.arguments();
+    largeRebuilds(out, grammar, dir.path(), benchOption(args, QStringLiteral("--records"), 100000),
+                  benchOption(args, QStringLiteral("--repeats"), 3));
     return 0;
 }

@@ -3,6 +3,7 @@
 // record list as the kind's record file in the project folder, whatever the JSON write gave.
 
 #include "language/projectbuilder.h"
+#include "language/projectbuildwork.h"
 
 #include <core/modulemanager.h>
 #include <core/moduleobject.h>
@@ -22,45 +23,55 @@ const char *const SignalMembers[][2] = {
 
 } // namespace
 
-bool ProjectBuilder::buildIO()
+// What the IO map and the user frame list need from a record.
+void ProjectBuilder::takeMapped(KindWork *out, const doral::ModuleObject *record) const
+{
+    Taken taken;
+    taken.name = record->cmobj(QStringLiteral("name"))->getString();
+    if (out->kind == IO) {
+        for (const auto &member : SignalMembers)
+            taken.members.append(record->cmobj(QString::fromLatin1(member[1]))->get());
+    } else {
+        taken.json = record->cmobj(QStringLiteral("frame"))->exportToJson();
+    }
+    out->records.append(std::move(taken));
+}
+
+void ProjectBuilder::composeIO(Work *work, KindWork *out) const
 {
     QJsonObject mapping;
-    for (const doral::ModuleObject *record : records(QStringLiteral("io"), false)) {
+    for (const Taken &record : qAsConst(out->records)) {
         QJsonObject entry;
-        for (const auto &member : SignalMembers) {
+        int i = 0;
+        for (const auto &member : SignalMembers)
             entry.insert(QString::fromLatin1(member[0]),
-                         QJsonValue::fromVariant(
-                             record->cmobj(QString::fromLatin1(member[1]))->get()));
-        }
+                         QJsonValue::fromVariant(record.members.at(i++)));
         // A later record of the same name replaces the earlier one.
-        mapping.insert(record->cmobj(QStringLiteral("name"))->getString(), entry);
+        mapping.insert(record.name, entry);
     }
-    return writeLoadFile(IO, QJsonObject{{QStringLiteral("IO_MAPPING"), mapping}});
+    writeLoadFile(work, out, QJsonObject{{QStringLiteral("IO_MAPPING"), mapping}});
 }
 
 // The position of a frame in this list is the user frame number work objects refer to.
-bool ProjectBuilder::buildUserFrames()
+void ProjectBuilder::composeUserFrames(Work *work, KindWork *out) const
 {
     QJsonArray frames;
-    for (const doral::ModuleObject *record : records(QStringLiteral("user_frame"), true)) {
+    for (const Taken &record : qAsConst(out->records)) {
         frames.append(QJsonObject{
             {QStringLiteral("id"), frames.size()},
-            {QStringLiteral("name"), record->cmobj(QStringLiteral("name"))->getString()},
-            {QStringLiteral("param"), record->cmobj(QStringLiteral("frame"))->exportToJson()},
+            {QStringLiteral("name"), record.name},
+            {QStringLiteral("param"), record.json},
         });
     }
-    return writeLoadFile(UserFrames, QJsonObject{{QStringLiteral("SYSTEM_FRAME_LIST"), frames}});
+    writeLoadFile(work, out, QJsonObject{{QStringLiteral("SYSTEM_FRAME_LIST"), frames}});
 }
 
 // The record file follows the list whatever the load file gave: the pages read it back.
-bool ProjectBuilder::writeLoadFile(Kind kind, const QJsonObject &content)
+void ProjectBuilder::writeLoadFile(Work *work, KindWork *out, const QJsonObject &content) const
 {
-    const QString path = buildFolder() + outputName(kind);
-    const bool written = doral::ModuleManager::writeToJson(path, content);
-    if (written)
-        setBuilt(kind);
-    else
-        reportCannotWrite(path);
-    writeRecordFile(kindName(kind));
-    return written;
+    out->written = doral::ModuleManager::writeToJson(out->output, content);
+    out->complete = out->written;
+    if (!out->written)
+        work->note(QStringLiteral("error"), cannotWrite(out->output));
+    writeRecordFile(work, *out);
 }

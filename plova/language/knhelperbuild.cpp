@@ -26,8 +26,9 @@ ProjectBuilder *KNHelper::projectBuilder() const
     return m_projectBuilder;
 }
 
-// The dialog is not modal and has no cancel button; the event loop turns between the
-// writers, so the station stays live. The builder refuses a second call meanwhile.
+// The dialog is not modal and has no cancel button; the builder takes the records in short
+// slices and writes on a worker, the event loop turning all the while, so the station stays
+// live. The builder refuses a second call meanwhile.
 bool KNHelper::precompile(bool push)
 {
     ProjectBuilder *builder = projectBuilder();

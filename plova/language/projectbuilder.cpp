@@ -4,6 +4,8 @@
 #include "language/projectbuilder.h"
 
 #include "language/knanalyser.h"
+#include "language/kndefines.h"
+#include "language/projectbuildwork.h"
 #include "language/recordfiles.h"
 
 #include <core/doral.h>
@@ -16,8 +18,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QThread>
+
+#include <limits>
 
 namespace {
 
@@ -27,19 +34,19 @@ struct KindRow
     const char *node;
     const char *output;
     int progress;
-    bool (ProjectBuilder::*writer)();
+    bool withSystem;  // the predefined records are written too
+    bool recordFile;  // the writer saves the record list as the kind's record file
 };
 
 // The writers in the order they run, with the progress shown before each.
 const KindRow KindRows[] = {
-    {ProjectBuilder::Vars, "var", "predefine.sys", 5, &ProjectBuilder::buildVars},
-    {ProjectBuilder::Points, "point", "point_list.sys", 15, &ProjectBuilder::buildPoints},
-    {ProjectBuilder::IO, "io", "io_map.json", 30, &ProjectBuilder::buildIO},
-    {ProjectBuilder::UserFrames, "user_frame", "frame.json", 45,
-     &ProjectBuilder::buildUserFrames},
-    {ProjectBuilder::Tools, "tool", "tools.sys", 60, &ProjectBuilder::buildTools},
-    {ProjectBuilder::Wobjs, "wobj", "wobjs.sys", 75, &ProjectBuilder::buildWobjs},
-    {ProjectBuilder::Tasks, "task", "", 90, &ProjectBuilder::buildTasks},
+    {ProjectBuilder::Vars, "var", "predefine.sys", 5, true, false},
+    {ProjectBuilder::Points, "point", "point_list.sys", 15, false, false},
+    {ProjectBuilder::IO, "io", "io_map.json", 30, false, true},
+    {ProjectBuilder::UserFrames, "user_frame", "frame.json", 45, true, true},
+    {ProjectBuilder::Tools, "tool", "tools.sys", 60, true, true},
+    {ProjectBuilder::Wobjs, "wobj", "wobjs.sys", 75, true, true},
+    {ProjectBuilder::Tasks, "task", "", 90, false, false},
 };
 
 const QString NoProject = QStringLiteral("LOCALHOST/_temp");
@@ -64,7 +71,10 @@ ProjectBuilder::ProjectBuilder(const KNGrammar *grammar, QObject *parent)
 {
 }
 
-ProjectBuilder::~ProjectBuilder() = default;
+ProjectBuilder::~ProjectBuilder()
+{
+    waitForBuild();
+}
 
 void ProjectBuilder::setProjectNode(doral::ModuleObject *project)
 {
@@ -104,6 +114,11 @@ void ProjectBuilder::setPathRule(PathRule rule)
 void ProjectBuilder::setPush(Push push)
 {
     m_push = std::move(push);
+}
+
+void ProjectBuilder::setReadyWait(ReadyWait wait)
+{
+    m_readyWait = std::move(wait);
 }
 
 QString ProjectBuilder::workspacePath(const QString &file, const QString &folder) const
@@ -176,47 +191,302 @@ void ProjectBuilder::setBuilt(Kind kind)
     kindNode(kindName(kind))->set(changer(), QStringLiteral("built"), true);
 }
 
+// Composes and writes the stale kinds in the order of the rows, telling the builder's
+// thread (queued) which writer it is at.
+class ProjectBuilder::Worker : public QThread
+{
+public:
+    Worker(ProjectBuilder *builder, Work *work) : m_builder(builder), m_work(work) {}
+
+protected:
+    void run() override
+    {
+        // A full rebuild starts from nothing, so files of renamed records do not linger.
+        if (m_work->clearFolder && QFileInfo::exists(m_work->folder))
+            mestra::rmAll(m_work->folder);
+        QDir().mkpath(m_work->folder);
+        ProjectBuilder *builder = m_builder;
+        for (const KindRow &row : KindRows) {
+            const int value = row.progress;
+            QMetaObject::invokeMethod(
+                builder, [builder, value] { emit builder->progress(value); },
+                Qt::QueuedConnection);
+            if (m_work->stale[row.kind]) {
+                builder->composeKind(m_work, row.kind);
+                // Freeing what was taken of a large list takes tens of milliseconds.
+                KindWork &done = m_work->kinds[row.kind];
+                done.records = QVector<Taken>();
+                done.recordData = doral::TreeData();
+            }
+        }
+    }
+
+private:
+    ProjectBuilder *m_builder;
+    Work *m_work;
+};
+
+bool ProjectBuilder::Work::complete() const
+{
+    for (int kind = 0; kind < KindCount; ++kind) {
+        if (stale[kind] && !(kind == Tasks ? tasks.complete : kinds[kind].complete))
+            return false;
+    }
+    return true;
+}
+
+// What is left of a build (the composed lines the last build of a large list kept, the
+// flags' watch) is freed on a thread of its own: for 100 000 records that takes tens of
+// milliseconds.
+void ProjectBuilder::releaseOffThread(std::unique_ptr<Work> work)
+{
+    QThread *thread = QThread::create([work = work.release()] { delete work; });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+}
+
 bool ProjectBuilder::precompile(bool push)
 {
-    // The progress view lets the event loop run, and with it a second Run.
+    // The event loop turns while the build runs, and with it a second Run.
     if (m_running)
         return false;
     RunningScope running(&m_running);
+    if (m_readyWait)
+        m_readyWait();
 
-    bool stale[KindCount];
+    auto owned = std::make_unique<Work>();
+    Work &work = *owned;
     bool anyStale = false;
     bool allStale = true;
     for (const KindRow &row : KindRows) {
-        stale[row.kind] = !isKindBuilt(row.kind);
-        anyStale = anyStale || stale[row.kind];
-        allStale = allStale && stale[row.kind];
+        work.stale[row.kind] = !isKindBuilt(row.kind);
+        anyStale = anyStale || work.stale[row.kind];
+        allStale = allStale && work.stale[row.kind];
     }
     if (!anyStale)
         return true;
 
     emit started();
     emit progress(0);
-    const QString folder = buildFolder();
-    // A full rebuild starts from nothing, so files of renamed records do not linger.
-    if (allStale && QFileInfo::exists(folder))
-        mestra::rmAll(folder);
-    QDir().mkpath(folder);
-
-    bool written = true;
+    work.folder = buildFolder();
+    work.clearFolder = allStale;
     for (const KindRow &row : KindRows) {
-        emit progress(row.progress);
-        if (stale[row.kind])
-            written = (this->*row.writer)() && written;
+        if (!work.stale[row.kind] || row.kind == Tasks)
+            continue;
+        beginKind(&work, row.kind);
+        while (!takeSlice(&work, row.kind, SliceMs))
+            QCoreApplication::processEvents();
     }
+    if (work.stale[Tasks])
+        takeTasks(&work);
+
+    Worker worker(this, &work);
+    QEventLoop loop;
+    connect(&worker, &QThread::finished, &loop, &QEventLoop::quit);
+    m_worker = &worker;
+    worker.start();
+    loop.exec();
+    // The loop also ends when the application quits; the work must be complete first.
+    worker.wait();
+    m_worker = nullptr;
+    // Progress told by the worker that the loop did not deliver before it ended.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+
+    apply(&work);
     emit progress(100);
     emit finished();
+    const bool complete = work.complete();
+    releaseOffThread(std::move(owned));
 
     if (!push)
         return true;
     // Pushing after a failed writer would have the controller run stale files.
-    if (!written)
+    if (!complete)
         return false;
     return m_push ? m_push() : false;
+}
+
+void ProjectBuilder::waitForBuild()
+{
+    if (m_worker)
+        m_worker->wait();
+}
+
+bool unchangedSince(const QVector<WatchedNode> &watched)
+{
+    for (const WatchedNode &list : watched) {
+        if (!list.node || list.node->revision() != list.revision)
+            return false;
+    }
+    return true;
+}
+
+void ProjectBuilder::beginKind(Work *work, Kind kind) const
+{
+    KindWork &out = work->kinds[kind];
+    const KindRow &row = KindRows[kind];
+    const QString name = kindName(kind);
+    doral::ModuleObject *node = kindNode(name);
+    const int restarts = out.restarts;
+    out = KindWork();
+    out.kind = kind;
+    out.restarts = restarts;
+    // A change of any of these while the build runs keeps the kind stale.
+    QList<doral::ModuleObject *> lists{node->cmobj(QStringLiteral("system_list")),
+                                       node->cmobj(QStringLiteral("_list")),
+                                       node->cmobj(QStringLiteral("built"))};
+    if (kind == Wobjs) {
+        doral::ModuleObject *frames = kindNode(QStringLiteral("user_frame"));
+        lists << frames->cmobj(QStringLiteral("system_list"))
+              << frames->cmobj(QStringLiteral("_list"));
+        for (const doral::ModuleObject *frame : records(QStringLiteral("user_frame"), true))
+            out.uuids.append(frame->cmobj(QStringLiteral("uuid"))->getString());
+        out.systemFrames = frames->cmobj(QStringLiteral("system_list"))->cmobjCount();
+    }
+    for (doral::ModuleObject *list : qAsConst(lists))
+        out.watched.append({list, list->revision()});
+    out.pending = records(name, row.withSystem);
+    out.records.reserve(out.pending.size());
+    out.output = work->folder + outputName(kind);
+    if (row.recordFile)
+        out.recordFile = projectFile(RecordFiles::fileName(name));
+}
+
+// Takes records until budgetMs is spent (at least one); true when the kind is taken whole.
+// A change of the kind's lists between two slices starts it over (the records taken may be
+// gone); after a few restarts the rest is taken in one go.
+bool ProjectBuilder::takeSlice(Work *work, Kind kind, int budgetMs) const
+{
+    KindWork &out = work->kinds[kind];
+    constexpr int MaxRestarts = 3;
+    if (out.restarts >= MaxRestarts) {
+        budgetMs = std::numeric_limits<int>::max();
+    } else if (!unchangedSince(out.watched)) {
+        ++out.restarts;
+        beginKind(work, kind);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const bool mapped = kind == IO || kind == UserFrames;
+    while (out.next < out.pending.size()) {
+        const doral::ModuleObject *record = out.pending.at(out.next++);
+        if (mapped)
+            takeMapped(&out, record);
+        else
+            takeDeclared(&out, record);
+        if (out.next % 16 == 0 && timer.elapsed() >= budgetMs)
+            return false;
+    }
+    if (!out.recordFile.isEmpty() && !out.snapshot) {
+        out.snapshot = std::make_unique<doral::TreeSnapshot>(
+            kindNode(kindName(kind))->cmobj(QStringLiteral("_list")));
+    }
+    if (out.snapshot) {
+        const qint64 left = budgetMs - timer.elapsed();
+        if (!out.snapshot->step(int(qBound<qint64>(1, left, budgetMs))))
+            return false;
+        if (out.restarts < MaxRestarts && !unchangedSince(out.watched)) {
+            ++out.restarts;
+            beginKind(work, kind);
+            return false;
+        }
+        out.recordGone = out.snapshot->isGone();
+        out.recordData = out.snapshot->take();
+        out.snapshot.reset();
+    }
+    out.pending.clear();
+    return true;
+}
+
+// One kind on this thread, in one go: a page's build after a change of its records.
+bool ProjectBuilder::buildNow(Kind kind)
+{
+    Work work;
+    work.stale[kind] = true;
+    work.folder = buildFolder();
+    if (kind == Tasks) {
+        takeTasks(&work);
+    } else {
+        beginKind(&work, kind);
+        takeSlice(&work, kind, std::numeric_limits<int>::max());
+    }
+    composeKind(&work, kind);
+    apply(&work);
+    return work.kinds[kind].built;
+}
+
+void ProjectBuilder::composeKind(Work *work, Kind kind) const
+{
+    KindWork *out = &work->kinds[kind];
+    switch (kind) {
+    case Vars:
+        composeVars(work, out);
+        break;
+    case Points:
+        composePoints(work, out);
+        break;
+    case IO:
+        composeIO(work, out);
+        break;
+    case UserFrames:
+        composeUserFrames(work, out);
+        break;
+    case Tools:
+        composeItems(work, out, QStringLiteral("_TOOLLIST"), KNDefines::TOOL);
+        break;
+    case Wobjs:
+        composeItems(work, out, QStringLiteral("_WOBJLIST"), KNDefines::WOBJ);
+        break;
+    case Tasks:
+        composeTasks(work);
+        break;
+    case KindCount:
+        break;
+    }
+}
+
+// The record file follows the list whatever the load file gave: the pages read it back. A
+// list that went away while it was copied leaves its file as it was.
+void ProjectBuilder::writeRecordFile(Work *work, const KindWork &out) const
+{
+    if (out.recordFile.isEmpty() || out.recordGone)
+        return;
+    if (!RecordFiles::writeData(out.recordData, out.recordFile))
+        work->note(QStringLiteral("error"), cannotWrite(out.recordFile));
+}
+
+void ProjectBuilder::apply(Work *work)
+{
+    for (const Note &note : qAsConst(work->notes)) {
+        if (note.toModuleLog) {
+            // The main module library's own log, not a message to the user.
+            doral::QFLog(doral::logColour(QLatin1Char('E')), doral::logPrefix(QLatin1Char('E')),
+                         QString(), KNAnalyser::logFile())
+                << note.text;
+        } else {
+            report(note.level, note.text);
+        }
+    }
+    bool kept[KindCount];
+    for (const KindRow &row : KindRows)
+        kept[row.kind] = work->stale[row.kind] && unchangedSince(work->kinds[row.kind].watched);
+    for (const KindRow &row : KindRows) {
+        if (!work->stale[row.kind])
+            continue;
+        KindWork &out = work->kinds[row.kind];
+        if (row.kind == Vars || row.kind == Points)
+            m_composed[row.kind].swap(out.composed);
+        if (row.kind == Tasks)
+            applyTasks(work, kept[Tasks]);
+        else if (out.complete && kept[row.kind])
+            setBuilt(row.kind);
+        out.built = row.kind == Tasks ? work->tasks.complete && kept[Tasks]
+                                      : out.complete && kept[row.kind];
+        if (row.kind == Tools)
+            keepCurrentItem(QStringLiteral("tool"), QStringLiteral("tool0"), out);
+        else if (row.kind == Wobjs)
+            keepCurrentItem(QStringLiteral("wobj"), QStringLiteral("wobj0"), out);
+    }
 }
 
 void ProjectBuilder::report(const QString &level, const QString &text) const
@@ -224,21 +494,12 @@ void ProjectBuilder::report(const QString &level, const QString &text) const
     mestra::StationLog::record(changer(), level, text);
 }
 
-void ProjectBuilder::reportCannotWrite(const QString &path) const
+QString ProjectBuilder::cannotWrite(const QString &path)
 {
-    report(QStringLiteral("error"),
-           QCoreApplication::translate("KNHelper", "Cannot write file: %1").arg(path));
+    return QCoreApplication::translate("KNHelper", "Cannot write file: %1").arg(path);
 }
 
-void ProjectBuilder::moduleLog(const QString &text) const
-{
-    // The main module library's own log, not a message to the user.
-    doral::QFLog(doral::logColour(QLatin1Char('E')), doral::logPrefix(QLatin1Char('E')),
-                 QString(), KNAnalyser::logFile())
-        << text;
-}
-
-bool ProjectBuilder::writeFile(const QString &path, const QByteArray &bytes) const
+bool ProjectBuilder::writeFile(const QString &path, const QByteArray &bytes)
 {
     // A page may call a writer before the first build made the folder.
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -250,15 +511,6 @@ bool ProjectBuilder::writeFile(const QString &path, const QByteArray &bytes) con
         return false;
     }
     return true;
-}
-
-// A record file that is blocked (its last read failed and it could not be set aside) keeps
-// its content; the user learns that the list was not stored.
-void ProjectBuilder::writeRecordFile(const QString &kind) const
-{
-    const QString path = projectFile(RecordFiles::fileName(kind));
-    if (!RecordFiles::write(kindNode(kind)->cmobj(QStringLiteral("_list")), path))
-        reportCannotWrite(path);
 }
 
 QList<doral::ModuleObject *> ProjectBuilder::records(const QString &kind, bool withSystem) const
@@ -281,4 +533,39 @@ QByteArray ProjectBuilder::wrapModule(const QString &moduleName, const QByteArra
     bytes += source;
     bytes += "\nENDMODULE";
     return bytes;
+}
+
+bool ProjectBuilder::buildVars()
+{
+    return buildNow(Vars);
+}
+
+bool ProjectBuilder::buildPoints()
+{
+    return buildNow(Points);
+}
+
+bool ProjectBuilder::buildIO()
+{
+    return buildNow(IO);
+}
+
+bool ProjectBuilder::buildUserFrames()
+{
+    return buildNow(UserFrames);
+}
+
+bool ProjectBuilder::buildTools()
+{
+    return buildNow(Tools);
+}
+
+bool ProjectBuilder::buildWobjs()
+{
+    return buildNow(Wobjs);
+}
+
+bool ProjectBuilder::buildTasks()
+{
+    return buildNow(Tasks);
 }

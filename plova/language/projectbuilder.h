@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class KNGrammar;
 class QJsonObject;
@@ -30,10 +31,13 @@ class ModuleObject;
 // runs exactly the writers whose flag is false.
 //
 // GUI-free: the language helper owns one builder, hands it the path rule of the workspace
-// and its push, and shows the progress signal in a dialog. Everything runs on the GUI
-// thread; precompile() may let the event loop run between its steps (through whatever the
-// progress signal is connected to), so a second call while one runs is refused at once.
-// Every file is written atomically: a failed write leaves the previous file as it was.
+// and its push, and shows the progress signal in a dialog. precompile() never holds the
+// tree's thread long: it takes what the writers need from the records in slices of at most
+// SliceMs, the event loop turning between them, then composes and writes the files on a
+// worker thread while the event loop turns, and sets the flags afterwards, each only when
+// its records did not change meanwhile (else the kind stays stale for the next build). So
+// a second call while one runs is refused at once. Every file is written atomically: a
+// failed write leaves the previous file as it was.
 class PLOVA_LANGUAGE_EXPORT ProjectBuilder : public QObject
 {
     Q_OBJECT
@@ -48,6 +52,9 @@ public:
     using PathRule = std::function<QString(const QString &file, const QString &folder)>;
     // Sends the workspace to the controller and has the project reloaded; true on success.
     using Push = std::function<bool()>;
+    // Returns once no record list of the project is still being filled from its file (the
+    // event loop may turn meanwhile).
+    using ReadyWait = std::function<void()>;
 
     explicit ProjectBuilder(const KNGrammar *grammar, QObject *parent = nullptr);
     ~ProjectBuilder() override;
@@ -65,6 +72,9 @@ public:
 
     void setPathRule(PathRule rule);
     void setPush(Push push);
+    // precompile() waits with it before it reads anything: a list taken while it is filled
+    // would write its record file with part of its records.
+    void setReadyWait(ReadyWait wait);
 
     // The path rule in use: the one set, else the workspace setting joined with
     // "plova.project.cur_project" ("LOCALHOST/_temp" when empty), the folder and the file.
@@ -80,6 +90,13 @@ public:
     bool isKindBuilt(Kind kind) const;
     bool isBuilt() const;                    // every flag true
     bool isRunning() const { return m_running; }
+    // Waits until a running build's files are written (the station is closing); the flags
+    // follow when precompile() returns.
+    void waitForBuild();
+
+    // The longest time one step of precompile() holds the tree's thread while it takes the
+    // records.
+    static constexpr int SliceMs = 10;
 
     // Rebuilds the stale kinds. True when nothing was stale. Otherwise, with push, false when
     // a writer failed (nothing is pushed then) or the push's result; without push, true.
@@ -87,7 +104,8 @@ public:
     bool precompile(bool push);
 
     // The writers: each writes its output, sets its flag when the output is complete and
-    // reports its failures itself. True when the flag was set.
+    // reports its failures itself. True when the flag was set. They run on the calling
+    // thread in one go, for one kind after a page's change.
     bool buildVars();
     bool buildPoints();
     bool buildTools();
@@ -116,6 +134,12 @@ signals:
 
 private:
     struct Declarations;
+    struct Note;
+    struct Taken;
+    struct KindWork;
+    struct TaskWork;
+    struct Work;
+    class Worker;
 
     // A record's declaration line as the last build of its kind composed it, with the
     // record's revision then: a record that has not changed since is not composed again.
@@ -130,22 +154,41 @@ private:
     QList<doral::ModuleObject *> records(const QString &kind, bool withSystem) const;
     void setBuilt(Kind kind);
     void report(const QString &level, const QString &text) const;
-    void reportCannotWrite(const QString &path) const;
-    void moduleLog(const QString &text) const;
-    bool writeFile(const QString &path, const QByteArray &bytes) const;
-    void writeRecordFile(const QString &kind) const;
-    bool writeLoadFile(Kind kind, const QJsonObject &content);
+    static QString cannotWrite(const QString &path);
+    static bool writeFile(const QString &path, const QByteArray &bytes);
+
+    // A build runs in three steps. take: what the writers need from the record tree, on
+    // the tree's thread (in slices when there is an event loop to give way to). compose:
+    // the output files composed and written, on any thread, from what was taken alone.
+    // apply: the flags, the current items and the reports, on the tree's thread, a flag
+    // only when its records are still as they were taken.
+    bool buildNow(Kind kind);
+    void beginKind(Work *work, Kind kind) const;
+    bool takeSlice(Work *work, Kind kind, int budgetMs) const;
+    void takeDeclared(KindWork *out, const doral::ModuleObject *record) const;
+    void takeMapped(KindWork *out, const doral::ModuleObject *record) const;
+    void takeTasks(Work *work) const;
+    void composeKind(Work *work, Kind kind) const;
+    void apply(Work *work);
+    void applyTasks(Work *work, bool unchanged);
+    static void releaseOffThread(std::unique_ptr<Work> work);
 
     QStringList templateFields(int type) const;
+    void composeVars(Work *work, KindWork *out) const;
+    void composePoints(Work *work, KindWork *out) const;
+    void composeItems(Work *work, KindWork *out, const QString &module, int type) const;
+    void composeIO(Work *work, KindWork *out) const;
+    void composeUserFrames(Work *work, KindWork *out) const;
+    void composeTasks(Work *work) const;
     void leaveOut(Declarations *out, const QString &name, const QString &error) const;
     bool declare(Declarations *out, const KNVar &var) const;
-    bool declareTemplated(Declarations *out, const doral::ModuleObject *record, int type,
-                          const QStringList &fields, const QStringList &values) const;
-    bool writeRecordModule(Declarations *out);
+    bool declareTemplated(Declarations *out, const Taken &record, int type,
+                          const QStringList &fields) const;
+    void writeRecordModule(Declarations *out) const;
+    void writeLoadFile(Work *work, KindWork *out, const QJsonObject &content) const;
+    void writeRecordFile(Work *work, const KindWork &out) const;
     void keepCurrentItem(const QString &item, const QString &fallback,
-                         const Declarations &out) const;
-    int frameNumber(const doral::ModuleObject *wobj, const QStringList &uuids,
-                    int systemCount) const;
+                         const KindWork &out) const;
 
     // What the last complete task build saw, so that saved modules alone rebuild little.
     struct TaskBuild
@@ -158,12 +201,11 @@ private:
         QSet<QPair<QString, QString>> modules; // (task, module) saved since
     };
     enum class Partial { NotApplicable, Done, Failed };
-    Partial buildSavedModules();
-    void rememberTaskBuild();
 
-    bool writeTask(const doral::ModuleObject *task, const QString &folder);
-    bool copyModule(const QString &task, const QString &taskFolder, const QString &name);
-    void removeTaskFolders(const QString &folder) const;
+    bool writeTask(Work *work, int task) const;
+    static bool copyModule(Work *work, const QString &taskFolder, const QString &name,
+                           const QString &sourcePath);
+    static void removeTaskFolders(const QString &folder);
 
     const KNGrammar *m_grammar;
     doral::ModuleObject *m_project = nullptr;
@@ -171,9 +213,11 @@ private:
     QPointer<QObject> m_changer;
     PathRule m_pathRule;
     Push m_push;
+    ReadyWait m_readyWait;
     bool m_running = false;
     ComposedLines m_composed[KindCount]; // kept for the variables and the points
     TaskBuild m_taskBuild;
+    Worker *m_worker = nullptr; // the thread composing a running build
 };
 
 #endif

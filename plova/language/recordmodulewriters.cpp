@@ -5,6 +5,7 @@
 #include "language/kngrammar.h"
 #include "language/knvar.h"
 #include "language/projectbuilder.h"
+#include "language/projectbuildwork.h"
 
 #include <core/moduleobject.h>
 #include <mestra/textutils.h>
@@ -111,50 +112,58 @@ void elementIndex(const QString &member, int index[3])
         index[i] = parts.value(i, QStringLiteral("0")).toInt();
 }
 
+// The position of the related user frame among all user frames (predefined first), the
+// number frame.json gives it. Newer records name the frame by its uuid, older ones hold the
+// number itself, which counts only while a project frame stands there.
+int frameNumber(const doral::ModuleObject *wobj, const QStringList &uuids, int systemCount)
+{
+    const QVariant related = wobj->cmobj(QStringLiteral("related_frame"))->get();
+    if (related.userType() == QMetaType::QString)
+        return qMax(0, uuids.indexOf(related.toString()));
+    bool number = false;
+    const int n = related.toInt(&number);
+    if (!number || !related.isValid())
+        return 0;
+    const int listIndex = n - systemCount;
+    return listIndex >= 0 && listIndex < uuids.size() - systemCount ? n : 0;
+}
+
 } // namespace
 
 struct ProjectBuilder::Declarations
 {
     // The module text starts with its header; lines are appended in place, since a point
     // list may run to megabytes.
-    Declarations(const QString &module, Kind moduleKind, int records,
-                 ComposedLines *composed = nullptr)
-        : kind(moduleKind), text(QStringLiteral("MODULE ") + module + QLatin1Char('\n')),
-          lastBuild(composed)
+    Declarations(const QString &module, Work *buildWork, KindWork *kindWork)
+        : work(buildWork), out(kindWork),
+          text(QStringLiteral("MODULE ") + module + QLatin1Char('\n'))
     {
-        text.reserve(text.size() + records * 128 + 16);
+        text.reserve(text.size() + out->records.size() * 128 + 16);
     }
 
     // Appends the line the last build composed for the record when the record has not
     // changed since.
-    bool reuse(const doral::ModuleObject *record)
+    bool reuse(const Taken &record)
     {
-        if (!lastBuild)
+        if (!record.reused)
             return false;
-        const auto it = lastBuild->constFind(record);
-        if (it == lastBuild->cend() || it->revision != record->revision())
-            return false;
-        text += it->line;
-        thisBuild.insert(record, *it);
+        text += record.line;
+        out->composed.insert(record.node, {record.revision, record.line});
         return true;
     }
 
     // Keeps what was appended from position from on as the record's line for the next
     // build. Records left out are not kept, so their error is reported again.
-    void remember(const doral::ModuleObject *record, int from)
+    void remember(const Taken &record, int from)
     {
-        if (lastBuild)
-            thisBuild.insert(record, {record->revision(), text.mid(from)});
+        out->composed.insert(record.node, {record.revision, text.mid(from)});
     }
 
-    Kind kind;
+    Work *work;
+    KindWork *out;
     QString text;         // the header and the declaration lines, each ending in a line feed
-    QStringList names;    // every record met, written or not
     QHash<QString, QString> byField; // template values of the record at hand
     bool complete = true; // false when a record could not be written as program text
-    bool written = false; // the module file was written
-    ComposedLines *lastBuild; // null: compose every record
-    ComposedLines thisBuild;  // only records still there, so deleted ones are let go
 };
 
 QStringList ProjectBuilder::templateFields(int type) const
@@ -165,9 +174,9 @@ QStringList ProjectBuilder::templateFields(int type) const
 void ProjectBuilder::leaveOut(Declarations *out, const QString &name, const QString &error) const
 {
     out->complete = false;
-    report(QStringLiteral("error"),
-           QCoreApplication::translate("KNHelper", "%1 is left out of %2: %3")
-               .arg(name, outputName(out->kind), error));
+    out->work->note(QStringLiteral("error"),
+                    QCoreApplication::translate("KNHelper", "%1 is left out of %2: %3")
+                        .arg(name, outputName(out->out->kind), error));
 }
 
 // One declaration line, through the grammar's composer, which refuses line breaks and other
@@ -187,18 +196,17 @@ bool ProjectBuilder::declare(Declarations *out, const KNVar &var) const
 
 // A point, tool or work object: the values fill the fields of the type's value template in
 // order, and the literal becomes the only element of the declaration.
-bool ProjectBuilder::declareTemplated(Declarations *out, const doral::ModuleObject *record,
-                                      int type, const QStringList &fields,
-                                      const QStringList &values) const
+bool ProjectBuilder::declareTemplated(Declarations *out, const Taken &record, int type,
+                                      const QStringList &fields) const
 {
     // Same keys for every record: the hash keeps its nodes and only takes new values.
     QHash<QString, QString> &byField = out->byField;
     for (int i = 0; i < fields.size(); ++i)
-        byField[fields.at(i)] = values.at(i);
+        byField[fields.at(i)] = record.values.at(i);
     KNVar var;
-    var.storage = storageOf(record);
+    var.storage = record.var.storage;
     var.type = type;
-    var.name = recordName(record);
+    var.name = record.name;
     QString literal;
     QString error;
     if (!m_grammar->buildValue(byField, type, &literal, &error)) {
@@ -209,26 +217,19 @@ bool ProjectBuilder::declareTemplated(Declarations *out, const doral::ModuleObje
     return declare(out, var);
 }
 
-bool ProjectBuilder::writeRecordModule(Declarations *out)
+void ProjectBuilder::writeRecordModule(Declarations *out) const
 {
-    const QString path = buildFolder() + outputName(out->kind);
-    if (out->lastBuild)
-        out->lastBuild->swap(out->thisBuild);
+    KindWork *kind = out->out;
     out->text += QLatin1String("ENDMODULE");
-    out->written = writeFile(path, out->text.toUtf8());
-    if (!out->written) {
-        reportCannotWrite(path);
-        return false;
-    }
-    if (!out->complete)
-        return false;
-    setBuilt(out->kind);
-    return true;
+    kind->written = writeFile(kind->output, out->text.toUtf8());
+    if (!kind->written)
+        out->work->note(QStringLiteral("error"), cannotWrite(kind->output));
+    kind->complete = kind->written && out->complete;
 }
 
 // The station's current tool or work object must name one that the controller has.
 void ProjectBuilder::keepCurrentItem(const QString &item, const QString &fallback,
-                                     const Declarations &out) const
+                                     const KindWork &out) const
 {
     doral::ModuleObject *current = bodyNode()->cmobj(item);
     if (out.written && out.names.contains(current->getString()))
@@ -236,19 +237,31 @@ void ProjectBuilder::keepCurrentItem(const QString &item, const QString &fallbac
     bodyNode()->set(changer(), item, fallback);
 }
 
-bool ProjectBuilder::buildVars()
+// What the writers of the record modules need from a record. Variables and points keep the
+// line their last build composed for a record that has not changed since.
+void ProjectBuilder::takeDeclared(KindWork *out, const doral::ModuleObject *record) const
 {
-    const QList<doral::ModuleObject *> vars = records(QStringLiteral("var"), true);
-    Declarations out(QStringLiteral("_PREDEFINE"), Vars, vars.size(), &m_composed[Vars]);
-    for (const doral::ModuleObject *record : vars) {
-        if (out.reuse(record))
-            continue;
-        const int from = out.text.size();
-        KNVar var;
-        var.storage = storageOf(record);
+    Taken taken;
+    taken.node = record;
+    taken.revision = record->revision();
+    if (out->kind == Vars || out->kind == Points) {
+        const ComposedLines &last = m_composed[out->kind];
+        const auto it = last.constFind(record);
+        if (it != last.cend() && it->revision == taken.revision) {
+            taken.reused = true;
+            taken.line = it->line;
+            out->records.append(std::move(taken));
+            return;
+        }
+    }
+    taken.name = recordName(record);
+    taken.var.storage = storageOf(record);
+    switch (out->kind) {
+    case Vars: {
+        KNVar &var = taken.var;
         var.type = KNGrammar::dataTypeFromName(
             record->cmobj(QStringLiteral("type"))->getString());
-        var.name = recordName(record);
+        var.name = taken.name;
         var.setDimensions(record->rmobj(QStringLiteral("d.#0"))->getInt(0),
                           record->rmobj(QStringLiteral("d.#1"))->getInt(0),
                           record->rmobj(QStringLiteral("d.#2"))->getInt(0));
@@ -258,108 +271,87 @@ bool ProjectBuilder::buildVars()
             elementIndex(member->name(), index);
             var.setElement(member->getString(), index[0], index[1], index[2]);
         }
-        if (declare(&out, var))
-            out.remember(record, from);
+        break;
     }
-    return writeRecordModule(&out);
+    case Points: {
+        static const ValueReader cartesianValues(CartesianPoint);
+        static const ValueReader jointValues(JointPoint);
+        taken.property = record->cmobj(QStringLiteral("property"))->getString();
+        taken.values = taken.property == QLatin1String("joint") ? jointValues.read(record)
+                                                                : cartesianValues.read(record);
+        break;
+    }
+    case Tools: {
+        static const ValueReader reader(ToolValues);
+        taken.values = reader.read(record);
+        break;
+    }
+    case Wobjs: {
+        static const ValueReader reader(WobjValues);
+        taken.values = reader.read(record);
+        taken.values[2] = QStringLiteral("robot");
+        taken.values[10] = QString::number(frameNumber(record, out->uuids, out->systemFrames));
+        break;
+    }
+    default:
+        break;
+    }
+    out->records.append(std::move(taken));
 }
 
-bool ProjectBuilder::buildPoints()
+void ProjectBuilder::composeVars(Work *work, KindWork *out) const
 {
-    const QList<doral::ModuleObject *> points = records(QStringLiteral("point"), false);
-    Declarations out(QStringLiteral("_POINTLIST"), Points, points.size(),
-                     &m_composed[Points]);
+    Declarations module(QStringLiteral("_PREDEFINE"), work, out);
+    for (const Taken &record : qAsConst(out->records)) {
+        if (module.reuse(record))
+            continue;
+        const int from = module.text.size();
+        if (declare(&module, record.var))
+            module.remember(record, from);
+    }
+    writeRecordModule(&module);
+}
+
+void ProjectBuilder::composePoints(Work *work, KindWork *out) const
+{
+    Declarations module(QStringLiteral("_POINTLIST"), work, out);
     const QStringList cartesianFields = templateFields(KNDefines::ROBTARGET);
     const QStringList jointFields = templateFields(KNDefines::JOINTTARGET);
-    const ValueReader cartesianValues(CartesianPoint);
-    const ValueReader jointValues(JointPoint);
-    for (const doral::ModuleObject *record : points) {
-        if (out.reuse(record))
+    for (const Taken &record : qAsConst(out->records)) {
+        if (module.reuse(record))
             continue;
-        const int from = out.text.size();
-        const QString property = record->cmobj(QStringLiteral("property"))->getString();
-        const bool joint = property == QLatin1String("joint");
+        const int from = module.text.size();
+        const bool joint = record.property == QLatin1String("joint");
         const QStringList &fields = joint ? jointFields : cartesianFields;
-        const QStringList values =
-            joint ? jointValues.read(record) : cartesianValues.read(record);
-        if (fields.size() != values.size()) {
-            moduleLog(QStringLiteral("compile error: %1 key size: %2 != value size: %3")
-                          .arg(property)
-                          .arg(fields.size())
-                          .arg(values.size()));
+        if (fields.size() != record.values.size()) {
+            work->notes.append({true, QString(),
+                                QStringLiteral("compile error: %1 key size: %2 != value size: %3")
+                                    .arg(record.property)
+                                    .arg(fields.size())
+                                    .arg(record.values.size())});
             continue;
         }
-        if (declareTemplated(&out, record,
-                             joint ? KNDefines::JOINTTARGET : KNDefines::ROBTARGET, fields,
-                             values))
-            out.remember(record, from);
+        if (declareTemplated(&module, record,
+                             joint ? KNDefines::JOINTTARGET : KNDefines::ROBTARGET, fields))
+            module.remember(record, from);
     }
-    return writeRecordModule(&out);
+    writeRecordModule(&module);
 }
 
-bool ProjectBuilder::buildTools()
+// Tools and work objects: every record is composed, the record file follows the list.
+void ProjectBuilder::composeItems(Work *work, KindWork *out, const QString &module,
+                                  int type) const
 {
-    const QList<doral::ModuleObject *> tools = records(QStringLiteral("tool"), true);
-    Declarations out(QStringLiteral("_TOOLLIST"), Tools, tools.size());
-    const QStringList fields = templateFields(KNDefines::TOOL);
-    const ValueReader reader(ToolValues);
-    for (const doral::ModuleObject *record : tools) {
-        out.names.append(recordName(record));
-        const QStringList values = reader.read(record);
-        if (fields.size() != values.size()) {
-            moduleLog(QStringLiteral("compile tool error"));
+    Declarations items(module, work, out);
+    const QStringList fields = templateFields(type);
+    for (const Taken &record : qAsConst(out->records)) {
+        out->names.append(record.name);
+        if (fields.size() != record.values.size()) {
+            work->notes.append({true, QString(), QStringLiteral("compile tool error")});
             continue;
         }
-        declareTemplated(&out, record, KNDefines::TOOL, fields, values);
+        declareTemplated(&items, record, type, fields);
     }
-    const bool built = writeRecordModule(&out);
-    writeRecordFile(QStringLiteral("tool"));
-    keepCurrentItem(QStringLiteral("tool"), QStringLiteral("tool0"), out);
-    return built;
-}
-
-bool ProjectBuilder::buildWobjs()
-{
-    const QList<doral::ModuleObject *> wobjs = records(QStringLiteral("wobj"), true);
-    Declarations out(QStringLiteral("_WOBJLIST"), Wobjs, wobjs.size());
-    QStringList uuids;
-    for (const doral::ModuleObject *frame : records(QStringLiteral("user_frame"), true))
-        uuids.append(frame->cmobj(QStringLiteral("uuid"))->getString());
-    const int systemFrames = kindNode(QStringLiteral("user_frame"))
-                                 ->cmobj(QStringLiteral("system_list"))
-                                 ->cmobjCount();
-    const QStringList fields = templateFields(KNDefines::WOBJ);
-    const ValueReader reader(WobjValues);
-    for (const doral::ModuleObject *record : wobjs) {
-        out.names.append(recordName(record));
-        QStringList values = reader.read(record);
-        values[2] = QStringLiteral("robot");
-        values[10] = QString::number(frameNumber(record, uuids, systemFrames));
-        if (fields.size() != values.size()) {
-            moduleLog(QStringLiteral("compile tool error"));
-            continue;
-        }
-        declareTemplated(&out, record, KNDefines::WOBJ, fields, values);
-    }
-    const bool built = writeRecordModule(&out);
-    writeRecordFile(QStringLiteral("wobj"));
-    keepCurrentItem(QStringLiteral("wobj"), QStringLiteral("wobj0"), out);
-    return built;
-}
-
-// The position of the related user frame among all user frames (predefined first), the
-// number frame.json gives it. Newer records name the frame by its uuid, older ones hold the
-// number itself, which counts only while a project frame stands there.
-int ProjectBuilder::frameNumber(const doral::ModuleObject *wobj, const QStringList &uuids,
-                                int systemCount) const
-{
-    const QVariant related = wobj->cmobj(QStringLiteral("related_frame"))->get();
-    if (related.userType() == QMetaType::QString)
-        return qMax(0, uuids.indexOf(related.toString()));
-    bool number = false;
-    const int n = related.toInt(&number);
-    if (!number || !related.isValid())
-        return 0;
-    const int listIndex = n - systemCount;
-    return listIndex >= 0 && listIndex < uuids.size() - systemCount ? n : 0;
+    writeRecordModule(&items);
+    writeRecordFile(work, *out);
 }

@@ -4,6 +4,7 @@
 
 #include "language/kngrammar.h"
 #include "language/projectbuilder.h"
+#include "language/projectbuildwork.h"
 
 #include <core/modulemanager.h>
 #include <core/moduleobject.h>
@@ -16,6 +17,8 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+
+#include <algorithm>
 
 namespace {
 
@@ -40,30 +43,85 @@ QJsonObject loadPath(const char *file)
 
 } // namespace
 
-bool ProjectBuilder::buildTasks()
+// What the task build needs: the task records and the module sources, or, when only
+// program modules were saved since the last complete build (and nothing else was written
+// to the tasks: their records, their flag, another project or folder), those alone.
+void ProjectBuilder::takeTasks(Work *work) const
 {
-    switch (buildSavedModules()) {
-    case Partial::Done:
-        setBuilt(Tasks);
-        return true;
-    case Partial::Failed:
-        return false;
-    case Partial::NotApplicable:
-        break;
+    TaskWork &out = work->tasks;
+    const doral::ModuleObject *kind = kindNode(kindName(Tasks));
+    const doral::ModuleObject *list = kind->cmobj(QStringLiteral("_list"));
+    doral::ModuleObject *flag = kind->cmobj(QStringLiteral("built"));
+    work->kinds[Tasks].kind = Tasks;
+    work->kinds[Tasks].watched = {{const_cast<doral::ModuleObject *>(list), list->revision()},
+                                  {flag, flag->revision()}};
+    out.listRevision = list->revision();
+    out.project = projectName();
+    out.projectPath = work->folder + out.project + QStringLiteral(".prj");
+
+    for (const doral::ModuleObject *task : records(kindName(Tasks), false)) {
+        TaskWork::Task taken;
+        taken.name = task->cmobj(QStringLiteral("name"))->getString();
+        taken.autoStart = member(task, "auto_start");
+        taken.preTask = member(task, "pre_task");
+        taken.priority = member(task, "priority");
+        taken.type = member(task, "type");
+        for (const doral::ModuleObject *file : task->cmobj(QStringLiteral("files"))->cmobjs()) {
+            const QString module = file->cmobj(QStringLiteral("name"))->getString();
+            taken.modules.append(module);
+            taken.sources.append(workspacePath(module + QStringLiteral(".mod"), taken.name));
+        }
+        out.tasks.append(taken);
     }
-    const QString folder = buildFolder();
+
+    const TaskBuild &last = m_taskBuild;
+    out.partial = Partial::NotApplicable;
+    if (work->clearFolder || !last.valid || last.modules.isEmpty()
+        || flag->revision() != last.flagRevision || list->revision() != last.listRevision
+        || work->folder != last.folder || out.project != last.project)
+        return;
+    for (const auto &saved : qAsConst(last.modules)) {
+        const auto listed = std::find_if(out.tasks.cbegin(), out.tasks.cend(),
+                                         [&saved](const TaskWork::Task &task) {
+                                             return task.name == saved.first;
+                                         });
+        if (listed == out.tasks.cend() || !listed->modules.contains(saved.second)
+            || !QFileInfo(work->folder + saved.first).isDir())
+            return;
+        out.saved.append(saved);
+        out.savedSources.append(listed->sources.at(listed->modules.indexOf(saved.second)));
+    }
+    out.partial = Partial::Done;
+}
+
+void ProjectBuilder::composeTasks(Work *work) const
+{
+    TaskWork &out = work->tasks;
+    if (out.partial == Partial::Done) {
+        bool complete = true;
+        for (int i = 0; i < out.saved.size(); ++i) {
+            const QString &task = out.saved.at(i).first;
+            complete = copyModule(work, work->folder + task + QLatin1Char('/'),
+                                  out.saved.at(i).second, out.savedSources.at(i))
+                && complete;
+        }
+        out.complete = complete;
+        if (!complete)
+            out.partial = Partial::Failed;
+        return;
+    }
+    const QString &folder = work->folder;
     QDir().mkpath(folder);
     // Every run starts the task folders afresh, so a removed or renamed task leaves nothing.
     removeTaskFolders(folder);
 
     bool complete = true;
     QJsonObject program;
-    const QList<doral::ModuleObject *> tasks = records(QStringLiteral("task"), false);
-    for (const doral::ModuleObject *task : tasks) {
-        complete = writeTask(task, folder) && complete;
-        const QString name = task->cmobj(QStringLiteral("name"))->getString();
-        program.insert(name, QJsonObject{{QStringLiteral("enable"), member(task, "auto_start")},
-                                         {QStringLiteral("path"), name}});
+    for (int i = 0; i < out.tasks.size(); ++i) {
+        complete = writeTask(work, i) && complete;
+        const TaskWork::Task &task = out.tasks.at(i);
+        program.insert(task.name, QJsonObject{{QStringLiteral("enable"), task.autoStart},
+                                              {QStringLiteral("path"), task.name}});
     }
 
     QJsonObject project{
@@ -73,19 +131,34 @@ bool ProjectBuilder::buildTasks()
                      {QStringLiteral("point"), loadPath("point_list.sys")},
                      {QStringLiteral("tool"), loadPath("tools.sys")},
                      {QStringLiteral("wobj"), loadPath("wobjs.sys")}}}};
-    if (!tasks.isEmpty())
+    if (!out.tasks.isEmpty())
         project.insert(QStringLiteral("program"), program);
-    const QString projectPath = folder + projectName() + QStringLiteral(".prj");
-    if (!doral::ModuleManager::writeToJson(projectPath, project)) {
-        reportCannotWrite(projectPath);
+    if (!doral::ModuleManager::writeToJson(out.projectPath, project)) {
+        work->note(QStringLiteral("error"), cannotWrite(out.projectPath));
         complete = false;
     }
+    out.complete = complete;
+}
 
-    if (complete) {
-        setBuilt(Tasks);
-        rememberTaskBuild();
+// A complete build is remembered, so that saved modules alone rebuild little next time; a
+// module saved while the build ran is still to be copied.
+void ProjectBuilder::applyTasks(Work *work, bool unchanged)
+{
+    const TaskWork &out = work->tasks;
+    if (!out.complete)
+        return;
+    if (out.partial == Partial::Done) {
+        for (const auto &saved : out.saved)
+            m_taskBuild.modules.remove(saved);
+    } else {
+        m_taskBuild.valid = true;
+        m_taskBuild.listRevision = out.listRevision;
+        m_taskBuild.folder = work->folder;
+        m_taskBuild.project = out.project;
+        m_taskBuild.modules.clear();
     }
-    return complete;
+    if (unchanged)
+        setBuilt(Tasks);
 }
 
 void ProjectBuilder::moduleChanged(const QString &task, const QString &module)
@@ -96,50 +169,7 @@ void ProjectBuilder::moduleChanged(const QString &task, const QString &module)
     m_taskBuild.flagRevision = kind->cmobj(QStringLiteral("built"))->revision();
 }
 
-void ProjectBuilder::rememberTaskBuild()
-{
-    m_taskBuild.valid = true;
-    m_taskBuild.listRevision = kindNode(kindName(Tasks))->cmobj(QStringLiteral("_list"))
-                                   ->revision();
-    m_taskBuild.folder = buildFolder();
-    m_taskBuild.project = projectName();
-    m_taskBuild.modules.clear();
-}
-
-ProjectBuilder::Partial ProjectBuilder::buildSavedModules()
-{
-    // Any other write to the tasks since (a record, the flag set by someone else), another
-    // project or folder: the whole kind is rebuilt.
-    const doral::ModuleObject *kind = kindNode(kindName(Tasks));
-    TaskBuild &last = m_taskBuild;
-    if (!last.valid || last.modules.isEmpty()
-        || kind->cmobj(QStringLiteral("built"))->revision() != last.flagRevision
-        || kind->cmobj(QStringLiteral("_list"))->revision() != last.listRevision
-        || buildFolder() != last.folder || projectName() != last.project)
-        return Partial::NotApplicable;
-    QHash<QString, QStringList> listed;
-    for (const doral::ModuleObject *task : records(kindName(Tasks), false)) {
-        QStringList &modules = listed[task->cmobj(QStringLiteral("name"))->getString()];
-        for (const doral::ModuleObject *file : task->cmobj(QStringLiteral("files"))->cmobjs())
-            modules.append(file->cmobj(QStringLiteral("name"))->getString());
-    }
-    const QString folder = buildFolder();
-    for (const auto &saved : qAsConst(last.modules)) {
-        if (!listed.value(saved.first).contains(saved.second)
-            || !QFileInfo(folder + saved.first).isDir())
-            return Partial::NotApplicable;
-    }
-    bool complete = true;
-    for (const auto &saved : qAsConst(last.modules))
-        complete = copyModule(saved.first, folder + saved.first + QLatin1Char('/'), saved.second)
-                   && complete;
-    if (!complete)
-        return Partial::Failed;
-    last.modules.clear();
-    return Partial::Done;
-}
-
-void ProjectBuilder::removeTaskFolders(const QString &folder) const
+void ProjectBuilder::removeTaskFolders(const QString &folder)
 {
     // Hidden folders are not tasks; files directly in the folder are other writers' output.
     const QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -147,14 +177,16 @@ void ProjectBuilder::removeTaskFolders(const QString &folder) const
         mestra::rmAll(QDir(folder).filePath(name));
 }
 
-bool ProjectBuilder::writeTask(const doral::ModuleObject *task, const QString &folder)
+bool ProjectBuilder::writeTask(Work *work, int index) const
 {
-    const QString name = task->cmobj(QStringLiteral("name"))->getString();
+    const TaskWork::Task &task = work->tasks.tasks.at(index);
+    const QString &folder = work->folder;
+    const QString &name = task.name;
     const QString taskFolder = folder + name + QLatin1Char('/');
     if (!isPlainFileName(name)
         || (!QFileInfo(taskFolder).isDir() && !QDir(folder).mkdir(name))) {
-        report(QStringLiteral("error"),
-               QCoreApplication::translate("KNHelper", "Cannot create folder: %1").arg(name));
+        work->note(QStringLiteral("error"),
+                   QCoreApplication::translate("KNHelper", "Cannot create folder: %1").arg(name));
         return false;
     }
 
@@ -163,49 +195,47 @@ bool ProjectBuilder::writeTask(const doral::ModuleObject *task, const QString &f
         {QStringLiteral("load"),
          QJsonArray{QStringLiteral("predefine"), QStringLiteral("point_list"),
                     QStringLiteral("tools"), QStringLiteral("wobjs")}},
-        {QStringLiteral("pre_task_name"), member(task, "pre_task")},
-        {QStringLiteral("priority"), member(task, "priority")},
-        {QStringLiteral("project_name"), projectName()},
+        {QStringLiteral("pre_task_name"), task.preTask},
+        {QStringLiteral("priority"), task.priority},
+        {QStringLiteral("project_name"), work->tasks.project},
         {QStringLiteral("task_name"), name},
-        {QStringLiteral("task_type"), member(task, "type")},
+        {QStringLiteral("task_type"), task.type},
     };
     const QString descriptionPath = taskFolder + QStringLiteral(".knprog");
     if (!doral::ModuleManager::writeToJson(descriptionPath, description)) {
-        reportCannotWrite(descriptionPath);
+        work->note(QStringLiteral("error"), cannotWrite(descriptionPath));
         complete = false;
     }
-    for (const doral::ModuleObject *file : task->cmobj(QStringLiteral("files"))->cmobjs()) {
-        const QString module = file->cmobj(QStringLiteral("name"))->getString();
-        complete = copyModule(name, taskFolder, module) && complete;
-    }
+    for (int i = 0; i < task.modules.size(); ++i)
+        complete = copyModule(work, taskFolder, task.modules.at(i), task.sources.at(i))
+            && complete;
     return complete;
 }
 
-bool ProjectBuilder::copyModule(const QString &task, const QString &taskFolder,
-                                const QString &name)
+bool ProjectBuilder::copyModule(Work *work, const QString &taskFolder, const QString &name,
+                                const QString &sourcePath)
 {
     const QString copyPath = taskFolder + name + QStringLiteral(".mod");
     if (!isPlainFileName(name)) {
-        reportCannotWrite(copyPath);
+        work->note(QStringLiteral("error"), cannotWrite(copyPath));
         return false;
     }
-    const QString sourcePath = workspacePath(name + QStringLiteral(".mod"), task);
     QByteArray source;
     QFile in(sourcePath);
     if (!in.exists()) {
         // The copy is still made, but the controller will lack this module's routines.
-        report(QStringLiteral("warning"),
-               QCoreApplication::translate("KNHelper", "Module file is missing: %1")
-                   .arg(sourcePath));
+        work->note(QStringLiteral("warning"),
+                   QCoreApplication::translate("KNHelper", "Module file is missing: %1")
+                       .arg(sourcePath));
     } else if (!doral::openRegularFile(&in)) {
-        report(QStringLiteral("warning"),
-               QCoreApplication::translate("KNHelper", "Cannot read module file: %1")
-                   .arg(sourcePath));
+        work->note(QStringLiteral("warning"),
+                   QCoreApplication::translate("KNHelper", "Cannot read module file: %1")
+                       .arg(sourcePath));
     } else {
         source = in.readAll();
     }
     if (!writeFile(copyPath, wrapModule(name, source))) {
-        reportCannotWrite(copyPath);
+        work->note(QStringLiteral("error"), cannotWrite(copyPath));
         return false;
     }
     return true;

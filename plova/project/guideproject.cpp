@@ -13,6 +13,7 @@
 #include "varguidepage.h"
 #include "wobjguidepage.h"
 #include "language/knhelper.h"
+#include "language/projectbuilder.h"
 #include "language/workspacesync.h"
 
 #include <core/doral.h>
@@ -24,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QProgressDialog>
@@ -142,7 +144,9 @@ void GuideProject::setup()
 {
     // First of all submodules: the helper publishes itself in "plova.knhelper", and the
     // pages and the program editor reach it from their constructors on.
-    addSubmodule(new KNHelper(this));
+    auto *helper = new KNHelper(this);
+    addSubmodule(helper);
+    watchBuild(helper->projectBuilder());
     QWidget *centre = senk::instantiatedCenterWidget(this);
     for (PageFactory create : Pages) {
         if (create)
@@ -189,6 +193,46 @@ void GuideProject::beforeDetach()
     // Nothing being written is lost with the process.
     ProjectJobs::finishAll();
     exportModuleCache(this, {Running, Loading});
+}
+
+// A project build is a job on the whole project while it runs: it takes the records and
+// writes their files, so edits, a switch and a pull wait or are refused meanwhile.
+void GuideProject::watchBuild(ProjectBuilder *builder)
+{
+    class BuildJob : public ProjectJob
+    {
+    public:
+        BuildJob(ProjectBuilder *builder, QObject *parent)
+            : ProjectJob(GuideProject::tr("The project is being built. Try again when the build "
+                                          "is done."),
+                         QString(), parent),
+              m_builder(builder)
+        {
+        }
+        // The files being written are complete before the process ends.
+        void finishNow() override
+        {
+            if (m_builder)
+                m_builder->waitForBuild();
+            end();
+        }
+
+    private:
+        QPointer<ProjectBuilder> m_builder;
+    };
+    connect(builder, &ProjectBuilder::started, this, [this, builder] {
+        delete m_buildJob;
+        m_buildJob = new BuildJob(builder, this);
+    });
+    connect(builder, &ProjectBuilder::finished, this, [this] { delete m_buildJob; });
+    // Run and Step build at once, also while a list is still being filled after a switch.
+    builder->setReadyWait([] {
+        QEventLoop loop;
+        connect(ProjectJobs::instance(), &ProjectJobs::jobEnded, &loop, &QEventLoop::quit);
+        // exec() answers at once (below zero) once the application quits.
+        while (ProjectJobs::isFillingAList() && loop.exec() >= 0) {
+        }
+    });
 }
 
 // The running tasks and the loading flag describe the controller and a page now, not the

@@ -4,8 +4,11 @@
 
 #include <mestra/basepage.h>
 
+#include <QPointer>
+
 #include <memory>
 
+class ProjectBuilder;
 class QProgressDialog;
 class QTimer;
 
@@ -14,6 +17,8 @@ class ModuleObject;
 }
 
 namespace plova {
+
+class ProjectJob;
 
 // The project module: root of the project pages and owner of the record tree
 // "plova.project" (which project is current, the controller's running tasks, and per record
@@ -69,6 +74,7 @@ private:
     // (with %1 for the job's reason) is told once per wait.
     bool waitForJobs(const QString &what);
     void onJobsIdle();
+    void watchBuild(ProjectBuilder *builder);
 
     QString m_controllerId; // "mestra.r.id" as last taken, empty after a connection
     QString m_projectName;  // the controller's current project, empty after a connection
@@ -76,6 +82,7 @@ private:
     QTimer *m_pullTimer = nullptr;
     bool m_pullPending = false; // an id came in and its pull has not returned yet
     bool m_waitingForJobs = false; // a pull or switch waits for the project's jobs
+    QPointer<ProjectJob> m_buildJob; // the project build that runs
 };
 
 } // namespace plova

@@ -84,6 +84,15 @@ QString ProjectJobs::busyReason(const QString &kind)
     return QString();
 }
 
+bool ProjectJobs::isFillingAList()
+{
+    for (const ProjectJob *job : qAsConst(instance()->m_jobs)) {
+        if (job->fillsItsList())
+            return true;
+    }
+    return false;
+}
+
 void ProjectJobs::finishAll()
 {
     // A job finished here may start another (a save that was asked for again meanwhile):
@@ -113,6 +122,7 @@ void ProjectJobs::add(ProjectJob *job)
 void ProjectJobs::remove(ProjectJob *job)
 {
     m_jobs.removeOne(job);
+    emit jobEnded();
     if (m_jobs.isEmpty())
         emit idle();
 }

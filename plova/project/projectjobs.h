@@ -36,6 +36,9 @@ public:
     // The process is about to end: completes the job on this thread now, so that nothing it
     // writes is lost, and ends it. The default drops a job that has nothing to keep.
     virtual void finishNow() { end(); }
+    // The job fills its kind's list from the file: until it ends, the list holds only part
+    // of the records.
+    virtual bool fillsItsList() const { return false; }
 
 protected:
     // Not running any more (idempotent).
@@ -82,6 +85,8 @@ public:
     // every job conflicts; a kind: the jobs of that kind and the jobs on the whole project.
     static QString busyReason(const QString &kind = QString());
     static bool isBusy() { return !busyReason().isEmpty(); }
+    // A job runs that fills a list (see ProjectJob::fillsItsList).
+    static bool isFillingAList();
     // Completes every running job on this thread now (see ProjectJob::finishNow): the
     // station is closing.
     static void finishAll();
@@ -89,6 +94,8 @@ public:
 signals:
     // The last running job ended: what waited for the project may go on.
     void idle();
+    // A job ended (idle() follows when it was the last).
+    void jobEnded();
 
 private:
     friend class ProjectJob;

@@ -81,6 +81,7 @@ public:
     void cancel();
     // A load has nothing to keep: closing stops it.
     void finishNow() override { cancel(); }
+    bool fillsItsList() const override { return true; }
 
 signals:
     void finished(bool ok);

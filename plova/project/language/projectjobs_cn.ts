@@ -11,6 +11,10 @@
         <source>The project is switched when this is done: %1</source>
         <translation>此操作完成后再切换项目：%1</translation>
     </message>
+    <message>
+        <source>The project is being built. Try again when the build is done.</source>
+        <translation>正在编译项目。请在编译完成后再试。</translation>
+    </message>
 </context>
 <context>
     <name>plova::ProjectGuidePage</name>

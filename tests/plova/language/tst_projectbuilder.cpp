@@ -109,6 +109,12 @@ private slots:
     void readOnlyBuildFolderFailsEveryWriter();
     void secondCallWhileBuildingIsRefused();
 
+    void backgroundBuildWritesWhatTheWriterWritesAtOnce_data();
+    void backgroundBuildWritesWhatTheWriterWritesAtOnce();
+    void recordsAreTakenWhileTheEventLoopTurns();
+    void changeDuringTheBuildLeavesTheKindStale_data();
+    void changeDuringTheBuildLeavesTheKindStale();
+
 private:
     QString workspace() const { return m_dir->filePath(QStringLiteral("workspace")); }
     QString projectFolder() const { return m_builder->workspacePath(QString()); }
@@ -117,6 +123,7 @@ private:
     void set(const QString &path, const QVariant &value) { m_project->set(this, path, value); }
     void setFlags(bool built);
     void buildAll();
+    void multiplyRecords(const QString &kind, int count);
     QStringList messages(const QString &level) const;
     QStringList rewrittenSince(const QDateTime &time) const;
 
@@ -194,6 +201,19 @@ void TestProjectBuilder::buildAll()
     m_records.clear();
     m_progress.clear();
     m_started = 0;
+}
+
+// The kind's project records copied until the list holds count, each copy named apart.
+void TestProjectBuilder::multiplyRecords(const QString &kind, int count)
+{
+    doral::ModuleObject *list = node(kind + QStringLiteral("._list"));
+    const int originals = list->cmobjCount();
+    for (int i = originals; i < count; ++i) {
+        auto *copy = new doral::ModuleObject;
+        copy->copyFrom(nullptr, list->cmobj(i % originals));
+        copy->set(nullptr, QStringLiteral("name"), QStringLiteral("copy%1").arg(i), false);
+        list->insert(nullptr, copy);
+    }
 }
 
 QStringList TestProjectBuilder::messages(const QString &level) const
@@ -1012,6 +1032,131 @@ void TestProjectBuilder::secondCallWhileBuildingIsRefused()
     QCOMPARE(m_pushes, 1);
     QVERIFY(!m_builder->isRunning());
     QVERIFY(m_builder->isBuilt());
+}
+
+void TestProjectBuilder::backgroundBuildWritesWhatTheWriterWritesAtOnce_data()
+{
+    QTest::addColumn<int>("kind");
+    for (int kind = 0; kind < ProjectBuilder::KindCount; ++kind)
+        QTest::newRow(qPrintable(ProjectBuilder::kindName(ProjectBuilder::Kind(kind)))) << kind;
+}
+
+// A few thousand records, so that they are taken in several slices: the files of the build
+// on the worker are byte for byte those of the kind's writer run at once on this thread.
+void TestProjectBuilder::backgroundBuildWritesWhatTheWriterWritesAtOnce()
+{
+    QFETCH(int, kind);
+    const auto built = ProjectBuilder::Kind(kind);
+    const QString name = ProjectBuilder::kindName(built);
+    if (built != ProjectBuilder::Tasks)
+        multiplyRecords(name, 3000);
+    buildAll();
+    set(name + QStringLiteral(".built"), false);
+    QVERIFY(m_builder->precompile(true));
+    QCOMPARE(m_pushes, 1);
+    QVERIFY(m_builder->isBuilt());
+    const Files background = filesBelow(projectFolder());
+
+    // A builder of its own, which has composed nothing yet.
+    set(name + QStringLiteral(".built"), false);
+    QVERIFY(QDir(buildFolder()).removeRecursively());
+    ProjectBuilder fresh(m_grammar.get());
+    fresh.setProjectNode(m_project.get());
+    fresh.setBodyNode(m_body.get());
+    const QHash<int, bool (ProjectBuilder::*)()> writers{
+        {ProjectBuilder::Vars, &ProjectBuilder::buildVars},
+        {ProjectBuilder::Points, &ProjectBuilder::buildPoints},
+        {ProjectBuilder::IO, &ProjectBuilder::buildIO},
+        {ProjectBuilder::UserFrames, &ProjectBuilder::buildUserFrames},
+        {ProjectBuilder::Tools, &ProjectBuilder::buildTools},
+        {ProjectBuilder::Wobjs, &ProjectBuilder::buildWobjs},
+        {ProjectBuilder::Tasks, &ProjectBuilder::buildTasks}};
+    QVERIFY((fresh.*writers.value(kind))());
+    QVERIFY(fresh.isKindBuilt(built));
+    const Files atOnce = filesBelow(projectFolder());
+    QCOMPARE(m_records, QList<QJsonObject>());
+
+    // The writer at once wrote its own kind's files only (the build folder was emptied).
+    QVERIFY(!atOnce.isEmpty());
+    for (const QString &file : atOnce.keys()) {
+        if (atOnce.value(file) != background.value(file))
+            QFAIL(qPrintable(file + QStringLiteral(" differs")));
+    }
+}
+
+// The records of a large list are taken in slices: the event loop turns before the writers
+// start (their first progress value comes from the worker).
+void TestProjectBuilder::recordsAreTakenWhileTheEventLoopTurns()
+{
+    multiplyRecords(QStringLiteral("point"), 20000);
+    setFlags(true);
+    set(QStringLiteral("point.built"), false);
+    QTimer ticker;
+    int ticks = 0;
+    int ticksBeforeWriters = -1;
+    connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    connect(m_builder.get(), &ProjectBuilder::progress, this, [&](int value) {
+        if (value == ProjectBuilder::progressValue(ProjectBuilder::Vars))
+            ticksBeforeWriters = ticks;
+    });
+    ticker.start(0);
+    QVERIFY(m_builder->precompile(false));
+    QVERIFY(ticksBeforeWriters >= 2);
+    QVERIFY(ticks > ticksBeforeWriters);
+    QVERIFY(m_builder->isBuilt());
+    QCOMPARE(declarations(buildFolder() + QStringLiteral("point_list.sys")).size(), 20000);
+}
+
+void TestProjectBuilder::changeDuringTheBuildLeavesTheKindStale_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QStringList>("stale");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("point renamed") << "point._list.#1.name" << QVariant("p_late")
+                                   << QStringList{"point"} << "_build/point_list.sys"
+                                   << "p_late";
+    QTest::newRow("io signal edited") << "io._list.#0.end" << QVariant(9.0)
+                                      << QStringList{"io"} << "io_signal.xml" << ">9<";
+    QTest::newRow("user frame renamed, work objects follow")
+        << "user_frame._list.#1.name" << QVariant("belt") << QStringList{"user_frame", "wobj"}
+        << "_build/frame.json" << "\"name\": \"belt\"";
+    QTest::newRow("task edited") << "task._list.#0.priority" << QVariant(3.0)
+                                 << QStringList{"task"} << "_build/t1/.knprog"
+                                 << "\"priority\": 3,";
+}
+
+// A record changed after it was taken: the files are those of the records as taken, the
+// kind stays stale (the build is complete and pushed all the same, as when the change comes
+// just after it), and the next build writes the change.
+void TestProjectBuilder::changeDuringTheBuildLeavesTheKindStale()
+{
+    QFETCH(QString, path);
+    QFETCH(QVariant, value);
+    QFETCH(QStringList, stale);
+    QFETCH(QString, file);
+    QFETCH(QString, text);
+    setFlags(false);
+    const QMetaObject::Connection change =
+        connect(m_builder.get(), &ProjectBuilder::progress, this, [&](int progress) {
+            if (progress == ProjectBuilder::progressValue(ProjectBuilder::IO))
+                set(path, value);
+        });
+    QVERIFY(m_builder->precompile(true));
+    disconnect(change);
+    QCOMPARE(m_pushes, 1);
+    QStringList unbuilt;
+    for (int kind = 0; kind < ProjectBuilder::KindCount; ++kind) {
+        if (!m_builder->isKindBuilt(ProjectBuilder::Kind(kind)))
+            unbuilt.append(ProjectBuilder::kindName(ProjectBuilder::Kind(kind)));
+    }
+    QCOMPARE(unbuilt, stale);
+    QVERIFY(!readFile(projectFolder() + file).contains(text.toUtf8()));
+
+    QVERIFY(m_builder->precompile(true));
+    QVERIFY(m_builder->isBuilt());
+    QVERIFY(readFile(projectFolder() + file).contains(text.toUtf8()));
 }
 
 QTEST_GUILESS_MAIN(TestProjectBuilder)

@@ -4,12 +4,14 @@
 // import steps that a new project runs.
 
 #include "controllerfixture.h"
+#include "guihold.h"
 #include "iorecords.h"
 #include "../reviewlook.h"
 #include "rsyncdaemon.h"
 #include "wizardstation.h"
 
 #include "language/knhelper.h"
+#include "language/projectbuilder.h"
 #include "project/guideproject.h"
 #include "project/ioguidepage.h"
 #include "project/projectguidepage.h"
@@ -29,9 +31,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -71,6 +75,18 @@ void setBuilt(bool built)
 {
     for (const QString &kind : Kinds)
         projectNode(kind + QStringLiteral(".built"))->set(nullptr, built);
+}
+
+// An IO record file of count signals large enough to load in the background.
+bool writeLargeIoFile(const QString &file, int count)
+{
+    QJsonArray records;
+    for (int i = 0; i < count; ++i)
+        records.append(iorecords::signal(QStringLiteral("s%1").arg(i), 2, 0, i, i));
+    doral::ModuleObject list;
+    list.importFromJson(nullptr, records);
+    return doral::ModuleManager::writeToXmlFile(file, &list)
+           && QFileInfo(file).size() >= 256 * 1024;
 }
 
 QStringList unbuiltKinds()
@@ -153,9 +169,11 @@ private slots:
 
     void switchActsOnlyOnOk();
     void reloadRebuildsOnceTheListsAreIn();
+    void buildDuringALoadWaitsForTheList();
     void switchRebuildsPushesAndReloads();
     void switchToNoProjectSendsNoReload();
     void pushRebuildsEveryKind();
+    void largeBuildLeavesTheWindowFreeAndRefusesWhatConflicts();
     void refusedOperationsWithoutAProject_data();
     void refusedOperationsWithoutAProject();
     void removingTheCurrentProjectRemovesItOnTheController();
@@ -412,14 +430,8 @@ void TestProjectGuidePage::reloadRebuildsOnceTheListsAreIn()
 {
     start({"LOCALHOST/cell"});
     const int count = 1500;
-    QJsonArray records;
-    for (int i = 0; i < count; ++i)
-        records.append(iorecords::signal(QStringLiteral("s%1").arg(i), 2, 0, i, i));
-    doral::ModuleObject list;
-    list.importFromJson(this, records);
     const QString file = local("LOCALHOST/cell/io_signal.xml");
-    QVERIFY(doral::ModuleManager::writeToXmlFile(file, &list));
-    QVERIFY(QFileInfo(file).size() >= 256 * 1024);
+    QVERIFY(writeLargeIoFile(file, count));
 
     Questions questions;
     m_page->projectChooser()->setCurrentText(QStringLiteral("cell"));
@@ -431,6 +443,29 @@ void TestProjectGuidePage::reloadRebuildsOnceTheListsAreIn()
     QVERIFY(unbuiltKinds().isEmpty());
     QCOMPARE(projectNode(QStringLiteral("io._list"))->size(), count);
     QVERIFY(RsyncDaemon::read(file).contains("s1499"));
+}
+
+// Run or Step build at once: a list still being filled in the background must not be
+// taken, or its record file would be written with part of its records.
+void TestProjectGuidePage::buildDuringALoadWaitsForTheList()
+{
+    start({"LOCALHOST/cell"});
+    const int count = 1500;
+    const QString file = local("LOCALHOST/cell/io_signal.xml");
+    QVERIFY(writeLargeIoFile(file, count));
+    const auto recordsInFile = [&file] { return RsyncDaemon::read(file).count("name=\"#"); };
+
+    Questions questions;
+    m_page->projectChooser()->setCurrentText(QStringLiteral("cell"));
+    button("btnReload")->click();
+    QVERIFY(plova::ProjectJobs::isBusy());
+    QVERIFY(projectNode(QStringLiteral("io._list"))->size() < count);
+    projectNode(QStringLiteral("io.built"))->set(this, false);
+    QVERIFY(KNHelper::instance()->precompile(false));
+    QCOMPARE(projectNode(QStringLiteral("io._list"))->size(), count);
+    QCOMPARE(recordsInFile(), count);
+    QTRY_VERIFY(!projectNode(QStringLiteral("_loading"))->getBool(true));
+    QCOMPARE(recordsInFile(), count);
 }
 
 void TestProjectGuidePage::switchRebuildsPushesAndReloads()
@@ -495,6 +530,51 @@ void TestProjectGuidePage::pushRebuildsEveryKind()
     QCOMPARE(rebuilt.size(), 2);
     QTRY_COMPARE(m_sim->requestCount(Reload), 1);
     QVERIFY(QFileInfo::exists(remote("cell/_build/wobjs.sys")));
+}
+
+// 20 000 IO signals, as after a large import: the build takes them in slices and writes on a
+// worker, the event loop turning meanwhile; what would conflict is refused, saying why.
+void TestProjectGuidePage::largeBuildLeavesTheWindowFreeAndRefusesWhatConflicts()
+{
+    start();
+    QVERIFY(connectToProject(QStringLiteral("cell")));
+    const int count = 20000;
+    QJsonArray records;
+    for (int i = 0; i < count; ++i)
+        records.append(iorecords::signal(QStringLiteral("s%1").arg(i), 2, 0, i, i));
+    projectNode(QStringLiteral("io._list"))->importFromJson(this, records);
+    setBuilt(true);
+    projectNode(QStringLiteral("io.built"))->set(this, false);
+    // The page's own work on the new list (its rows, its save) is not the build's.
+    QTRY_VERIFY(!plova::ProjectJobs::isBusy());
+    QCoreApplication::processEvents();
+
+    fixture::LogCapture log;
+    const QString building = QStringLiteral(
+        "The project is being built. Try again when the build is done.");
+    QStringList reasonsMeanwhile;
+    bool runningMeanwhile = false;
+    // Fires on the first turn of the event loop, which comes while the build runs.
+    QTimer::singleShot(0, this, [&] {
+        runningMeanwhile = KNHelper::instance()->projectBuilder()->isRunning();
+        reasonsMeanwhile << plova::ProjectJobs::busyReason()
+                         << plova::ProjectJobs::busyReason(QStringLiteral("io"));
+        button("btnPull")->click();
+        button("btnReload")->click();
+    });
+    GuiHold hold;
+    button("btnPush")->click();
+    qInfo("longest hold of the GUI thread during the build of %d signals: %lld ms", count,
+          hold.longestMs());
+    QVERIFY(runningMeanwhile);
+    QCOMPARE(reasonsMeanwhile, (QStringList{building, building}));
+    QCOMPARE(log.titles(QStringLiteral("warning")), (QStringList{building, building}));
+    QVERIFY(!plova::ProjectJobs::isBusy());
+    QVERIFY(unbuiltKinds().isEmpty());
+    QTRY_COMPARE(m_sim->requestCount(Reload), 1);
+    const QByteArray pushed = RsyncDaemon::read(remote("cell/_build/io_map.json"));
+    QCOMPARE(QJsonDocument::fromJson(pushed).object().value("IO_MAPPING").toObject().size(),
+             count);
 }
 
 void TestProjectGuidePage::refusedOperationsWithoutAProject_data()
