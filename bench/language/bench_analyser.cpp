@@ -8,9 +8,12 @@
 // Each task is analysed fresh (every run reads files whose results differ from the tree's,
 // so every node is built anew), again unchanged (the files the tree was built from, as
 // after a task switch back) and with every file edited (a comment line added at the top or
-// taken away again, which moves every line, as a save after an edit does). Beside it, the floor from the same run: reading the same files
-// line by line and matching one compiled pattern against every line. Prints min and median
-// of the runs and the ratios; asserts nothing.
+// taken away again, which moves every line, as a save after an edit does). Beside it, the
+// floor from the same run: reading the same files line by line and matching one compiled
+// pattern against every line. Prints min and median
+// of the runs and the ratios; asserts nothing. The many small files' goal is a speed
+// (50 MB/s): beside it, the ratio to this run's floor that the goal means, so that a run on
+// a loaded machine tells what a quiet one gives (the ratio holds better than the speed).
 //
 //   bench_analyser [runs] [large|small]   (default 15 runs, both tasks)
 
@@ -35,6 +38,7 @@ constexpr int Modules = 10;
 constexpr int LinesPerModule = 10000;
 constexpr int DeclarationsPerModule = 400;
 constexpr int RoutineLength = 40; // body lines per routine
+constexpr double SmallFilesGoal = 50; // MB/s
 
 const char *const Body[] = {
     "    MoveJ p%1,v1000,z50,tool0",
@@ -219,7 +223,8 @@ bool toggleEdit(const QStringList &files)
 }
 
 void measure(QTextStream &out, const char *name, const KNGrammar &grammar, const QString &a,
-             const QString &b, const Task &task, const Task &otherTask, int runs)
+             const QString &b, const Task &task, const Task &otherTask, int runs,
+             double goal = 0)
 {
     KNAnalyser analyser(&grammar);
     QObject context;
@@ -275,6 +280,14 @@ void measure(QTextStream &out, const char *name, const KNGrammar &grammar, const
     printRatio(out, "fresh", fresh, floor);
     printRatio(out, "unchanged", unchanged, floor);
     printRatio(out, "edited", edited, floor);
+    if (goal > 0) {
+        const double megabytes = task.bytes / 1e6;
+        const double goalSeconds = megabytes / goal;
+        out << "  goal " << goal << " MB/s: " << goalSeconds * 1e3 << " ms = "
+            << goalSeconds / minimum(floor) << " x this run's floor (min), "
+            << goalSeconds / median(floor) << " (median); fresh reaches it where the floor "
+            << "reads " << goal * minimum(fresh) / minimum(floor) << " MB/s or more (min)\n";
+    }
 }
 
 } // namespace
@@ -290,16 +303,20 @@ int main(int argc, char *argv[])
     const QString largeB = dir.filePath(QStringLiteral("large/b"));
     const QString smallA = dir.filePath(QStringLiteral("small/a"));
     const QString smallB = dir.filePath(QStringLiteral("small/b"));
-    if (!largeTask(largeA, 0, &large) || !largeTask(largeB, 1, &largeOther)
-        || !smallTask(smallA, 0, &small) || !smallTask(smallB, 1, &smallOther)) {
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const bool withLarge = only.isEmpty() || only == QLatin1String("large");
+    const bool withSmall = only.isEmpty() || only == QLatin1String("small");
+    if ((withLarge && (!largeTask(largeA, 0, &large) || !largeTask(largeB, 1, &largeOther)))
+        || (withSmall && (!smallTask(smallA, 0, &small) || !smallTask(smallB, 1, &smallOther)))) {
         out << "cannot write the task files\n";
         return 1;
     }
     const KNGrammar grammar;
-    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
-    if (only.isEmpty() || only == QLatin1String("large"))
+    if (withLarge)
         measure(out, "large task", grammar, largeA, largeB, large, largeOther, runs);
-    if (only.isEmpty() || only == QLatin1String("small"))
-        measure(out, "many small files", grammar, smallA, smallB, small, smallOther, runs);
+    if (withSmall) {
+        measure(out, "many small files", grammar, smallA, smallB, small, smallOther, runs,
+                SmallFilesGoal);
+    }
     return 0;
 }

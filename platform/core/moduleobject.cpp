@@ -219,6 +219,21 @@ void ModuleObject::set(QObject *changer, const QString &relPath, const QVariant 
         TreeEditor::assign(node, normalized(value));
 }
 
+ModuleObject *ModuleObject::setChild(const QString &name, const QVariant &value)
+{
+    if (m_empty)
+        return this;
+    if (name.isEmpty() || name.contains(QLatin1Char('.')) || isElementName(name)) {
+        set(nullptr, name, value, false);
+        return cmobj(name);
+    }
+    ModuleObject *node = child(name);
+    if (!node)
+        node = TreeEditor::silentChild(this, name);
+    TreeEditor::assign(node, normalized(value));
+    return node;
+}
+
 bool ModuleObject::insert(QObject *changer, const QString &relPath, bool)
 {
     if (m_empty || relPath.isEmpty())

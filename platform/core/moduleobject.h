@@ -91,6 +91,11 @@ public:
     // removeChildren: every child goes (removed() per child, last first); resetValue: the
     // node's own value becomes null.
     void clear(QObject *changer, bool removeChildren = true, bool resetValue = false);
+    // set(changer, name, value, false) for a name of one section, and the child by that
+    // name: for a builder of a large tree that nobody watches while it is built, without
+    // the path's parse and the write's bookkeeping. Any other name (dotted, a list
+    // element, empty) goes the way of set() and cmobj().
+    ModuleObject *setChild(const QString &name, const QVariant &value);
     // Copies value and children of source into this node, updating existing nodes in
     // place. addMissing creates children this node lacks; removeExtra removes children the
     // source lacks. Copying from the empty node changes nothing.

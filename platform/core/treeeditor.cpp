@@ -452,14 +452,20 @@ ModuleObject *TreeEditor::ensure(ModuleObject *base, const QString &path)
 
 ModuleObject *TreeEditor::createChild(ModuleObject *parent, const QString &name)
 {
-    auto *child = new ModuleObject(name);
-    if (child->thread() != parent->thread())
-        child->moveToThread(parent->thread());
-    attach(parent, child, parent->m_children.size());
+    ModuleObject *child = silentChild(parent, name);
     if (m_notify) {
         emit parent->added(name, m_changer);
         bubble(child, ModuleObject::Built, m_changer);
     }
+    return child;
+}
+
+ModuleObject *TreeEditor::silentChild(ModuleObject *parent, const QString &name)
+{
+    auto *child = new ModuleObject(name);
+    if (child->thread() != parent->thread())
+        child->moveToThread(parent->thread());
+    attach(parent, child, parent->m_children.size());
     return child;
 }
 

@@ -63,6 +63,8 @@ public:
     ModuleObject *ensure(ModuleObject *base, const QString &path);
     ModuleObject *createChild(ModuleObject *parent, const QString &name);
     void removeChild(ModuleObject *child);
+    // createChild without any signal.
+    static ModuleObject *silentChild(ModuleObject *parent, const QString &name);
     // removeChild without the deletion: the caller owns the detached child. False when a
     // handler of the removal took it first.
     bool takeChild(ModuleObject *child);

@@ -27,7 +27,7 @@ using doral::ModuleObject;
 // declaration pattern, which is not anchored, would find a declaration after the slashes.
 bool isComment(const QStringRef &line)
 {
-    return line.startsWith(QLatin1String("//"));
+    return line.size() >= 2 && line.at(0) == QLatin1Char('/') && line.at(1) == QLatin1Char('/');
 }
 
 } // namespace
@@ -110,9 +110,10 @@ KNAnalyser::KNAnalyser(const KNGrammar *grammar, QObject *parent)
     m_socketKeyword = keywordOf(
         m_grammar->pattern(KNGrammar::instructionCaptureKey(KNDefines::SocketCreate)),
         KNGrammar::instructionTypeName(KNDefines::SocketCreate));
-    // Likewise a routine's end and "END"; most lines of a routine do not hold it.
+    // Likewise a routine's end and "END" with the routine kinds after it ("ENDPROC"); most
+    // lines of a routine hold none of them, and a block's end ("ENDIF") is none either.
     m_endKeyword = keywordOf(m_grammar->pattern(QStringLiteral("func_end")),
-                             QStringLiteral("END"));
+                             QStringLiteral("END"), m_grammar->funcTypes);
     // The type names of the pointer branches ("int", "robtarget"), made once: every
     // declaration names one.
     for (const QString &key : KNGrammar::enumKeys(QStringLiteral("DataType"))) {
@@ -122,23 +123,59 @@ KNAnalyser::KNAnalyser(const KNGrammar *grammar, QObject *parent)
     }
 }
 
-KNAnalyser::Keyword KNAnalyser::keywordOf(const QString &pattern, const QString &keyword)
+KNAnalyser::Keyword KNAnalyser::keywordOf(const QString &pattern, const QString &keyword,
+                                          const QStringList &followers)
 {
     Keyword found;
-    found.text = keyword;
-    found.atStart = pattern.startsWith(QLatin1String("^\\s*") + keyword);
-    if (!found.atStart && pattern.contains(keyword, Qt::CaseInsensitive))
+    const QString start = QLatin1String("^\\s*") + keyword;
+    const QString alternatives =
+        QLatin1Char('(') + followers.join(QLatin1Char('|')) + QLatin1Char(')');
+    if (!followers.isEmpty() && pattern.startsWith(start + alternatives)) {
+        for (const QString &follower : followers)
+            found.starts.append(keyword + follower);
+    } else if (pattern.startsWith(start)) {
+        found.starts.append(keyword);
+    } else if (pattern.contains(keyword, Qt::CaseInsensitive)) {
         found.anywhere = QStringMatcher(keyword, Qt::CaseInsensitive);
+    }
     return found;
 }
 
-bool KNAnalyser::mayMatch(const Keyword &keyword, const QString &line)
+// line.startsWith(start, Qt::CaseInsensitive), which folds every character; ASCII letters
+// fold to their lower case and other ASCII characters to themselves, so a prefix of ASCII
+// is compared here, and the fold is left to Qt from the first character outside ASCII.
+bool KNAnalyser::startsWithFolded(const QStringRef &line, const QString &start)
 {
-    if (keyword.atStart) {
-        return line.startsWith(keyword.text, Qt::CaseInsensitive)
-            || (!line.isEmpty() && line.at(0).unicode() >= 0x80);
+    if (line.size() < start.size())
+        return false;
+    for (int i = 0; i < start.size(); ++i) {
+        const ushort a = line.at(i).unicode();
+        const ushort b = start.at(i).unicode();
+        if (a >= 0x80 || b >= 0x80)
+            return line.startsWith(start, Qt::CaseInsensitive);
+        if (a == b)
+            continue;
+        const ushort lower = a | 0x20;
+        if (lower != (b | 0x20) || lower < 'a' || lower > 'z')
+            return false;
     }
-    return keyword.anywhere.indexIn(line) >= 0;
+    return true;
+}
+
+bool KNAnalyser::mayMatch(const Keyword &keyword, const QStringRef &line)
+{
+    if (keyword.starts.isEmpty())
+        return keyword.anywhere.pattern().isEmpty()
+            || keyword.anywhere.indexIn(line.unicode(), line.size()) >= 0;
+    if (line.isEmpty())
+        return false;
+    if (line.at(0).unicode() >= 0x80)
+        return true;
+    for (const QString &start : keyword.starts) {
+        if (startsWithFolded(line, start))
+            return true;
+    }
+    return false;
 }
 
 KNAnalyser::~KNAnalyser()
@@ -265,15 +302,14 @@ KNAnalyser::FileResult KNAnalyser::readFile(const QString &filePath) const
         result.outcome = FileResult::Nameless;
         return result;
     }
-    QFile file(filePath);
-    if (filePath.isEmpty() || !doral::openRegularFile(&file)) {
+    // Read in one go, without a device: most files of a task are small, and a file device's
+    // set-up and buffering cost more than reading them.
+    if (filePath.isEmpty() || !doral::readRegularFile(filePath, &result.bytes)) {
         doral::FLog(doral::logPrefix(QLatin1Char('E')), QString(), logFile())
             << QStringLiteral("cannot open: \"%1\"").arg(filePath);
         result.outcome = result.base.isEmpty() ? FileResult::Nameless : FileResult::Unreadable;
         return result;
     }
-    result.bytes = file.readAll();
-    file.close();
     // A file that holds what it held when its node was built reads as it read then.
     const auto kept = m_kept.constFind(result.base);
     if (kept != m_kept.cend() && kept.value() == result)
@@ -291,13 +327,26 @@ void KNAnalyser::parseLines(const QString &text, FileResult *result) const
     QString routine;
     QString line;
     int number = 0;
+    const QChar *const data = text.constData();
     for (int start = 0; start < text.size(); ++number) {
         int end = text.indexOf(QLatin1Char('\n'), start);
         if (end < 0)
             end = text.size();
-        const QStringRef ref = text.midRef(start, end - start).trimmed();
+        // The line trimmed as QString::trimmed does, without its calls: most lines are short.
+        int first = start;
+        int last = end;
+        while (first < last && data[first].isSpace())
+            ++first;
+        while (last > first && data[last - 1].isSpace())
+            --last;
         start = end + 1;
+        const QStringRef ref(&text, first, last - first);
         if (ref.isEmpty() || isComment(ref))
+            continue;
+        // Inside a routine only its end and sockets are read: most lines are neither.
+        const bool mayEnd = inRoutine && mayMatch(m_endKeyword, ref);
+        const bool maySocket = inRoutine && !mayEnd && mayMatch(m_socketKeyword, ref);
+        if (inRoutine && !mayEnd && !maySocket)
             continue;
         // One buffer for every line: it is copied only when a parser keeps the whole line.
         line.setUnicode(ref.unicode(), ref.size());
@@ -328,14 +377,14 @@ void KNAnalyser::parseLines(const QString &text, FileResult *result) const
             continue;
         }
         KNFunc closing;
-        if (mayMatch(m_endKeyword, line) && m_grammar->parseFuncEnd(line, &closing)) {
+        if (mayEnd && m_grammar->parseFuncEnd(line, &closing)) {
             result->entries.append(
                 {Entry::RoutineEnd, number, routine, QString(), QString(), QVariant(), false});
             inRoutine = false;
             continue;
         }
         QHash<QString, QString> values;
-        if (mayMatch(m_socketKeyword, line)
+        if ((maySocket || mayMatch(m_socketKeyword, ref))
             && m_grammar->parseInstruction(line, KNDefines::SocketCreate, &values)) {
             QString name = values.value(m_socketField);
             if (name.isEmpty())
@@ -435,9 +484,8 @@ void KNAnalyser::fill(ModuleObject *file, const FileResult &result)
     if (result.outcome == FileResult::Unreadable)
         return;
     ModuleObject *declare = child(file, m_names.declare);
-    declare->set(this, m_names.start, 0, false);
-    declare->set(this, m_names.end, result.lastLine, false);
-    Branches branches{file, declare->cmobj(m_names.end), {}, {}, {}};
+    declare->setChild(m_names.start, 0);
+    Branches branches{file, declare->setChild(m_names.end, result.lastLine), {}, {}, {}};
     for (const Entry &entry : result.entries) {
         switch (entry.kind) {
         case Entry::Variable:
@@ -469,9 +517,8 @@ void KNAnalyser::storeRecord(Branches *branches, Area *area, const QString &area
         area->node = child(branches->file, areaName);
     if (!area->all)
         area->all = child(area->node, m_names.all);
-    area->all->set(this, entry.name, entry.record, false);
-    ModuleObject *record = area->all->cmobj(entry.name);
-    record->set(this, lineChild, entry.line, false);
+    ModuleObject *record = area->all->setChild(entry.name, entry.record);
+    record->setChild(lineChild, entry.line);
     ModuleObject *group = nullptr;
     for (const Area::Group &known : qAsConst(area->groups)) {
         if (known.group == entry.group && known.subgroup == entry.subgroup) {
@@ -485,22 +532,18 @@ void KNAnalyser::storeRecord(Branches *branches, Area *area, const QString &area
             group = child(group, entry.subgroup);
         area->groups.append({entry.group, entry.subgroup, group});
     }
-    group->set(this, entry.name, QVariant::fromValue(record), false);
+    group->setChild(entry.name, QVariant::fromValue(record));
 }
 
 void KNAnalyser::storeEndLine(Branches *branches, const Entry &entry)
 {
     if (branches->func.all) // else no routine has begun: nothing to end
-        branches->func.all->cmobj(entry.name)->set(this, m_names.end, entry.line, false);
+        branches->func.all->cmobj(entry.name)->setChild(m_names.end, entry.line);
 }
 
 // The child of parent by that name, made last when there is none.
 ModuleObject *KNAnalyser::child(ModuleObject *parent, const QString &name)
 {
     ModuleObject *node = parent->cmobj(name);
-    if (node->isEmptyMobj()) {
-        parent->set(this, name, QVariant(), false);
-        node = parent->cmobj(name);
-    }
-    return node;
+    return node->isEmptyMobj() ? parent->setChild(name, QVariant()) : node;
 }

@@ -107,16 +107,19 @@ private:
     // pattern (see mayMatch).
     struct Keyword
     {
-        QString text;
-        // The pattern opens with the keyword after blanks only ("^\s*"), so a trimmed line
+        // The pattern opens with one of these after blanks only ("^\s*"), so a trimmed line
         // that matches starts with it (or with a character outside ASCII, which the pattern
         // may take for a blank).
-        bool atStart = false;
+        QStringList starts;
         // Else: finds the keyword anywhere (empty: no such guarantee, every line is tried).
         QStringMatcher anywhere;
     };
-    static Keyword keywordOf(const QString &pattern, const QString &keyword);
-    static bool mayMatch(const Keyword &keyword, const QString &line);
+    // followers: the alternatives the pattern may give right after the keyword, in a group
+    // ("^\s*END(PROC|TRAP)"): the line then starts with the keyword and one of them.
+    static Keyword keywordOf(const QString &pattern, const QString &keyword,
+                             const QStringList &followers = QStringList());
+    static bool mayMatch(const Keyword &keyword, const QStringRef &line);
+    static bool startsWithFolded(const QStringRef &line, const QString &start);
     Keyword m_socketKeyword; // SocketCreate statements
     Keyword m_endKeyword;    // routine ends
     // "kn", or the shared empty node once stopped. Written only on the analyser's thread and

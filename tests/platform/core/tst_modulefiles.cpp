@@ -1,4 +1,5 @@
 #include <core/doral.h>
+#include <core/regularfile.h>
 #include <core/treedata.h>
 
 #include <QJsonArray>
@@ -194,6 +195,8 @@ private slots:
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
     void resourcesAreRead();
+    void wholeReadGivesTheFile_data();
+    void wholeReadGivesTheFile();
     void fillInSlicesGivesWhatOneReadGives_data();
     void fillInSlicesGivesWhatOneReadGives();
     void fillStopsWhenItsNodeGoes();
@@ -410,7 +413,7 @@ void TestModuleFiles::onlyRegularFilesAreRead_data()
 {
     QTest::addColumn<QString>("reader");
     QTest::addColumn<bool>("throughLink");
-    for (const char *reader : {"xml", "json import", "json"}) {
+    for (const char *reader : {"xml", "json import", "json", "whole read"}) {
         QTest::newRow(qPrintable(QStringLiteral("%1, FIFO").arg(reader))) << reader << false;
         QTest::newRow(qPrintable(QStringLiteral("%1, link to a FIFO").arg(reader)))
             << reader << true;
@@ -436,11 +439,60 @@ void TestModuleFiles::onlyRegularFilesAreRead()
         read = ModuleManager::readFromXmlFile(this, &target, file);
     else if (reader == "json import")
         read = ModuleManager::importFromJson(this, file, "fifo.test");
-    else
+    else if (reader == "json")
         read = !ModuleManager::readFromJson(file).isNull();
+    QByteArray bytes("kept");
+    QString why;
+    if (reader == "whole read")
+        read = doral::readRegularFile(file, &bytes, &why);
     QVERIFY2(!rescue.finish(), "the reader waited on the FIFO");
     QVERIFY(!read);
     QCOMPARE(target.get().toStringList(), QStringList{"x"});
+    QCOMPARE(bytes, QByteArray("kept"));
+    if (reader == "whole read")
+        QCOMPARE(why, QStringLiteral("not a regular file"));
+}
+
+void TestModuleFiles::wholeReadGivesTheFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("throughLink");
+    QByteArray large;
+    for (int i = 0; large.size() < 300000; ++i)
+        large += "VAR num n" + QByteArray::number(i) + " := " + QByteArray::number(i * 7) + ";\n";
+    QTest::newRow("empty file") << "empty.mod" << QByteArray() << false;
+    QTest::newRow("one line, no line feed") << "one.mod" << QByteArray("PROC main()") << false;
+    QTest::newRow("bytes of every value") << "all.bin" << [] {
+        QByteArray all;
+        for (int i = 0; i < 256 * 20; ++i)
+            all += char(i % 256);
+        return all;
+    }() << false;
+    QTest::newRow("larger than any buffer") << "large.mod" << large << false;
+    QTest::newRow("through a link") << "linked.mod" << QByteArray("PROC linked()\n") << true;
+}
+
+// The content as a file device reads it, whatever its size; the file's name may be a link.
+void TestModuleFiles::wholeReadGivesTheFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, throughLink);
+    writeFile(path(name), content);
+    const QString file = throughLink ? path("link") : path(name);
+    if (throughLink)
+        QVERIFY(QFile::link(path(name), file));
+    QByteArray bytes("left over");
+    QString why;
+    QVERIFY2(doral::readRegularFile(file, &bytes, &why), qPrintable(why));
+    QCOMPARE(bytes.size(), content.size());
+    QCOMPARE(bytes, content);
+    QVERIFY(!doral::readRegularFile(path("missing.mod"), &bytes, &why));
+    QVERIFY(!why.isEmpty());
+    QCOMPARE(bytes, content);
+    QVERIFY(doral::readRegularFile(QStringLiteral(":/modulefiles/template.json"), &bytes));
+    QCOMPARE(bytes, QByteArray("{\"from\": \"resource\"}\n"));
 }
 
 // The templates are compiled-in resources: still read.

@@ -81,6 +81,8 @@ private slots:
     void takenElementMovesToAnotherTree();
     void insertedRecordAnnouncesItsLists();
     void silentWriteEmitsNothing();
+    void setChildIsTheSilentSet_data();
+    void setChildIsTheSilentSet();
     void revisionFollowsEveryChangeBelow_data();
     void revisionFollowsEveryChangeBelow();
     void xmlRoundTripKeepsEveryValueType_data();
@@ -656,12 +658,63 @@ void TestModuleObject::silentWriteEmitsNothing()
     QCOMPARE(node.rmobj("list.#1")->getInt(), 2);
 }
 
+void TestModuleObject::setChildIsTheSilentSet_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("new child") << "n" << QVariant(3);
+    QTest::newRow("new child without value") << "n" << QVariant();
+    QTest::newRow("child there, value replaced") << "a" << QVariant(QStringLiteral("x"));
+    QTest::newRow("child there, value taken away") << "a" << QVariant();
+    QTest::newRow("child with children") << "b" << QVariant(9);
+    QTest::newRow("list value") << "n" << QVariant(QVariantList{1, 2});
+    QTest::newRow("dotted name") << "b.d" << QVariant(4);
+    QTest::newRow("dotted name, a section empty") << "b..d" << QVariant(4);
+    QTest::newRow("list element") << "#0" << QVariant(5);
+    QTest::newRow("hash, no element") << "#x" << QVariant(5);
+    QTest::newRow("empty name") << "" << QVariant(6);
+    QTest::newRow("many children: through the name index") << "k17" << QVariant(8);
+}
+
+// The same tree as set(changer, name, value, false) and the node cmobj(name) then gives,
+// without any signal, whatever the name.
+void TestModuleObject::setChildIsTheSilentSet()
+{
+    QFETCH(QString, name);
+    QFETCH(QVariant, value);
+    const auto build = [](ModuleObject *root) {
+        root->importFromJson(nullptr, json(R"({"a": 1, "b": {"c": 2}})"));
+        for (int i = 0; i < 20; ++i)
+            root->set(nullptr, QStringLiteral("k%1").arg(i), i);
+    };
+    ModuleObject expected(QStringLiteral("root"));
+    ModuleObject actual(QStringLiteral("root"));
+    build(&expected);
+    build(&actual);
+    ActivationLog log;
+    log.watch(&actual);
+    QSignalSpy added(&actual, &ModuleObject::added);
+    QSignalSpy changed(&actual, &ModuleObject::changed);
+    expected.set(nullptr, name, value, false);
+    ModuleObject *node = actual.setChild(name, value);
+    QCOMPARE(compact(actual.exportToJson()), compact(expected.exportToJson()));
+    QCOMPARE(node->isEmptyMobj(), expected.cmobj(name)->isEmptyMobj());
+    QCOMPARE(node, actual.cmobj(name));
+    QCOMPARE(node->get(), expected.cmobj(name)->get());
+    QVERIFY(log.entries.isEmpty());
+    QCOMPARE(added.count(), 0);
+    QCOMPARE(changed.count(), 0);
+    ModuleObject *empty = doral::ModuleManager::emptyMobj();
+    QCOMPARE(empty->setChild(name, value), empty);
+    QCOMPARE(empty->cmobjCount(), 0);
+}
+
 void TestModuleObject::revisionFollowsEveryChangeBelow_data()
 {
     QTest::addColumn<QString>("edit");
     for (const char *edit : {"value", "silent value", "deep value", "list value", "insert",
                              "insert node", "remove", "renumbered", "clear", "reset value",
-                             "json", "xml", "copy"})
+                             "json", "xml", "copy", "child value", "new child"})
         QTest::newRow(edit) << QString::fromLatin1(edit);
 }
 
@@ -708,6 +761,10 @@ void TestModuleObject::revisionFollowsEveryChangeBelow()
         QVERIFY(rec->importFromXmlStr(this, rec->exportToXmlStr()));
     else if (edit == QLatin1String("copy"))
         rec->cmobj(QStringLiteral("b"))->copyFrom(this, other);
+    else if (edit == QLatin1String("child value"))
+        rec->cmobj(QStringLiteral("b"))->setChild(QStringLiteral("c"), 7);
+    else if (edit == QLatin1String("new child"))
+        rec->cmobj(QStringLiteral("b"))->setChild(QStringLiteral("n"), QVariant());
 
     QVERIFY(rec->revision() != recBefore);
     QVERIFY(root.revision() != rootBefore);

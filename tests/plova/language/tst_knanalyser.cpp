@@ -428,6 +428,18 @@ void TestKNAnalyser::routineEndsAndSocketsAreWhatTheGrammarReads_data()
     QTest::newRow("lower case, blanks around") << "  endproc \t" << true << false;
     QTest::newRow("mixed case trap end") << "EndTrap" << true << false;
     QTest::newRow("a block's end") << "ENDIF" << false << false;
+    QTest::newRow("trap end, lower case") << "endtrap" << true << false;
+    QTest::newRow("carriage return after") << "ENDPROC\r" << true << false;
+    QTest::newRow("em space before, no-break space after")
+        << QStringLiteral("\u2003ENDPROC\u00A0") << true << false;
+    QTest::newRow("the end of a kind the language lacks") << "ENDFUNC" << false << false;
+    QTest::newRow("a block's end like a routine kind's start") << "ENDTEST" << false << false;
+    QTest::newRow("a routine end run on") << "ENDPROC2" << false << false;
+    QTest::newRow("trap end, Kelvin sign nowhere near") << QStringLiteral("ENDTRAP K")
+                                                         << false << false;
+    QTest::newRow("long s for the S of a kind") << QStringLiteral("ENDſUB") << false
+                                                << false;
+    QTest::newRow("a sign where the keyword has a letter") << "@NDPROC" << false << false;
     QTest::newRow("END apart") << "END PROC" << false << false;
     QTest::newRow("END later in the line") << "x := 1 ENDPROC" << false << false;
     QTest::newRow("vowel separator before END") << QStringLiteral("\u180EENDPROC") << false
@@ -439,6 +451,8 @@ void TestKNAnalyser::routineEndsAndSocketsAreWhatTheGrammarReads_data()
     QTest::newRow("Kelvin sign") << QStringLiteral("Soc\u212AetCreate(\"127.0.0.1\",5000,\"s1\")")
                                  << false << true;
     QTest::newRow("no-break space before") << QStringLiteral("\u00A0S") + create << false << true;
+    QTest::newRow("em space before, carriage return after")
+        << QStringLiteral("\u2003S") + create + QStringLiteral("\r") << false << true;
     QTest::newRow("vowel separator before") << QStringLiteral("\u180ES") + create << false << false;
     QTest::newRow("statement before") << QStringLiteral("x := 1 S") + create << false << false;
 }
@@ -461,6 +475,11 @@ void TestKNAnalyser::routineEndsAndSocketsAreWhatTheGrammarReads()
     QCOMPARE(m_analyser->value(QStringLiteral("m.func.all.p.e")).toInt(), closes ? 1 : 2);
     QCOMPARE(m_analyser->names(QStringLiteral("m.ins.all")),
              socket ? QStringList{QStringLiteral("s1")} : QStringList());
+    // A socket's record holds its line as trimmed text, whatever the blanks around it.
+    if (socket) {
+        QCOMPARE(m_analyser->value(QStringLiteral("m.ins.all.s1")).value<KNIns>().text,
+                 line.trimmed());
+    }
 }
 
 // Inputs that once crashed or hung the line parsers or the analyser of one file.
