@@ -7,6 +7,8 @@
 //
 //     bench_jogduringimport [--records N] [--repeats R]
 
+#include "benchfigures.h"
+#include "benchoption.h"
 #include "jogimport.h"
 
 #include <QTimer>
@@ -17,26 +19,6 @@
 #include <vector>
 
 namespace {
-
-int option(const QStringList &args, const QString &name, int fallback)
-{
-    const int at = args.indexOf(name);
-    return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
-}
-
-struct Figures
-{
-    qint64 min = 0;
-    qint64 median = 0;
-};
-
-Figures figures(std::vector<qint64> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    if (samples.empty())
-        return {};
-    return {samples.front(), samples[samples.size() / 2]};
-}
 
 // The longest gap between turns of the event loop while it runs, over all and over those that
 // ended while the records were still going in.
@@ -79,8 +61,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int records = option(args, QStringLiteral("--records"), 100000);
-    const int repeats = std::max(1, option(args, QStringLiteral("--repeats"), 7));
+    const int records = benchOption(args, QStringLiteral("--records"), 100000);
+    const int repeats = std::max(1, benchOption(args, QStringLiteral("--repeats"), 7));
     constexpr int Long = 600000;
 
     QTemporaryDir folder;

@@ -85,7 +85,9 @@ void BaseSettingPage::buildFrame(QWidget *parentWidget)
     m_scroll->setObjectName(QStringLiteral("scrollArea"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A form that needs more width than the page has (a large font zoom) scrolls sideways
+    // rather than lose its right part past the edge.
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("wgtContent"));
     m_scroll->setWidget(m_content);

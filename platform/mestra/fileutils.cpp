@@ -134,7 +134,8 @@ bool copyFile(const QString &from, const QString &to, bool cover)
     return true;
 }
 
-bool copyDirectoryFiles(const QString &from, const QString &to, bool cover)
+bool copyDirectoryFiles(const QString &from, const QString &to, bool cover,
+                        const std::function<bool()> &goOn)
 {
     const QFileInfo source(from);
     if (!source.isDir() || isInside(to, from))
@@ -144,11 +145,13 @@ bool copyDirectoryFiles(const QString &from, const QString &to, bool cover)
     bool ok = true;
     const QFileInfoList entries = QDir(from).entryInfoList(kEverything, QDir::Name);
     for (const QFileInfo &entry : entries) {
+        if (goOn && !goOn())
+            return false;
         const QString target = QDir(to).filePath(entry.fileName());
         if (entry.isSymLink()) {
             ok = false;
         } else if (entry.isDir()) {
-            ok = copyDirectoryFiles(entry.filePath(), target, cover) && ok;
+            ok = copyDirectoryFiles(entry.filePath(), target, cover, goOn) && ok;
         } else if (QFileInfo(target).exists() && !cover) {
             continue;
         } else {

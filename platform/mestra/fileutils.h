@@ -27,8 +27,10 @@ MESTRA_CORE_EXPORT qint64 pathSize(const QString &path);
 // Copies the files and sub folders of from into to, creating to. cover replaces files that
 // exist in to; without it they are kept. Links are not copied. False when from is no folder,
 // to lies inside from, or a file or link could not be copied (the others are still copied).
+// goOn, when given, is asked before each file: false stops the copy there (false).
 MESTRA_CORE_EXPORT bool copyDirectoryFiles(const QString &from, const QString &to,
-                                           bool cover = true);
+                                           bool cover = true,
+                                           const std::function<bool()> &goOn = {});
 // Copies one file. An existing target is replaced atomically when cover is true and kept
 // (false) otherwise; the target folder is created when missing. A link is not copied (false).
 MESTRA_CORE_EXPORT bool copyFile(const QString &from, const QString &to, bool cover = true);

@@ -1,6 +1,7 @@
 #include "sidetree.h"
 
 #include "basepage.h"
+#include "thememanager.h"
 
 #include <core/doral.h>
 #include <senk/centerwidget.h>
@@ -126,7 +127,20 @@ QStackedWidget *SideTree::treeStack(senk::BModule *module)
     m_treeStack = new QStackedWidget;
     m_treeStack->setObjectName(QStringLiteral("sidetree"));
     bar->addItem(this, QStringLiteral("sidetree"), m_treeStack, true, -1);
+    followTheme();
+    connect(ThemeManager::instance(), &ThemeManager::themeChanged, this,
+            &SideTree::followTheme);
     return m_treeStack;
+}
+
+// The entries read in the theme's text font at the chosen zoom, as the pages beside them;
+// the trees take it from the stack (a section's bold keeps the size), and the width follows.
+void SideTree::followTheme()
+{
+    if (!m_treeStack || !ThemeManager::hasThemes())
+        return;
+    m_treeStack->setFont(ThemeManager::getFont(QStringLiteral("default")));
+    fitWidth();
 }
 
 void SideTree::watchNodes(const QString &root)
@@ -196,7 +210,8 @@ int neededWidth(QTreeWidget *tree)
         int depth = 0;
         for (QTreeWidgetItem *above = (*items)->parent(); above; above = above->parent())
             ++depth;
-        const QFontMetrics metrics((*items)->font(0));
+        // What the entry is drawn with: its own attributes (a section's bold) over the tree's.
+        const QFontMetrics metrics((*items)->font(0).resolve(tree->font()));
         widest = qMax(widest, depth * tree->indentation()
                                   + metrics.horizontalAdvance((*items)->text(0)));
     }

@@ -61,6 +61,7 @@ private:
     void showRoot();
     void showPage(const QString &root);
     void fitWidth();
+    void followTheme();
 
     QHash<QString, Root> m_roots;
     QPointer<QStackedWidget> m_treeStack;

@@ -6,6 +6,7 @@
 #include <senk/bmodule.h>
 
 #include <QApplication>
+#include <QLayout>
 #include <QWidget>
 #include <QDir>
 #include <QFileInfo>
@@ -224,6 +225,13 @@ void ThemeManager::onChoiceChanged()
     for (senk::BModule *module : senk::BModule::rootModules())
         module->renderAgain();
     emit themeChanged();
+    // A widget never shown yet (a page not opened so far) tells its layout nothing when its
+    // font changes: the layout keeps the sizes of the old zoom and squeezes the texts when
+    // the page shows. Every size may have changed, so every layout measures again.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        for (QLayout *layout : window->findChildren<QLayout *>())
+            layout->invalidate();
+    }
 }
 
 void ThemeManager::storeChoices() const

@@ -1,6 +1,7 @@
 #include "loglistpage.h"
 
 #include "formnames.h"
+#include "robot/settingform.h"
 
 #include <mestra/thememanager.h>
 
@@ -52,9 +53,9 @@ LogListPage::LogListPage(const QString &name, const QString &label, QWidget *par
     m_error = named(new QCheckBox(tr("Error"), list), "chbError");
     m_search = named(new QLineEdit(list), names.search);
     m_searchButton = named(new QPushButton(tr("Search"), list), names.searchButton);
-    for (QWidget *w : std::initializer_list<QWidget *>{m_info, m_warning, m_error, m_search,
-                                                       m_searchButton})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_info, m_warning, m_error, m_search})
         m_filters->addWidget(w);
+    addWhole(m_filters, m_searchButton);
     m_listLayout->addLayout(m_filters);
 
     m_table = named(new QTableWidget(PageRows, headers.size(), list), names.table);

@@ -83,6 +83,19 @@ QPieSeries *pieOf(const QChartView *view)
     return qobject_cast<QPieSeries *>(view->chart()->series().value(0));
 }
 
+// Room for the legend beside the pie: the chart gives it about a third of its width and cuts
+// longer entries short, so a chart whose entries grew (a large font zoom) grows with them.
+void fitLegend(QChartView *view)
+{
+    const QFontMetrics metrics(view->chart()->legend()->font());
+    int widest = 0;
+    if (const QPieSeries *pie = pieOf(view)) {
+        for (const QPieSlice *slice : pie->slices())
+            widest = qMax(widest, metrics.horizontalAdvance(slice->label()));
+    }
+    view->setMinimumWidth((widest + 2 * metrics.height()) * 11 / 4);
+}
+
 // Ticks of a count axis at whole numbers, about five of them: with the axis's even split,
 // "%i" showed 2.5 as "2" and 7.5 as "7".
 void wholeTicks(QValueAxis *axis)
@@ -218,6 +231,7 @@ void StatisticsLogPage::fillHmiLevels()
 {
     // The counts the store keeps per level: no scan of the table.
     fillPie(pieOf(m_hmiLevel), m_log ? m_log->store().levelCounts() : QHash<QString, qint64>());
+    fitLegend(m_hmiLevel);
 }
 
 void StatisticsLogPage::fillPie(QPieSeries *pie, const QHash<QString, qint64> &counts)
@@ -279,6 +293,7 @@ void StatisticsLogPage::showLevelCounts(const QJsonObject &levels)
     for (auto it = levels.begin(); it != levels.end(); ++it)
         counts.insert(it.key(), it.value().toInt());
     fillPie(pieOf(m_rcLevel), counts);
+    fitLegend(m_rcLevel);
 }
 
 void StatisticsLogPage::showRanking(const QJsonArray &codes)

@@ -1,6 +1,7 @@
 #include "filecontroloptionpage.h"
 
 #include "optionform.h"
+#include "robot/settingform.h"
 
 #include <mestra/managerhelper.h>
 #include <os/explorer.h>
@@ -106,7 +107,7 @@ void FileControlOptionPage::buildForm()
         grid->addWidget(size, 0, 1);
         grid->addWidget(new QLabel(tr("Total File Numer"), box), 1, 0);
         grid->addWidget(count, 1, 1);
-        grid->addWidget(open, 0, 2, 2, 1);
+        addWhole(grid, open, 0, 2, 2, 1);
         grid->setColumnStretch(1, 1);
         m_sizes << size;
         m_counts << count;

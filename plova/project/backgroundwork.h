@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace plova {
@@ -15,16 +16,18 @@ namespace plova {
 // Runs work on a thread of its own and hands its result to done on context's thread. The
 // work must touch no node and no widget: it reads and writes files and plain data only.
 // When context is gone by the time the work ends, the result is dropped; nothing waits for
-// the worker on the GUI thread.
+// the worker on the GUI thread. The thread is returned for a caller that must wait for it
+// (the station closing); it deletes itself once the work has ended.
 template <typename Result>
-void runOffGuiThread(QObject *context, std::function<Result()> work,
-                     std::function<void(Result &)> done)
+QThread *runOffGuiThread(QObject *context, std::function<Result()> work,
+                         std::function<void(Result &)> done)
 {
     auto result = std::make_shared<Result>();
     QThread *worker = QThread::create([result, work] { *result = work(); });
     QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     QObject::connect(worker, &QThread::finished, context, [result, done] { done(*result); });
     worker->start();
+    return worker;
 }
 
 // Work on the GUI thread (changes of nodes pages watch) cut into slices: step is called with
@@ -51,6 +54,16 @@ public:
         return runSlice();
     }
     bool isRunning() const { return bool(m_step); }
+    // Runs the slices left, and then done, on this turn of the event loop (the station is
+    // closing, or what asked for the job is going: the job must not stop half way).
+    void finishNow()
+    {
+        if (!m_step)
+            return;
+        while (!m_step(std::numeric_limits<int>::max())) {
+        }
+        complete();
+    }
 
 private:
     bool runSlice()
@@ -61,12 +74,17 @@ private:
             QTimer::singleShot(0, this, [this] { runSlice(); });
             return false;
         }
+        complete();
+        return true;
+    }
+
+    void complete()
+    {
         m_step = nullptr;
         const std::function<void()> done = std::move(m_done);
         m_done = nullptr;
         if (done)
             done();
-        return true;
     }
 
     Step m_step;

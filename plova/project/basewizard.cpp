@@ -23,6 +23,31 @@ doral::StateManager *states()
 
 } // namespace
 
+// The step's job as the project's jobs see it: the station closing finishes it through the
+// step, which knows what must not be left half done.
+class BaseWizard::StepJob : public ProjectJob
+{
+public:
+    StepJob(const QString &reason, const QString &kind, BaseWizard *step)
+        : ProjectJob(reason, kind, step)
+        , m_step(step)
+    {
+    }
+
+    void finishNow() override
+    {
+        const QPointer<ProjectJob> self(this);
+        if (m_step)
+            m_step->finishWork();
+        // The step may have ended its work, and so deleted this job.
+        if (self)
+            end();
+    }
+
+private:
+    QPointer<BaseWizard> m_step;
+};
+
 BaseWizard::BaseWizard(BaseGuidePage *owner, QWidget *parent)
     : QWidget(parent)
     , m_owner(owner)
@@ -53,7 +78,7 @@ void BaseWizard::beginWork(const QString &text, const QString &reason)
     m_workText = text;
     m_workReason = reason;
     delete m_job.data();
-    m_job = new ProjectJob(reason, workKind(), this);
+    m_job = new StepJob(reason, workKind(), this);
     emit workChanged();
 }
 

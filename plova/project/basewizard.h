@@ -74,8 +74,13 @@ protected:
     void endWork(bool advance);
     // The record kind the step's jobs read or write; empty: the project's files as a whole.
     virtual QString workKind() const { return QString(); }
+    // The station is closing while the job runs: completes, or drops, it now, on this thread,
+    // so that the project is left whole. The default leaves it to its end.
+    virtual void finishWork() {}
 
 private:
+    class StepJob;
+
     QPointer<BaseGuidePage> m_owner;
     QPointer<ProjectJob> m_job;
     QString m_workText;

@@ -1,5 +1,6 @@
 #include "projectguidepage.h"
 
+#include "frame/wraprow.h"
 #include "guideproject.h"
 #include "projectjobs.h"
 #include "language/knhelper.h"
@@ -119,7 +120,12 @@ void ProjectGuidePage::buildForm()
     activatedGrid->addWidget(new QLabel(tr("Project Name"), activated), 0, 0);
     activatedGrid->addWidget(m_lblCurProject, 0, 1);
     activatedGrid->addWidget(new QLabel(tr("Synchronization"), activated), 1, 0);
-    activatedGrid->addLayout(leadingRow({pull, push}), 1, 1);
+    // At a large zoom, Push goes under Pull rather than cut both.
+    auto *sync = new WrapRow;
+    sync->setContentsMargins(0, 0, 0, 0);
+    sync->addWidget(pull);
+    sync->addWidget(push);
+    activatedGrid->addLayout(sync, 1, 1);
     activatedGrid->setColumnStretch(1, 1);
     left->addWidget(activated);
 

@@ -4,6 +4,7 @@
 #include "frame/modulenode.h"
 #include "language/knhelper.h"
 #include "projectrecords.h"
+#include "titlefit.h"
 #include "wizards/imexportwizard.h"
 
 #include <core/doral.h>
@@ -122,6 +123,7 @@ void RecordListPage::buildTable()
     m_table->setCornerButtonEnabled(false);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_table->horizontalHeader()->setStretchLastSection(true);
+    TitleFit::attach(m_table->horizontalHeader());
     m_table->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_lblLoading = new QLabel(tr("Loading the records..."), listArea());
     m_lblLoading->setObjectName(QStringLiteral("lblLoading"));

@@ -4,6 +4,7 @@
 #include "language/kngrammar.h"
 #include "language/knhelper.h"
 #include "language/projectitems.h"
+#include "titlefit.h"
 #include "wizards/taskeditwizard.h"
 #include "wizards/taskfileeditwizard.h"
 #include "wizards/taskimexportdecisionwizard.h"
@@ -150,6 +151,7 @@ void TaskGuidePage::buildTree()
         headers.append(text(column.toUtf8().constData()));
     m_tree->setHeaderLabels(headers);
     m_tree->header()->setDefaultAlignment(Qt::AlignCenter);
+    TitleFit::attach(m_tree->header());
     layout->addWidget(m_tree);
     setListWidget(m_tree);
     connect(m_tree, &QTreeWidget::expanded, m_tree, [this] { fitColumns(); });

@@ -2,6 +2,7 @@
 
 #include "language/kngrammar.h"
 #include "language/knhelper.h"
+#include "robot/settingform.h"
 #include "vareditwizard.h"
 
 #include <core/doral.h>
@@ -172,7 +173,7 @@ void VarGuidePage::buildFilterBar()
                                                        descriptionLabel, m_edtDescriptionFilter})
         bar->addWidget(w);
     bar->addStretch(1);
-    bar->addWidget(reset);
+    addWhole(bar, reset);
     qobject_cast<QVBoxLayout *>(area->layout())->insertLayout(0, bar);
 
     connect(m_cmbTypeFilter, &QComboBox::currentTextChanged, this, &VarGuidePage::filterAll);

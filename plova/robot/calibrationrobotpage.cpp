@@ -112,9 +112,9 @@ QWidget *CalibrationRobotPage::buildJoints()
         QPushButton *force = operationButton(QStringLiteral("btnTorque") + number,
                                              tr("Calibrate"), box);
         grid->addWidget(position, n, 1);
-        grid->addWidget(zero, n, 2);
+        addWhole(grid, zero, n, 2);
         grid->addWidget(torque, n, 3);
-        grid->addWidget(force, n, 4);
+        addWhole(grid, force, n, 4);
         m_positions << position;
         m_torques << torque;
         m_zeroButtons << zero;

@@ -2,6 +2,7 @@
 
 #include <senk/doublespin.h>
 
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +11,25 @@
 #include <QVariant>
 
 namespace plova {
+
+namespace {
+
+// A style sheet's "min-width" becomes the widget's minimum width, which a layout takes over
+// the width of its text: the layout could cut the text to fit a narrow page.
+class WholeWidthItem : public QWidgetItem
+{
+public:
+    using QWidgetItem::QWidgetItem;
+
+    QSize minimumSize() const override
+    {
+        if (isEmpty())
+            return QSize(0, 0);
+        return QWidgetItem::minimumSize().expandedTo(QSize(sizeHint().width(), 0));
+    }
+};
+
+} // namespace
 
 QPushButton *operationButton(const QString &objectName, const QString &text, QWidget *parent)
 {
@@ -47,9 +67,27 @@ QHBoxLayout *leadingRow(std::initializer_list<QWidget *> widgets, QWidget *paren
 {
     auto *row = new QHBoxLayout(parent);
     for (QWidget *widget : widgets)
-        row->addWidget(widget);
+        addWhole(row, widget);
     row->addStretch(1);
     return row;
+}
+
+// Added as usual first (the layout takes the widget in: parent, visibility), then held by
+// the item that keeps its width.
+void addWhole(QBoxLayout *layout, QWidget *widget)
+{
+    layout->addWidget(widget);
+    const int index = layout->indexOf(widget);
+    delete layout->takeAt(index);
+    layout->insertItem(index, new WholeWidthItem(widget));
+}
+
+void addWhole(QGridLayout *grid, QWidget *widget, int row, int column, int rowSpan,
+              int columnSpan)
+{
+    grid->addWidget(widget, row, column, rowSpan, columnSpan);
+    delete grid->takeAt(grid->indexOf(widget));
+    grid->addItem(new WholeWidthItem(widget), row, column, rowSpan, columnSpan);
 }
 
 senk::DoubleSpin *numberField(const QString &objectName, double minimum, double maximum,

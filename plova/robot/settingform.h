@@ -6,6 +6,8 @@
 
 #include <initializer_list>
 
+class QBoxLayout;
+class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
@@ -37,9 +39,16 @@ struct PLOVA_EXPORT SettingColumns {
 };
 PLOVA_EXPORT SettingColumns settingColumns(QWidget *content, const QString &noteHtml);
 
-// A row of widgets at the left, a stretch after them.
+// A row of widgets at the left, a stretch after them; none narrower than it asks to be.
 PLOVA_EXPORT QHBoxLayout *leadingRow(std::initializer_list<QWidget *> widgets,
                                      QWidget *parent = nullptr);
+
+// Adds widget to a layout that never makes it narrower than it asks to be: a button whose
+// style gives it a smaller minimum width than its text keeps the whole text, and the form
+// grows (and its page scrolls) instead.
+PLOVA_EXPORT void addWhole(QBoxLayout *layout, QWidget *widget);
+PLOVA_EXPORT void addWhole(QGridLayout *grid, QWidget *widget, int row, int column,
+                           int rowSpan = 1, int columnSpan = 1);
 
 // A number field without step buttons.
 PLOVA_EXPORT senk::DoubleSpin *numberField(const QString &objectName, double minimum,

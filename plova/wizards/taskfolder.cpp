@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <limits>
+
 namespace plova {
 
 QString TaskFolder::diskName(const doral::ModuleObject *edit)
@@ -54,44 +56,77 @@ QStringList TaskFolder::keptNames(const doral::ModuleObject *files)
 
 QStringList TaskFolder::moduleNames(const QString &folder)
 {
-    QStringList names;
+    QMap<QString, QString> files;
+    addModuleFiles(folder, &files);
+    return files.values();
+}
+
+void TaskFolder::addModuleFiles(const QString &folder, QMap<QString, QString> *files)
+{
     if (folder.isEmpty())
-        return names;
+        return;
     const QFileInfoList modules = QDir(folder).entryInfoList({QStringLiteral("*.mod")},
         QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &module : modules)
-        names.append(module.baseName());
-    return names;
+        files->insert(module.fileName(), module.baseName());
 }
 
 void TaskFolder::syncEntries(QObject *changer, doral::ModuleObject *files,
     const QStringList &onDisk, const std::function<void(doral::ModuleObject *)> &kept,
     const std::function<void(doral::ModuleObject *)> &appended)
 {
-    QStringList listed;
-    for (int i = files->size() - 1; i >= 0; --i) {
-        doral::ModuleObject *entry = files->cmobj(i);
+    TaskEntrySync sync(changer, files, onDisk, kept, appended);
+    while (!sync.step(std::numeric_limits<int>::max())) {
+    }
+}
+
+TaskEntrySync::TaskEntrySync(QObject *changer, doral::ModuleObject *files,
+    const QStringList &onDisk, const std::function<void(doral::ModuleObject *)> &kept,
+    const std::function<void(doral::ModuleObject *)> &appended)
+    : m_changer(changer)
+    , m_files(files)
+    , m_onDisk(onDisk)
+    , m_onDiskSet(onDisk.cbegin(), onDisk.cend())
+    , m_kept(kept)
+    , m_appended(appended)
+    , m_checkAt(files->size() - 1)
+{
+}
+
+bool TaskEntrySync::step(int budgetMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const auto spent = [&clock, budgetMs] { return clock.elapsed() >= budgetMs; };
+    for (; m_files && m_checkAt >= 0; --m_checkAt) {
+        if (spent())
+            return false;
+        doral::ModuleObject *entry = m_files->cmobj(m_checkAt);
         const QString name = entry->cmobj(QStringLiteral("name"))->getString();
-        if (!onDisk.contains(name)) {
-            files->remove(changer, doral::mIndex(i));
+        if (!m_onDiskSet.contains(name)) {
+            m_files->remove(m_changer, doral::mIndex(m_checkAt));
             continue;
         }
-        listed.append(name);
-        if (kept)
-            kept(entry);
+        m_listed.insert(name);
+        if (m_kept)
+            m_kept(entry);
     }
-    for (const QString &name : onDisk) {
-        if (listed.contains(name))
+    for (; m_files && m_appendAt < m_onDisk.size(); ++m_appendAt) {
+        if (spent())
+            return false;
+        const QString &name = m_onDisk.at(m_appendAt);
+        if (m_listed.contains(name))
             continue;
-        listed.append(name);
-        auto *entry = new doral::ModuleObject(doral::ModuleObject::generateId(files));
-        entry->set(changer, QStringLiteral("name"), name);
-        entry->set(changer, QStringLiteral("description"), QString());
-        files->insert(changer, entry, -1);
-        if (appended)
-            appended(entry);
-        entry->activate(changer, entry, doral::ModuleObject::ContentChanged);
+        m_listed.insert(name);
+        auto *entry = new doral::ModuleObject(doral::ModuleObject::generateId(m_files));
+        entry->set(m_changer, QStringLiteral("name"), name);
+        entry->set(m_changer, QStringLiteral("description"), QString());
+        m_files->insert(m_changer, entry, -1);
+        if (m_appended)
+            m_appended(entry);
+        entry->activate(m_changer, entry, doral::ModuleObject::ContentChanged);
     }
+    return true;
 }
 
 bool TaskFolder::confirmRemoval(const QStringList &fileNames)

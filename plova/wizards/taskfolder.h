@@ -3,6 +3,10 @@
 #include "frame/plovaglobal.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMap>
+#include <QPointer>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -39,6 +43,9 @@ public:
     static QStringList keptNames(const doral::ModuleObject *files);
     // The base names (up to the first dot) of the ".mod" files of folder, links left out.
     static QStringList moduleNames(const QString &folder);
+    // Adds the ".mod" files of folder, links left out, to files (file name -> base name; the
+    // map's order is the listing's): what moduleNames gives for several folders merged.
+    static void addModuleFiles(const QString &folder, QMap<QString, QString> *files);
     // Brings a task's file entries in line with the module names on disk: entries whose
     // name is not among them go, a name without an entry gets one (empty description),
     // activated so that its row is drawn. kept (when given) is called for every entry that
@@ -49,6 +56,31 @@ public:
     // True at once when nothing is to be deleted; otherwise asks, naming every
     // file, and is true only on Ok.
     static bool confirmRemoval(const QStringList &fileNames);
+};
+
+// TaskFolder::syncEntries a slice at a time: a task of thousands of modules is not brought in
+// line in one hold of the GUI thread. The list must not change between slices but through
+// it; a list that goes ends the work.
+class PLOVA_EXPORT TaskEntrySync
+{
+public:
+    TaskEntrySync(QObject *changer, doral::ModuleObject *files, const QStringList &onDisk,
+        const std::function<void(doral::ModuleObject *entry)> &kept = {},
+        const std::function<void(doral::ModuleObject *entry)> &appended = {});
+
+    // Works for about budgetMs; true once the entries are in line.
+    bool step(int budgetMs);
+
+private:
+    QObject *m_changer;
+    QPointer<doral::ModuleObject> m_files;
+    QStringList m_onDisk;
+    QSet<QString> m_onDiskSet;
+    QSet<QString> m_listed;
+    std::function<void(doral::ModuleObject *)> m_kept;
+    std::function<void(doral::ModuleObject *)> m_appended;
+    int m_checkAt;  // the entry looked at next, from the last one down; -1: all looked at
+    int m_appendAt = 0; // the next name of m_onDisk
 };
 
 } // namespace plova

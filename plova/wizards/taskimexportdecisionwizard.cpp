@@ -5,7 +5,11 @@
 #include "checktable.h"
 #include "language/knhelper.h"
 #include "language/namerules.h"
+#include "language/projectitems.h"
+#include "project/backgroundwork.h"
 #include "project/baseguidepage.h"
+#include "projectfolders.h"
+#include "stagedcopy.h"
 #include "taskfolder.h"
 #include "wizardnames.h"
 
@@ -16,6 +20,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -26,7 +31,11 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QVBoxLayout>
+
+#include <atomic>
 
 namespace plova {
 
@@ -61,7 +70,63 @@ QString sameName(const QStringList &list, const QString &name)
     return QString();
 }
 
+QString withoutSlash(const QString &folder)
+{
+    return QDir::cleanPath(folder);
+}
+
 } // namespace
+
+// One ticked item of an import. Task mode: its final name and folder, decided on the GUI
+// thread; module mode: the name ticked, the worker deciding the file's name (it lists the
+// task's folder).
+struct TaskImportItem
+{
+    QString source;
+    QString name;
+    QString target;
+};
+
+// An import from the plan to the last entry. The worker reads the plan and writes the
+// staged part; after that only the GUI thread touches it.
+struct TaskImportRun
+{
+    // An item copied whole into the scratch folder, with the renames that put it in place
+    // and the module names its task folder then lists.
+    struct Staged
+    {
+        QString task;
+        QList<StagedCopy::Move> moves;
+        QStringList modules;
+    };
+
+    bool taskMode = true;
+    bool rename = true;
+    QString task;        // module mode: the task, its entry names and its folder
+    QStringList entries;
+    QString taskFolder;
+    QStringList words;   // the language's words, for module names on the worker
+    QList<TaskImportItem> items;
+    int ticked = 0;
+    QStringList refused;
+    std::shared_ptr<QTemporaryDir> scratch;
+    std::atomic_bool stop{false};
+
+    QString link;        // an entry that is a link: nothing is copied
+    bool failed = false; // an item could not be copied or placed: it and those after it stay out
+    QList<Staged> staged;
+
+    int placing = 0;     // the staged item being placed, its next rename, its entries
+    int move = 0;
+    std::unique_ptr<TaskEntrySync> sync;
+};
+
+struct TaskExportRun
+{
+    QList<QPair<QString, QString>> copies; // (from, to), folders in task mode, files else
+    bool taskMode = true;
+    std::atomic_bool stop{false};
+};
 
 TaskImexportDecisionWizard::TaskImexportDecisionWizard(
     bool isImport, BaseGuidePage *owner, QWidget *parent)
@@ -88,6 +153,8 @@ TaskImexportDecisionWizard::TaskImexportDecisionWizard(
         if (!m_isImport)
             fillModules(task);
     });
+    // What the job was asked to do stays as it was asked until it ends.
+    connect(this, &BaseWizard::workChanged, this, [this] { setEnabled(!isWorking()); });
     QMetaObject::connectSlotsByName(this);
 }
 
@@ -203,30 +270,163 @@ void TaskImexportDecisionWizard::on_btnOpen_clicked()
 
 void TaskImexportDecisionWizard::choosePath(const QString &path)
 {
+    if (isWorking()) {
+        mestra::ManagerHelper::throwLog(this, QStringLiteral("warning"), workReason());
+        return;
+    }
     m_edtPath->setText(QDir::current().relativeFilePath(path));
     if (m_isImport)
         fillFromFolder();
 }
 
-// Hidden folders (".git") are no tasks and are not offered.
+// Hidden folders (".git") are no tasks and are not offered. The folder is listed on a
+// worker: a folder of thousands of entries, or one on a slow medium, takes its time.
 void TaskImexportDecisionWizard::fillFromFolder()
 {
-    const QDir folder(m_edtPath->text());
-    QStringList items;
-    if (m_taskMode) {
-        items = folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    } else {
-        for (const QString &file :
-            folder.entryList({QStringLiteral("*.mod")}, QDir::Files, QDir::Name)) {
-            items.append(file.chopped(ModuleSuffix.size()));
-        }
-    }
-    m_items->fill({items}, false);
+    const QString path = m_edtPath->text();
+    const bool taskMode = m_taskMode;
+    beginWork(tr("Reading %1...").arg(QFileInfo(path).fileName()),
+              tr("The folder is still being read. Try again when its items are listed."));
+    m_worker = runOffGuiThread<QStringList>(
+        this,
+        [path, taskMode] {
+            const QDir folder(path);
+            if (taskMode)
+                return folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+            QStringList items;
+            for (const QString &file :
+                 folder.entryList({QStringLiteral("*.mod")}, QDir::Files, QDir::Name)) {
+                items.append(file.chopped(ModuleSuffix.size()));
+            }
+            return items;
+        },
+        [this](QStringList &items) {
+            m_items->fill({items}, false);
+            if (isWorking() && !m_import && !m_export)
+                endWork(false);
+        });
 }
 
 bool TaskImexportDecisionWizard::previous()
 {
     return false;
+}
+
+namespace {
+
+// Where an import is copied before it is placed: beside the robot folders, on the project's
+// file system, out of what a push sends and a pull deletes.
+std::shared_ptr<QTemporaryDir> importScratch()
+{
+    return std::make_shared<QTemporaryDir>(QDir(ProjectFolders::workspaceFolder())
+                                               .filePath(QStringLiteral(".task-import-XXXXXX")));
+}
+
+// The worker's half of an import: links refused, every item copied whole into the scratch
+// folder (module names decided against the task's folder), the renames and listings worked
+// out. Files and the run's plain data only.
+void stageImport(TaskImportRun &run)
+{
+    for (const TaskImportItem &item : qAsConst(run.items)) {
+        run.link = mestra::firstLink(item.source);
+        if (!run.link.isEmpty())
+            return;
+    }
+    if (!run.scratch->isValid()) {
+        run.failed = true;
+        return;
+    }
+    const auto goOn = [&run] { return !run.stop; };
+    const QDir scratch(run.scratch->path());
+    if (run.taskMode) {
+        // The listing of each task folder as the items before have left it.
+        QMap<QString, QMap<QString, QString>> listings;
+        for (int i = 0; i < run.items.size() && goOn(); ++i) {
+            const TaskImportItem &item = run.items.at(i);
+            const QString staged = scratch.filePath(QString::number(i));
+            if (!StagedCopy::stage(item.source, staged, goOn)) {
+                run.failed = true;
+                break;
+            }
+            if (!listings.contains(item.target))
+                TaskFolder::addModuleFiles(item.target, &listings[item.target]);
+            TaskFolder::addModuleFiles(staged, &listings[item.target]);
+            run.staged.append({item.name, StagedCopy::movesInto(staged, item.target),
+                               listings.value(item.target).values()});
+        }
+    } else {
+        QMap<QString, QString> listing;
+        TaskFolder::addModuleFiles(run.taskFolder, &listing);
+        QStringList taken = run.entries + listing.values();
+        TaskImportRun::Staged modules{run.task, {}, {}};
+        for (int i = 0; i < run.items.size() && goOn(); ++i) {
+            const TaskImportItem &item = run.items.at(i);
+            QString name = item.name;
+            const QString clash = sameName(taken, name);
+            if (!clash.isEmpty() && run.rename) {
+                name = WizardNames::freeName(name, [&taken, &run](const QString &candidate) {
+                    return !sameName(taken, candidate).isEmpty()
+                        || !WizardNames::isModuleName(candidate, run.words);
+                });
+            } else if (!clash.isEmpty()) {
+                name = clash;
+            }
+            const QString file = name + ModuleSuffix;
+            const QString staged = QDir(scratch.filePath(QString::number(i))).filePath(file);
+            if (!mestra::copyFile(item.source, staged, true)) {
+                run.failed = true;
+                break;
+            }
+            taken.append(name);
+            listing.insert(file, name);
+            modules.moves.append({staged, QDir(run.taskFolder).filePath(file), true});
+        }
+        // The modules before a failed one are placed and listed all the same.
+        modules.modules = listing.values();
+        run.staged.append(modules);
+    }
+    if (run.stop)
+        run.scratch->remove();
+}
+
+} // namespace
+
+TaskImexportDecisionWizard::~TaskImexportDecisionWizard()
+{
+    settleWork(false);
+}
+
+QString TaskImexportDecisionWizard::workKind() const
+{
+    return QStringLiteral("task");
+}
+
+void TaskImexportDecisionWizard::finishWork()
+{
+    settleWork(true);
+}
+
+// A copy still running is given up (nothing of it placed; wait: the worker is waited for,
+// the station is closing); an item being placed is placed and listed whole. Nothing is
+// pushed: the tasks stay marked as not built.
+void TaskImexportDecisionWizard::settleWork(bool wait)
+{
+    m_settling = true;
+    if (m_placing && m_placing->isRunning()) {
+        m_placing->finishNow();
+        return;
+    }
+    const bool copying = m_import || m_export;
+    if (m_import)
+        m_import->stop = true;
+    if (m_export)
+        m_export->stop = true;
+    if (m_worker && wait)
+        m_worker->wait();
+    m_import.reset();
+    m_export.reset();
+    if (copying && wait && isWorking())
+        endWork(false);
 }
 
 bool TaskImexportDecisionWizard::next()
@@ -241,40 +441,7 @@ bool TaskImexportDecisionWizard::next()
                 this, QStringLiteral("warning"), tr("Please select a task"));
             return false;
         }
-        const QString link = firstLinkToImport();
-        if (!link.isEmpty()) {
-            mestra::ManagerHelper::throwLog(this, QStringLiteral("warning"),
-                tr("The entry \"%1\" may not be imported: it is a link").arg(link));
-            return false;
-        }
-        QStringList refused;
-        const int ticked = m_items->checkedRows().size();
-        const bool copied = importItems(&refused);
-        const QString refusedNames = refused.join(QStringLiteral(", "));
-        if (refused.size() == ticked) {
-            mestra::ManagerHelper::throwLog(this, QStringLiteral("warning"),
-                tr("No item was imported, their names are not allowed: %1").arg(refusedNames));
-        } else if (!refused.isEmpty()) {
-            mestra::ManagerHelper::throwLog(this, QStringLiteral("warning"),
-                tr("These items were not imported, their names are not allowed: %1")
-                    .arg(refusedNames));
-        }
-        doral::m(doral::mName(Tasks, QStringLiteral("built")))->set(this, false);
-        // A half import is not pushed: the operator sees what arrived and decides.
-        // When nothing arrived there is no success to report and nothing to push.
-        if (copied && refused.size() < ticked) {
-            mestra::ManagerHelper::throwLog(this, QStringLiteral("info"),
-                refused.isEmpty()
-                    ? tr("Import success!")
-                    : tr("%1 of %2 items imported.").arg(ticked - refused.size()).arg(ticked));
-            if (KNHelper *helper = KNHelper::instance())
-                helper->precompile(true);
-        } else if (!copied) {
-            mestra::ManagerHelper::throwLog(
-                this, QStringLiteral("warning"), tr("Copy files failed!"));
-        }
-        setNextStepUnlessLinked(QStringLiteral("idle"));
-        return true;
+        return startImport();
     }
 
     const QString folder = m_edtPath->text();
@@ -283,60 +450,280 @@ bool TaskImexportDecisionWizard::next()
             this, QStringLiteral("warning"), tr("Export path can not be empty!"));
         return false;
     }
+    return startExport(folder);
+}
+
+// The names are decided here, against the list and the project folder; the copies run on a
+// worker. True when there was nothing to copy and the import is over.
+bool TaskImexportDecisionWizard::startImport()
+{
+    auto run = std::make_shared<TaskImportRun>();
+    run->taskMode = m_taskMode;
+    run->rename = m_gpbOptions->rule() == ImportOptions::Rename;
+    run->ticked = m_items->checkedRows().size();
+    if (m_taskMode)
+        planTasks(run.get());
+    else
+        planModules(run.get());
+    if (run->items.isEmpty()) {
+        endImport(run.get());
+        return true;
+    }
+    run->scratch = importScratch();
+    m_import = run;
+    beginWork(m_taskMode ? tr("Importing the tasks...") : tr("Importing the modules..."),
+              tr("The tasks are being imported. Wait until the import is complete."));
+    m_worker = runOffGuiThread<bool>(
+        this,
+        [run] {
+            stageImport(*run);
+            return true;
+        },
+        [this, run](bool &) { onStaged(run); });
+    return false;
+}
+
+// A task clashes with a row of the list and with a folder of the project, letter case
+// ignored (the language ignores it, and the folder would be shared); the tasks planned
+// before count as there.
+void TaskImexportDecisionWizard::planTasks(TaskImportRun *run)
+{
+    const QString folder = m_edtPath->text();
+    QStringList rows = names(m_taskList);
+    QStringList taken = rows
+        + QDir(KNHelper::workspacePath(QString()))
+              .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const auto isTaken = [&taken](const QString &name) {
+        return !sameName(taken, name).isEmpty();
+    };
+    for (int row : m_items->checkedRows()) {
+        const QString name = m_items->text(row);
+        const bool clash = isTaken(name);
+        if (!isValidTaskName(name, clash)) {
+            run->refused.append(name);
+            continue;
+        }
+        QString taskName = name;
+        if (clash && run->rename) {
+            taskName = WizardNames::freeName(name, [this, &isTaken](const QString &candidate) {
+                return candidate.size() <= MaxTaskNameLength
+                    && (isTaken(candidate) || !isValidTaskName(candidate, false));
+            });
+            if (taskName.size() > MaxTaskNameLength) {
+                run->refused.append(name);
+                continue;
+            }
+        } else if (clash) {
+            const QString rowName = sameName(rows, name);
+            if (!rowName.isEmpty())
+                taskName = rowName;
+        }
+        if (sameName(rows, taskName).isEmpty())
+            rows.append(taskName);
+        taken.append(taskName);
+        run->items.append({QDir(folder).filePath(name), taskName,
+                           withoutSlash(KNHelper::workspacePath(QString(), taskName))});
+    }
+}
+
+void TaskImexportDecisionWizard::planModules(TaskImportRun *run)
+{
+    const QString folder = m_edtPath->text();
+    run->task = m_cmbTask->currentText();
+    run->entries = names(taskRow(run->task)->cmobj(QStringLiteral("files")));
+    run->taskFolder = withoutSlash(KNHelper::workspacePath(QString(), run->task));
+    run->words = WizardNames::moduleWords();
+    for (int row : m_items->checkedRows()) {
+        const QString name = m_items->text(row);
+        if (!WizardNames::isModuleName(name, run->words)) {
+            run->refused.append(name);
+            continue;
+        }
+        run->items.append({QDir(folder).filePath(name + ModuleSuffix), name, QString()});
+    }
+}
+
+// The items copied whole are placed and listed, in slices, on this thread.
+void TaskImexportDecisionWizard::onStaged(const std::shared_ptr<TaskImportRun> &run)
+{
+    if (run != m_import || run->stop)
+        return;
+    if (!run->link.isEmpty()) {
+        // A link would bring whatever it points at (any file the station may read) into
+        // the project, which is then pushed: nothing is copied.
+        m_import.reset();
+        mestra::ManagerHelper::throwLog(this, QStringLiteral("warning"),
+            tr("The entry \"%1\" may not be imported: it is a link").arg(run->link));
+        endWork(false);
+        return;
+    }
+    auto *placing = new SlicedWork(this);
+    m_placing = placing;
+    placing->start([this, run](int budgetMs) { return placeSlice(run.get(), budgetMs); },
+                   [this, run, placing] {
+                       placing->deleteLater();
+                       m_import.reset();
+                       endImport(run.get());
+                       // What is left of the scratch folder goes off this thread.
+                       runOffGuiThread<bool>(
+                           placing, [run] { return run->scratch->remove(); },
+                           [](bool &) {});
+                       if (!m_settling) {
+                           setNextStepUnlessLinked(QStringLiteral("idle"));
+                           endWork(true);
+                       } else if (isWorking()) {
+                           endWork(false);
+                       }
+                   });
+}
+
+// Each staged item: its renames, then its row (made when the task has none) and entries.
+// An item whose first rename fails is left out with those after it; one that fails later
+// keeps what arrived, listed as its folder is.
+bool TaskImexportDecisionWizard::placeSlice(TaskImportRun *run, int budgetMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (run->placing < run->staged.size()) {
+        TaskImportRun::Staged &item = run->staged[run->placing];
+        for (; run->move < item.moves.size(); ++run->move) {
+            if (clock.elapsed() >= budgetMs)
+                return false;
+            if (StagedCopy::apply(item.moves.at(run->move)))
+                continue;
+            run->failed = true;
+            if (run->move == 0) {
+                run->staged.erase(run->staged.begin() + run->placing, run->staged.end());
+                return true;
+            }
+            item.moves.erase(item.moves.begin() + run->move, item.moves.end());
+            item.modules = TaskFolder::moduleNames(KNHelper::workspacePath(QString(), item.task));
+            run->staged.erase(run->staged.begin() + run->placing + 1, run->staged.end());
+            break;
+        }
+        doral::ModuleObject *row = taskRow(item.task);
+        if (!run->sync) {
+            if (!row) {
+                row = new doral::ModuleObject(doral::ModuleObject::generateId(m_taskList));
+                row->copyFrom(
+                    this, doral::m(doral::mName(Tasks, QStringLiteral("default"))), true, false);
+                row->set(this, QStringLiteral("name"), item.task);
+                m_taskList->insert(this, row, -1);
+            }
+            if (!row->hasCmobj(QStringLiteral("files"))) {
+                ++run->placing;
+                run->move = 0;
+                continue;
+            }
+            run->sync.reset(new TaskEntrySync(
+                this, row->cmobj(QStringLiteral("files")), item.modules));
+        }
+        const qint64 left = budgetMs - clock.elapsed();
+        if (left <= 0 || !run->sync->step(int(left)))
+            return false;
+        run->sync.reset();
+        row->activate(this, row, doral::ModuleObject::ContentChanged);
+        ++run->placing;
+        run->move = 0;
+    }
+    return true;
+}
+
+void TaskImexportDecisionWizard::endImport(TaskImportRun *run)
+{
+    const int ticked = run->ticked;
+    const QStringList &refused = run->refused;
+    const QString refusedNames = refused.join(QStringLiteral(", "));
+    if (refused.size() == ticked) {
+        mestra::ManagerHelper::throwLog(this, QStringLiteral("warning"),
+            tr("No item was imported, their names are not allowed: %1").arg(refusedNames));
+    } else if (!refused.isEmpty()) {
+        mestra::ManagerHelper::throwLog(this, QStringLiteral("warning"),
+            tr("These items were not imported, their names are not allowed: %1")
+                .arg(refusedNames));
+    }
+    doral::m(doral::mName(Tasks, QStringLiteral("built")))->set(this, false);
+    // A half import is not pushed: the operator sees what arrived and decides.
+    // When nothing arrived there is no success to report and nothing to push.
+    if (!run->failed && refused.size() < ticked) {
+        mestra::ManagerHelper::throwLog(this, QStringLiteral("info"),
+            refused.isEmpty()
+                ? tr("Import success!")
+                : tr("%1 of %2 items imported.").arg(ticked - refused.size()).arg(ticked));
+        if (KNHelper *helper = KNHelper::instance(); helper && !m_settling)
+            helper->precompile(true);
+    } else if (run->failed) {
+        mestra::ManagerHelper::throwLog(
+            this, QStringLiteral("warning"), tr("Copy files failed!"));
+    }
+    if (!isWorking())
+        setNextStepUnlessLinked(QStringLiteral("idle"));
+}
+
+// Every copy, whole task folders through a scratch folder beside their target, runs on a
+// worker; the first that fails stops the export.
+bool TaskImexportDecisionWizard::startExport(const QString &folder)
+{
+    auto run = std::make_shared<TaskExportRun>();
+    run->taskMode = m_taskMode;
+    const QString task = m_cmbTask->currentText();
+    for (int row : m_items->checkedRows()) {
+        const QString name = m_items->text(row);
+        // A name from the task file that is no plain name ("../x") would land beside, or
+        // anywhere above, the folder chosen.
+        if (!ProjectItems::isPlainName(name) || (!m_taskMode && !ProjectItems::isPlainName(task))) {
+            endExport(folder, false);
+            return false;
+        }
+        const QString target = QDir(folder).filePath(name);
+        if (m_taskMode) {
+            run->copies.append({withoutSlash(KNHelper::workspacePath(QString(), name)), target});
+        } else {
+            run->copies.append(
+                {KNHelper::workspacePath(name + ModuleSuffix, task), target + ModuleSuffix});
+        }
+    }
+    if (run->copies.isEmpty()) {
+        endExport(folder, true);
+        return true;
+    }
+    m_export = run;
+    beginWork(m_taskMode ? tr("Exporting the tasks...") : tr("Exporting the modules..."),
+              tr("The tasks are being exported. Wait until the export is complete."));
+    m_worker = runOffGuiThread<bool>(
+        this,
+        [run] {
+            const auto goOn = [&run] { return !run->stop; };
+            for (const auto &copy : qAsConst(run->copies)) {
+                const bool copied = run->taskMode
+                    ? StagedCopy::copyFolder(copy.first, copy.second, goOn)
+                    : goOn() && mestra::copyFile(copy.first, copy.second, true);
+                if (!copied)
+                    return false;
+            }
+            return true;
+        },
+        [this, run, folder](bool &done) {
+            if (run != m_export || run->stop)
+                return;
+            m_export.reset();
+            endExport(folder, done);
+            endWork(done);
+        });
+    return false;
+}
+
+void TaskImexportDecisionWizard::endExport(const QString &folder, bool done)
+{
     const QString shown = QFileInfo(folder).fileName().section(QLatin1Char('.'), 0, 0);
-    if (!exportItems(folder)) {
+    if (!done) {
         mestra::ManagerHelper::throwLog(
             this, QStringLiteral("warning"), tr("Export failed to %1!").arg(shown));
-        return false;
+        return;
     }
     mestra::ManagerHelper::throwLog(
         this, QStringLiteral("info"), tr("Export success to %1!").arg(shown));
     setNextStepUnlessLinked(QStringLiteral("idle"));
-    return true;
-}
-
-// A link in what is imported would bring whatever it points at into the project, which is
-// then pushed to the controller: such an import is refused before anything is copied.
-QString TaskImexportDecisionWizard::firstLinkToImport() const
-{
-    const QDir folder(m_edtPath->text());
-    for (int row : m_items->checkedRows()) {
-        const QString name = m_items->text(row);
-        const QString link = mestra::firstLink(
-            folder.filePath(m_taskMode ? name : name + ModuleSuffix));
-        if (!link.isEmpty())
-            return link;
-    }
-    return QString();
-}
-
-bool TaskImexportDecisionWizard::importItems(QStringList *refused)
-{
-    const QString folder = m_edtPath->text();
-    const QString task = m_cmbTask->currentText();
-    for (int row : m_items->checkedRows()) {
-        const QString name = m_items->text(row);
-        const Copy result = m_taskMode ? importTask(folder, name, refused)
-                                       : importModule(folder, name, task, refused);
-        if (result == Copy::Failed) {
-            if (!m_taskMode)
-                syncTaskFiles(task);
-            return false;
-        }
-    }
-    if (!m_taskMode)
-        syncTaskFiles(task);
-    return true;
-}
-
-// A task clashes with a row of the list and with a folder of the project, letter case
-// ignored (the language ignores it, and the folder would be shared).
-bool TaskImexportDecisionWizard::taskNameTaken(const QString &name) const
-{
-    const QStringList folders
-        = QDir(KNHelper::workspacePath(QString()))
-              .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    return !sameName(names(m_taskList), name).isEmpty() || !sameName(folders, name).isEmpty();
 }
 
 bool TaskImexportDecisionWizard::isValidTaskName(const QString &name, bool clash) const
@@ -349,107 +736,6 @@ bool TaskImexportDecisionWizard::isValidTaskName(const QString &name, bool clash
     }
     KNHelper *helper = KNHelper::instance();
     return helper && helper->checkName(name, tr("task"), MaxTaskNameLength, false);
-}
-
-TaskImexportDecisionWizard::Copy TaskImexportDecisionWizard::importTask(
-    const QString &folder, const QString &name, QStringList *refused)
-{
-    const bool clash = taskNameTaken(name);
-    if (!isValidTaskName(name, clash)) {
-        refused->append(name);
-        return Copy::Refused;
-    }
-    QString taskName = name;
-    doral::ModuleObject *existing = nullptr;
-    if (clash && m_gpbOptions->rule() == ImportOptions::Rename) {
-        taskName = WizardNames::freeName(name, [this](const QString &candidate) {
-            return candidate.size() <= MaxTaskNameLength
-                && (taskNameTaken(candidate) || !isValidTaskName(candidate, false));
-        });
-        if (taskName.size() > MaxTaskNameLength) {
-            refused->append(name);
-            return Copy::Refused;
-        }
-    } else if (clash) {
-        const QString rowName = sameName(names(m_taskList), name);
-        existing = rowName.isEmpty() ? nullptr : taskRow(rowName);
-        if (existing)
-            taskName = rowName;
-    }
-    const QString target = KNHelper::workspacePath(QString(), taskName);
-    const bool newFolder = !QFileInfo::exists(target);
-    if (!mestra::copyDirectoryFiles(QDir(folder).filePath(name), target, true)) {
-        // What a new task brought is taken back; a merged one keeps what arrived.
-        if (newFolder)
-            mestra::rmAll(target);
-        else if (existing)
-            syncTaskFiles(taskName);
-        return Copy::Failed;
-    }
-    if (!existing) {
-        auto *row = new doral::ModuleObject(doral::ModuleObject::generateId(m_taskList));
-        row->copyFrom(this, doral::m(doral::mName(Tasks, QStringLiteral("default"))), true, false);
-        row->set(this, QStringLiteral("name"), taskName);
-        m_taskList->insert(this, row, -1);
-    }
-    syncTaskFiles(taskName);
-    return Copy::Done;
-}
-
-TaskImexportDecisionWizard::Copy TaskImexportDecisionWizard::importModule(
-    const QString &folder, const QString &name, const QString &task, QStringList *refused)
-{
-    if (!WizardNames::isModuleName(name)) {
-        refused->append(name);
-        return Copy::Refused;
-    }
-    const QString taskFolder = KNHelper::workspacePath(QString(), task);
-    const doral::ModuleObject *row = taskRow(task);
-    QStringList taken = names(row->cmobj(QStringLiteral("files")));
-    taken += TaskFolder::moduleNames(taskFolder);
-    QString moduleName = name;
-    const QString clash = sameName(taken, name);
-    if (!clash.isEmpty()) {
-        if (m_gpbOptions->rule() == ImportOptions::Rename) {
-            moduleName = WizardNames::freeName(name, [&taken](const QString &candidate) {
-                return !sameName(taken, candidate).isEmpty()
-                    || !WizardNames::isModuleName(candidate);
-            });
-        } else {
-            moduleName = clash;
-        }
-    }
-    if (!mestra::copyFile(QDir(folder).filePath(name + ModuleSuffix),
-            QDir(taskFolder).filePath(moduleName + ModuleSuffix), true)) {
-        return Copy::Failed;
-    }
-    return Copy::Done;
-}
-
-bool TaskImexportDecisionWizard::exportItems(const QString &folder)
-{
-    const QString task = m_cmbTask->currentText();
-    for (int row : m_items->checkedRows()) {
-        const QString name = m_items->text(row);
-        const QString target = QDir(folder).filePath(name);
-        const bool copied = m_taskMode
-            ? mestra::copyDirectoryFiles(KNHelper::workspacePath(QString(), name), target, true)
-            : mestra::copyFile(
-                KNHelper::workspacePath(name + ModuleSuffix, task), target + ModuleSuffix, true);
-        if (!copied)
-            return false;
-    }
-    return true;
-}
-
-void TaskImexportDecisionWizard::syncTaskFiles(const QString &task)
-{
-    doral::ModuleObject *row = taskRow(task);
-    if (!row || !row->hasCmobj(QStringLiteral("files")))
-        return;
-    TaskFolder::syncEntries(this, row->cmobj(QStringLiteral("files")),
-        TaskFolder::moduleNames(KNHelper::workspacePath(QString(), task)));
-    row->activate(this, row, doral::ModuleObject::ContentChanged);
 }
 
 } // namespace plova

@@ -11,12 +11,11 @@ namespace {
 // The instruction and control words: a routine of such a name breaks the program text. The
 // type words (which hold single letters such as "a") name no statement. "main" is listed as
 // the program's entry, and is the default module of every task.
-bool isKeyword(const QString &name)
+bool isKeyword(const QString &name, const QStringList &words)
 {
-    const KNGrammar *grammar = KNHelper::grammar();
-    if (!grammar || name.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0)
+    if (name.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0)
         return false;
-    return grammar->keywords.contains(name, Qt::CaseInsensitive);
+    return words.contains(name, Qt::CaseInsensitive);
 }
 
 // Decimal digits plus one, as text: no width limit, leading zeros dropped.
@@ -45,7 +44,18 @@ bool isDecimal(QChar c)
 
 bool WizardNames::isModuleName(const QString &name)
 {
-    return NameRules::isIdentifier(name) && !isKeyword(name);
+    return isModuleName(name, moduleWords());
+}
+
+bool WizardNames::isModuleName(const QString &name, const QStringList &words)
+{
+    return NameRules::isIdentifier(name) && !isKeyword(name, words);
+}
+
+QStringList WizardNames::moduleWords()
+{
+    const KNGrammar *grammar = KNHelper::grammar();
+    return grammar ? grammar->keywords : QStringList();
 }
 
 QString WizardNames::nextName(const QString &name)

@@ -3,6 +3,7 @@
 #include "frame/plovaglobal.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -16,6 +17,9 @@ public:
     // in program text, so it must be an identifier of the language and no instruction or
     // control word (letter case ignored, as the language does); "main" is the default.
     static bool isModuleName(const QString &name);
+    // The same against a copy of the language's words (moduleWords()), for a worker thread.
+    static bool isModuleName(const QString &name, const QStringList &words);
+    static QStringList moduleWords();
 
     // The next candidate after a clash: a trailing run of decimal digits counts
     // up by one, taken as text of any length ("p007" gives "p8"), otherwise "1"

@@ -48,6 +48,7 @@
 #include <QRegularExpression>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTextDocument>
@@ -167,6 +168,12 @@ QWidget *showPage(const QString &root, const QString &key)
     top->set(nullptr, mestra::SideTree::pageNodePath(root), key);
     QWidget *page = mestra::SideTree::instance()->pageWidget(root, key);
     return page && QTest::qWaitFor([page] { return page->isVisible(); }) ? page : nullptr;
+}
+
+// The font a side tree entry is drawn with: its own (a section's bold) over the tree's.
+QFont entryFont(const QTreeWidget *tree, const QTreeWidgetItem *item)
+{
+    return item->font(0).resolve(tree->font());
 }
 
 // Views that scroll only up and down yet hold more width than they show: what lies past
@@ -558,6 +565,13 @@ void TestStationLook::look(QWidget *window, const QString &where, const QString 
     // Where the page must fit the area's width (a page that scrolls sideways beside the
     // side panel reaches past the edges by design).
     if (fitsWidth) {
+        // Nor does a form in its page (a table's own columns may scroll).
+        for (QScrollArea *area : window->findChildren<QScrollArea *>()) {
+            if (area->isVisible() && area->horizontalScrollBar()->isVisible())
+                m_faults << QStringLiteral("%1: %2 needs %3 px more width")
+                                .arg(where, area->objectName())
+                                .arg(area->horizontalScrollBar()->maximum());
+        }
         m_faults << hiddenSideways(window, where);
         if (m_centre && m_centre->isVisible())
             m_faults << againstTheEdges(window, m_centre, where);
@@ -568,8 +582,8 @@ void TestStationLook::look(QWidget *window, const QString &where, const QString 
             if (auto *tree = qobject_cast<QTreeWidget *>(trees->currentWidget())) {
                 for (QTreeWidgetItemIterator it(tree); *it; ++it) {
                     const QRect item = tree->visualItemRect(*it);
-                    const int need = QFontMetrics((*it)->font(0)).horizontalAdvance(
-                        (*it)->text(0));
+                    const int need = QFontMetrics(entryFont(tree, *it))
+                                         .horizontalAdvance((*it)->text(0));
                     if (item.isValid() && item.left() + need > tree->viewport()->width())
                         m_faults << where + QLatin1String(": side tree entry ")
                                         + (*it)->text(0);
@@ -591,7 +605,8 @@ void TestStationLook::lookAtWindow(QWidget *window, QWidget *main, const QString
         if (!area.contains(window->frameGeometry()))
             m_faults << QStringLiteral("%1: the window lies off the page area").arg(where);
     }
-    m_faults << cutTexts(window, where) << cutHeadersAndTabs(window, where);
+    m_faults << cutTexts(window, where) << cutHeadersAndTabs(window, where)
+             << clippedScrollAreas(window, where);
     m_faults << charts::labelFaults(window, where);
     const QImage grab = window->grab().toImage();
     m_faults << readable::unreadableTexts(window, grab, where);
@@ -672,8 +687,16 @@ void TestStationLook::everyPageFitsAndReads()
     // are in the theme's default font).
     auto *speed = window->findChild<QLabel *>(QStringLiteral("lblSpeed"));
     QVERIFY(speed);
-    QCOMPARE(speed->font().pixelSize(),
-             mestra::ThemeManager::getFont(QStringLiteral("default")).pixelSize());
+    const int textSize = mestra::ThemeManager::getFont(QStringLiteral("default")).pixelSize();
+    QCOMPARE(speed->font().pixelSize(), textSize);
+    // So are the side tree's entries, whenever the zoom came.
+    for (const QString &root : Roots) {
+        QTreeWidget *tree = mestra::SideTree::instance()->tree(root);
+        if (!tree)
+            continue;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            QCOMPARE(entryFont(tree, *it).pixelSize(), textSize);
+    }
     m_centre = senk::instantiatedCenterWidget(nullptr);
     QVERIFY(m_centre);
     const QString &prefix = m_prefix;
@@ -840,18 +863,6 @@ void TestStationLook::everyPageFitsAndReads()
     QVERIFY2(m_treeWidths.size() == 1,
              qPrintable(QStringLiteral("side tree widths: ") + widths.join(QLatin1Char(' '))));
     m_faults.removeDuplicates();
-    // Known at the largest font zoom and not fixed yet: a row of these pages needs more
-    // width than the page area has. Any other cut text at that zoom fails the row.
-    static const QStringList KnownAtLargestZoom{
-        "project.project_conf: Pull form Controller", "project.project_conf: Push to Controller",
-        "project.var: Reset Filter",
-        "project.var: 重置筛选", "project.task: header Description",
-        "robot.basic.BodyParams: link length(mm)", "robot.basic.BodyParams:  link offset(mm) ",
-        "robot.basic.BodyParams: joint angle(°)", "robot.basic.BodyParams: link twist(°)"};
-    if (fontZoom > 1) {
-        for (const QString &known : KnownAtLargestZoom)
-            m_faults.removeAll(known);
-    }
     if (!m_faults.isEmpty())
         qWarning().noquote() << m_faults.join(QLatin1Char('\n'));
     QVERIFY2(m_boxes > 0, "no message box was looked at");

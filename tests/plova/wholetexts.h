@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
 #include <QTabBar>
@@ -82,4 +84,24 @@ inline QStringList cutHeadersAndTabs(const QWidget *root, const QString &where)
         }
     }
     return cut;
+}
+
+// The scroll areas below root whose content is wider than their view with no way to scroll
+// to the rest: what lies past the view's right edge is cut off.
+inline QStringList clippedScrollAreas(const QWidget *root, const QString &where)
+{
+    QStringList clipped;
+    for (const QScrollArea *area : root->findChildren<QScrollArea *>()) {
+        const QWidget *content = area->widget();
+        if (!area->isVisible() || !content || !content->isVisible()
+            || area->horizontalScrollBar()->isVisible())
+            continue;
+        const int hidden = content->geometry().right() - area->viewport()->width() + 1;
+        if (hidden > 0)
+            clipped << QStringLiteral("%1: %2 px of %3 lie past its right edge")
+                           .arg(where)
+                           .arg(hidden)
+                           .arg(area->objectName());
+    }
+    return clipped;
 }

@@ -1105,5 +1105,37 @@ x：%2，y：%3，z：%4
         <source>%1 of %2 items imported.</source>
         <translation>已导入 %1 项（共 %2 项）。</translation>
     </message>
+    <message>
+        <source>Importing the tasks...</source>
+        <translation>正在导入任务...</translation>
+    </message>
+    <message>
+        <source>Importing the modules...</source>
+        <translation>正在导入模块...</translation>
+    </message>
+    <message>
+        <source>The tasks are being imported. Wait until the import is complete.</source>
+        <translation>正在导入任务。请等待导入完成。</translation>
+    </message>
+    <message>
+        <source>Exporting the tasks...</source>
+        <translation>正在导出任务...</translation>
+    </message>
+    <message>
+        <source>Exporting the modules...</source>
+        <translation>正在导出模块...</translation>
+    </message>
+    <message>
+        <source>The tasks are being exported. Wait until the export is complete.</source>
+        <translation>正在导出任务。请等待导出完成。</translation>
+    </message>
+    <message>
+        <source>Reading %1...</source>
+        <translation>正在读取 %1...</translation>
+    </message>
+    <message>
+        <source>The folder is still being read. Try again when its items are listed.</source>
+        <translation>文件夹仍在读取中。请在列出其内容后再试。</translation>
+    </message>
 </context>
 </TS>

@@ -36,6 +36,8 @@ private slots:
     void copyDirectoryCreatesTheTargetAndReplacesFiles();
     void copyDirectoryWithoutCoverKeepsExistingFiles();
     void copyDirectoryRefusesATargetInsideTheSource();
+    void copyDirectoryStopsWhenToldTo_data();
+    void copyDirectoryStopsWhenToldTo();
     void copyFileReplacesOnlyWhenAsked();
 
 private:
@@ -129,6 +131,29 @@ void TestFileUtils::copyDirectoryRefusesATargetInsideTheSource()
     QVERIFY(!QFileInfo::exists(path("src/sub/copy")));
     QVERIFY(!copyDirectoryFiles(path("src"), path("src"), true));
     QVERIFY(!copyDirectoryFiles(path("missing"), path("dst"), true));
+}
+
+void TestFileUtils::copyDirectoryStopsWhenToldTo_data()
+{
+    QTest::addColumn<int>("allowed"); // entries goOn lets through
+    QTest::addColumn<bool>("copied");
+    QTest::addColumn<int>("files");
+    QTest::newRow("at once") << 0 << false << 0;
+    QTest::newRow("after the first file") << 1 << false << 1;
+    QTest::newRow("never") << 100 << true << 3;
+}
+
+// A copy given up (a worker told to stop) ends at the next entry and says it is incomplete.
+void TestFileUtils::copyDirectoryStopsWhenToldTo()
+{
+    QFETCH(int, allowed);
+    QFETCH(bool, copied);
+    QFETCH(int, files);
+    int asked = 0;
+    QCOMPARE(copyDirectoryFiles(path("src"), path("dst"), true,
+                                [&asked, allowed] { return asked++ < allowed; }),
+             copied);
+    QCOMPARE(pathCount(path("dst")), files);
 }
 
 void TestFileUtils::copyFileReplacesOnlyWhenAsked()

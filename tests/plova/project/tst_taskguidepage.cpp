@@ -9,7 +9,10 @@
 
 #include "language/knhelper.h"
 #include "project/guideproject.h"
+#include "project/projectjobs.h"
 #include "project/taskguidepage.h"
+#include "wizards/checktable.h"
+#include "wizards/taskimexportdecisionwizard.h"
 
 #include <core/doral.h>
 #include <core/moduleobject.h>
@@ -98,6 +101,7 @@ private slots:
     void editFilesOfTheSecondTaskAfterTheFirstWentAway();
     void noSelectionIsReported();
     void newTaskThroughBothSteps();
+    void largeImportHoldsTheTaskEditsUntilItIsIn();
     void moduleStepFromAFileRow_data();
     void moduleStepFromAFileRow();
     void grabsForReview_data();
@@ -673,6 +677,45 @@ void TestTaskGuidePage::newTaskThroughBothSteps()
     QCOMPARE(row->child(1)->text(6), QString("moves"));
     QCOMPARE(node("task._list.#1.id")->getInt(-1), 1);
     QCOMPARE(m_log->titles("error"), QStringList());
+}
+
+// A task of many modules imported through the page: while it is copied and listed the step
+// is refused with its reason and the tasks count as busy; then the
+// tree shows every module and "task.xml" names them.
+void TestTaskGuidePage::largeImportHoldsTheTaskEditsUntilItIsIn()
+{
+    setTasks({task("t0", {file("main")})});
+    QTemporaryDir outside;
+    const int count = 500;
+    for (int i = 0; i < count; ++i)
+        write(outside.filePath(QString::asprintf("big/m%04d.mod", i)), QByteArray(16384, ' '));
+    press("btnImport");
+    auto *step = qobject_cast<plova::TaskImexportDecisionWizard *>(m_page->currentWizard());
+    QVERIFY(step);
+    step->choosePath(outside.path());
+    QTRY_VERIFY(!step->isWorking());
+    step->items()->setChecked(0, true);
+    const QDateTime written = QFileInfo(folder("task.xml")).lastModified();
+    press("btnNext");
+    QVERIFY(step->isWorking());
+    const QString reason = "The tasks are being imported. Wait until the import is complete.";
+    press("btnCancel");
+    press("btnPrevious");
+    QCOMPARE(m_log->titles("warning"), (QStringList{reason, reason}));
+    QCOMPARE(plova::ProjectJobs::busyReason("task"), reason);
+    QCOMPARE(m_page->currentState(), QString("import"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->currentState(), QString("idle"), 120000);
+    QCOMPARE(tree()->topLevelItemCount(), 2);
+    QCOMPARE(tree()->topLevelItem(1)->text(0).trimmed(), QString("big"));
+    QCOMPARE(tree()->topLevelItem(1)->childCount(), count);
+    QCOMPARE(tree()->topLevelItem(1)->child(count - 1)->text(0),
+             QString::asprintf("m%04d", count - 1));
+    QTRY_VERIFY(QFileInfo(folder("task.xml")).lastModified() != written);
+    QFile saved(folder("task.xml"));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray text = saved.readAll();
+    QVERIFY(text.contains("big"));
+    QVERIFY(text.contains(QString::asprintf("m%04d", count - 1).toUtf8()));
 }
 
 void TestTaskGuidePage::moduleStepFromAFileRow_data()

@@ -7,6 +7,7 @@
 
 #include "checktable.h"
 #include "rcsim/simulator.h"
+#include "project/projectjobs.h"
 #include "wizards/taskimexportdecisionwizard.h"
 
 #include <mestra/controllermanager.h>
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -49,9 +51,28 @@ private slots:
     void exportChecks();
     void exportModListsTheTasksModules();
     void selectAllAndRefill();
+    void failedCopyLeavesTheProjectAsItWas_data();
+    void failedCopyLeavesTheProjectAsItWas();
+    void largeTaskCopiesWhileTheWindowTurns_data();
+    void largeTaskCopiesWhileTheWindowTurns();
+    void abandonedCopyPlacesNothing_data();
+    void closingWhilePlacingPlacesTheTaskWhole();
+    void exportKeepsToTheChosenFolder_data();
+    void chosenFolderIsListedOffTheWindow_data();
+    void chosenFolderIsListedOffTheWindow();
+    void exportKeepsToTheChosenFolder();
+    void abandonedCopyPlacesNothing();
 
 private:
     TaskImexportDecisionWizard *open(bool import);
+    // Next, and the wait for the copies it started: true once the step's job has ended.
+    bool pressNext();
+    // The folder chosen and, for an import, listed.
+    void choose(const QString &path)
+    {
+        m_wizard->choosePath(path);
+        QVERIFY(QTest::qWaitFor([this] { return !m_wizard->isWorking(); }, 120000));
+    }
     void tick(const QStringList &names);
     QStringList rows() const;
     QStringList taskNames() const;
@@ -72,6 +93,47 @@ private:
         QDir().mkpath(QFileInfo(path).path());
         QFile out(path);
         return out.open(QIODevice::WriteOnly) && out.write(text) == text.size();
+    }
+
+    // Files below root: "path" with some text, "path|pipe" a FIFO, "path/" a folder.
+    static bool make(const QString &root, const QStringList &paths)
+    {
+        for (const QString &path : paths) {
+            const QString file = QDir(root).filePath(path.section('|', 0, 0));
+            if (path.endsWith('/')) {
+                if (!QDir().mkpath(file))
+                    return false;
+                continue;
+            }
+            QDir().mkpath(QFileInfo(file).path());
+            if (path.endsWith("|pipe")) {
+                if (::mkfifo(QFile::encodeName(file).constData(), 0644) != 0)
+                    return false;
+                continue;
+            }
+            QFile out(file);
+            if (!out.open(QIODevice::WriteOnly) || out.write("new") != 3)
+                return false;
+        }
+        return true;
+    }
+    // count module files of size bytes in folder.
+    static bool makeModules(const QString &folder, int count, int size)
+    {
+        QDir().mkpath(folder);
+        const QByteArray text(size, 'x');
+        for (int i = 0; i < count; ++i) {
+            QFile out(QDir(folder).filePath(QString::asprintf("m%04d.mod", i)));
+            if (!out.open(QIODevice::WriteOnly) || out.write(text) != size)
+                return false;
+        }
+        return true;
+    }
+    static QStringList withAdded(QStringList paths, const QStringList &added)
+    {
+        paths += added;
+        paths.sort();
+        return paths;
     }
 
     std::unique_ptr<Station> m_station;
@@ -113,6 +175,12 @@ TaskImexportDecisionWizard *TestTaskImexportDecisionWizard::open(bool import)
     m_wizard = new TaskImexportDecisionWizard(import, page, page->stepArea());
     page->showWizard(m_wizard);
     return m_wizard;
+}
+
+bool TestTaskImexportDecisionWizard::pressNext()
+{
+    m_station->page->press("btnNext");
+    return QTest::qWaitFor([this] { return !m_wizard || !m_wizard->isWorking(); }, 120000);
 }
 
 void TestTaskImexportDecisionWizard::tick(const QStringList &names)
@@ -181,9 +249,9 @@ void TestTaskImexportDecisionWizard::taskImportRenames()
     QVERIFY(source(folder + "/main.mod", "new"));
     QVERIFY(source(folder + "/grip.mod"));
     open(true);
-    m_wizard->choosePath(m_outside->path());
+    choose(m_outside->path());
     tick({folder});
-    m_station->page->press("btnNext");
+    QVERIFY(pressNext());
     QVERIFY(taskNames().contains(task));
     QCOMPARE(files(task), (QStringList{"main", "grip"}));
     QCOMPARE(ziptools::read(m_station->path("RC1/cell/" + task + "/main.mod")), QByteArray("new"));
@@ -198,9 +266,9 @@ void TestTaskImexportDecisionWizard::taskImportReplaceMergesIntoTheTask()
     QVERIFY(source("weld/grip.mod"));
     open(true);
     field<QRadioButton>("rbtnReplace")->setChecked(true);
-    m_wizard->choosePath(m_outside->path());
+    choose(m_outside->path());
     tick({"weld"});
-    m_station->page->press("btnNext");
+    QVERIFY(pressNext());
     QCOMPARE(taskNames(), (QStringList{"weld", "arc9"}));
     QCOMPARE(files("weld"), (QStringList{"main", "grip"}));
     QCOMPARE(ziptools::read(m_station->path("RC1/cell/weld/main.mod")), QByteArray("new"));
@@ -213,14 +281,14 @@ void TestTaskImexportDecisionWizard::refusedAndHiddenFolders()
         QVERIFY(source(folder));
     }
     open(true);
-    m_wizard->choosePath(m_outside->path());
+    choose(m_outside->path());
     QStringList offered = rows();
     offered.sort();
     QCOMPARE(offered, (QStringList{"IF", "_build", "bad name", "glue"}));
     QStringList refused = rows();
     refused.removeAll("glue");
     m_wizard->items()->selectAll()->setChecked(true);
-    m_station->page->press("btnNext");
+    QVERIFY(pressNext());
     QCOMPARE(taskNames(), (QStringList{"weld", "arc9", "glue"}));
     QCOMPARE(m_station->log.titles(),
         QStringList{
@@ -233,9 +301,9 @@ void TestTaskImexportDecisionWizard::everyNameRefusedIsNoSuccess()
     for (const char *folder : {"IF/main.mod", "bad name/main.mod"})
         QVERIFY(source(folder));
     open(true);
-    m_wizard->choosePath(m_outside->path());
+    choose(m_outside->path());
     m_wizard->items()->selectAll()->setChecked(true);
-    m_station->page->press("btnNext");
+    QVERIFY(pressNext());
     QCOMPARE(taskNames(), (QStringList{"weld", "arc9"}));
     QCOMPARE(m_station->log.titles(),
              QStringList{"No item was imported, their names are not allowed: IF, bad name"});
@@ -249,9 +317,9 @@ void TestTaskImexportDecisionWizard::failingCopyLeavesNoTask()
     QVERIFY(source("glue/main.mod"));
     QVERIFY(pipe("glue/pipe.mod"));
     open(true);
-    m_wizard->choosePath(m_outside->path());
+    choose(m_outside->path());
     tick({"glue"});
-    m_station->page->press("btnNext");
+    QVERIFY(pressNext());
     QCOMPARE(taskNames(), (QStringList{"weld", "arc9"}));
     QVERIFY(!QFileInfo::exists(m_station->path("RC1/cell/glue")));
     QCOMPARE(m_station->log.titles(), QStringList{"Copy files failed!"});
@@ -292,9 +360,9 @@ void TestTaskImexportDecisionWizard::linksAreRefusedBeforeAnythingIsCopied()
         field<QRadioButton>("radioMod")->click();
         field<QComboBox>("cmbTask")->setCurrentText("weld");
     }
-    m_wizard->choosePath(m_outside->path());
+    choose(m_outside->path());
     m_wizard->items()->selectAll()->setChecked(true);
-    m_station->page->press("btnNext");
+    QVERIFY(pressNext());
     QCOMPARE(m_station->log.titles(),
         QStringList{QStringLiteral("The entry \"%1\" may not be imported: it is a link").arg(named)});
     QVERIFY(m_station->log.titles(QStringLiteral("info")).isEmpty());
@@ -342,9 +410,9 @@ void TestTaskImexportDecisionWizard::onlyACompleteImportReachesTheController()
         QVERIFY(pipe("glue/pipe.mod"));
     sim->clearRequestLog();
     open(true);
-    m_wizard->choosePath(m_outside->path());
+    choose(m_outside->path());
     tick({"glue"});
-    m_station->page->press("btnNext");
+    QVERIFY(pressNext());
     QCOMPARE(taskNames().contains("glue"), !broken);
     // A request of the test's own, answered: whatever the import sent arrived before it.
     const QString probe = QStringLiteral("system.state.get_motor");
@@ -383,9 +451,9 @@ void TestTaskImexportDecisionWizard::moduleImport()
     QVERIFY(!field<QComboBox>("cmbTask")->isHidden());
     field<QComboBox>("cmbTask")->setCurrentText("weld");
     field<QRadioButton>(qPrintable(rule))->setChecked(true);
-    m_wizard->choosePath(m_outside->path());
+    choose(m_outside->path());
     m_wizard->items()->selectAll()->setChecked(true);
-    m_station->page->press("btnNext");
+    QVERIFY(pressNext());
     QStringList listed = files("weld");
     listed.sort();
     after.sort();
@@ -411,9 +479,9 @@ void TestTaskImexportDecisionWizard::moduleImportNeedsATask()
     QVERIFY(source("grip.mod"));
     open(true);
     field<QRadioButton>("radioMod")->click();
-    m_wizard->choosePath(m_outside->path());
+    choose(m_outside->path());
     m_wizard->items()->selectAll()->setChecked(true);
-    m_station->page->press("btnNext");
+    QVERIFY(pressNext());
     QCOMPARE(m_station->log.titles(), QStringList{"Please select a task"});
     QVERIFY(!QFileInfo::exists(m_station->path("RC1/cell/grip.mod")));
     QCOMPARE(m_station->page->currentState(), QStringLiteral("import"));
@@ -444,8 +512,8 @@ void TestTaskImexportDecisionWizard::exportCopiesOut()
     open(false);
     QCOMPARE(rows(), (QStringList{"weld", "arc9"}));
     tick({"weld"});
-    m_wizard->choosePath(m_outside->path());
-    m_station->page->press("btnNext");
+    choose(m_outside->path());
+    QVERIFY(pressNext());
     QCOMPARE(ziptools::read(m_outside->filePath("weld/main.mod")), QByteArray("old"));
     QVERIFY(!QFileInfo::exists(m_outside->filePath("arc9")));
     QCOMPARE(m_station->log.titles(QStringLiteral("info")),
@@ -457,15 +525,15 @@ void TestTaskImexportDecisionWizard::exportCopiesOut()
 void TestTaskImexportDecisionWizard::exportChecks()
 {
     open(false);
-    m_station->page->press("btnNext");
+    QVERIFY(pressNext());
     QCOMPARE(m_station->log.titles(), QStringList{"Export path can not be empty!"});
     QCOMPARE(m_station->page->currentState(), QStringLiteral("export"));
 
     m_station->log.clear();
     tick({"weld"});
     QVERIFY(source("blocked"));
-    m_wizard->choosePath(m_outside->filePath("blocked"));
-    m_station->page->press("btnNext");
+    choose(m_outside->filePath("blocked"));
+    QVERIFY(pressNext());
     QCOMPARE(m_station->log.titles(), QStringList{"Export failed to blocked!"});
     QCOMPARE(m_station->page->currentState(), QStringLiteral("export"));
 }
@@ -494,14 +562,323 @@ void TestTaskImexportDecisionWizard::selectAllAndRefill()
     for (const char *folder : {"a/main.mod", "b/main.mod"})
         QVERIFY(source(folder));
     open(true);
-    m_wizard->choosePath(m_outside->path());
+    choose(m_outside->path());
     m_wizard->items()->selectAll()->setChecked(true);
     QCOMPARE(m_wizard->items()->checkedRows(), (QList<int>{0, 1}));
-    m_wizard->choosePath(m_outside->path());
+    choose(m_outside->path());
     QVERIFY(!m_wizard->items()->selectAll()->isChecked());
     QVERIFY(m_wizard->items()->checkedRows().isEmpty());
-    m_wizard->choosePath(m_outside->filePath("a"));
+    choose(m_outside->filePath("a"));
     QCOMPARE(m_wizard->items()->rowCount(), 0);
+}
+
+void TestTaskImexportDecisionWizard::failedCopyLeavesTheProjectAsItWas_data()
+{
+    QTest::addColumn<bool>("import");
+    QTest::addColumn<bool>("taskMode");
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<QStringList>("sources");  // below the chosen folder
+    QTest::addColumn<QStringList>("project");  // more in the workspace before
+    QTest::addColumn<QStringList>("ticked");
+    QTest::addColumn<QStringList>("tasks");    // the list after
+    QTest::addColumn<QStringList>("added");    // in the workspace after
+    QTest::addColumn<QStringList>("exported"); // below the chosen folder after
+    QTest::addColumn<QString>("warning");
+    const QStringList kept{"weld", "arc9"};
+    const QString failed = "Copy files failed!";
+    QTest::newRow("new task, a file unreadable")
+        << true << true << false << QStringList{"glue/main.mod", "glue/pipe.mod|pipe"}
+        << QStringList() << QStringList{"glue"} << kept << QStringList() << QStringList()
+        << failed;
+    QTest::newRow("replace into a task, a file unreadable")
+        << true << true << true
+        << QStringList{"weld/main.mod", "weld/grip.mod", "weld/sub/more.mod", "weld/zz.mod|pipe"}
+        << QStringList() << QStringList{"weld"} << kept << QStringList() << QStringList()
+        << failed;
+    QTest::newRow("replace into a task, a place taken by a folder")
+        << true << true << true << QStringList{"weld/grip.mod", "weld/main.mod"}
+        << QStringList{"RC1/cell/weld/grip.mod/"} << QStringList{"weld"} << kept
+        << QStringList() << QStringList() << failed;
+    QTest::newRow("second of two tasks unreadable")
+        << true << true << false << QStringList{"glue/main.mod", "spot/pipe.mod|pipe"}
+        << QStringList() << QStringList{"glue", "spot"} << QStringList{"weld", "arc9", "glue"}
+        << QStringList{"RC1/cell/glue/", "RC1/cell/glue/main.mod"} << QStringList() << failed;
+    QTest::newRow("modules, the first place taken by a folder")
+        << true << false << true << QStringList{"grip.mod", "main.mod"}
+        << QStringList{"RC1/cell/weld/grip.mod/"} << QStringList{"grip", "main"} << kept
+        << QStringList() << QStringList() << failed;
+    QTest::newRow("export, a file unreadable")
+        << false << true << false << QStringList() << QStringList{"RC1/cell/weld/pipe.mod|pipe"}
+        << QStringList{"weld"} << kept << QStringList() << QStringList()
+        << "Export failed to %1!";
+    QTest::newRow("export, the second task unreadable")
+        << false << true << false << QStringList() << QStringList{"RC1/cell/arc9/pipe.mod|pipe"}
+        << QStringList{"weld", "arc9"} << kept << QStringList()
+        << QStringList{"weld/", "weld/main.mod"} << "Export failed to %1!";
+}
+
+// A copy that fails leaves no part of its item in the project or the chosen folder: no
+// half task folder, no file of a merge, no row, no scratch folder; what came whole before it
+// stays. Nothing is pushed.
+void TestTaskImexportDecisionWizard::failedCopyLeavesTheProjectAsItWas()
+{
+    QFETCH(bool, import);
+    QFETCH(bool, taskMode);
+    QFETCH(bool, replace);
+    QFETCH(QStringList, sources);
+    QFETCH(QStringList, project);
+    QFETCH(QStringList, ticked);
+    QFETCH(QStringList, tasks);
+    QFETCH(QStringList, added);
+    QFETCH(QStringList, exported);
+    QFETCH(QString, warning);
+    QVERIFY(make(m_outside->path(), sources));
+    QVERIFY(make(m_station->workspace.path(), project));
+    const QStringList workspace = ziptools::tree(m_station->workspace.path());
+    const QStringList outside = ziptools::tree(m_outside->path());
+    open(import);
+    if (!taskMode) {
+        field<QRadioButton>("radioMod")->click();
+        field<QComboBox>("cmbTask")->setCurrentText("weld");
+    }
+    if (replace)
+        field<QRadioButton>("rbtnReplace")->setChecked(true);
+    choose(m_outside->path());
+    tick(ticked);
+    QVERIFY(pressNext());
+    if (warning.contains("%1"))
+        warning = warning.arg(QFileInfo(m_outside->path()).fileName().section('.', 0, 0));
+    QCOMPARE(m_station->log.titles(), QStringList{warning});
+    QVERIFY(m_station->log.titles(QStringLiteral("info")).isEmpty());
+    QCOMPARE(taskNames(), tasks);
+    QCOMPARE(files("weld"), QStringList{"main"});
+    QTRY_COMPARE(ziptools::tree(m_station->workspace.path()), withAdded(workspace, added));
+    QCOMPARE(ziptools::tree(m_outside->path()), withAdded(outside, exported));
+    QCOMPARE(ziptools::read(m_station->path("RC1/cell/weld/main.mod")), QByteArray("old"));
+    QCOMPARE(Station::node("task.built")->getBool(true), !import);
+}
+
+void TestTaskImexportDecisionWizard::largeTaskCopiesWhileTheWindowTurns_data()
+{
+    QTest::addColumn<bool>("import");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("import") << true << "Importing the tasks..."
+                            << "The tasks are being imported. Wait until the import is complete.";
+    QTest::newRow("export") << false << "Exporting the tasks..."
+                            << "The tasks are being exported. Wait until the export is complete.";
+}
+
+// A task of many files is copied while the event loop turns: the step bar says what runs,
+// the step and the tasks' edits are refused with the reason, and the task folder is never
+// seen half copied. Then every module is listed and the step goes on.
+void TestTaskImexportDecisionWizard::largeTaskCopiesWhileTheWindowTurns()
+{
+    QFETCH(bool, import);
+    QFETCH(QString, shown);
+    QFETCH(QString, reason);
+    const int count = 600;
+    const QString target = import ? m_station->path("RC1/cell/big") : m_outside->filePath("big");
+    if (import) {
+        QVERIFY(makeModules(m_outside->filePath("big"), count, 32 * 1024));
+    } else {
+        QVERIFY(makeModules(m_station->path("RC1/cell/big"), count, 32 * 1024));
+        Station::node("task._list")
+            ->importFromJson(nullptr,
+                QJsonArray{QJsonObject{{"name", "weld"}}, QJsonObject{{"name", "arc9"}},
+                    QJsonObject{{"name", "big"}}});
+    }
+    open(import);
+    choose(m_outside->path());
+    tick({"big"});
+
+    int turns = 0;
+    QStringList halfSeen;
+    QTimer watch;
+    watch.setInterval(0);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        ++turns;
+        if (turns % 20 == 0 && QFileInfo::exists(target)) {
+            const int files = QDir(target).entryList(QDir::Files).size();
+            if (files != count)
+                halfSeen.append(QString::number(files));
+        }
+    });
+    watch.start();
+    m_station->page->press("btnNext");
+    QVERIFY(m_wizard->isWorking());
+    const auto *work = m_station->page->bottomWgt()->findChild<QLabel *>("lblWork");
+    QVERIFY(work->isVisibleTo(m_station->page->bottomWgt()));
+    QCOMPARE(work->text(), shown);
+    QCOMPARE(plova::ProjectJobs::busyReason(QStringLiteral("task")), reason);
+    QVERIFY(plova::ProjectJobs::busyReason(QStringLiteral("point")).isEmpty());
+    m_station->page->press("btnCancel");
+    m_wizard->choosePath(m_outside->filePath("big"));
+    QCOMPARE(m_station->log.titles(), (QStringList{reason, reason}));
+    QVERIFY(!m_wizard->isEnabled());
+    QVERIFY(QTest::qWaitFor([this] { return !m_wizard || !m_wizard->isWorking(); }, 120000));
+    watch.stop();
+    QVERIFY2(turns > 1, qPrintable(QString::number(turns)));
+    QVERIFY2(halfSeen.isEmpty(), qPrintable(halfSeen.join(", ")));
+    QCOMPARE(QDir(target).entryList(QDir::Files).size(), count);
+    QVERIFY(plova::ProjectJobs::busyReason().isEmpty());
+    QCOMPARE(m_station->page->currentState(), QStringLiteral("idle"));
+    if (import) {
+        QStringList expected;
+        for (int i = 0; i < count; ++i)
+            expected.append(QString::asprintf("m%04d", i));
+        QCOMPARE(files("big"), expected);
+        QCOMPARE(m_station->log.titles(QStringLiteral("info")), QStringList{"Import success!"});
+    }
+    // The scratch folder goes too.
+    QTRY_COMPARE(QDir(m_station->workspace.path()).entryList(QDir::AllEntries | QDir::Hidden
+                                                             | QDir::NoDotAndDotDot),
+                 QStringList{"RC1"});
+    QCOMPARE(QDir(m_outside->path()).entryList(QDir::AllEntries | QDir::Hidden
+                                                | QDir::NoDotAndDotDot),
+             QStringList{"big"});
+}
+
+void TestTaskImexportDecisionWizard::abandonedCopyPlacesNothing_data()
+{
+    QTest::addColumn<bool>("closing");
+    QTest::newRow("station closing") << true;
+    QTest::newRow("step goes") << false;
+}
+
+// The step given up while its copy runs (the station closing, or the page going back to
+// its list as a controller connection does) places nothing and leaves no scratch folder.
+void TestTaskImexportDecisionWizard::abandonedCopyPlacesNothing()
+{
+    QFETCH(bool, closing);
+    QVERIFY(makeModules(m_outside->filePath("big"), 400, 32 * 1024));
+    QVERIFY(makeModules(m_outside->filePath("weld"), 400, 32 * 1024));
+    const QStringList workspace = ziptools::tree(m_station->workspace.path());
+    open(true);
+    field<QRadioButton>("rbtnReplace")->setChecked(true);
+    choose(m_outside->path());
+    tick({"big", "weld"});
+    m_station->page->press("btnNext");
+    QVERIFY(m_wizard->isWorking());
+    if (closing) {
+        plova::ProjectJobs::finishAll();
+        QVERIFY(!m_wizard->isWorking());
+    } else {
+        m_station->page->changeState(QStringLiteral("idle"));
+        QTRY_VERIFY(!m_wizard);
+    }
+    QVERIFY(plova::ProjectJobs::busyReason().isEmpty());
+    QCOMPARE(taskNames(), (QStringList{"weld", "arc9"}));
+    QCOMPARE(files("weld"), QStringList{"main"});
+    QTRY_COMPARE(ziptools::tree(m_station->workspace.path()), workspace);
+    QVERIFY(m_station->log.titles(QStringLiteral("info")).isEmpty());
+}
+
+// The station closing once the copied task is being listed: its row and every entry are made
+// there and then, so the list written at closing names what the folder holds.
+void TestTaskImexportDecisionWizard::closingWhilePlacingPlacesTheTaskWhole()
+{
+    const int count = 1500;
+    QVERIFY(makeModules(m_outside->filePath("big"), count, 16));
+    open(true);
+    choose(m_outside->path());
+    tick({"big"});
+    bool placing = false;
+    int listedAtClosing = -1;
+    // A page that takes its time over every entry, as a tree of rows does: the entries take
+    // several slices. Closing comes on the turn after the row appeared, between two slices.
+    doral::ModuleObject *list = Station::node("task._list");
+    const QMetaObject::Connection rowAdded = connect(list, &doral::ModuleObject::added, this,
+        [&](const QString &name) {
+            connect(list->cmobj(name)->cmobj("files"), &doral::ModuleObject::added, this, [] {
+                QElapsedTimer clock;
+                clock.start();
+                while (clock.nsecsElapsed() < 50000) {
+                }
+            });
+            QTimer::singleShot(0, this, [&] {
+                placing = m_wizard && m_wizard->isWorking();
+                listedAtClosing = files("big").size();
+                plova::ProjectJobs::finishAll();
+            });
+        });
+    m_station->page->press("btnNext");
+    QVERIFY(QTest::qWaitFor([&] { return listedAtClosing >= 0; }, 120000));
+    disconnect(rowAdded);
+    QVERIFY(placing);
+    QVERIFY2(listedAtClosing < count, qPrintable(QString::number(listedAtClosing)));
+    QCOMPARE(files("big").size(), count);
+    QVERIFY(!m_wizard->isWorking());
+    QVERIFY(plova::ProjectJobs::busyReason().isEmpty());
+    QCOMPARE(Station::node("task.built")->getBool(true), false);
+    QCOMPARE(m_station->log.titles(QStringLiteral("info")), QStringList{"Import success!"});
+}
+
+void TestTaskImexportDecisionWizard::exportKeepsToTheChosenFolder_data()
+{
+    QTest::addColumn<bool>("taskMode");
+    QTest::addColumn<QString>("task");
+    QTest::addColumn<QString>("module");
+    QTest::newRow("task") << true << "../evil" << "main";
+    QTest::newRow("module") << false << "weld" << "../../evil";
+    QTest::newRow("module of a task") << false << "../evil" << "main";
+}
+
+// Names from the task file become paths below the chosen folder: one that would leave it
+// fails the export before anything is copied.
+void TestTaskImexportDecisionWizard::exportKeepsToTheChosenFolder()
+{
+    QFETCH(bool, taskMode);
+    QFETCH(QString, task);
+    QFETCH(QString, module);
+    QVERIFY(m_station->writeFile("RC1/evil/main.mod", "secret"));
+    QVERIFY(m_station->writeFile("RC1/cell/weld/main.mod", "old"));
+    Station::node("task._list")
+        ->importFromJson(nullptr,
+            QJsonArray{QJsonObject{
+                {"name", task}, {"files", QJsonArray{QJsonObject{{"name", module}}}}}});
+    const QString chosen = m_outside->filePath("a/b");
+    QVERIFY(QDir().mkpath(chosen));
+    open(false);
+    if (!taskMode)
+        field<QRadioButton>("radioMod")->click();
+    m_wizard->items()->selectAll()->setChecked(true);
+    choose(chosen);
+    QVERIFY(pressNext());
+    QCOMPARE(m_station->log.titles(), QStringList{"Export failed to b!"});
+    QCOMPARE(ziptools::tree(m_outside->path()), (QStringList{"a/", "a/b/"}));
+}
+
+void TestTaskImexportDecisionWizard::chosenFolderIsListedOffTheWindow_data()
+{
+    QTest::addColumn<bool>("taskMode");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("tasks") << true << QStringList{"a", "b"};
+    QTest::newRow("modules") << false << QStringList{"grip", "main"};
+}
+
+// The chosen folder is read on a worker: until its items are listed the step says so and
+// refuses Next and another choice with the reason.
+void TestTaskImexportDecisionWizard::chosenFolderIsListedOffTheWindow()
+{
+    QFETCH(bool, taskMode);
+    QFETCH(QStringList, listed);
+    QVERIFY(make(m_outside->filePath("in"), {"a/main.mod", "b/", "grip.mod", "main.mod"}));
+    open(true);
+    if (!taskMode)
+        field<QRadioButton>("radioMod")->click();
+    m_wizard->choosePath(m_outside->filePath("in"));
+    QVERIFY(m_wizard->isWorking());
+    const auto *work = m_station->page->bottomWgt()->findChild<QLabel *>("lblWork");
+    QCOMPARE(work->text(), QStringLiteral("Reading in..."));
+    const QString reason = "The folder is still being read. Try again when its items are listed.";
+    m_station->page->press("btnNext");
+    m_wizard->choosePath(m_outside->path());
+    QCOMPARE(m_station->log.titles(), (QStringList{reason, reason}));
+    QTRY_VERIFY(!m_wizard->isWorking());
+    QCOMPARE(rows(), listed);
+    QCOMPARE(m_station->page->currentState(), QStringLiteral("import"));
+    QVERIFY(!work->isVisibleTo(m_station->page->bottomWgt()));
 }
 
 QTEST_MAIN(TestTaskImexportDecisionWizard)

@@ -6,6 +6,7 @@
 #include "wizardstation.h"
 #include "../wholetexts.h"
 
+#include "checktable.h"
 #include "imexportwizard.h"
 #include "projecteditwizard.h"
 #include "projectimexportwizard.h"
@@ -70,6 +71,13 @@ void TestWizardLook::stepsShowTheirWholeTexts()
     QTemporaryDir files;
     const QString largeFile = files.filePath(QStringLiteral("io.xml"));
     QVERIFY(exchangefile::writeIoFile(largeFile, 6000));
+    // A task of many modules, whose import takes a while.
+    const QString tasks = files.filePath(QStringLiteral("tasks"));
+    QVERIFY(QDir().mkpath(tasks + "/big"));
+    for (int i = 0; i < 400; ++i) {
+        QFile module(QString("%1/big/m%2.mod").arg(tasks).arg(i));
+        QVERIFY(module.open(QIODevice::WriteOnly) && module.write(QByteArray(8192, ' ')) == 8192);
+    }
     using Open = std::function<plova::BaseWizard *()>;
     const QList<QPair<QString, Open>> steps{
         {"project", [page] {
@@ -96,18 +104,28 @@ void TestWizardLook::stepsShowTheirWholeTexts()
         {"task_exchange", [page] {
              return new plova::TaskImexportDecisionWizard(true, page, page->stepArea());
          }},
+        // A task being imported: the step bar says so.
+        {"task_importing", [page, tasks] {
+             auto *wizard = new plova::TaskImexportDecisionWizard(true, page, page->stepArea());
+             wizard->choosePath(tasks);
+             QTest::qWaitFor([wizard] { return !wizard->isWorking(); }, 120000);
+             wizard->items()->setChecked(0, true);
+             wizard->next();
+             return wizard;
+         }},
     };
     for (const auto &step : steps) {
         page->changeState(QStringLiteral("edit"));
-        plova::BaseWizard *wizard = step.second();
+        // A step whose job ends may go on to the next state, and go.
+        const QPointer<plova::BaseWizard> wizard = step.second();
         page->showWizard(wizard);
         QCoreApplication::processEvents();
         QCOMPARE(cutTexts(page->wgt(), step.first), QStringList());
         const QString file = QString("wizard_%1_%2_%3.png").arg(step.first, theme, language);
         QVERIFY(station.window->grab().save(file));
-        if (!wizard->isWorking())
+        if (!wizard || !wizard->isWorking())
             continue;
-        QTRY_VERIFY_WITH_TIMEOUT(!wizard->isWorking(), 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(!wizard || !wizard->isWorking(), 120000);
         QCoreApplication::processEvents();
         QVERIFY(station.window->grab().save(
             QString("wizard_%1_done_%2_%3.png").arg(step.first, theme, language)));

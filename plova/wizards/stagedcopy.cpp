@@ -1,0 +1,72 @@
+#include "stagedcopy.h"
+
+#include <mestra/fileutils.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace plova {
+
+bool StagedCopy::stage(const QString &from, const QString &staged,
+                       const std::function<bool()> &goOn)
+{
+    return mestra::copyDirectoryFiles(from, staged, true, goOn);
+}
+
+QList<StagedCopy::Move> StagedCopy::movesInto(const QString &staged, const QString &target)
+{
+    const QFileInfo there(target);
+    if (!there.exists() && !there.isSymLink())
+        return {{staged, target, false}};
+    QList<Move> moves;
+    const QFileInfoList entries = QDir(staged).entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        const QString to = QDir(target).filePath(entry.fileName());
+        const QFileInfo existing(to);
+        if (entry.isDir() && existing.isDir() && !existing.isSymLink())
+            moves += movesInto(entry.filePath(), to);
+        else
+            moves.append({entry.filePath(), to, !entry.isDir()});
+    }
+    return moves;
+}
+
+bool StagedCopy::apply(const Move &move)
+{
+    // Qt's rename never replaces; rename(2) replaces a file in one step, so the target file
+    // is either the old one or the new one, never missing.
+    if (move.replace) {
+        return std::rename(QFile::encodeName(move.from).constData(),
+                           QFile::encodeName(move.to).constData())
+               == 0;
+    }
+    return QDir().mkpath(QFileInfo(move.to).absolutePath()) && QDir().rename(move.from, move.to);
+}
+
+bool StagedCopy::copyFolder(const QString &from, const QString &to,
+                            const std::function<bool()> &goOn)
+{
+    const QString parent = QFileInfo(to).absolutePath();
+    if (!QDir().mkpath(parent))
+        return false;
+    // Hidden, so that a folder listing of the tasks there never offers it.
+    QTemporaryDir scratch(QDir(parent).filePath(QLatin1Char('.') + QFileInfo(to).fileName()
+                                                + QStringLiteral("-copy-XXXXXX")));
+    if (!scratch.isValid())
+        return false;
+    const QString staged = QDir(scratch.path()).filePath(QStringLiteral("staged"));
+    if (!stage(from, staged, goOn))
+        return false;
+    for (const Move &move : movesInto(staged, to)) {
+        if (!apply(move))
+            return false;
+    }
+    return true;
+}
+
+} // namespace plova
