@@ -508,7 +508,8 @@ void TestPointGuidePage::reloadViewLeavesTheWindowFreeUntilTheRecordsAreIn()
     QVERIFY(QTest::qWaitForWindowExposed(&centre));
     // Offline the controller's switch opens the scratch project.
     node("plova.project.cur_project")->set(this, QString());
-    QVERIFY(writePoints(plova::ProjectRecords::filePath(QStringLiteral("point")), 400));
+    // Large enough that reading it takes many turns of the loop even on a busy machine.
+    QVERIFY(writePoints(plova::ProjectRecords::filePath(QStringLiteral("point")), 4000));
     m_project->changePrj();
     QPointer<QProgressDialog> view = centre.findChild<QProgressDialog *>(
         QStringLiteral("dlgReloading"));
@@ -521,7 +522,7 @@ void TestPointGuidePage::reloadViewLeavesTheWindowFreeUntilTheRecordsAreIn()
     QTRY_VERIFY(!m_page->isLoadingRecords());
     QTRY_VERIFY(!view || !view->isVisible());
     QVERIFY(hold.turns() > 1);
-    QCOMPARE(table()->rowCount(), 400);
+    QCOMPARE(table()->rowCount(), 4000);
 }
 
 void TestPointGuidePage::grabsForReview_data()
