@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <cmath>
 
@@ -327,7 +328,23 @@ QString ThemeManager::iconPath(const QString &group, const QString &name)
 QIcon ThemeManager::getIcon(const QString &group, const QString &name)
 {
     const QString file = iconPath(group, name);
-    return file.isEmpty() ? QIcon(placeholder(name)) : QIcon(file);
+    if (file.isEmpty())
+        return QIcon(placeholder(name));
+    // An icon reads and decodes its file when it is made, and the pages ask for the same few
+    // dozen pictures hundreds of times while they are built. A picture built into the program
+    // never changes, so each is read once and shared (a copy that gets changed detaches);
+    // files on disk are read each time, as a theme may replace them.
+    if (!file.startsWith(QLatin1Char(':')) || QThread::currentThread() != qApp->thread())
+        return QIcon(file);
+    static QHash<QString, QIcon> shared;
+    auto it = shared.constFind(file);
+    if (it == shared.constEnd()) {
+        const QIcon icon(file);
+        if (icon.isNull())
+            return icon;
+        it = shared.insert(file, icon);
+    }
+    return *it;
 }
 
 QPixmap ThemeManager::getIconPixmap(const QString &group, const QString &name)

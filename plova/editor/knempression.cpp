@@ -9,6 +9,7 @@
 
 #include <core/doral.h>
 #include <core/logger.h>
+#include <mestra/widgethelpers.h>
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -56,6 +57,30 @@ KNEmpression::KNEmpression(QWidget *parent)
     }
     connectUi();
     refreshInsGroups();
+}
+
+void KNEmpression::setLook(const QString &sheet)
+{
+    if (!m_everShown) {
+        m_look = sheet;
+        m_lookWaits = true;
+        return;
+    }
+    mestra::setRecursiveWidgetStyleSheet(this, sheet);
+}
+
+void KNEmpression::setVisible(bool visible)
+{
+    // Before Qt polishes and lays out anything below for the show.
+    if (visible && !m_everShown) {
+        m_everShown = true;
+        if (m_lookWaits) {
+            m_lookWaits = false;
+            mestra::setRecursiveWidgetStyleSheet(this, m_look);
+            m_look.clear();
+        }
+    }
+    QWidget::setVisible(visible);
 }
 
 void KNEmpression::setupUi()

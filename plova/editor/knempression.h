@@ -50,6 +50,12 @@ public:
     // the editor to put it in place of the current line.
     void buildEmpression(bool replace);
 
+    // Gives the panel and everything in it (the choosers' pop-ups too) the style sheet. A panel
+    // never shown yet keeps it for its first show: restyling its hundred-odd widgets is a good
+    // part of the editor's look, and the panel stays closed until the operator opens it.
+    void setLook(const QString &sheet);
+    void setVisible(bool visible) override;
+
 signals:
     void empressionBuilded(QString line_str, bool replace, KN::EmpressionType type);
     void statementAdded(QString statement, int line);
@@ -111,4 +117,7 @@ private:
         QSet<QString> names;
     };
     mutable TakenNames m_takenNames;
+    bool m_everShown = false;
+    bool m_lookWaits = false;
+    QString m_look;
 };

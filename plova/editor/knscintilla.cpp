@@ -741,9 +741,8 @@ void KNScintilla::render()
         // The font of every style came with the theme's weight: keep the types bold.
         m_sci->SendScintilla(QsciScintilla::SCI_STYLESETBOLD, KeywordSet2, 1L);
     }
-    mestra::setRecursiveWidgetStyleSheet(
-        m_empression, ThemeManager::genStyleSheet(mestra::getRenderPath(Group,
-                                                                        QStringLiteral("empression"))));
+    m_empression->setLook(
+        ThemeManager::genStyleSheet(mestra::getRenderPath(Group, QStringLiteral("empression"))));
     mestra::setRecursiveWidgetStyleSheet(
         this, ThemeManager::genStyleSheet(mestra::getRenderPath(Group, QStringLiteral("scintilla"))),
         {m_empression});

@@ -79,6 +79,7 @@ private slots:
     void listThatIsNoThemeListChangesNothing();
     void missingIconIsDrawnNeverBlank();
     void themeOwnIconStandsInForTheSharedOne();
+    void builtInIconIsReadOnceAndSharedUntilChanged();
     void everyStyleVariableIsDefinedInEveryTheme_data();
     void everyStyleVariableIsDefinedInEveryTheme();
 };
@@ -267,6 +268,26 @@ void TestThemeManager::themeOwnIconStandsInForTheSharedOne()
     QCOMPARE(ThemeManager::getIconPixmap(QStringLiteral("body"), QStringLiteral("home")).size(),
              QSize(16, 16));
     QVERIFY(ThemeManager::iconPath(QStringLiteral("body"), QStringLiteral("gone")).isEmpty());
+}
+
+void TestThemeManager::builtInIconIsReadOnceAndSharedUntilChanged()
+{
+    QIcon first = ThemeManager::getIcon(QStringLiteral("body"), QStringLiteral("home"));
+    const QIcon second = ThemeManager::getIcon(QStringLiteral("body"), QStringLiteral("home"));
+    QCOMPARE(second.cacheKey(), first.cacheKey());
+    // A page that adds to its copy changes neither the others nor the next one handed out.
+    QPixmap red(64, 64);
+    red.fill(Qt::red);
+    first.addPixmap(red);
+    QVERIFY(first.cacheKey() != second.cacheKey());
+    const QIcon third = ThemeManager::getIcon(QStringLiteral("body"), QStringLiteral("home"));
+    QCOMPARE(third.cacheKey(), second.cacheKey());
+    QCOMPARE(third.availableSizes(), QList<QSize>{QSize(24, 16)});
+    // Another theme's picture is another icon.
+    QVERIFY(ThemeManager::setCurrentTheme(QStringLiteral("win7")));
+    const QIcon light = ThemeManager::getIcon(QStringLiteral("body"), QStringLiteral("home"));
+    QVERIFY(light.cacheKey() != second.cacheKey());
+    QCOMPARE(light.availableSizes(), QList<QSize>{QSize(16, 16)});
 }
 
 void TestThemeManager::everyStyleVariableIsDefinedInEveryTheme_data()

@@ -82,6 +82,8 @@ private slots:
     void replaceUsesThePatternAndReplaceAllThePlainText();
     void searchBarSitsInTheTopRightCorner();
     void builderPanelFollowsModuleAndLine();
+    void builderGetsItsLookWhenFirstOpened_data();
+    void builderGetsItsLookWhenFirstOpened();
     void rendersInBothThemes_data();
     void rendersInBothThemes();
 
@@ -832,6 +834,64 @@ void TestKNScintilla::builderPanelFollowsModuleAndLine()
                  QStringLiteral("MoveJ"));
     button("btnEmpression")->click();
     QVERIFY(builder->isHidden());
+}
+
+void TestKNScintilla::builderGetsItsLookWhenFirstOpened_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QString>("then");
+    QTest::newRow("default") << "default" << "win7";
+    QTest::newRow("win7") << "win7" << "default";
+}
+
+// The builder panel stays closed at start; its look waits for its first opening and is then
+// the one it would have had from the start, its pickers' pop-ups (windows of their own) too.
+void TestKNScintilla::builderGetsItsLookWhenFirstOpened()
+{
+    QFETCH(QString, theme);
+    QFETCH(QString, then);
+    QVERIFY(ThemeManager::setCurrentTheme(theme));
+    open("GLOBAL PROC main()\n\tSetDO do1,true\nENDPROC\n");
+    KNEmpression *late = m_editor->empression();
+    m_editor->render();
+    QVERIFY(late->isHidden());
+
+    KNScintilla other;
+    other.setFileMode(0);
+    other.resize(900, 600);
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    other.empression()->show();
+    QVERIFY(other.empression()->isVisible());
+    other.render();
+    const QString sheet = other.empression()->styleSheet();
+    QVERIFY(!sheet.isEmpty());
+
+    const auto popupsCarry = [](QWidget *panel, const QString &expected) {
+        int popups = 0;
+        for (QWidget *w : panel->findChildren<QWidget *>()) {
+            if (!w->isWindow())
+                continue;
+            ++popups;
+            if (w->styleSheet() != expected)
+                return false;
+        }
+        return popups > 0;
+    };
+    button("btnEmpression")->click();
+    QVERIFY(late->isVisible());
+    QCOMPARE(late->styleSheet(), sheet);
+    QVERIFY(popupsCarry(late, sheet));
+
+    // Once opened, a new look reaches it at once, shown or closed again.
+    button("btnEmpression")->click();
+    QVERIFY(late->isHidden());
+    QVERIFY(ThemeManager::setCurrentTheme(then));
+    m_editor->render();
+    other.render();
+    QVERIFY(other.empression()->styleSheet() != sheet);
+    QCOMPARE(late->styleSheet(), other.empression()->styleSheet());
+    QVERIFY(popupsCarry(late, late->styleSheet()));
 }
 
 void TestKNScintilla::rendersInBothThemes_data()
