@@ -6,6 +6,7 @@
 // records as XML.
 
 #include "controllerfixture.h"
+#include "forgetproject.h"
 #include "iorecords.h"
 #include "rsyncdaemon.h"
 
@@ -257,8 +258,7 @@ void TestFrameListPage::cleanup()
         m_project->runToState(senk::BModule::Detached);
     m_project.reset();
     m_daemon.reset();
-    QFile::remove(mestra::getCachePath(QStringLiteral("project"), QStringLiteral("plova")));
-    doral::m(QStringLiteral("plova"))->remove(this, QStringLiteral("project"));
+    forgetProject(this);
 }
 
 FrameListPage *TestFrameListPage::page(const QString &kind) const

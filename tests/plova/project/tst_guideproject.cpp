@@ -4,6 +4,7 @@
 // the running tasks taken from the controller, and the cache of the record tree.
 
 #include "controllerfixture.h"
+#include "forgetproject.h"
 #include "rsyncdaemon.h"
 
 #include "language/knhelper.h"
@@ -129,9 +130,7 @@ void TestGuideProject::cleanup()
         m_project->runToState(senk::BModule::Detached);
     m_project.reset();
     m_daemon.reset();
-    // Each test starts from the template, without the cache of the one before.
-    QFile::remove(mestra::getCachePath(QStringLiteral("project"), QStringLiteral("plova")));
-    doral::m(QStringLiteral("plova"))->remove(this, QStringLiteral("project"));
+    forgetProject(this);
 }
 
 void TestGuideProject::startProject()

@@ -3,6 +3,7 @@
 // to rcsim over a real rsync service, and a project change abandoning an open edit.
 
 #include "controllerfixture.h"
+#include "forgetproject.h"
 #include "iorecords.h"
 #include "recordtable.h"
 #include "rsyncdaemon.h"
@@ -126,8 +127,7 @@ void TestIoGuidePage::cleanup()
         m_project->runToState(senk::BModule::Detached);
     m_project.reset();
     m_daemon.reset();
-    QFile::remove(mestra::getCachePath(QStringLiteral("project"), QStringLiteral("plova")));
-    doral::m(QStringLiteral("plova"))->remove(this, QStringLiteral("project"));
+    forgetProject(this);
 }
 
 void TestIoGuidePage::addThroughThePage(const QString &name)

@@ -3,6 +3,7 @@
 // flag, and an unreadable "point.xml" kept aside untouched.
 
 #include "controllerfixture.h"
+#include "forgetproject.h"
 #include "guihold.h"
 #include "iorecords.h"
 #include "recordtable.h"
@@ -187,8 +188,7 @@ void TestPointGuidePage::cleanup()
         m_project->runToState(senk::BModule::Detached);
     m_project.reset();
     m_workspace.reset();
-    QFile::remove(mestra::getCachePath(QStringLiteral("project"), QStringLiteral("plova")));
-    doral::m(QStringLiteral("plova"))->remove(this, QStringLiteral("project"));
+    forgetProject(this);
 }
 
 void TestPointGuidePage::addThroughThePage(const QString &description)

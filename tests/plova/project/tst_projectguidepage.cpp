@@ -4,6 +4,7 @@
 // import steps that a new project runs.
 
 #include "controllerfixture.h"
+#include "forgetproject.h"
 #include "guihold.h"
 #include "iorecords.h"
 #include "../reviewlook.h"
@@ -222,8 +223,7 @@ void TestProjectGuidePage::cleanup()
         m_project->runToState(senk::BModule::Detached);
     m_project.reset();
     m_daemon.reset();
-    QFile::remove(mestra::getCachePath(QStringLiteral("project"), QStringLiteral("plova")));
-    doral::m(QStringLiteral("plova"))->remove(this, QStringLiteral("project"));
+    forgetProject(this);
     doral::m(QStringLiteral("mestra.r.id"))->set(this, QString());
     doral::m(QStringLiteral("mestra.r.level"))->set(this, 0);
 }

@@ -2,6 +2,7 @@
 // zone variables split into their fields with units, read once at the idle stage.
 
 #include "controllerfixture.h"
+#include "forgetproject.h"
 #include "../reviewlook.h"
 
 #include "project/guideproject.h"
@@ -89,8 +90,7 @@ void TestStandardProjectPage::cleanup()
     if (m_project)
         m_project->runToState(senk::BModule::Detached);
     m_project.reset();
-    QFile::remove(mestra::getCachePath(QStringLiteral("project"), QStringLiteral("plova")));
-    doral::m(QStringLiteral("plova"))->remove(this, QStringLiteral("project"));
+    forgetProject(this);
 }
 
 StandardProjectPage *TestStandardProjectPage::start(const std::function<void()> &beforeIdle)

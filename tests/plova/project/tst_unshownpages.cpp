@@ -3,6 +3,7 @@
 // controller's values; shown, it displays them with its look.
 
 #include "controllerfixture.h"
+#include "forgetproject.h"
 #include "iorecords.h"
 #include "robotstation.h"
 #include "rsyncdaemon.h"
@@ -131,8 +132,7 @@ void TestUnshownPages::cleanup()
         m_project->runToState(senk::BModule::Detached);
     m_project.reset();
     m_daemon.reset();
-    QFile::remove(mestra::getCachePath(QStringLiteral("project"), QStringLiteral("plova")));
-    doral::m(QStringLiteral("plova"))->remove(this, QStringLiteral("project"));
+    forgetProject(this);
 }
 
 mestra::BaseSettingPage *TestUnshownPages::startRobot(const QString &name, const QString &get,

@@ -4,6 +4,7 @@
 // workspace with "RC1/proj" current and no controller, its variable page, questions answered
 // Ok, and variable records to load.
 
+#include "forgetproject.h"
 #include "iorecords.h"
 
 #include "project/guideproject.h"
@@ -74,8 +75,7 @@ public:
             m_page->changeState(QStringLiteral("idle"));
         m_project->runToState(senk::BModule::Detached);
         m_project.reset();
-        QFile::remove(mestra::getCachePath(QStringLiteral("project"), QStringLiteral("plova")));
-        doral::m(QStringLiteral("plova"))->remove(nullptr, QStringLiteral("project"));
+        forgetProject(nullptr);
     }
 
     plova::VarGuidePage *page() const { return m_page; }
