@@ -846,6 +846,7 @@ void TestKNScintilla::builderGetsItsLookWhenFirstOpened_data()
 
 // The builder panel stays closed at start; its look waits for its first opening and is then
 // the one it would have had from the start, its pickers' pop-ups (windows of their own) too.
+// Leaves "builder-<theme>.png" in the test's working folder for a person to look at.
 void TestKNScintilla::builderGetsItsLookWhenFirstOpened()
 {
     QFETCH(QString, theme);
@@ -882,6 +883,7 @@ void TestKNScintilla::builderGetsItsLookWhenFirstOpened()
     QVERIFY(late->isVisible());
     QCOMPARE(late->styleSheet(), sheet);
     QVERIFY(popupsCarry(late, sheet));
+    QVERIFY(m_editor->grab().save(QStringLiteral("builder-%1.png").arg(theme)));
 
     // Once opened, a new look reaches it at once, shown or closed again.
     button("btnEmpression")->click();
