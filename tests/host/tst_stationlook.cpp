@@ -176,23 +176,6 @@ QFont entryFont(const QTreeWidget *tree, const QTreeWidgetItem *item)
     return item->font(0).resolve(tree->font());
 }
 
-// Views that scroll only up and down yet hold more width than they show: what lies past
-// their right edge (or was scrolled past the left one) no one can reach.
-QStringList hiddenSideways(const QWidget *window, const QString &where)
-{
-    QStringList faults;
-    for (auto *view : window->findChildren<QAbstractScrollArea *>()) {
-        const QScrollBar *bar = view->horizontalScrollBar();
-        if (view->isVisible() && view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
-            && bar->maximum() > 0)
-            faults << QStringLiteral("%1: %2 hides %3 px sideways (scrolled by %4)")
-                          .arg(where, view->objectName())
-                          .arg(bar->maximum())
-                          .arg(bar->value());
-    }
-    return faults;
-}
-
 // Texts and groups of the page area that stand against its left or right edge, with no
 // margin between them and the side tree or the window's edge: a text whose first letter
 // touches the tree, a note that runs to the screen's edge. Measured on the space a label
@@ -572,7 +555,6 @@ void TestStationLook::look(QWidget *window, const QString &where, const QString 
                                 .arg(where, area->objectName())
                                 .arg(area->horizontalScrollBar()->maximum());
         }
-        m_faults << hiddenSideways(window, where);
         if (m_centre && m_centre->isVisible())
             m_faults << againstTheEdges(window, m_centre, where);
     }
@@ -606,7 +588,7 @@ void TestStationLook::lookAtWindow(QWidget *window, QWidget *main, const QString
             m_faults << QStringLiteral("%1: the window lies off the page area").arg(where);
     }
     m_faults << cutTexts(window, where) << cutHeadersAndTabs(window, where)
-             << clippedScrollAreas(window, where);
+             << hiddenSideways(window, where);
     m_faults << charts::labelFaults(window, where);
     const QImage grab = window->grab().toImage();
     m_faults << readable::unreadableTexts(window, grab, where);

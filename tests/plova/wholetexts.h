@@ -86,22 +86,34 @@ inline QStringList cutHeadersAndTabs(const QWidget *root, const QString &where)
     return cut;
 }
 
-// The scroll areas below root whose content is wider than their view with no way to scroll
-// to the rest: what lies past the view's right edge is cut off.
-inline QStringList clippedScrollAreas(const QWidget *root, const QString &where)
+// Views below root that hold more width than they show with no way to scroll to the rest:
+// a view whose sideways scroll bar is switched off yet has a range (what was scrolled past
+// either edge no one can reach), or a scroll area whose content runs past the view's right
+// edge while no scroll bar shows.
+inline QStringList hiddenSideways(const QWidget *root, const QString &where)
 {
-    QStringList clipped;
-    for (const QScrollArea *area : root->findChildren<QScrollArea *>()) {
-        const QWidget *content = area->widget();
-        if (!area->isVisible() || !content || !content->isVisible()
-            || area->horizontalScrollBar()->isVisible())
+    QStringList hidden;
+    for (const QAbstractScrollArea *view : root->findChildren<QAbstractScrollArea *>()) {
+        const QScrollBar *bar = view->horizontalScrollBar();
+        if (!view->isVisible() || bar->isVisible())
             continue;
-        const int hidden = content->geometry().right() - area->viewport()->width() + 1;
-        if (hidden > 0)
-            clipped << QStringLiteral("%1: %2 px of %3 lie past its right edge")
-                           .arg(where)
-                           .arg(hidden)
-                           .arg(area->objectName());
+        if (view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && bar->maximum() > 0) {
+            hidden << QStringLiteral("%1: %2 hides %3 px sideways (scrolled by %4)")
+                          .arg(where, view->objectName())
+                          .arg(bar->maximum())
+                          .arg(bar->value());
+            continue;
+        }
+        const auto *area = qobject_cast<const QScrollArea *>(view);
+        const QWidget *content = area ? area->widget() : nullptr;
+        if (!content || !content->isVisible())
+            continue;
+        const int past = content->geometry().right() - area->viewport()->width() + 1;
+        if (past > 0)
+            hidden << QStringLiteral("%1: %2 px of %3 lie past its right edge")
+                          .arg(where)
+                          .arg(past)
+                          .arg(area->objectName());
     }
-    return clipped;
+    return hidden;
 }
