@@ -224,6 +224,11 @@ void TestSettingManager::fileWrittenMeanwhileIsReadAgain()
         return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
                && file.write(bytes) == bytes.size();
     };
+    // Each row starts from no file, read once. The settings reader keeps what it last
+    // parsed while the file's size and time look the same, and the previous row's last
+    // write can fall within the same tick of the file clock as this row's first.
+    QFile::remove(path);
+    QCOMPARE(SettingManager::getInt(QStringLiteral("interval"), -1), -1);
     QVERIFY(write(path, "[common]\ninterval=25\nlanguage=en\n"));
     if (settled) {
         QTRY_VERIFY_WITH_TIMEOUT(
