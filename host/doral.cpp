@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QMainWindow>
 #include <QSplashScreen>
+#include <QStackedLayout>
 
 namespace {
 
@@ -37,6 +38,16 @@ const UnitKind UnitKinds[] = {
     {"statusbar", [](QWidget *w) -> QWidget * { return new senk::StatusBar(w); }},
     {"centerwidget", [](QWidget *w) -> QWidget * { return new senk::CenterWidget(w); }},
 };
+
+// Takes every page out of the stack without showing another one: a page deleted while it is
+// the current one would make the stack show (polish, lay out and draw) the next, only for
+// that one to be deleted in turn. The pages stay with their parent until their modules go.
+void emptyWithoutShowing(QStackedLayout *stack)
+{
+    while (stack->count() > 1)
+        delete stack->takeAt(stack->currentIndex() == 0 ? 1 : 0);
+    delete stack->takeAt(0);
+}
 
 // Cells beyond this would make the grid allocate rows and columns by the million.
 const int MaxCell = 999;
@@ -100,6 +111,9 @@ Doral::Doral(QSplashScreen *splash, QObject *parent)
 Doral::~Doral()
 {
     startDetach();
+    // The modules, and their pages with them, go after this: closing shows no page.
+    if (auto *centre = m_mainWindow->findChild<senk::CenterWidget *>())
+        emptyWithoutShowing(centre->stack());
     m_form.reset();
     delete m_hotkey;
     doral::resource()->cancel(this, QStringLiteral("doral"));

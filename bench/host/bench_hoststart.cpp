@@ -4,7 +4,9 @@
 // (user and system; it counts in microseconds and varies less with the machine's load than
 // the wall time, which the kernel counts in 10 ms ticks), and the peak memory at idle and
 // once shown; beside it the floor from the same run: a bare Qt main window of the station's
-// size in a process of the same program, started and shown the same way.
+// size in a process of the same program, started and shown the same way. Also the time from
+// the main window on the screen to the end of the process (the station taken down: detach,
+// modules and pages deleted), timed by the parent from the child's report to its exit.
 //
 //   build/bench/bench_hoststart [runs]   runs > 1: station and bare window in turn, each in a
 //                                        fresh process, then the ratio pair by pair with the
@@ -24,6 +26,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -127,24 +130,30 @@ int bareOnce(int argc, char **argv)
 
 struct Figures
 {
-    double idle = 0, shown = 0, peakIdle = 0, peakShown = 0, cpuIdle = 0;
+    double idle = 0, shown = 0, peakIdle = 0, peakShown = 0, cpuIdle = 0, exit = 0;
 };
 
 bool runChild(const std::string &command, Figures *figures)
 {
+    using Clock = std::chrono::steady_clock;
     FILE *child = popen(command.c_str(), "r");
     if (!child)
         return false;
     char line[512];
     bool found = false;
+    Clock::time_point reported;
     while (std::fgets(line, sizeof line, child)) {
-        found = found
-                || std::sscanf(line, "figures %lf %lf %lf %lf %lf", &figures->idle,
-                               &figures->shown, &figures->peakIdle, &figures->peakShown,
-                               &figures->cpuIdle)
-                           == 5;
+        if (!found
+            && std::sscanf(line, "figures %lf %lf %lf %lf %lf", &figures->idle, &figures->shown,
+                           &figures->peakIdle, &figures->peakShown, &figures->cpuIdle)
+                   == 5) {
+            found = true;
+            reported = Clock::now();
+        }
     }
-    return pclose(child) == 0 && found;
+    const bool ended = pclose(child) == 0;
+    figures->exit = std::chrono::duration<double, std::milli>(Clock::now() - reported).count();
+    return ended && found;
 }
 
 double median(std::vector<double> values)
@@ -182,7 +191,7 @@ int main(int argc, char **argv)
     // so that a ratio compares starts made while the machine was equally busy.
     const std::string self = "'/proc/" + std::to_string(getpid()) + "/exe'";
     std::vector<double> idle, shown, bareShown, ratioIdle, ratioShown, peakIdle, peakShown,
-        barePeak, cpuIdle, bareCpu, ratioCpu;
+        barePeak, cpuIdle, bareCpu, ratioCpu, exitTime, bareExit, ratioExit;
     for (int i = 0; i < runs; ++i) {
         Figures station, bare;
         if (!runChild(self + " --once", &station) || !runChild(self + " --bare", &bare)) {
@@ -190,10 +199,11 @@ int main(int argc, char **argv)
             return 1;
         }
         std::printf("run %d: station idle %.0f ms (cpu %.1f ms), shown %.0f ms, peak %.0f MB at"
-                    " idle, %.0f MB shown | bare window shown %.0f ms (cpu %.1f ms), peak %.0f"
-                    " MB\n",
+                    " idle, %.0f MB shown, exit %.1f ms | bare window shown %.0f ms (cpu %.1f"
+                    " ms), peak %.0f MB, exit %.1f ms\n",
                     i + 1, station.idle, station.cpuIdle, station.shown, station.peakIdle,
-                    station.peakShown, bare.shown, bare.cpuIdle, bare.peakShown);
+                    station.peakShown, station.exit, bare.shown, bare.cpuIdle, bare.peakShown,
+                    bare.exit);
         std::fflush(stdout);
         idle.push_back(station.idle);
         shown.push_back(station.shown);
@@ -206,6 +216,9 @@ int main(int argc, char **argv)
         cpuIdle.push_back(station.cpuIdle);
         bareCpu.push_back(bare.cpuIdle);
         ratioCpu.push_back(station.cpuIdle / bare.cpuIdle);
+        exitTime.push_back(station.exit);
+        bareExit.push_back(bare.exit);
+        ratioExit.push_back(station.exit / bare.exit);
     }
     std::printf("over %d runs:\n", runs);
     printRow("station: time to idle", idle, "ms");
@@ -219,5 +232,8 @@ int main(int argc, char **argv)
     printRow("station: peak memory at idle", peakIdle, "MB");
     printRow("station: peak memory shown", peakShown, "MB");
     printRow("floor, bare window: peak memory", barePeak, "MB");
+    printRow("station: shown to process exit", exitTime, "ms");
+    printRow("floor, bare window: shown to exit", bareExit, "ms");
+    printRow("ratio exit / bare window", ratioExit, "x");
     return 0;
 }

@@ -8,7 +8,8 @@
 namespace {
 
 // Runs the station in the run folder until it has saved its screenshot and quit.
-int runStation(const RunFolder &run, const QStringList &arguments = QStringList())
+int runStation(const RunFolder &run, const QStringList &arguments = QStringList(),
+               const QProcessEnvironment &extra = QProcessEnvironment())
 {
     QProcess station;
     station.setWorkingDirectory(run.path());
@@ -17,6 +18,7 @@ int runStation(const RunFolder &run, const QStringList &arguments = QStringList(
     environment.insert(QStringLiteral("HOSTTEST_JOURNAL"),
                        run.path(QStringLiteral("journal.txt")));
     environment.remove(QStringLiteral("DORAL_PRODUCT"));
+    environment.insert(extra);
     station.setProcessEnvironment(environment);
     station.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const QStringList screenshot{QStringLiteral("--screenshot"), QStringLiteral("shot.png")};
@@ -52,6 +54,7 @@ class TestHostRun : public QObject
     Q_OBJECT
 private slots:
     void startsToIdleAndDetachesAtTheEnd();
+    void closingShowsNoFurtherPage();
     void productOptionNamesTheDescription();
     void descriptionThatIsNoJsonStartsWithDefaults();
     void rootDigestPrintsTheProductEntry_data();
@@ -81,6 +84,28 @@ void TestHostRun::startsToIdleAndDetachesAtTheEnd()
     // No config.ini: no catalogue for the empty language, so the next start is in Chinese.
     QSettings config(run.path(QStringLiteral("config.ini")), QSettings::IniFormat);
     QCOMPARE(config.value(QStringLiteral("common/language")).toString(), QStringLiteral("cn"));
+}
+
+// Each page goes while it is the centre's current page; the stack would then show the next
+// one (polished, laid out and drawn only to be deleted a moment later).
+void TestHostRun::closingShowsNoFurtherPage()
+{
+    RunFolder run;
+    QVERIFY(run.copyLibrary(QStringLiteral(MODULE_LIBRARY), QStringLiteral("libjournal.so")));
+    QVERIFY(run.writeFile(QStringLiteral("product.json"), productLoading("libjournal")));
+    QProcessEnvironment pages;
+    pages.insert(QStringLiteral("HOSTTEST_PAGES"), QStringLiteral("3"));
+
+    QCOMPARE(runStation(run, QStringList(), pages), 0);
+
+    const QStringList journal = journalOf(run);
+    const int detach = journal.indexOf(QStringLiteral("libjournal#0:detach"));
+    QVERIFY2(detach > 0, qPrintable(journal.join(QLatin1Char(' '))));
+    // The pages were in the stack: the first one was shown.
+    QVERIFY(journal.mid(0, detach).contains(QStringLiteral("libjournal#0.page0:shown")));
+    QCOMPARE(journal.mid(detach + 1).join(QLatin1Char(' ')),
+             QStringLiteral("libjournal#0.page0:freed libjournal#0.page1:freed "
+                            "libjournal#0.page2:freed"));
 }
 
 void TestHostRun::productOptionNamesTheDescription()
