@@ -23,6 +23,21 @@ public:
     }
 
     QSize minimumSize() const override { return QSize(0, 0); }
+    // The shown page's alone: the stack's own asked every page, and so laid out the form of
+    // each page nobody looks at when the window first showed. The unit places the page
+    // itself, and the bars beside it keep their widths whatever the pages ask.
+    QSize sizeHint() const override
+    {
+        QWidget *page = currentWidget();
+        if (!page)
+            return QSize(0, 0);
+        QSize hint = page->sizeHint().expandedTo(QSize(0, 0));
+        if (page->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored)
+            hint.setWidth(0);
+        if (page->sizePolicy().verticalPolicy() == QSizePolicy::Ignored)
+            hint.setHeight(0);
+        return hint;
+    }
     bool hasHeightForWidth() const override { return false; }
     void setGeometry(const QRect &rect) override
     {

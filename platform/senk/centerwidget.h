@@ -13,7 +13,8 @@ namespace senk {
 //
 // A page never grows the window: the unit asks no minimum size of its own, and a page
 // that needs more room than the unit has is given its minimum size and scrolled with the
-// unit's scroll bars, so that none of its texts is cut.
+// unit's scroll bars, so that none of its texts is cut. The unit's size hint is the shown
+// page's (a hidden page is not laid out for it).
 class SENK_EXPORT CenterWidget : public BUnit
 {
     Q_OBJECT
