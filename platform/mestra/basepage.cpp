@@ -4,11 +4,42 @@
 
 #include <core/doral.h>
 
+#include <QEvent>
+#include <QPointer>
 #include <QWidget>
+
+#include <functional>
 
 namespace mestra {
 
 namespace {
+// Runs shown once, at the first Show event of the widget it watches, and goes.
+class FirstShowWatcher : public QObject
+{
+public:
+    FirstShowWatcher(QWidget *widget, std::function<void()> shown)
+        : QObject(widget)
+        , m_shown(std::move(shown))
+    {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && m_shown) {
+            watched->removeEventFilter(this);
+            deleteLater();
+            const std::function<void()> shown = std::move(m_shown);
+            m_shown = nullptr;
+            shown();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_shown;
+};
+
 // The controller state leaves the availability rule reads, with the value each has
 // before any controller spoke.
 struct RobotLeaf {
@@ -49,6 +80,17 @@ void BasePage::renderOnFirstShow(PageFrame *frame)
 {
     m_renderOnShow = true;
     connect(frame, &PageFrame::aboutToShow, this, &BasePage::renderForShow);
+}
+
+void BasePage::renderWhenShown(QWidget *widget)
+{
+    if (!widget || widget->isVisible())
+        return;
+    m_renderOnShow = true;
+    new FirstShowWatcher(widget, [page = QPointer<BasePage>(this)] {
+        if (page)
+            page->renderForShow();
+    });
 }
 
 void BasePage::stageRender()

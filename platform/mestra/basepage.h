@@ -35,6 +35,12 @@ public:
     static bool availability(bool level, bool mode, bool state, bool power,
                              const QStringList &states = {QStringLiteral("idle")});
 
+    // Puts the page's render() off until widget first shows (its Show event): for a page
+    // whose widgets show with a panel they were put in, so that no setVisible of the page's
+    // own comes first. The look then comes once the panel is polished and laid out, before
+    // its first paint. A widget on the screen already renders at once.
+    void renderWhenShown(QWidget *widget);
+
 public slots:
     virtual void updateAvailability();
 

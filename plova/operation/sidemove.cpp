@@ -55,8 +55,17 @@ void SideMove::setup()
 
 void SideMove::init()
 {
-    if (senk::SideBar *bar = senk::instantiatedSideBar(this, false))
+    if (senk::SideBar *bar = senk::instantiatedSideBar(this, false)) {
         bar->addItem(this, name(), m_form, true, -1);
+        // The panel opens later (it is closed at start): the looks of the panel and of its
+        // pages wait until it first shows. The pages' go first (watched last, told first),
+        // so that the panel measures them in their own looks.
+        renderWhenShown(bar);
+        for (senk::BModule *module : submodules()) {
+            if (auto *page = qobject_cast<mestra::BasePage *>(module))
+                page->renderWhenShown(bar);
+        }
+    }
 
     auto *layout = static_cast<QVBoxLayout *>(m_form->layout());
     for (senk::BModule *page : submodules()) {

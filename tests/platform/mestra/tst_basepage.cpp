@@ -1,6 +1,8 @@
 #include <core/doral.h>
 #include <mestra/basesettingpage.h>
 
+#include <QLabel>
+#include <QPointer>
 #include <QtTest>
 
 using namespace mestra;
@@ -27,6 +29,36 @@ public:
     }
     int runs = 0;
 };
+
+// A page whose form lives in a panel: the look it gets is a sheet; paintsBeforeLook counts
+// the form's paints that came before any render.
+class PanelPage : public BasePage
+{
+public:
+    explicit PanelPage(QWidget *panel)
+        : BasePage(QStringLiteral("panel_page"), QStringLiteral("Panel page"))
+        , form(new QLabel(QStringLiteral("jog"), panel))
+    {
+        form->installEventFilter(this);
+    }
+    QWidget *wgt() override { return form; }
+    void render() override
+    {
+        ++renders;
+        form->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == form && event->type() == QEvent::Paint && renders == 0)
+            ++paintsBeforeLook;
+        return BasePage::eventFilter(watched, event);
+    }
+    void watch(QWidget *panel) { renderWhenShown(panel); }
+
+    QLabel *form;
+    int renders = 0;
+    int paintsBeforeLook = 0;
+};
 } // namespace
 
 class TestBasePage : public QObject
@@ -39,6 +71,8 @@ private slots:
     void ownRuleRunsOnEveryChangeOfTheFourNodes();
     void pageWithoutAControllerIsAvailable();
     void shownPageChecksItsAvailabilityAgain();
+    void lookWaitsUntilItsPanelFirstShows_data();
+    void lookWaitsUntilItsPanelFirstShows();
 };
 
 void TestBasePage::availabilityFollowsLevelModeStateAndPower_data()
@@ -132,6 +166,59 @@ void TestBasePage::shownPageChecksItsAvailabilityAgain()
     QVERIFY(page.wgt()->isEnabled());
     page.wgt()->hide();
     QCOMPARE(hidden.count(), 1);
+}
+
+void TestBasePage::lookWaitsUntilItsPanelFirstShows_data()
+{
+    QTest::addColumn<bool>("panelShownFirst");
+    QTest::addColumn<bool>("themeChangeFirst");
+    QTest::addColumn<bool>("pageGoneFirst");
+    QTest::newRow("panel opened later") << false << false << false;
+    QTest::newRow("theme changed before the panel opens") << false << true << false;
+    QTest::newRow("page gone before the panel opens") << false << false << true;
+    QTest::newRow("panel on the screen already") << true << false << false;
+}
+
+// The look of a page in a closed panel waits for the panel's first show and is in place
+// before the page's first paint; once shown, a theme change restyles it at once.
+void TestBasePage::lookWaitsUntilItsPanelFirstShows()
+{
+    QFETCH(bool, panelShownFirst);
+    QFETCH(bool, themeChangeFirst);
+    QFETCH(bool, pageGoneFirst);
+    QWidget panel;
+    panel.resize(200, 100);
+    QPointer<PanelPage> page = new PanelPage(&panel);
+    if (panelShownFirst) {
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    }
+    page->watch(&panel);
+    page->runToState(senk::BModule::Idle);
+    const int atStage = panelShownFirst ? 1 : 0;
+    QCOMPARE(page->renders, atStage);
+    if (themeChangeFirst)
+        page->renderAgain();
+    QCOMPARE(page->renders, atStage);
+    if (pageGoneFirst)
+        delete page.data();
+
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    if (pageGoneFirst)
+        return;
+    QTRY_VERIFY(page->form->isVisible());
+    QCOMPARE(page->renders, 1);
+    // A panel already on the screen was painted before the stage: only a waiting look
+    // must come before the first paint.
+    QCOMPARE(page->paintsBeforeLook > 0, panelShownFirst);
+    QCOMPARE(page->form->styleSheet(), QStringLiteral("QLabel { color: red; }"));
+    panel.hide();
+    panel.show();
+    QCOMPARE(page->renders, 1);
+    page->renderAgain();
+    QCOMPARE(page->renders, 2);
+    delete page.data();
 }
 
 QTEST_MAIN(TestBasePage)
