@@ -187,6 +187,10 @@ void Doral::showSplashMessage(const QString &text)
 {
     if (!m_splash || !m_splash->isVisible())
         return;
+    // A widget polishes itself when it first shows (or is measured). The requests widgets
+    // post when they are made would polish, here and in the plain style, the pages whose
+    // looks come later, and every sheet those looks set then polishes them again.
+    QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
     m_splash->showMessage(m_splashStyle.decorate(text), m_splashStyle.alignment,
                           m_splashStyle.color);
     // Paint the message before the stage holds the thread.

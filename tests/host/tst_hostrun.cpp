@@ -55,6 +55,7 @@ class TestHostRun : public QObject
 private slots:
     void startsToIdleAndDetachesAtTheEnd();
     void closingShowsNoFurtherPage();
+    void startPolishesNoHiddenPage();
     void productOptionNamesTheDescription();
     void descriptionThatIsNoJsonStartsWithDefaults();
     void rootDigestPrintsTheProductEntry_data();
@@ -103,9 +104,32 @@ void TestHostRun::closingShowsNoFurtherPage()
     QVERIFY2(detach > 0, qPrintable(journal.join(QLatin1Char(' '))));
     // The pages were in the stack: the first one was shown.
     QVERIFY(journal.mid(0, detach).contains(QStringLiteral("libjournal#0.page0:shown")));
-    QCOMPARE(journal.mid(detach + 1).join(QLatin1Char(' ')),
+    QCOMPARE(journal.mid(detach + 1).filter(QStringLiteral(":freed")).join(QLatin1Char(' ')),
              QStringLiteral("libjournal#0.page0:freed libjournal#0.page1:freed "
                             "libjournal#0.page2:freed"));
+    QCOMPARE(journal.mid(detach + 1).filter(QStringLiteral(":shown")), QStringList());
+}
+
+// The pages the start does not show are not polished during it (in the plain style, with
+// their looks still to come): the window's show polishes them, once.
+void TestHostRun::startPolishesNoHiddenPage()
+{
+    RunFolder run;
+    QVERIFY(run.copyLibrary(QStringLiteral(MODULE_LIBRARY), QStringLiteral("libjournal.so")));
+    QVERIFY(run.writeFile(QStringLiteral("product.json"), productLoading("libjournal")));
+    QProcessEnvironment pages;
+    pages.insert(QStringLiteral("HOSTTEST_PAGES"), QStringLiteral("3"));
+
+    QCOMPARE(runStation(run, QStringList(), pages), 0);
+
+    const QStringList journal = journalOf(run);
+    const int idle = journal.indexOf(QStringLiteral("libjournal#0:idle"));
+    QVERIFY2(idle > 0, qPrintable(journal.join(QLatin1Char(' '))));
+    for (const QString page : {QStringLiteral("page1"), QStringLiteral("page2")}) {
+        const QString polished = QStringLiteral("libjournal#0.%1:polished").arg(page);
+        QVERIFY2(journal.indexOf(polished) > idle, qPrintable(journal.join(QLatin1Char(' '))));
+        QCOMPARE(journal.count(polished), 1);
+    }
 }
 
 void TestHostRun::productOptionNamesTheDescription()

@@ -5,13 +5,14 @@
 // load as libraries of their own; each module is named after its library file.
 // With HOSTTEST_PAGES set to a number, each module also puts that many pages in the centre
 // unit at init, shows the first at idle and deletes them, in order, when it goes (as a page
-// module does); each page notes when it is made visible and when it is freed.
+// module does); each page notes when it is polished, made visible and freed.
 
 #include <core/doral.h>
 #include <senk/bmodule.h>
 #include <senk/centerwidget.h>
 
 #include <QFile>
+#include <QEvent>
 #include <QFileInfo>
 #include <QPointer>
 #include <QWidget>
@@ -51,6 +52,14 @@ public:
         if (visible)
             note(nullptr, m_name + QStringLiteral(":shown"));
         QWidget::setVisible(visible);
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish)
+            note(nullptr, m_name + QStringLiteral(":polished"));
+        return QWidget::event(event);
     }
 
 private:
