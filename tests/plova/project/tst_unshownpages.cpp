@@ -97,6 +97,8 @@ private slots:
 
     void neverShownPageHoldsTheControllersValues_data();
     void neverShownPageHoldsTheControllersValues();
+    void heavyPartsWaitForTheFirstShow_data();
+    void heavyPartsWaitForTheFirstShow();
 
 private:
     // The page named name, its module started and connected to a controller that holds
@@ -231,6 +233,47 @@ void TestUnshownPages::neverShownPageHoldsTheControllersValues()
     QVERIFY(!unshown->wgt()->styleSheet().isEmpty());
     QVERIFY(sameValue(shown(unshown->wgt(), widget), value));
     QVERIFY(sameValue(held(path), value));
+}
+
+void TestUnshownPages::heavyPartsWaitForTheFirstShow_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("get");
+    QTest::addColumn<QJsonObject>("seeded");
+    QTest::addColumn<QString>("ready");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("picture");
+    // Dynamics off: the first point can be taken.
+    QTest::newRow("base calibration: the point to take")
+        << "base_calibration" << "dynamic.control.get_dynamics_enable_state"
+        << QJsonObject{{"dynamics_enable_state", false}} << "btnP1" << "lblPixmap"
+        << ":/plova/images/calibration/base_point6_1.jpg";
+}
+
+// A picture a page shows is decoded with its first show, the one its state asks for then;
+// a page never opened holds none.
+void TestUnshownPages::heavyPartsWaitForTheFirstShow()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, get);
+    QFETCH(QJsonObject, seeded);
+    QFETCH(QString, ready);
+    QFETCH(QString, label);
+    QFETCH(QString, picture);
+    mestra::BaseSettingPage *unshown = startRobot(page, get, seeded);
+    QVERIFY(unshown);
+    QVERIFY(fixture::connectTo(m_sim));
+    auto *holder = unshown->wgt()->findChild<QLabel *>(label);
+    auto *readyWidget = unshown->wgt()->findChild<QWidget *>(ready);
+    QVERIFY(holder && readyWidget);
+    // The answer is in: the page's state asks for the picture.
+    QTRY_VERIFY_WITH_TIMEOUT(readyWidget->isEnabledTo(unshown->wgt()), 10000);
+    QVERIFY(holder->pixmap(Qt::ReturnByValue).isNull());
+
+    m_robot->show(unshown);
+    QVERIFY(QTest::qWaitForWindowExposed(unshown->wgt()->window()));
+    QVERIFY(QFile::exists(picture));
+    QCOMPARE(holder->pixmap(Qt::ReturnByValue).toImage(), QImage(picture));
 }
 
 QTEST_MAIN(TestUnshownPages)
