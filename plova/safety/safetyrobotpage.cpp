@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace plova {
 
 SafetyRobotPage::SafetyRobotPage(const QString &name, const QString &label, const QString &item,
@@ -27,6 +29,24 @@ void SafetyRobotPage::init()
 {
     autoBind(this, QStringLiteral("plova.robot.") + m_item);
     autoUpdate(true, true, true, false);
+}
+
+void SafetyRobotPage::buildFormOnFirstShow(std::function<void()> build)
+{
+    m_buildForm = std::move(build);
+}
+
+void SafetyRobotPage::render()
+{
+    if (m_buildForm) {
+        const std::function<void()> build = std::exchange(m_buildForm, nullptr);
+        build();
+        enableAutoSave(true, nullptr);
+        LoadGuard guard(this);
+        if (doral::exists(mobj()))
+            loadFromMobj();
+    }
+    mestra::BaseSettingPage::render();
 }
 
 void SafetyRobotPage::loadFromRC()

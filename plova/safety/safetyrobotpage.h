@@ -6,6 +6,8 @@
 
 #include <QVector>
 
+#include <functional>
+
 class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
@@ -35,6 +37,7 @@ public:
 public slots:
     void init() override;
     void loadFromRC() override;
+    void render() override;
 
 public:
     static constexpr int Joints = 7;
@@ -62,6 +65,14 @@ protected:
     // The form's widget, named after its description, filling contentWgt().
     QWidget *newForm(const QString &name);
 
+    // The form waits for the page's first show: build (run once, just before the page gets its
+    // look) makes the widgets and their connections; the form is then filled from the node
+    // and saves automatically. The node, its requests and the availability do not wait, so a
+    // page never shown still holds the controller's values. Until then hasForm() is false:
+    // loadFromMobj has nothing to fill and saveToMobj must refuse (nothing is sent).
+    void buildFormOnFirstShow(std::function<void()> build);
+    bool hasForm() const { return !m_buildForm; }
+
     // The arm's position (x, y, z in mm) from "motion.move.get_pos". No answer, an error, a
     // time-out or an answer without three numbers in "position" is warned about and gives
     // false: a position never made up of zeros.
@@ -69,6 +80,7 @@ protected:
 
 private:
     QString m_item;
+    std::function<void()> m_buildForm;
 };
 
 } // namespace plova

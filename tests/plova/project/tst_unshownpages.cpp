@@ -23,6 +23,7 @@
 #include <mestra/settingmanager.h>
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QDir>
 #include <QJsonArray>
 #include <QLabel>
@@ -58,6 +59,8 @@ QVariant shown(const QWidget *page, const QString &name)
         return label->text();
     if (const auto *combo = qobject_cast<const QComboBox *>(widget))
         return combo->currentIndex();
+    if (const auto *number = qobject_cast<const QDoubleSpinBox *>(widget))
+        return number->value();
     if (const auto *table = qobject_cast<const QTableWidget *>(widget)) {
         QStringList names;
         for (int row = 0; row < table->rowCount(); ++row)
@@ -192,16 +195,24 @@ void TestUnshownPages::neverShownPageHoldsTheControllersValues_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("widget");
     QTest::addColumn<QVariant>("value");
+    // The form itself waits for the first show: before it, the page has no widget to show
+    // the value in, and a save sends nothing.
+    QTest::addColumn<QString>("formWaits");
     QTest::newRow("setting page")
         << "controller" << QString() << QJsonObject() << "plova.robot.controller.mac_addr"
-        << "lblMac" << QVariant(QStringLiteral("00-1b-21-3a-4c-5d"));
+        << "lblMac" << QVariant(QStringLiteral("00-1b-21-3a-4c-5d")) << QString();
     QTest::newRow("safety page")
         << "collision" << "safety.collision.get_params"
         << QJsonObject{{"enable", false}, {"coeff_level", 2}}
-        << "plova.robot.collision.coeff_level" << "cmbF1" << QVariant(2);
+        << "plova.robot.collision.coeff_level" << "cmbF1" << QVariant(2) << QString();
+    QTest::newRow("safety page, form on first show")
+        << "monitor" << "safety.monitor.get_params"
+        << QJsonObject{{"enable_total_power", false}, {"total_power", 1234}}
+        << "plova.robot.monitor.total_power" << "dspnJ1Tp" << QVariant(1234)
+        << "safety.monitor.set_params";
     QTest::newRow("list page") << "io" << QString() << QJsonObject()
                                << "plova.project.io._list" << "tblWgtIos"
-                               << QVariant(QStringList{"valve", "gripper_closed"});
+                               << QVariant(QStringList{"valve", "gripper_closed"}) << QString();
 }
 
 void TestUnshownPages::neverShownPageHoldsTheControllersValues()
@@ -212,6 +223,7 @@ void TestUnshownPages::neverShownPageHoldsTheControllersValues()
     QFETCH(QString, path);
     QFETCH(QString, widget);
     QFETCH(QVariant, value);
+    QFETCH(QString, formWaits);
     mestra::BaseSettingPage *unshown =
         page == QLatin1String("io") ? startProject() : startRobot(page, get, seeded);
     QVERIFY(unshown);
@@ -219,7 +231,17 @@ void TestUnshownPages::neverShownPageHoldsTheControllersValues()
 
     QVERIFY(fixture::connectTo(m_sim));
     QTRY_VERIFY_WITH_TIMEOUT(sameValue(held(path), value), 10000);
-    QTRY_VERIFY(sameValue(shown(unshown->wgt(), widget), value));
+    if (formWaits.isEmpty()) {
+        QTRY_VERIFY(sameValue(shown(unshown->wgt(), widget), value));
+    } else {
+        QVERIFY(!unshown->wgt()->findChild<QWidget *>(widget));
+        unshown->saveNow();
+        QVERIFY(!fixture::manager()
+                     ->execRequest(QStringLiteral("system.state.get_operate"), nullptr)
+                     ->isEmptyMobj());
+        QCOMPARE(m_sim->requestCount(formWaits), 0);
+        QVERIFY(sameValue(held(path), value));
+    }
     QCOMPARE(count.shows, 0);
     // Nothing of its look yet: the page's sheet comes with its first show.
     QVERIFY(unshown->wgt()->styleSheet().isEmpty());
