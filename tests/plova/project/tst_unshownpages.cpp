@@ -210,6 +210,18 @@ void TestUnshownPages::neverShownPageHoldsTheControllersValues_data()
         << QJsonObject{{"enable_total_power", false}, {"total_power", 1234}}
         << "plova.robot.monitor.total_power" << "dspnJ1Tp" << QVariant(1234)
         << "safety.monitor.set_params";
+    QTest::newRow("soft limit, form on first show")
+        << "soft_limit" << "safety.soft_limit.get_params"
+        << QJsonObject{{"enable", false},
+                       {"lower", QJsonArray{-12, -20, -30, -40, -50, -60, -70}},
+                       {"upper", QJsonArray{12, 20, 30, 40, 50, 60, 70}}}
+        << "plova.robot.soft_limit.upper.#0" << "dspnMax1" << QVariant(12)
+        << "safety.soft_limit.set_params";
+    QTest::newRow("collaboration, form on first show")
+        << "collaboration" << "safety.collaboration.get_params"
+        << QJsonObject{{"enable", false}, {"override", 77}}
+        << "plova.robot.collaboration.override" << "dspnOverride" << QVariant(77)
+        << "safety.collaboration.set_params";
     QTest::newRow("list page") << "io" << QString() << QJsonObject()
                                << "plova.project.io._list" << "tblWgtIos"
                                << QVariant(QStringList{"valve", "gripper_closed"}) << QString();
