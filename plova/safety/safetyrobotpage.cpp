@@ -36,16 +36,21 @@ void SafetyRobotPage::buildFormOnFirstShow(std::function<void()> build)
     m_buildForm = std::move(build);
 }
 
+void SafetyRobotPage::buildFormIfDue()
+{
+    if (!m_buildForm)
+        return;
+    const std::function<void()> build = std::exchange(m_buildForm, nullptr);
+    build();
+    enableAutoSave(true, nullptr);
+    LoadGuard guard(this);
+    if (doral::exists(mobj()))
+        loadFromMobj();
+}
+
 void SafetyRobotPage::render()
 {
-    if (m_buildForm) {
-        const std::function<void()> build = std::exchange(m_buildForm, nullptr);
-        build();
-        enableAutoSave(true, nullptr);
-        LoadGuard guard(this);
-        if (doral::exists(mobj()))
-            loadFromMobj();
-    }
+    buildFormIfDue();
     mestra::BaseSettingPage::render();
 }
 

@@ -72,6 +72,8 @@ protected:
     // loadFromMobj has nothing to fill and saveToMobj must refuse (nothing is sent).
     void buildFormOnFirstShow(std::function<void()> build);
     bool hasForm() const { return !m_buildForm; }
+    // What render() does first; a page whose render sizes parts of the form calls it before.
+    void buildFormIfDue();
 
     // The arm's position (x, y, z in mm) from "motion.move.get_pos". No answer, an error, a
     // time-out or an answer without three numbers in "position" is warned about and gives

@@ -217,6 +217,10 @@ void TestUnshownPages::neverShownPageHoldsTheControllersValues_data()
                        {"upper", QJsonArray{12, 20, 30, 40, 50, 60, 70}}}
         << "plova.robot.soft_limit.upper.#0" << "dspnMax1" << QVariant(12)
         << "safety.soft_limit.set_params";
+    QTest::newRow("safe area, form on first show")
+        << "area" << "safety.area.get_params"
+        << QJsonObject{{"enable", false}, {"type", 1}, {"action", 1}}
+        << "plova.robot.area.action" << "cmbAction" << QVariant(1) << "safety.area.set_params";
     QTest::newRow("collaboration, form on first show")
         << "collaboration" << "safety.collaboration.get_params"
         << QJsonObject{{"enable", false}, {"override", 77}}
