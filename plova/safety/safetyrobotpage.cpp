@@ -14,13 +14,11 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include <utility>
-
 namespace plova {
 
 SafetyRobotPage::SafetyRobotPage(const QString &name, const QString &label, const QString &item,
                                  QWidget *centre, QObject *module)
-    : mestra::BaseSettingPage(name, label, centre, module)
+    : DeferredFormPage(name, label, centre, module)
     , m_item(item)
 {
 }
@@ -29,29 +27,6 @@ void SafetyRobotPage::init()
 {
     autoBind(this, QStringLiteral("plova.robot.") + m_item);
     autoUpdate(true, true, true, false);
-}
-
-void SafetyRobotPage::buildFormOnFirstShow(std::function<void()> build)
-{
-    m_buildForm = std::move(build);
-}
-
-void SafetyRobotPage::buildFormIfDue()
-{
-    if (!m_buildForm)
-        return;
-    const std::function<void()> build = std::exchange(m_buildForm, nullptr);
-    build();
-    enableAutoSave(true, nullptr);
-    LoadGuard guard(this);
-    if (doral::exists(mobj()))
-        loadFromMobj();
-}
-
-void SafetyRobotPage::render()
-{
-    buildFormIfDue();
-    mestra::BaseSettingPage::render();
 }
 
 void SafetyRobotPage::loadFromRC()

@@ -1,12 +1,8 @@
 #pragma once
 
-#include "frame/plovaglobal.h"
-
-#include <mestra/basesettingpage.h>
+#include "robot/deferredformpage.h"
 
 #include <QVector>
-
-#include <functional>
 
 class QDoubleSpinBox;
 class QGroupBox;
@@ -25,7 +21,7 @@ namespace plova {
 // "_set" request ("safety.<item>.set_params", sent by the robot module's binding, never by
 // the page). A logged-in user needs level 2, the manual mode and the idle state; the motor
 // power does not matter. Pages save automatically.
-class PLOVA_EXPORT SafetyRobotPage : public mestra::BaseSettingPage
+class PLOVA_EXPORT SafetyRobotPage : public DeferredFormPage
 {
     Q_OBJECT
 public:
@@ -37,7 +33,6 @@ public:
 public slots:
     void init() override;
     void loadFromRC() override;
-    void render() override;
 
 public:
     static constexpr int Joints = 7;
@@ -65,16 +60,6 @@ protected:
     // The form's widget, named after its description, filling contentWgt().
     QWidget *newForm(const QString &name);
 
-    // The form waits for the page's first show: build (run once, just before the page gets its
-    // look) makes the widgets and their connections; the form is then filled from the node
-    // and saves automatically. The node, its requests and the availability do not wait, so a
-    // page never shown still holds the controller's values. Until then hasForm() is false:
-    // loadFromMobj has nothing to fill and saveToMobj must refuse (nothing is sent).
-    void buildFormOnFirstShow(std::function<void()> build);
-    bool hasForm() const { return !m_buildForm; }
-    // What render() does first; a page whose render sizes parts of the form calls it before.
-    void buildFormIfDue();
-
     // The arm's position (x, y, z in mm) from "motion.move.get_pos". No answer, an error, a
     // time-out or an answer without three numbers in "position" is warned about and gives
     // false: a position never made up of zeros.
@@ -82,7 +67,6 @@ protected:
 
 private:
     QString m_item;
-    std::function<void()> m_buildForm;
 };
 
 } // namespace plova

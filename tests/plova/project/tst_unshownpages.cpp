@@ -226,6 +226,12 @@ void TestUnshownPages::neverShownPageHoldsTheControllersValues_data()
         << QJsonObject{{"enable", false}, {"override", 77}}
         << "plova.robot.collaboration.override" << "dspnOverride" << QVariant(77)
         << "safety.collaboration.set_params";
+    QTest::newRow("body parameters, form on first show")
+        << "BodyParams" << "robot.body.get_DH_params"
+        << QJsonObject{{"DH_params", QJsonArray{11.5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}}
+        << "plova.robot.body.DH_params.#0" << "dspnAxis_1_1" << QVariant(11.5)
+        << "robot.body.set_DH_params";
     QTest::newRow("list page") << "io" << QString() << QJsonObject()
                                << "plova.project.io._list" << "tblWgtIos"
                                << QVariant(QStringList{"valve", "gripper_closed"}) << QString();
