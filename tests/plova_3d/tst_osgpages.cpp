@@ -478,6 +478,9 @@ void TestOsgPages::firstShownPageMakesItsViewAndFollows()
     reference.changeJointAngle(after);
     QTRY_VERIFY(sameMatrix(link(view, 4)->getMatrix(), link(&reference, 4)->getMatrix()));
     QVERIFY(sameMatrix(link(view, 2)->getMatrix(), link(&reference, 2)->getMatrix()));
+    // Left in the working folder to be looked at.
+    window.grab().save(QStringLiteral("firstshown-%1-en.png")
+                               .arg(QLatin1String(monitor ? "osgmonitor" : "obstacledemo")));
 }
 
 void TestOsgPages::pointList()
