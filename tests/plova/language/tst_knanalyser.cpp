@@ -80,6 +80,10 @@ private slots:
     void routineEndsAndSocketsAreWhatTheGrammarReads();
     void fuzzFindingsAreReadWithoutHarm_data();
     void fuzzFindingsAreReadWithoutHarm();
+    void repeatedAndOddNamesGiveTheirTree_data();
+    void repeatedAndOddNamesGiveTheirTree();
+    void readersFollowPathsNameByName_data();
+    void readersFollowPathsNameByName();
 
 private:
     QString analyse(const QString &path);
@@ -504,6 +508,218 @@ void TestKNAnalyser::fuzzFindingsAreReadWithoutHarm()
     QVERIFY(QFile::copy(path, copy));
     QCOMPARE(analyse(copy), QStringLiteral("finding"));
     QCOMPARE(m_analyser->value(QStringLiteral("finding.declare.s")).toInt(), 0);
+}
+
+// Names met twice, names a path cannot reach, routines left open: the record keeps the first
+// place of a name and the last word on its value, as the file reads from top to bottom.
+void TestKNAnalyser::repeatedAndOddNamesGiveTheirTree_data()
+{
+    QTest::addColumn<QByteArray>("module");
+    QTest::addColumn<QStringList>("tree");
+    QTest::newRow("variable declared again, other scope and type")
+        << QByteArray("VAR int x = 1\nVAR double y = 2\nGLOBAL PERS double x = 3\nVAR int X = 4\n")
+        << QStringList{
+               QStringLiteral("m.declare"),
+               QStringLiteral("m.declare.s = 0"),
+               QStringLiteral("m.declare.e = 3"),
+               QStringLiteral("m.var"),
+               QStringLiteral("m.var.all"),
+               QStringLiteral("m.var.all.x = KNVar GLOBAL PERS DOUBLE x [0,0,0] 0,0,0=3"),
+               QStringLiteral("m.var.all.x.l = 2"),
+               QStringLiteral("m.var.all.y = KNVar LOCAL VAR DOUBLE y [0,0,0] 0,0,0=2"),
+               QStringLiteral("m.var.all.y.l = 1"),
+               QStringLiteral("m.var.all.X = KNVar LOCAL VAR INT X [0,0,0] 0,0,0=4"),
+               QStringLiteral("m.var.all.X.l = 3"),
+               QStringLiteral("m.var.LOCAL"),
+               QStringLiteral("m.var.LOCAL.int"),
+               QStringLiteral("m.var.LOCAL.int.x = -> m.var.all.x"),
+               QStringLiteral("m.var.LOCAL.int.X = -> m.var.all.X"),
+               QStringLiteral("m.var.LOCAL.double"),
+               QStringLiteral("m.var.LOCAL.double.y = -> m.var.all.y"),
+               QStringLiteral("m.var.GLOBAL"),
+               QStringLiteral("m.var.GLOBAL.double"),
+               QStringLiteral("m.var.GLOBAL.double.x = -> m.var.all.x"),
+           };
+    QTest::newRow("routine defined again, the first left open")
+        << QByteArray("PROC a()\nPROC b()\nENDPROC\nGLOBAL TRAP a\nENDTRAP\nPROC c()\n")
+        << QStringList{
+               QStringLiteral("m.declare"),
+               QStringLiteral("m.declare.s = 0"),
+               QStringLiteral("m.declare.e = 0"),
+               QStringLiteral("m.func"),
+               QStringLiteral("m.func.all"),
+               QStringLiteral("m.func.all.a = KNFunc GLOBAL TRAP a"),
+               QStringLiteral("m.func.all.a.s = 3"),
+               QStringLiteral("m.func.all.a.e = 4"),
+               QStringLiteral("m.func.all.c = KNFunc LOCAL PROC c"),
+               QStringLiteral("m.func.all.c.s = 5"),
+               QStringLiteral("m.func.all.c.e = 5"),
+               QStringLiteral("m.func.LOCAL"),
+               QStringLiteral("m.func.LOCAL.PROC"),
+               QStringLiteral("m.func.LOCAL.PROC.a = -> m.func.all.a"),
+               QStringLiteral("m.func.LOCAL.PROC.c = -> m.func.all.c"),
+               QStringLiteral("m.func.GLOBAL"),
+               QStringLiteral("m.func.GLOBAL.TRAP"),
+               QStringLiteral("m.func.GLOBAL.TRAP.a = -> m.func.all.a"),
+           };
+    QTest::newRow("socket names: repeated, empty, dotted, list-like, the branch's own")
+        << QByteArray("PROC p()\n"
+                      "SocketCreate(\"1.2.3.4\",1,\"all\")\n"
+                      "SocketCreate(\"1.2.3.4\",2,\"\")\n"
+                      "SocketCreate(\"1.2.3.4\",3,\"a.b\")\n"
+                      "SocketCreate(\"1.2.3.4\",4,\"#0\")\n"
+                      "SocketCreate(\"1.2.3.4\",5,\"all\")\n"
+                      "ENDPROC\n")
+        << QStringList{
+               QStringLiteral("m.declare"),
+               QStringLiteral("m.declare.s = 0"),
+               QStringLiteral("m.declare.e = 0"),
+               QStringLiteral("m.func"),
+               QStringLiteral("m.func.all"),
+               QStringLiteral("m.func.all.p = KNFunc LOCAL PROC p"),
+               QStringLiteral("m.func.all.p.s = 0"),
+               QStringLiteral("m.func.all.p.e = 6"),
+               QStringLiteral("m.func.LOCAL"),
+               QStringLiteral("m.func.LOCAL.PROC"),
+               QStringLiteral("m.func.LOCAL.PROC.p = -> m.func.all.p"),
+               QStringLiteral("m.ins"),
+               QStringLiteral("m.ins.all"),
+               QStringLiteral("m.ins.all.all = KNIns INS_GROUP_NETWORK SocketCreate SocketCreate(\"1.2.3.4\",5,\"all\")"),
+               QStringLiteral("m.ins.all.all.l = 5"),
+               QStringLiteral("m.ins.SocketCreate"),
+               QStringLiteral("m.ins.SocketCreate.all = -> m.ins.all.all"),
+           };
+    QTest::newRow("names of the record's own branches")
+        << QByteArray("VAR int all = 1\nVAR int l = 2\nPROC s()\nSocketCreate(\"1.2.3.4\",1,\"e\")\n"
+                      "ENDPROC\nTRAP declare\nENDTRAP\n")
+        << QStringList{
+               QStringLiteral("m.declare"),
+               QStringLiteral("m.declare.s = 0"),
+               QStringLiteral("m.declare.e = 2"),
+               QStringLiteral("m.var"),
+               QStringLiteral("m.var.all"),
+               QStringLiteral("m.var.all.all = KNVar LOCAL VAR INT all [0,0,0] 0,0,0=1"),
+               QStringLiteral("m.var.all.all.l = 0"),
+               QStringLiteral("m.var.all.l = KNVar LOCAL VAR INT l [0,0,0] 0,0,0=2"),
+               QStringLiteral("m.var.all.l.l = 1"),
+               QStringLiteral("m.var.LOCAL"),
+               QStringLiteral("m.var.LOCAL.int"),
+               QStringLiteral("m.var.LOCAL.int.all = -> m.var.all.all"),
+               QStringLiteral("m.var.LOCAL.int.l = -> m.var.all.l"),
+               QStringLiteral("m.func"),
+               QStringLiteral("m.func.all"),
+               QStringLiteral("m.func.all.s = KNFunc LOCAL PROC s"),
+               QStringLiteral("m.func.all.s.s = 2"),
+               QStringLiteral("m.func.all.s.e = 4"),
+               QStringLiteral("m.func.all.declare = KNFunc GLOBAL TRAP declare"),
+               QStringLiteral("m.func.all.declare.s = 5"),
+               QStringLiteral("m.func.all.declare.e = 6"),
+               QStringLiteral("m.func.LOCAL"),
+               QStringLiteral("m.func.LOCAL.PROC"),
+               QStringLiteral("m.func.LOCAL.PROC.s = -> m.func.all.s"),
+               QStringLiteral("m.func.GLOBAL"),
+               QStringLiteral("m.func.GLOBAL.TRAP"),
+               QStringLiteral("m.func.GLOBAL.TRAP.declare = -> m.func.all.declare"),
+               QStringLiteral("m.ins"),
+               QStringLiteral("m.ins.all"),
+               QStringLiteral("m.ins.all.e = KNIns INS_GROUP_NETWORK SocketCreate SocketCreate(\"1.2.3.4\",1,\"e\")"),
+               QStringLiteral("m.ins.all.e.l = 3"),
+               QStringLiteral("m.ins.SocketCreate"),
+               QStringLiteral("m.ins.SocketCreate.e = -> m.ins.all.e"),
+           };
+    QTest::newRow("socket before any routine, routine end without routine")
+        << QByteArray("ENDPROC\nSocketCreate(\"1.2.3.4\",1,\"s\")\nVAR int v = 1\n")
+        << QStringList{
+               QStringLiteral("m.declare"),
+               QStringLiteral("m.declare.s = 0"),
+               QStringLiteral("m.declare.e = 2"),
+               QStringLiteral("m.var"),
+               QStringLiteral("m.var.all"),
+               QStringLiteral("m.var.all.v = KNVar LOCAL VAR INT v [0,0,0] 0,0,0=1"),
+               QStringLiteral("m.var.all.v.l = 2"),
+               QStringLiteral("m.var.LOCAL"),
+               QStringLiteral("m.var.LOCAL.int"),
+               QStringLiteral("m.var.LOCAL.int.v = -> m.var.all.v"),
+           };
+}
+
+void TestKNAnalyser::repeatedAndOddNamesGiveTheirTree()
+{
+    QFETCH(QByteArray, module);
+    QFETCH(QStringList, tree);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.mod"));
+    QVERIFY(writeFile(path, module));
+    QCOMPARE(analyse(path), QStringLiteral("m"));
+    const QStringList dumped = analysistree::dump(*m_analyser, QStringLiteral("m"));
+    QCOMPARE(dumped, tree);
+}
+
+// A path goes down name by name, letter case and all: an empty name, a name one level too
+// deep or too shallow, or a list element's name reaches nothing.
+void TestKNAnalyser::readersFollowPathsNameByName_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("value"); // as the tree's dump spells it; empty: no value
+    const auto row = [](const char *path, const QStringList &names, const char *value) {
+        QTest::newRow(path) << QString::fromLatin1(path) << names << QString::fromLatin1(value);
+    };
+    const QStringList none;
+    row("", {QStringLiteral("m")}, "");
+    row("m", {"declare", "var", "func", "ins"}, "<file>");
+    row("M", none, "");
+    row("m.", none, "");
+    row("m..var", none, "");
+    row("m.var.", none, "");
+    row(".m", none, "");
+    row("#0", none, "");
+    row("m.#0", none, "");
+    row("m.all", none, "");
+    row("m.declare", {"s", "e"}, "");
+    row("m.declare.e", none, "1");
+    row("m.declare.e.x", none, "");
+    row("m.var", {"all", "LOCAL"}, "");
+    row("m.var.all", {"x"}, "");
+    row("m.var.all.x", {"l"}, "KNVar LOCAL VAR INT x [0,0,0] 0,0,0=1");
+    row("m.var.all.X", none, "");
+    row("m.var.all.#0", none, "");
+    row("m.var.all.x.l", none, "0");
+    row("m.var.all.x.s", none, "");
+    row("m.var.all.x.l.more", none, "");
+    row("m.var.LOCAL", {"int"}, "");
+    row("m.var.LOCAL.x", none, "");
+    row("m.var.LOCAL.int.x", none, "-> m.var.all.x");
+    row("m.var.LOCAL.int.x.l", none, "");
+    row("m.var.GLOBAL", none, "");
+    row("m.func.all.p", {"s", "e"}, "KNFunc LOCAL PROC p");
+    row("m.func.all.p.e", none, "3");
+    row("m.func.all.p.l", none, "");
+    row("m.func.LOCAL.PROC", {"p"}, "");
+    row("m.ins", {"all", "SocketCreate"}, "");
+    row("m.ins.all.k.l", none, "2");
+    row("m.ins.SocketCreate", {"k"}, "");
+    row("m.ins.SocketCreate.k", none, "-> m.ins.all.k");
+    row("m.ins.SocketCreate.k.l", none, "");
+}
+
+void TestKNAnalyser::readersFollowPathsNameByName()
+{
+    QFETCH(QString, path);
+    QFETCH(QStringList, names);
+    QFETCH(QString, value);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("m.mod"));
+    QVERIFY(writeFile(file, "VAR int x = 1\nPROC p()\n"
+                            "    SocketCreate(\"1.2.3.4\",1,\"k\")\nENDPROC\n"));
+    QCOMPARE(analyse(file), QStringLiteral("m"));
+    QCOMPARE(m_analyser->names(path), names);
+    const QVariant read = m_analyser->value(path);
+    QCOMPARE(read.isValid() ? analysistree::render(read) : QString(),
+             value == QLatin1String("<file>") ? analysistree::render(file) : value);
+    for (const QString &name : names)
+        QVERIFY(m_analyser->contains(path, name.toUpper()));
+    QVERIFY(!m_analyser->contains(path, QStringLiteral("none")));
 }
 
 QTEST_GUILESS_MAIN(TestKNAnalyser)
