@@ -161,6 +161,7 @@ KNAnalyser::KNAnalyser(const KNGrammar *grammar, QObject *parent)
     const QStringList fields = m_grammar->templateFields(KNDefines::SocketCreate);
     if (!fields.isEmpty())
         m_socketField = fields.last();
+    m_socketFields = fields.size();
     // A statement pattern spells its instruction's keyword, so a line without the keyword
     // cannot be the statement; most lines are not, and skip the pattern. Should the pattern
     // not spell it, every line is tried.
@@ -169,8 +170,22 @@ KNAnalyser::KNAnalyser(const KNGrammar *grammar, QObject *parent)
         KNGrammar::instructionTypeName(KNDefines::SocketCreate));
     // Likewise a routine's end and "END" with the routine kinds after it ("ENDPROC"); most
     // lines of a routine hold none of them, and a block's end ("ENDIF") is none either.
-    m_endKeyword = keywordOf(m_grammar->pattern(QStringLiteral("func_end")),
-                             QStringLiteral("END"), m_grammar->funcTypes);
+    const QString endPattern = m_grammar->pattern(QStringLiteral("func_end"));
+    m_endKeyword = keywordOf(endPattern, QStringLiteral("END"), m_grammar->funcTypes);
+    m_endIsWholeLine = !m_grammar->funcTypes.isEmpty()
+        && endPattern
+            == QLatin1String("^\\s*END(") + m_grammar->funcTypes.join(QLatin1Char('|'))
+                + QLatin1String(")\\s*$");
+    for (const char *name : {"ScopeType", "FuncType"}) {
+        const QString enumName = QLatin1String(name);
+        QHash<int, QString> &keys = enumName == QLatin1String("ScopeType") ? m_scopeKeys
+                                                                           : m_funcKeys;
+        for (const QString &key : KNGrammar::enumKeys(enumName)) {
+            const int value = KNGrammar::enumValue(enumName, key);
+            if (!keys.contains(value))
+                keys.insert(value, KNGrammar::enumKey(enumName, value));
+        }
+    }
     // The type names of the pointer branches ("int", "robtarget"), made once: every
     // declaration names one.
     for (const QString &key : KNGrammar::enumKeys(QStringLiteral("DataType"))) {
@@ -217,6 +232,20 @@ bool KNAnalyser::startsWithFolded(const QStringRef &line, const QString &start)
             return false;
     }
     return true;
+}
+
+QString KNAnalyser::scopeKey(int scope) const
+{
+    const auto key = m_scopeKeys.constFind(scope);
+    return key != m_scopeKeys.cend() ? key.value()
+                                     : KNGrammar::enumKey(QStringLiteral("ScopeType"), scope);
+}
+
+QString KNAnalyser::funcKey(int type) const
+{
+    const auto key = m_funcKeys.constFind(type);
+    return key != m_funcKeys.cend() ? key.value()
+                                    : KNGrammar::enumKey(QStringLiteral("FuncType"), type);
 }
 
 bool KNAnalyser::mayMatch(const Keyword &keyword, const QStringRef &line)
@@ -476,7 +505,7 @@ void KNAnalyser::parseLines(const QString &text, FileResult *result) const
                 const auto type = m_typeGroups.constFind(var.type);
                 result->entries.append(
                     {Entry::Variable, number, var.name,
-                     KNGrammar::enumKey(QStringLiteral("ScopeType"), var.scope),
+                     scopeKey(var.scope),
                      type != m_typeGroups.cend() ? type.value()
                                                  : KNGrammar::dataTypeName(var.type).toLower(),
                      QVariant::fromValue(var), false});
@@ -488,25 +517,21 @@ void KNAnalyser::parseLines(const QString &text, FileResult *result) const
             if (!m_grammar->parseFunc(line, &func))
                 continue;
             result->entries.append({Entry::Routine, number, func.name,
-                                    KNGrammar::enumKey(QStringLiteral("ScopeType"), func.scope),
-                                    KNGrammar::enumKey(QStringLiteral("FuncType"), func.type),
+                                    scopeKey(func.scope), funcKey(func.type),
                                     QVariant::fromValue(func), !declarationsClosed});
             declarationsClosed = true;
             inRoutine = true;
             routine = func.name;
             continue;
         }
-        KNFunc closing;
-        if (mayEnd && m_grammar->parseFuncEnd(line, &closing)) {
+        if (mayEnd && endsRoutine(ref, line)) {
             result->entries.append(
                 {Entry::RoutineEnd, number, routine, QString(), QString(), QVariant(), false});
             inRoutine = false;
             continue;
         }
-        QHash<QString, QString> values;
-        if ((maySocket || mayMatch(m_socketKeyword, ref))
-            && m_grammar->parseInstruction(line, KNDefines::SocketCreate, &values)) {
-            QString name = values.value(m_socketField);
+        QString name;
+        if ((maySocket || mayMatch(m_socketKeyword, ref)) && socketOf(line, &name)) {
             if (name.isEmpty())
                 name = QStringLiteral("???");
             KNIns ins;
@@ -519,6 +544,50 @@ void KNAnalyser::parseLines(const QString &text, FileResult *result) const
         }
     }
     result->lastLine = number - 1;
+}
+
+// parseFuncEnd's answer; a line of ASCII alone is compared with the routine ends directly.
+bool KNAnalyser::endsRoutine(const QStringRef &trimmed, const QString &line) const
+{
+    if (m_endIsWholeLine) {
+        bool ascii = true;
+        for (const QChar c : trimmed) {
+            if (c.unicode() >= 0x80) {
+                ascii = false;
+                break;
+            }
+        }
+        // Trimmed, the line has no blank at either end that the pattern's "\s" could take.
+        if (ascii) {
+            for (const QString &start : m_endKeyword.starts) {
+                if (trimmed.size() == start.size() && startsWithFolded(trimmed, start))
+                    return true;
+            }
+            return false;
+        }
+    }
+    KNFunc closing;
+    return m_grammar->parseFuncEnd(line, &closing);
+}
+
+// parseInstruction's answer for a SocketCreate statement and the value of its socket field,
+// without the table of every field.
+bool KNAnalyser::socketOf(const QString &line, QString *name) const
+{
+    if (m_socketFields == 0) {
+        QHash<QString, QString> values;
+        if (!m_grammar->parseInstruction(line, KNDefines::SocketCreate, &values))
+            return false;
+        *name = values.value(m_socketField);
+        return true;
+    }
+    // The socket's field is the template's last, and a later field of one name has the
+    // last word in the table: the last capture.
+    const QStringList captures = m_grammar->instructionCaptures(line, KNDefines::SocketCreate);
+    if (captures.size() != m_socketFields)
+        return false;
+    *name = captures.last();
+    return true;
 }
 
 // The file's children, written without signals: nothing watches a node that is being built

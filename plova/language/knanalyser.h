@@ -119,6 +119,7 @@ private:
 
     const KNGrammar *m_grammar;
     QString m_socketField;   // the field of the SocketCreate template that names the socket
+    int m_socketFields = 0;  // the fields of the SocketCreate template
     // A keyword that every line matching a pattern holds: most lines hold none, and skip the
     // pattern (see mayMatch).
     struct Keyword
@@ -135,9 +136,19 @@ private:
     static Keyword keywordOf(const QString &pattern, const QString &keyword,
                              const QStringList &followers = QStringList());
     static bool mayMatch(const Keyword &keyword, const QStringRef &line);
+    bool endsRoutine(const QStringRef &trimmed, const QString &line) const;
+    bool socketOf(const QString &line, QString *name) const;
     static bool startsWithFolded(const QStringRef &line, const QString &start);
     Keyword m_socketKeyword; // SocketCreate statements
     Keyword m_endKeyword;    // routine ends
+    // The routine-end pattern is "^\s*END(<kinds>)\s*$": a line of ASCII alone ends a
+    // routine exactly when it is one of its starts in full.
+    bool m_endIsWholeLine = false;
+    // The key of each scope and routine kind (enumKey), made once: every record names one.
+    QHash<int, QString> m_scopeKeys;
+    QHash<int, QString> m_funcKeys;
+    QString scopeKey(int scope) const;
+    QString funcKey(int type) const;
     // The files in the order the readers list them; the root's value. Written only on the
     // analyser's thread and only under m_lock; read there freely and elsewhere only under
     // m_lock.

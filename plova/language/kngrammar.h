@@ -95,6 +95,9 @@ public:
                     QString *error = nullptr) const;
     bool parseInstruction(const QString &statement, int instructionType,
                           QHash<QString, QString> *values) const;
+    // The statement's captures in the order of templateFields(instructionType) (empty when
+    // the statement is none of that instruction): parseInstruction without the field table.
+    QStringList instructionCaptures(const QString &statement, int instructionType) const;
     bool parseByKey(const QString &text, const QString &key,
                     QHash<QString, QString> *values) const;
     bool parseValue(const QString &text, int type, QHash<QString, QString> *values) const;
