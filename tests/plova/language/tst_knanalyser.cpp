@@ -448,7 +448,18 @@ void TestKNAnalyser::routineEndsAndSocketsAreWhatTheGrammarReads_data()
     QTest::newRow("END later in the line") << "x := 1 ENDPROC" << false << false;
     QTest::newRow("vowel separator before END") << QStringLiteral("\u180EENDPROC") << false
                                                 << false;
+    QTest::newRow("a comment after the end") << "ENDPROC // done" << false << false;
+    QTest::newRow("a semicolon after the end") << "ENDPROC;" << false << false;
+    QTest::newRow("a tab inside the end") << "END\tPROC" << false << false;
+    QTest::newRow("two kinds run together") << "ENDTRAPPROC" << false << false;
+    QTest::newRow("vertical tab and form feed around") << "\v\fENDTRAP\f\v" << true << false;
+    QTest::newRow("no-break space, then a word") << QStringLiteral("ENDPROC\u00A0x") << false
+                                                 << false;
     QTest::newRow("SocketCreate") << QLatin1Char('S') + create << false << true;
+    QTest::newRow("blanks before and inside the parentheses")
+        << QStringLiteral("SocketCreate (\"127.0.0.1\", 5000,\"s1\") ") << false << true;
+    QTest::newRow("a field too many") << QLatin1Char('S') + create + QStringLiteral(",1)")
+                                      << false << false;
     QTest::newRow("socketcreate") << QStringLiteral("socketcreate(\"127.0.0.1\",5000,\"s1\")")
                                   << false << true;
     QTest::newRow("long s") << QStringLiteral("\u017F") + create << false << true;
