@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTextCodec>
 #include <QtTest>
 
@@ -84,6 +85,7 @@ private slots:
     void repeatedAndOddNamesGiveTheirTree();
     void readersFollowPathsNameByName_data();
     void readersFollowPathsNameByName();
+    void pointersReadOnAnotherThreadStayWithTheAnalyser();
 
 private:
     QString analyse(const QString &path);
@@ -731,6 +733,48 @@ void TestKNAnalyser::readersFollowPathsNameByName()
     for (const QString &name : names)
         QVERIFY(m_analyser->contains(path, name.toUpper()));
     QVERIFY(!m_analyser->contains(path, QStringLiteral("none")));
+}
+
+// As the editor reads it: the analyser on its worker thread, the reader on this one. The nodes
+// a pointer leads to are made on the reader's demand, belong to the analyser's thread and
+// stay while the file reads the same; a changed file's record leads to its new nodes.
+void TestKNAnalyser::pointersReadOnAnotherThreadStayWithTheAnalyser()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("routines.mod"));
+    QVERIFY(writeFile(path, sourceBytes(QStringLiteral("routines"))));
+    QThread worker;
+    auto *analyser = new KNAnalyser(&m_grammar);
+    analyser->moveToThread(&worker);
+    connect(&worker, &QThread::finished, analyser, &QObject::deleteLater);
+    worker.start();
+    const auto analyseOnWorker = [&] {
+        QEventLoop loop;
+        connect(analyser, &KNAnalyser::fileAnalysed, &loop, &QEventLoop::quit,
+                Qt::QueuedConnection);
+        QMetaObject::invokeMethod(analyser, [&] { analyser->analyseFile(&m_context, path); },
+                                  Qt::QueuedConnection);
+        loop.exec();
+    };
+    analyseOnWorker();
+    const QString pointer = QStringLiteral("routines.func.LOCAL.PROC.main");
+    const auto *main = analyser->value(pointer).value<doral::ModuleObject *>();
+    QVERIFY(main);
+    QCOMPARE(main->thread(), &worker);
+    QCOMPARE(analysistree::pointerTarget(main), QStringLiteral("routines.func.all.main"));
+    QCOMPARE(main->cmobj(QStringLiteral("e"))->getInt(), 14);
+    QCOMPARE(analyser->value(pointer).value<doral::ModuleObject *>(), main);
+
+    const quint64 before = analyser->revision();
+    QVERIFY(writeFile(path, "\n" + sourceBytes(QStringLiteral("routines"))));
+    analyseOnWorker();
+    QVERIFY(analyser->revision() != before);
+    const auto *moved = analyser->value(pointer).value<doral::ModuleObject *>();
+    QVERIFY(moved);
+    QCOMPARE(moved->thread(), &worker);
+    QCOMPARE(moved->cmobj(QStringLiteral("e"))->getInt(), 15);
+    QMetaObject::invokeMethod(analyser, &KNAnalyser::stopAnalysing, Qt::QueuedConnection);
+    QVERIFY(worker.wait(20000));
 }
 
 QTEST_GUILESS_MAIN(TestKNAnalyser)
