@@ -207,9 +207,22 @@ KNAnalyser::Keyword KNAnalyser::keywordOf(const QString &pattern, const QString 
             found.starts.append(keyword + follower);
     } else if (pattern.startsWith(start)) {
         found.starts.append(keyword);
-    } else if (pattern.contains(keyword, Qt::CaseInsensitive)) {
-        found.anywhere = QStringMatcher(keyword, Qt::CaseInsensitive);
     }
+    for (const QString &text : qAsConst(found.starts)) {
+        const ushort first = text.isEmpty() ? 0 : text.at(0).unicode();
+        // An ASCII letter matches in either case; a start of anything else is tried always.
+        if (first == 0 || first >= 0x80) {
+            found.firstChars[0] = found.firstChars[1] = ~quint64(0);
+            continue;
+        }
+        for (const ushort c : {first, ushort(first ^ 0x20)}) {
+            const bool letter = (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+            if (c == first || letter)
+                found.firstChars[c / 64] |= quint64(1) << (c % 64);
+        }
+    }
+    if (found.starts.isEmpty() && pattern.contains(keyword, Qt::CaseInsensitive))
+        found.anywhere = QStringMatcher(keyword, Qt::CaseInsensitive);
     return found;
 }
 
@@ -255,8 +268,11 @@ bool KNAnalyser::mayMatch(const Keyword &keyword, const QStringRef &line)
             || keyword.anywhere.indexIn(line.unicode(), line.size()) >= 0;
     if (line.isEmpty())
         return false;
-    if (line.at(0).unicode() >= 0x80)
+    const ushort first = line.at(0).unicode();
+    if (first >= 0x80)
         return true;
+    if (!(keyword.firstChars[first / 64] & (quint64(1) << (first % 64))))
+        return false;
     for (const QString &start : keyword.starts) {
         if (startsWithFolded(line, start))
             return true;
@@ -661,13 +677,10 @@ ModuleObject *KNAnalyser::child(ModuleObject *parent, const QString &name)
     return node->isEmptyMobj() ? parent->setChild(name, QVariant()) : node;
 }
 
-const KNAnalyser::Stored *KNAnalyser::storedFile(QStringView base) const
+const KNAnalyser::Stored *KNAnalyser::storedFile(const QString &base) const
 {
-    for (const auto &file : m_files) {
-        if (file->result.base == base)
-            return file.get();
-    }
-    return nullptr;
+    const auto at = m_fileIndex.constFind(base);
+    return at != m_fileIndex.cend() ? m_files.at(at.value()).get() : nullptr;
 }
 
 void KNAnalyser::indexFiles()

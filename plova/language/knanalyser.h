@@ -99,7 +99,7 @@ private:
     FileResult readFile(const QString &filePath) const;
     void parseLines(const QString &text, FileResult *result) const;
     // The stored file of that base name; null when there is none.
-    const Stored *storedFile(QStringView base) const;
+    const Stored *storedFile(const QString &base) const;
     void indexFiles();
     static bool readableByName(const FileResult &result);
     // The record of a stored file as module-object nodes, below a root of its own.
@@ -130,6 +130,9 @@ private:
         QStringList starts;
         // Else: finds the keyword anywhere (empty: no such guarantee, every line is tried).
         QStringMatcher anywhere;
+        // The ASCII characters a start may open with (both cases of a letter): a line that
+        // opens with another one is none of them.
+        quint64 firstChars[2] = {0, 0};
     };
     // followers: the alternatives the pattern may give right after the keyword, in a group
     // ("^\s*END(PROC|TRAP)"): the line then starts with the keyword and one of them.
