@@ -796,6 +796,14 @@ KNAnalyser::Node KNAnalyser::childOf(const Node &node, QStringView name) const
     found.kind = Node::None;
     const QVector<Entry> &entries = node.file->result.entries;
     const auto inArea = [&node](const Entry &entry) { return entry.kind == node.area; };
+    // The first entry that names the child.
+    const auto first = [&entries](auto names) -> const Entry * {
+        for (const Entry &entry : entries) {
+            if (names(entry))
+                return &entry;
+        }
+        return nullptr;
+    };
     switch (node.kind) {
     case Node::File:
         if (node.file->result.outcome != FileResult::Read)
@@ -805,14 +813,10 @@ KNAnalyser::Node KNAnalyser::childOf(const Node &node, QStringView name) const
             break;
         }
         for (int area : {Entry::Variable, Entry::Routine, Entry::Socket}) {
-            if (name != areaName(area))
-                continue;
-            for (const Entry &entry : entries) {
-                if (entry.kind == area) {
-                    found.kind = Node::Area;
-                    found.area = area;
-                    break;
-                }
+            const auto holds = [area](const Entry &e) { return e.kind == area; };
+            if (name == areaName(area) && first(holds)) {
+                found.kind = Node::Area;
+                found.area = area;
             }
         }
         break;
@@ -825,23 +829,18 @@ KNAnalyser::Node KNAnalyser::childOf(const Node &node, QStringView name) const
     case Node::Area:
         if (name == m_names.all) {
             found.kind = Node::All;
-            break;
-        }
-        for (const Entry &entry : entries) {
-            if (inArea(entry) && entry.group == name) {
-                found.kind = Node::Group;
-                found.group = entry.group;
-                break;
-            }
+        } else if (const Entry *entry = first([&](const Entry &e) {
+                       return inArea(e) && e.group == name;
+                   })) {
+            found.kind = Node::Group;
+            found.group = entry->group;
         }
         break;
     case Node::All:
-        for (const Entry &entry : entries) {
-            if (inArea(entry) && entry.name == name) {
-                found.kind = Node::Record;
-                found.name = entry.name;
-                break;
-            }
+        if (const Entry *entry =
+                first([&](const Entry &e) { return inArea(e) && e.name == name; })) {
+            found.kind = Node::Record;
+            found.name = entry->name;
         }
         break;
     case Node::Record:

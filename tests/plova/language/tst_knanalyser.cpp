@@ -597,13 +597,15 @@ void TestKNAnalyser::repeatedAndOddNamesGiveTheirTree_data()
                QStringLiteral("m.func.LOCAL.PROC.p = -> m.func.all.p"),
                QStringLiteral("m.ins"),
                QStringLiteral("m.ins.all"),
-               QStringLiteral("m.ins.all.all = KNIns INS_GROUP_NETWORK SocketCreate SocketCreate(\"1.2.3.4\",5,\"all\")"),
+               QStringLiteral("m.ins.all.all = KNIns INS_GROUP_NETWORK SocketCreate "
+                              "SocketCreate(\"1.2.3.4\",5,\"all\")"),
                QStringLiteral("m.ins.all.all.l = 5"),
                QStringLiteral("m.ins.SocketCreate"),
                QStringLiteral("m.ins.SocketCreate.all = -> m.ins.all.all"),
            };
     QTest::newRow("names of the record's own branches")
-        << QByteArray("VAR int all = 1\nVAR int l = 2\nPROC s()\nSocketCreate(\"1.2.3.4\",1,\"e\")\n"
+        << QByteArray("VAR int all = 1\nVAR int l = 2\nPROC s()\n"
+                      "SocketCreate(\"1.2.3.4\",1,\"e\")\n"
                       "ENDPROC\nTRAP declare\nENDTRAP\n")
         << QStringList{
                QStringLiteral("m.declare"),
@@ -635,7 +637,8 @@ void TestKNAnalyser::repeatedAndOddNamesGiveTheirTree_data()
                QStringLiteral("m.func.GLOBAL.TRAP.declare = -> m.func.all.declare"),
                QStringLiteral("m.ins"),
                QStringLiteral("m.ins.all"),
-               QStringLiteral("m.ins.all.e = KNIns INS_GROUP_NETWORK SocketCreate SocketCreate(\"1.2.3.4\",1,\"e\")"),
+               QStringLiteral("m.ins.all.e = KNIns INS_GROUP_NETWORK SocketCreate "
+                              "SocketCreate(\"1.2.3.4\",1,\"e\")"),
                QStringLiteral("m.ins.all.e.l = 3"),
                QStringLiteral("m.ins.SocketCreate"),
                QStringLiteral("m.ins.SocketCreate.e = -> m.ins.all.e"),
