@@ -19,6 +19,11 @@
 #include <QThread>
 #include <QVector>
 
+#include <algorithm>
+#include <atomic>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using doral::ModuleObject;
@@ -770,22 +775,46 @@ namespace {
 class Distinct
 {
 public:
-    void add(const QString &name)
+    void add(const QString &name) { m_names.push_back(&name); }
+    QStringList names() const
     {
-        if (m_seen.isEmpty() ? m_names.contains(name) : m_seen.contains(name))
-            return;
-        m_names.append(name);
-        // Few names are looked through; many are hashed.
-        if (!m_seen.isEmpty())
-            m_seen.insert(name);
-        else if (m_names.size() > 16)
-            m_seen = QSet<QString>(m_names.cbegin(), m_names.cend());
+        const int count = int(m_names.size());
+        std::vector<bool> repeated(count, false);
+        if (count <= 16) {
+            for (int i = 1; i < count; ++i) {
+                for (int j = 0; j < i && !repeated[i]; ++j)
+                    repeated[i] = *m_names[j] == *m_names[i];
+            }
+        } else {
+            // Sorted by hash and place, the first place of a name comes first among its
+            // equals.
+            std::vector<std::pair<uint, int>> order(count);
+            for (int i = 0; i < count; ++i)
+                order[i] = {qHash(*m_names[i]), i};
+            std::sort(order.begin(), order.end());
+            for (int i = 0; i < count;) {
+                int end = i + 1;
+                while (end < count && order[end].first == order[i].first)
+                    ++end;
+                for (int k = i + 1; k < end; ++k) {
+                    const int later = order[k].second;
+                    for (int j = i; j < k && !repeated[later]; ++j)
+                        repeated[later] = *m_names[order[j].second] == *m_names[later];
+                }
+                i = end;
+            }
+        }
+        QStringList names;
+        names.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            if (!repeated[i])
+                names.append(*m_names[i]);
+        }
+        return names;
     }
-    QStringList names() const { return m_names; }
 
 private:
-    QStringList m_names;
-    QSet<QString> m_seen;
+    std::vector<const QString *> m_names;
 };
 
 } // namespace

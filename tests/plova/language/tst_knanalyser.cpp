@@ -86,6 +86,7 @@ private slots:
     void readersFollowPathsNameByName_data();
     void readersFollowPathsNameByName();
     void pointersReadOnAnotherThreadStayWithTheAnalyser();
+    void longListsKeepEachNameOnceAtItsFirstPlace();
 
 private:
     QString analyse(const QString &path);
@@ -778,6 +779,31 @@ void TestKNAnalyser::pointersReadOnAnotherThreadStayWithTheAnalyser()
     QCOMPARE(moved->cmobj(QStringLiteral("e"))->getInt(), 15);
     QMetaObject::invokeMethod(analyser, &KNAnalyser::stopAnalysing, Qt::QueuedConnection);
     QVERIFY(worker.wait(20000));
+}
+
+// Lists long enough to be told apart by hashing: each name once, at its first place, in
+// letter case as written; the last declaration of a name has the last word.
+void TestKNAnalyser::longListsKeepEachNameOnceAtItsFirstPlace()
+{
+    QByteArray module;
+    QStringList expected;
+    for (int i = 0; i < 60; ++i) {
+        const int name = (i * 7) % 25; // every name of 25, in a shuffled order, then again
+        module += QStringLiteral("VAR int v%1 = %2\n").arg(name).arg(i).toUtf8();
+        if (i < 25)
+            expected.append(QStringLiteral("v%1").arg(name));
+    }
+    module += "VAR int V3 = 1\nVAR int v3 = 2\n";
+    expected.append(QStringLiteral("V3"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.mod"));
+    QVERIFY(writeFile(path, module));
+    QCOMPARE(analyse(path), QStringLiteral("m"));
+    QCOMPARE(m_analyser->names(QStringLiteral("m.var.all")), expected);
+    QCOMPARE(m_analyser->names(QStringLiteral("m.var.LOCAL.int")), expected);
+    QCOMPARE(m_analyser->value(QStringLiteral("m.var.all.v3.l")).toInt(), 61);
+    QCOMPARE(m_analyser->value(QStringLiteral("m.var.all.V3.l")).toInt(), 60);
+    QCOMPARE(m_analyser->value(QStringLiteral("m.var.all.v5.l")).toInt(), 40);
 }
 
 QTEST_GUILESS_MAIN(TestKNAnalyser)
