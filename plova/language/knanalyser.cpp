@@ -45,7 +45,16 @@ quint64 nextRevision()
 // A name a path reaches as it is: one section, and not a list element's.
 bool plainName(const QString &name)
 {
-    return !name.isEmpty() && name.at(0) != QLatin1Char('#') && !name.contains(QLatin1Char('.'));
+    // Names are short: a plain walk costs less than a search's call.
+    const QChar *c = name.constData();
+    const QChar *const end = c + name.size();
+    if (c == end || *c == QLatin1Char('#'))
+        return false;
+    for (; c != end; ++c) {
+        if (*c == QLatin1Char('.'))
+            return false;
+    }
+    return true;
 }
 
 } // namespace

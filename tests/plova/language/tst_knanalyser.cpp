@@ -87,6 +87,7 @@ private slots:
     void readersFollowPathsNameByName();
     void pointersReadOnAnotherThreadStayWithTheAnalyser();
     void longListsKeepEachNameOnceAtItsFirstPlace();
+    void namesNoPathReachesReadAsTheTreeHoldsThem();
 
 private:
     QString analyse(const QString &path);
@@ -804,6 +805,70 @@ void TestKNAnalyser::longListsKeepEachNameOnceAtItsFirstPlace()
     QCOMPARE(m_analyser->value(QStringLiteral("m.var.all.v3.l")).toInt(), 61);
     QCOMPARE(m_analyser->value(QStringLiteral("m.var.all.V3.l")).toInt(), 60);
     QCOMPARE(m_analyser->value(QStringLiteral("m.var.all.v5.l")).toInt(), 40);
+}
+
+// A grammar whose socket names may hold dots or open like a list element: such a name is no
+// single step of a path, and the file reads as a tree written with those names does.
+void TestKNAnalyser::namesNoPathReachesReadAsTheTreeHoldsThem()
+{
+    KNGrammar grammar;
+    grammar.patterns.insert(
+        KNGrammar::instructionCaptureKey(KNDefines::SocketCreate),
+        QStringLiteral(R"re(^\s*SocketCreate\s*\("([^"]*)",(\d+),"([^"]*)"\)\s*$)re"));
+    KNAnalyser analyser(&grammar);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.mod"));
+    QVERIFY(writeFile(path, "VAR int v = 1\nPROC p()\n"
+                            "SocketCreate(\"h\",1,\"a.b\")\n"
+                            "SocketCreate(\"h\",2,\"#0\")\n"
+                            "SocketCreate(\"h\",3,\"\")\n"
+                            "SocketCreate(\"h\",4,\"plain\")\n"
+                            "SocketCreate(\"h\",5,\"a\")\n"
+                            "ENDPROC\n"));
+    analyser.analyseFile(&m_context, path);
+    const QStringList tree = analysistree::dump(analyser, QStringLiteral("m"));
+    QCOMPARE(tree, (QStringList{
+                       QStringLiteral("m.declare"),
+                       QStringLiteral("m.declare.s = 0"),
+                       QStringLiteral("m.declare.e = 1"),
+                       QStringLiteral("m.var"),
+                       QStringLiteral("m.var.all"),
+                       QStringLiteral("m.var.all.v = KNVar LOCAL VAR INT v [0,0,0] 0,0,0=1"),
+                       QStringLiteral("m.var.all.v.l = 0"),
+                       QStringLiteral("m.var.LOCAL"),
+                       QStringLiteral("m.var.LOCAL.int"),
+                       QStringLiteral("m.var.LOCAL.int.v = -> m.var.all.v"),
+                       QStringLiteral("m.func"),
+                       QStringLiteral("m.func.all"),
+                       QStringLiteral("m.func.all.p = KNFunc LOCAL PROC p"),
+                       QStringLiteral("m.func.all.p.s = 1"),
+                       QStringLiteral("m.func.all.p.e = 7"),
+                       QStringLiteral("m.func.LOCAL"),
+                       QStringLiteral("m.func.LOCAL.PROC"),
+                       QStringLiteral("m.func.LOCAL.PROC.p = -> m.func.all.p"),
+                       QStringLiteral("m.ins"),
+                       QStringLiteral("m.ins.all = ?QVariantList"),
+                       QStringLiteral("m.ins.all.a = KNIns INS_GROUP_NETWORK SocketCreate "
+                                      "SocketCreate(\"h\",5,\"a\")"),
+                       QStringLiteral("m.ins.all.a.b = KNIns INS_GROUP_NETWORK SocketCreate "
+                                      "SocketCreate(\"h\",1,\"a.b\")"),
+                       QStringLiteral("m.ins.all.a.l = 6"),
+                       QStringLiteral("m.ins.all.#0 = KNIns INS_GROUP_NETWORK SocketCreate "
+                                      "SocketCreate(\"h\",2,\"#0\")"),
+                       QStringLiteral("m.ins.all.#0.l = 3"),
+                       QStringLiteral("m.ins.all.??? = KNIns INS_GROUP_NETWORK SocketCreate "
+                                      "SocketCreate(\"h\",3,\"\")"),
+                       QStringLiteral("m.ins.all.???.l = 4"),
+                       QStringLiteral("m.ins.all.plain = KNIns INS_GROUP_NETWORK SocketCreate "
+                                      "SocketCreate(\"h\",4,\"plain\")"),
+                       QStringLiteral("m.ins.all.plain.l = 5"),
+                       QStringLiteral("m.ins.SocketCreate = ?QVariantList"),
+                       QStringLiteral("m.ins.SocketCreate.a = -> m.ins.all.a"),
+                       QStringLiteral("m.ins.SocketCreate.a.b = -> "),
+                       QStringLiteral("m.ins.SocketCreate.#0 = -> m.ins.all.#0"),
+                       QStringLiteral("m.ins.SocketCreate.??? = -> m.ins.all.???"),
+                       QStringLiteral("m.ins.SocketCreate.plain = -> m.ins.all.plain"),
+                   }));
 }
 
 QTEST_GUILESS_MAIN(TestKNAnalyser)
