@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QThread>
+#include <QVarLengthArray>
 #include <QVector>
 
 #include <algorithm>
@@ -784,11 +785,12 @@ namespace {
 class Distinct
 {
 public:
-    void add(const QString &name) { m_names.push_back(&name); }
+    void add(const QString &name) { m_names.append(&name); }
     QStringList names() const
     {
         const int count = int(m_names.size());
-        std::vector<bool> repeated(count, false);
+        QVarLengthArray<bool, 64> repeated(count);
+        std::fill(repeated.begin(), repeated.end(), false);
         if (count <= 16) {
             for (int i = 1; i < count; ++i) {
                 for (int j = 0; j < i && !repeated[i]; ++j)
@@ -823,7 +825,7 @@ public:
     }
 
 private:
-    std::vector<const QString *> m_names;
+    QVarLengthArray<const QString *, 64> m_names; // most lists are short
 };
 
 } // namespace
