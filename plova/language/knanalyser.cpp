@@ -187,6 +187,17 @@ KNAnalyser::KNAnalyser(const KNGrammar *grammar, QObject *parent)
     // lines of a routine hold none of them, and a block's end ("ENDIF") is none either.
     const QString endPattern = m_grammar->pattern(QStringLiteral("func_end"));
     m_endKeyword = keywordOf(endPattern, QStringLiteral("END"), m_grammar->funcTypes);
+    // A routine header opens with a scope or a routine kind ("^\s*(?:(GLOBAL|LOCAL)\s)?\s*
+    // (PROC|TRAP) "): the lines between routines that open with neither skip the pattern.
+    const QStringList &scopes = m_grammar->scopeTypes;
+    const QStringList &kinds = m_grammar->funcTypes;
+    if (!scopes.isEmpty() && !kinds.isEmpty()
+        && m_grammar->pattern(QStringLiteral("func_in_line"))
+               .startsWith(QLatin1String("^\\s*(?:(") + scopes.join(QLatin1Char('|'))
+                           + QLatin1String(")\\s)?\\s*(") + kinds.join(QLatin1Char('|'))
+                           + QLatin1String(") "))) {
+        setStarts(&m_headKeyword, scopes + kinds);
+    }
     m_endIsWholeLine = !m_grammar->funcTypes.isEmpty()
         && endPattern
             == QLatin1String("^\\s*END(") + m_grammar->funcTypes.join(QLatin1Char('|'))
@@ -217,13 +228,24 @@ KNAnalyser::Keyword KNAnalyser::keywordOf(const QString &pattern, const QString 
     const QString start = QLatin1String("^\\s*") + keyword;
     const QString alternatives =
         QLatin1Char('(') + followers.join(QLatin1Char('|')) + QLatin1Char(')');
+    QStringList starts;
     if (!followers.isEmpty() && pattern.startsWith(start + alternatives)) {
         for (const QString &follower : followers)
-            found.starts.append(keyword + follower);
+            starts.append(keyword + follower);
     } else if (pattern.startsWith(start)) {
-        found.starts.append(keyword);
+        starts.append(keyword);
     }
-    for (const QString &text : qAsConst(found.starts)) {
+    setStarts(&found, starts);
+    if (found.starts.isEmpty() && pattern.contains(keyword, Qt::CaseInsensitive))
+        found.anywhere = QStringMatcher(keyword, Qt::CaseInsensitive);
+    return found;
+}
+
+void KNAnalyser::setStarts(Keyword *keyword, const QStringList &starts)
+{
+    Keyword &found = *keyword;
+    found.starts = starts;
+    for (const QString &text : starts) {
         const ushort first = text.isEmpty() ? 0 : text.at(0).unicode();
         // An ASCII letter matches in either case; a start of anything else is tried always.
         if (first == 0 || first >= 0x80) {
@@ -236,9 +258,6 @@ KNAnalyser::Keyword KNAnalyser::keywordOf(const QString &pattern, const QString 
                 found.firstChars[c / 64] |= quint64(1) << (c % 64);
         }
     }
-    if (found.starts.isEmpty() && pattern.contains(keyword, Qt::CaseInsensitive))
-        found.anywhere = QStringMatcher(keyword, Qt::CaseInsensitive);
-    return found;
 }
 
 // line.startsWith(start, Qt::CaseInsensitive), which folds every character; ASCII letters
@@ -545,7 +564,7 @@ void KNAnalyser::parseLines(const QString &text, FileResult *result) const
         }
         if (!inRoutine) {
             KNFunc func;
-            if (!m_grammar->parseFunc(line, &func))
+            if (!mayMatch(m_headKeyword, ref) || !m_grammar->parseFunc(line, &func))
                 continue;
             result->entries.append({Entry::Routine, number, func.name,
                                     scopeKey(func.scope), funcKey(func.type),

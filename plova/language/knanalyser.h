@@ -138,12 +138,14 @@ private:
     // ("^\s*END(PROC|TRAP)"): the line then starts with the keyword and one of them.
     static Keyword keywordOf(const QString &pattern, const QString &keyword,
                              const QStringList &followers = QStringList());
+    static void setStarts(Keyword *keyword, const QStringList &starts);
     static bool mayMatch(const Keyword &keyword, const QStringRef &line);
     bool endsRoutine(const QStringRef &trimmed, const QString &line) const;
     bool socketOf(const QString &line, QString *name) const;
     static bool startsWithFolded(const QStringRef &line, const QString &start);
     Keyword m_socketKeyword; // SocketCreate statements
     Keyword m_endKeyword;    // routine ends
+    Keyword m_headKeyword;   // routine headers
     // The routine-end pattern is "^\s*END(<kinds>)\s*$": a line of ASCII alone ends a
     // routine exactly when it is one of its starts in full.
     bool m_endIsWholeLine = false;

@@ -160,7 +160,9 @@ private:
         QRegularExpression::MatchOptions options; // what anchors a match of expression
         int quotes = 0; // the double quotes in the pattern
     };
-    AnchoredExpression anchoredByKey(const QString &key) const;
+    // The expression made with the table, or else (a pattern changed since) one made in
+    // *made: the parsers ask on every line, and the table's needs no copy.
+    const AnchoredExpression &anchoredByKey(const QString &key, AnchoredExpression *made) const;
     // captures(text, pattern(key)) without looking the expression up by its whole text.
     QStringList capturesByKey(const QString &text, const QString &key) const;
     static QStringList groupsOf(const QRegularExpression &expression, const QString &text);

@@ -79,6 +79,8 @@ private slots:
     void veryLongLinesAreRead();
     void routineEndsAndSocketsAreWhatTheGrammarReads_data();
     void routineEndsAndSocketsAreWhatTheGrammarReads();
+    void routineHeadersAreWhatTheGrammarReads_data();
+    void routineHeadersAreWhatTheGrammarReads();
     void fuzzFindingsAreReadWithoutHarm_data();
     void fuzzFindingsAreReadWithoutHarm();
     void repeatedAndOddNamesGiveTheirTree_data();
@@ -499,6 +501,49 @@ void TestKNAnalyser::routineEndsAndSocketsAreWhatTheGrammarReads()
         QCOMPARE(m_analyser->value(QStringLiteral("m.ins.all.s1")).value<KNIns>().text,
                  line.trimmed());
     }
+}
+
+// Lines between routines are skipped unless they open with a scope or a routine kind (or a
+// character outside ASCII); every line the grammar reads as a header must still be found.
+void TestKNAnalyser::routineHeadersAreWhatTheGrammarReads_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("header");
+    QTest::newRow("procedure") << "PROC r()" << true;
+    QTest::newRow("lower case trap") << "trap r" << true;
+    QTest::newRow("scope in mixed case") << "Global Proc r()" << true;
+    QTest::newRow("scope, tab, kind") << "LOCAL\tTRAP r" << true;
+    QTest::newRow("no-break space before") << QStringLiteral("\u00A0PROC r()") << true;
+    QTest::newRow("em space before the scope") << QStringLiteral("\u2003LOCAL PROC r()") << true;
+    QTest::newRow("module line") << "MODULE r" << false;
+    QTest::newRow("module end") << "ENDMODULE" << false;
+    QTest::newRow("kind run on") << "PROCr()" << false;
+    QTest::newRow("tab after the kind") << "PROC\tr()" << false;
+    QTest::newRow("a word before") << "x PROC r()" << false;
+    QTest::newRow("a sign before") << "@PROC r()" << false;
+    QTest::newRow("fullwidth letter for the P") << QStringLiteral("\uFF30ROC r()") << false;
+    QTest::newRow("vowel separator before") << QStringLiteral("\u180EPROC r()") << false;
+}
+
+void TestKNAnalyser::routineHeadersAreWhatTheGrammarReads()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, header);
+    KNFunc func;
+    QCOMPARE(m_grammar.parseFunc(line.trimmed(), &func), header);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.mod"));
+    // Once after the declarations and once between two routines.
+    QVERIFY(writeFile(path, line.toUtf8() + "\nENDPROC\nPROC q()\nENDPROC\n" + line.toUtf8()
+                                + "\nENDPROC\n"));
+    QCOMPARE(analyse(path), QStringLiteral("m"));
+    QCOMPARE(m_analyser->names(QStringLiteral("m.func.all")),
+             header ? QStringList({QStringLiteral("r"), QStringLiteral("q")})
+                    : QStringList{QStringLiteral("q")});
+    QCOMPARE(m_analyser->value(QStringLiteral("m.func.all.q.s")).toInt(), 2);
+    if (header)
+        QCOMPARE(m_analyser->value(QStringLiteral("m.func.all.r.s")).toInt(), 4);
 }
 
 // Inputs that once crashed or hung the line parsers or the analyser of one file.
