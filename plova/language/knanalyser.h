@@ -83,7 +83,7 @@ public slots:
     void analyseFile(QObject *context, QString file_path, bool has_signal);
     void analyseFile(QObject *context, QString file_path);
     void analyseProgram(QObject *context, QString program_path);
-    // Destroys the tree and ends the event loop of the analyser's worker thread; every later
+    // Drops every record and ends the event loop of the analyser's worker thread; every later
     // request is ignored.
     void stopAnalysing();
 
@@ -110,7 +110,7 @@ private:
     void storeEndLine(Branches *branches, const Entry &entry) const;
     static doral::ModuleObject *child(doral::ModuleObject *parent, const QString &name);
     bool stopped() const;
-    // The node at a dotted path below the root; the root itself for an empty path.
+    // What a dotted path below the root reaches; the root itself for an empty path.
     Found find(const QString &path) const;
     Node childOf(const Node &node, QStringView name) const;
     QStringList childNames(const Node &node) const;
@@ -156,7 +156,7 @@ private:
     QString funcKey(int type) const;
     // The files in the order the readers list them; the root's value. Written only on the
     // analyser's thread and only under m_lock; read there freely and elsewhere only under
-    // m_lock.
+    // m_lock (a reader makes a record's nodes under it, see Stored).
     std::vector<std::unique_ptr<Stored>> m_files;
     QHash<QString, int> m_fileIndex; // base name -> place in m_files
     QVariant m_programPath;

@@ -802,8 +802,8 @@ void TestKNAnalyser::pointersReadOnAnotherThreadStayWithTheAnalyser()
         QEventLoop loop;
         connect(analyser, &KNAnalyser::fileAnalysed, &loop, &QEventLoop::quit,
                 Qt::QueuedConnection);
-        QMetaObject::invokeMethod(analyser, [&] { analyser->analyseFile(&m_context, path); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(analyser, "analyseFile", Qt::QueuedConnection,
+                                  Q_ARG(QObject *, &m_context), Q_ARG(QString, path));
         loop.exec();
     };
     analyseOnWorker();
