@@ -1,6 +1,6 @@
 #include "obstacleavoidancedemo.h"
 
-#include "osgcontainer.h"
+#include "viewslot.h"
 
 #include <core/doral.h>
 #include <core/resourcemanager.h>
@@ -22,7 +22,8 @@ const QSize MovieSize(410, 346);
 
 struct ObstacleAvoidanceDemo::Form {
     QLabel *label;
-    OsgContainer *widget;
+    // The stand-in of the 3-D view until it is made.
+    QWidget *widget;
     QLabel *label_2;
     QLabel *lblMovie;
 
@@ -42,7 +43,7 @@ struct ObstacleAvoidanceDemo::Form {
         label = new QLabel(page);
         label->setObjectName(QStringLiteral("label"));
         verticalLayout->addWidget(label);
-        widget = new OsgContainer(page);
+        widget = new QWidget(page);
         widget->setObjectName(QStringLiteral("widget"));
         widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         verticalLayout->addWidget(widget);
@@ -79,6 +80,7 @@ ObstacleAvoidanceDemo::ObstacleAvoidanceDemo(QObject *parent)
 {
     doral::resource()->regist(this, QLatin1String(PageName), true);
     m_form->setupUi(wgt());
+    m_view = new ViewSlot(QStringLiteral("mestra.r.joint"), m_form->widget, this);
     m_movie1 = new QMovie(QStringLiteral(":/plova_3d/images/timg.gif"));
     m_movie2 = new QMovie(QStringLiteral(":/plova_3d/images/timg2.gif"));
 }
@@ -96,9 +98,9 @@ QString ObstacleAvoidanceDemo::name() const
     return QLatin1String(PageName);
 }
 
-OsgContainer *ObstacleAvoidanceDemo::view() const
+QWidget *ObstacleAvoidanceDemo::view()
 {
-    return m_form->widget;
+    return m_view->view();
 }
 
 QLabel *ObstacleAvoidanceDemo::movieLabel() const
@@ -115,7 +117,7 @@ void ObstacleAvoidanceDemo::init()
 
 void ObstacleAvoidanceDemo::setDemo(const QString &demo)
 {
-    m_form->widget->showObstacle(0);
+    m_view->showObstacle(0);
     m_form->lblMovie->clear();
 
     struct Choice {
@@ -152,7 +154,7 @@ void ObstacleAvoidanceDemo::setDemo(const QString &demo)
     m_introduction = choice.introduction;
     if (!withMovie)
         return;
-    m_form->widget->showObstacle(m_currentMovie);
+    m_view->showObstacle(m_currentMovie);
     QMovie *movie = m_currentMovie == 1 ? m_movie1 : m_movie2;
     movie->setScaledSize(MovieSize);
     m_form->lblMovie->setMovie(movie);

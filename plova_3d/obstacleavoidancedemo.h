@@ -9,7 +9,7 @@ class QMovie;
 
 namespace plova_3d {
 
-class OsgContainer;
+class ViewSlot;
 
 // The page of the demonstrations other than impedance: the arm following the controller's
 // joints with the demonstration's obstacle, an introduction per demonstration, and for the
@@ -26,7 +26,8 @@ public:
     void init() override;
     void setDemo(const QString &demo) override;
 
-    OsgContainer *view() const;
+    // The 3-D view, made now unless the page has been shown; null without the view library.
+    QWidget *view();
     QLabel *movieLabel() const;
 
 private:
@@ -34,6 +35,7 @@ private:
     void onRunState(const QVariant &value);
 
     Form *m_form;
+    ViewSlot *m_view;
     QMovie *m_movie1;
     QMovie *m_movie2;
     int m_currentMovie = 0;

@@ -32,7 +32,7 @@ public:
     ~OsgContainer() override;
 
     // 0 hides both obstacles, 1 shows the desk, 2 the drawer.
-    void showObstacle(int kind);
+    Q_INVOKABLE void showObstacle(int kind);
 
     osg::Group *root() const { return m_root.get(); }
     // The multisampling every view asks for: what the renderer can afford (none on a

@@ -1,6 +1,6 @@
 #include "osgmonitor.h"
 
-#include "osgcontainer.h"
+#include "viewslot.h"
 
 #include <core/doral.h>
 #include <core/resourcemanager.h>
@@ -40,7 +40,8 @@ QString number(const QVariantList &list, int i, int decimals)
 
 // The page's widgets, laid out over the 3-D view.
 struct OsgMonitor::Form {
-    OsgContainer *osg_widget;
+    // The stand-in of the 3-D view until it is made; the readouts are laid out over it.
+    QWidget *osg_widget;
     QPushButton *btnCfg;
     QLabel *lblX, *lblY, *lblZ, *lblA, *lblB, *lblC, *lblElb;
     QLabel *lblQ1, *lblQ2, *lblQ3, *lblQ4;
@@ -53,7 +54,7 @@ struct OsgMonitor::Form {
         verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
         verticalLayout_2->setSpacing(0);
         verticalLayout_2->setContentsMargins(0, 0, 0, 0);
-        osg_widget = new OsgContainer(content);
+        osg_widget = new QWidget(content);
         osg_widget->setObjectName(QStringLiteral("osg_widget"));
         osg_widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         verticalLayout_2->addWidget(osg_widget);
@@ -155,6 +156,7 @@ OsgMonitor::OsgMonitor(QWidget *parentWidget, QObject *parent)
 {
     doral::resource()->regist(this, QLatin1String(PageName), true);
     m_form->setupUi(contentWgt());
+    m_view = new ViewSlot(QStringLiteral("mestra.r.joint"), m_form->osg_widget, this);
 }
 
 OsgMonitor::~OsgMonitor()
@@ -168,9 +170,9 @@ QString OsgMonitor::name() const
     return QLatin1String(PageName);
 }
 
-OsgContainer *OsgMonitor::view() const
+QWidget *OsgMonitor::view()
 {
-    return m_form->osg_widget;
+    return m_view->view();
 }
 
 void OsgMonitor::init()

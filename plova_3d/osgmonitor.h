@@ -10,7 +10,7 @@ class QPushButton;
 
 namespace plova_3d {
 
-class OsgContainer;
+class ViewSlot;
 
 // The "3D Model" tab of the monitor window: the arm following the controller's joints, with
 // the flange position, orientation, elbow, joints and torques laid over the view, and a
@@ -26,7 +26,8 @@ public:
     void init() override;
     void render() override;
 
-    OsgContainer *view() const;
+    // The 3-D view, made now unless the page has been shown; null without the view library.
+    QWidget *view();
     IconMenu *frameMenu() const { return m_menu; }
 
 private:
@@ -34,6 +35,7 @@ private:
     void onFrameChanged(const QVariant &value);
 
     Form *m_form;
+    ViewSlot *m_view;
     IconMenu *m_menu = nullptr;
 };
 

@@ -1,19 +1,27 @@
-// The 3-D view module library: the arm model, the 3-D monitor and the point-list view.
+// The 3-D module library: the 3-D monitor, the obstacle-avoidance page and the point-list
+// view. Their 3-D views come from the view library, loaded after the start.
 
 #include "plova3d.h"
 
 #include "obstacleavoidancedemo.h"
 #include "osgmonitor.h"
 #include "pointlistexhibitor.h"
+#include "viewlibrary.h"
 
 #include <core/resourcemanager.h>
 #include <mestra/managerhelper.h>
+
+#include <QTimer>
 
 namespace plova_3d {
 
 namespace {
 
 const char *const ModuleName = "plova_3d";
+// After the idle stage, long enough for the main window's first frames: the view library's
+// load then takes no processor time or loader lock from the start. A 3-D page shown before
+// it loads the library itself.
+const int ViewLibraryDelayMs = 1000;
 
 using Factory = QObject *(*)();
 
@@ -54,6 +62,11 @@ void Plova3D::setup()
 {
     for (Factory factory : Pages)
         factory();
+}
+
+void Plova3D::afterIdle()
+{
+    QTimer::singleShot(ViewLibraryDelayMs, [] { ViewLibrary::instance().loadInBackground(); });
 }
 
 } // namespace plova_3d

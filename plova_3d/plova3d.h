@@ -8,7 +8,8 @@ namespace plova_3d {
 
 // The module of the 3-D view library. It shows nothing itself: its setup creates the 3-D
 // pages without a parent, each registering itself by name, and the main library's modules
-// adopt them in their init.
+// adopt them in their init. The pages make their 3-D views on first show, from a library
+// of their own (OpenSceneGraph) that this module has loaded in the background after idle.
 class PLOVA3D_EXPORT Plova3D : public senk::BModule
 {
     Q_OBJECT
@@ -18,6 +19,8 @@ public:
 
     QString name() const override;
     void setup() override;
+    // Has the view library loaded on a thread of its own a moment after the start.
+    void afterIdle() override;
 };
 
 } // namespace plova_3d

@@ -1,6 +1,6 @@
 #include "pointlistexhibitor.h"
 
-#include "osgcontainer.h"
+#include "viewlibrary.h"
 
 #include <core/resourcemanager.h>
 
@@ -29,12 +29,16 @@ PointListExhibitor::~PointListExhibitor()
     doral::resource()->cancel(this, QLatin1String(WidgetName));
 }
 
-OsgContainer *PointListExhibitor::view()
+QWidget *PointListExhibitor::view()
 {
-    if (!m_view) {
+    if (!m_view && !m_failed) {
+        const ViewLibrary::NewView newView = ViewLibrary::instance().newView();
+        m_failed = !newView;
+        if (m_failed)
+            return nullptr;
         // Built now, the view starts from the joints the node holds now, where a view built
         // at the start would have moved to once shown.
-        m_view = new OsgContainer(QStringLiteral("plova.project._joint"), this);
+        m_view = newView(QStringLiteral("plova.project._joint"), this);
         m_vLayout->addWidget(m_view);
         // Made while this widget is already on the screen, the view shows with it at once.
         if (isVisible())

@@ -8,8 +8,6 @@ class QVBoxLayout;
 
 namespace plova_3d {
 
-class OsgContainer;
-
 // A plain widget with one 3-D view of the arm following "plova.project._joint", the joints of
 // a point list. Registered as "point_list_exhibitor" for a page that wants to show it; the
 // station itself shows it nowhere, and it lives until the process ends. The view (a GL widget,
@@ -22,14 +20,16 @@ public:
     explicit PointListExhibitor(QWidget *parent = nullptr);
     ~PointListExhibitor() override;
 
-    OsgContainer *view();
+    // Null without the view library.
+    QWidget *view();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     QVBoxLayout *m_vLayout;
-    OsgContainer *m_view = nullptr;
+    QWidget *m_view = nullptr;
+    bool m_failed = false;
 };
 
 } // namespace plova_3d

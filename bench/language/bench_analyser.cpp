@@ -11,7 +11,9 @@
 // taken away again, which moves every line, as a save after an edit does). Beside it, the
 // floor from the same run: reading the same files line by line and matching one compiled
 // pattern against every line. Prints min and median
-// of the runs and the ratios; asserts nothing. The many small files' goal is a speed
+// of the runs and the ratios; asserts nothing. Last, what the editor's name lists read from the
+// result (every module's variables of two types, routines and sockets, and a routine's line),
+// beside the same floor. The many small files' goal is a speed
 // (50 MB/s): beside it, the ratio to this run's floor that the goal means, so that a run on
 // a loaded machine tells what a quiet one gives (the ratio holds better than the speed).
 //
@@ -261,6 +263,22 @@ void measure(QTextStream &out, const char *name, const KNGrammar &grammar, const
         matches = floorPass(task.files, pattern);
         floor.append(timer.nsecsElapsed() / 1e9);
     }
+    // The editor's name lists, as completion and the builders read them.
+    QVector<double> reading;
+    int listed = 0;
+    for (int run = 0; run < runs; ++run) {
+        timer.start();
+        listed = 0;
+        for (const QString &file : analyser.names(QString())) {
+            for (const char *path : {".var.GLOBAL.int", ".var.LOCAL.robtarget", ".func.GLOBAL.TRAP",
+                                     ".func.all", ".ins.all"}) {
+                listed += analyser.names(file + QLatin1String(path)).size();
+            }
+            if (analyser.contains(file + QStringLiteral(".func.all"), QStringLiteral("R1")))
+                listed += analyser.value(file + QStringLiteral(".func.all.r1.s")).toInt();
+        }
+        reading.append(timer.nsecsElapsed() / 1e9);
+    }
     int routines = 0;
     int sockets = 0;
     const QStringList files = analyser.names(QString());
@@ -280,6 +298,10 @@ void measure(QTextStream &out, const char *name, const KNGrammar &grammar, const
     printRatio(out, "fresh", fresh, floor);
     printRatio(out, "unchanged", unchanged, floor);
     printRatio(out, "edited", edited, floor);
+    out << "  reading the editor's name lists of every file (" << listed << " names): min "
+        << minimum(reading) * 1e3 << " ms, median " << median(reading) * 1e3 << " ms; / floor "
+        << minimum(reading) / minimum(floor) << " (min), " << median(reading) / median(floor)
+        << " (median)\n";
     if (goal > 0) {
         const double megabytes = task.bytes / 1e6;
         const double goalSeconds = megabytes / goal;

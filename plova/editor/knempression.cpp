@@ -56,7 +56,15 @@ KNEmpression::KNEmpression(QWidget *parent)
         m_cmbFuncType->addItems(grammar->funcTypes);
     }
     connectUi();
-    refreshInsGroups();
+    // The groups (and with the first group the parameter editor of its first instruction)
+    // come with the first opening or the first statement built: a panel the operator never
+    // opens costs no editors.
+}
+
+void KNEmpression::fillGroupsOnce()
+{
+    if (!m_groupsFilled)
+        refreshInsGroups();
 }
 
 void KNEmpression::setLook(const QString &sheet)
@@ -74,6 +82,8 @@ void KNEmpression::setVisible(bool visible)
     // Before Qt polishes and lays out anything below for the show.
     if (visible && !m_everShown) {
         m_everShown = true;
+        // The editors first: the look then reaches their choosers' pop-ups too.
+        fillGroupsOnce();
         if (m_lookWaits) {
             m_lookWaits = false;
             mestra::setRecursiveWidgetStyleSheet(this, m_look);
@@ -234,6 +244,7 @@ KNScintilla *KNEmpression::editor() const
 // Groups 15 to 17 (force control, conveyor, playback) are not offered.
 void KNEmpression::refreshInsGroups()
 {
+    m_groupsFilled = true;
     m_cmbInsGroup->clear();
     const KNGrammar *grammar = KNHelper::grammar();
     if (!grammar)
@@ -326,6 +337,7 @@ void KNEmpression::buildEmpression(bool replace)
     const KNGrammar *grammar = KNHelper::grammar();
     if (!grammar)
         return;
+    fillGroupsOnce();
     QString text;
     KN::EmpressionType kind = KN::Ins;
     if (m_stkWgtMain->currentWidget() == m_pgFunc) {

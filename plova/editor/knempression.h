@@ -79,6 +79,7 @@ private:
     bool placed() const;
     void setupUi();
     void connectUi();
+    void fillGroupsOnce();
     QStringList moduleNames() const;
     QStringList childNames(const QString &module, const QString &path) const;
     const QSet<QString> &takenNames(const QString &type_name) const;
@@ -119,5 +120,6 @@ private:
     mutable TakenNames m_takenNames;
     bool m_everShown = false;
     bool m_lookWaits = false;
+    bool m_groupsFilled = false;
     QString m_look;
 };

@@ -17,7 +17,13 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QThread>
+#include <QVarLengthArray>
 #include <QVector>
+
+#include <algorithm>
+#include <atomic>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -28,6 +34,28 @@ using doral::ModuleObject;
 bool isComment(const QStringRef &line)
 {
     return line.size() >= 2 && line.at(0) == QLatin1Char('/') && line.at(1) == QLatin1Char('/');
+}
+
+// Process-wide, so that no two records ever show the same revision.
+quint64 nextRevision()
+{
+    static std::atomic<quint64> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+// A name a path reaches as it is: one section, and not a list element's.
+bool plainName(const QString &name)
+{
+    // Names are short: a plain walk costs less than a search's call.
+    const QChar *c = name.constData();
+    const QChar *const end = c + name.size();
+    if (c == end || *c == QLatin1Char('#'))
+        return false;
+    for (; c != end; ++c) {
+        if (*c == QLatin1Char('.'))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -95,15 +123,60 @@ struct KNAnalyser::FileResult
     bool operator!=(const FileResult &other) const { return !(*this == other); }
 };
 
+// A file's record in the tree.
+struct KNAnalyser::Stored
+{
+    explicit Stored(FileResult r) : result(std::move(r)) {}
+    ~Stored()
+    {
+        delete nodes;
+    }
+    Stored(const Stored &) = delete;
+    Stored &operator=(const Stored &) = delete;
+
+    FileResult result;
+    // The readers are answered from the entries, unless a name in them would not read back
+    // through a path (a dot in it, say): the record is then made as nodes at once and read
+    // there, so that it reads exactly as such a tree does.
+    bool byEntries = true;
+    // The record as nodes below a root of their own; made on the first read of a pointer.
+    mutable doral::ModuleObject *nodes = nullptr;
+};
+
+// A node of a file's record as the readers reach it. The texts are those of the entries.
+struct KNAnalyser::Node
+{
+    enum Kind {
+        None, File, Declare, DeclareStart, DeclareEnd, Area, All, Record, Line, Start, End,
+        Group, Subgroup, Pointer
+    };
+    Kind kind = None;
+    const Stored *file = nullptr;
+    int area = Entry::Variable; // the Entry::Kind the area holds
+    QStringView group;
+    QStringView subgroup;
+    QStringView name;
+};
+
+// What a path reaches: the root, a node of a record read from its entries, or a node of a
+// record made as nodes (the empty node for nothing).
+struct KNAnalyser::Found
+{
+    bool root = false;
+    Node node;
+    const doral::ModuleObject *made = nullptr;
+};
+
 KNAnalyser::KNAnalyser(const KNGrammar *grammar, QObject *parent)
     : QObject(parent)
     , m_grammar(grammar)
-    , m_tree(new doral::ModuleObject(QStringLiteral("kn"), this))
+    , m_revision(nextRevision())
 {
     // The socket name is the last field of the SocketCreate statement template.
     const QStringList fields = m_grammar->templateFields(KNDefines::SocketCreate);
     if (!fields.isEmpty())
         m_socketField = fields.last();
+    m_socketFields = fields.size();
     // A statement pattern spells its instruction's keyword, so a line without the keyword
     // cannot be the statement; most lines are not, and skip the pattern. Should the pattern
     // not spell it, every line is tried.
@@ -112,8 +185,33 @@ KNAnalyser::KNAnalyser(const KNGrammar *grammar, QObject *parent)
         KNGrammar::instructionTypeName(KNDefines::SocketCreate));
     // Likewise a routine's end and "END" with the routine kinds after it ("ENDPROC"); most
     // lines of a routine hold none of them, and a block's end ("ENDIF") is none either.
-    m_endKeyword = keywordOf(m_grammar->pattern(QStringLiteral("func_end")),
-                             QStringLiteral("END"), m_grammar->funcTypes);
+    const QString endPattern = m_grammar->pattern(QStringLiteral("func_end"));
+    m_endKeyword = keywordOf(endPattern, QStringLiteral("END"), m_grammar->funcTypes);
+    // A routine header opens with a scope or a routine kind ("^\s*(?:(GLOBAL|LOCAL)\s)?\s*
+    // (PROC|TRAP) "): the lines between routines that open with neither skip the pattern.
+    const QStringList &scopes = m_grammar->scopeTypes;
+    const QStringList &kinds = m_grammar->funcTypes;
+    if (!scopes.isEmpty() && !kinds.isEmpty()
+        && m_grammar->pattern(QStringLiteral("func_in_line"))
+               .startsWith(QLatin1String("^\\s*(?:(") + scopes.join(QLatin1Char('|'))
+                           + QLatin1String(")\\s)?\\s*(") + kinds.join(QLatin1Char('|'))
+                           + QLatin1String(") "))) {
+        setStarts(&m_headKeyword, scopes + kinds);
+    }
+    m_endIsWholeLine = !m_grammar->funcTypes.isEmpty()
+        && endPattern
+            == QLatin1String("^\\s*END(") + m_grammar->funcTypes.join(QLatin1Char('|'))
+                + QLatin1String(")\\s*$");
+    for (const char *name : {"ScopeType", "FuncType"}) {
+        const QString enumName = QLatin1String(name);
+        QHash<int, QString> &keys = enumName == QLatin1String("ScopeType") ? m_scopeKeys
+                                                                           : m_funcKeys;
+        for (const QString &key : KNGrammar::enumKeys(enumName)) {
+            const int value = KNGrammar::enumValue(enumName, key);
+            if (!keys.contains(value))
+                keys.insert(value, KNGrammar::enumKey(enumName, value));
+        }
+    }
     // The type names of the pointer branches ("int", "robtarget"), made once: every
     // declaration names one.
     for (const QString &key : KNGrammar::enumKeys(QStringLiteral("DataType"))) {
@@ -130,15 +228,36 @@ KNAnalyser::Keyword KNAnalyser::keywordOf(const QString &pattern, const QString 
     const QString start = QLatin1String("^\\s*") + keyword;
     const QString alternatives =
         QLatin1Char('(') + followers.join(QLatin1Char('|')) + QLatin1Char(')');
+    QStringList starts;
     if (!followers.isEmpty() && pattern.startsWith(start + alternatives)) {
         for (const QString &follower : followers)
-            found.starts.append(keyword + follower);
+            starts.append(keyword + follower);
     } else if (pattern.startsWith(start)) {
-        found.starts.append(keyword);
-    } else if (pattern.contains(keyword, Qt::CaseInsensitive)) {
-        found.anywhere = QStringMatcher(keyword, Qt::CaseInsensitive);
+        starts.append(keyword);
     }
+    setStarts(&found, starts);
+    if (found.starts.isEmpty() && pattern.contains(keyword, Qt::CaseInsensitive))
+        found.anywhere = QStringMatcher(keyword, Qt::CaseInsensitive);
     return found;
+}
+
+void KNAnalyser::setStarts(Keyword *keyword, const QStringList &starts)
+{
+    Keyword &found = *keyword;
+    found.starts = starts;
+    for (const QString &text : starts) {
+        const ushort first = text.isEmpty() ? 0 : text.at(0).unicode();
+        // An ASCII letter matches in either case; a start of anything else is tried always.
+        if (first == 0 || first >= 0x80) {
+            found.firstChars[0] = found.firstChars[1] = ~quint64(0);
+            continue;
+        }
+        for (const ushort c : {first, ushort(first ^ 0x20)}) {
+            const bool letter = (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+            if (c == first || letter)
+                found.firstChars[c / 64] |= quint64(1) << (c % 64);
+        }
+    }
 }
 
 // line.startsWith(start, Qt::CaseInsensitive), which folds every character; ASCII letters
@@ -162,6 +281,20 @@ bool KNAnalyser::startsWithFolded(const QStringRef &line, const QString &start)
     return true;
 }
 
+QString KNAnalyser::scopeKey(int scope) const
+{
+    const auto key = m_scopeKeys.constFind(scope);
+    return key != m_scopeKeys.cend() ? key.value()
+                                     : KNGrammar::enumKey(QStringLiteral("ScopeType"), scope);
+}
+
+QString KNAnalyser::funcKey(int type) const
+{
+    const auto key = m_funcKeys.constFind(type);
+    return key != m_funcKeys.cend() ? key.value()
+                                    : KNGrammar::enumKey(QStringLiteral("FuncType"), type);
+}
+
 bool KNAnalyser::mayMatch(const Keyword &keyword, const QStringRef &line)
 {
     if (keyword.starts.isEmpty())
@@ -169,8 +302,11 @@ bool KNAnalyser::mayMatch(const Keyword &keyword, const QStringRef &line)
             || keyword.anywhere.indexIn(line.unicode(), line.size()) >= 0;
     if (line.isEmpty())
         return false;
-    if (line.at(0).unicode() >= 0x80)
+    const ushort first = line.at(0).unicode();
+    if (first >= 0x80)
         return true;
+    if (!(keyword.firstChars[first / 64] & (quint64(1) << (first % 64))))
+        return false;
     for (const QString &start : keyword.starts) {
         if (startsWithFolded(line, start))
             return true;
@@ -178,11 +314,7 @@ bool KNAnalyser::mayMatch(const Keyword &keyword, const QStringRef &line)
     return false;
 }
 
-KNAnalyser::~KNAnalyser()
-{
-    if (!m_tree->isEmptyMobj())
-        delete m_tree;
-}
+KNAnalyser::~KNAnalyser() = default;
 
 QString KNAnalyser::logFile()
 {
@@ -192,41 +324,65 @@ QString KNAnalyser::logFile()
 QStringList KNAnalyser::names(const QString &path) const
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    return nodeAt(path)->cmobjNames();
+    const Found found = find(path);
+    if (found.root) {
+        QStringList bases;
+        bases.reserve(int(m_files.size()));
+        for (const auto &file : m_files)
+            bases.append(file->result.base);
+        return bases;
+    }
+    return found.made ? found.made->cmobjNames() : childNames(found.node);
 }
 
 QVariant KNAnalyser::value(const QString &path) const
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    return nodeAt(path)->get();
+    const Found found = find(path);
+    if (found.root)
+        return m_programPath;
+    return found.made ? found.made->get() : valueOf(found.node);
 }
 
 bool KNAnalyser::contains(const QString &path, const QString &name) const
 {
-    std::lock_guard<std::mutex> lock(m_lock);
-    const QStringList children = nodeAt(path)->cmobjNames();
+    const QStringList children = names(path);
     return children.contains(name, Qt::CaseInsensitive);
 }
 
 quint64 KNAnalyser::revision() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_tree->revision();
+    return m_revision;
 }
 
 void KNAnalyser::analyseFile(QObject *context, QString file_path, bool has_signal)
 {
     if (stopped())
         return;
-    const FileResult result = readFile(file_path);
-    {
+    FileResult result = readFile(file_path);
+    const QString base = result.base;
+    // A file of no name has no record, nor can it have had one.
+    if (result.outcome != FileResult::Nameless) {
         std::lock_guard<std::mutex> lock(m_lock);
-        // A file stored last stays where it is: refilled, or kept when it reads the same.
-        if (!refillLast(context, result))
-            store(context, result);
+        const auto at = m_fileIndex.constFind(base);
+        const bool last = at != m_fileIndex.cend() && at.value() == int(m_files.size()) - 1;
+        // A file's record goes last (where it is, when it is last); the file stored last
+        // that reads as before keeps its record as it is.
+        if (!last || m_files.back()->result != result) {
+            if (at != m_fileIndex.cend())
+                m_files.erase(m_files.begin() + at.value());
+            auto stored = std::make_unique<Stored>(std::move(result));
+            stored->byEntries = readableByName(stored->result);
+            if (!stored->byEntries)
+                nodesOf(*stored);
+            m_files.push_back(std::move(stored));
+            indexFiles();
+            m_revision = nextRevision();
+        }
     }
     if (has_signal)
-        emit fileAnalysed(context, result.base);
+        emit fileAnalysed(context, base);
 }
 
 void KNAnalyser::analyseFile(QObject *context, QString file_path)
@@ -250,29 +406,77 @@ void KNAnalyser::analyseProgram(QObject *context, QString program_path)
         for (const QFileInfo &file : files)
             results.append(readFile(file.filePath()));
     }
+    // The new records in the folder's order (a later file of one base name replaces the
+    // earlier one); a file that reads as before keeps its record (kept: its place in the
+    // old list, else -1).
+    struct Planned
+    {
+        int kept;
+        std::unique_ptr<Stored> made;
+    };
+    std::vector<Planned> plan;
+    plan.reserve(results.size());
+    QHash<QString, int> placed;
+    placed.reserve(results.size());
+    for (FileResult &result : results) {
+        if (result.outcome == FileResult::Nameless)
+            continue;
+        const auto twice = placed.constFind(result.base);
+        if (twice != placed.cend()) {
+            plan.erase(plan.begin() + twice.value());
+            placed.clear();
+            for (int i = 0; i < int(plan.size()); ++i) {
+                placed.insert(plan.at(i).made ? plan.at(i).made->result.base
+                                              : m_files.at(plan.at(i).kept)->result.base,
+                              i);
+            }
+        }
+        placed.insert(result.base, int(plan.size()));
+        const auto kept = m_fileIndex.constFind(result.base);
+        if (kept != m_fileIndex.cend() && m_files.at(kept.value())->result == result) {
+            plan.push_back({kept.value(), nullptr});
+            continue;
+        }
+        auto stored = std::make_unique<Stored>(std::move(result));
+        stored->byEntries = readableByName(stored->result);
+        if (!stored->byEntries)
+            nodesOf(*stored);
+        plan.push_back({-1, std::move(stored)});
+    }
+    std::vector<std::unique_ptr<Stored>> files;
+    files.reserve(plan.size());
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        if (!refillInPlace(context, program_path, results)) {
-            m_tree->clear(context, true, false);
-            m_kept.clear();
-            m_tree->set(context, program_path);
-            for (const FileResult &result : qAsConst(results))
-                store(context, result);
+        bool same = m_programPath.isValid() && m_programPath.toString() == program_path
+            && plan.size() == m_files.size();
+        for (size_t i = 0; i < plan.size(); ++i) {
+            same = same && plan.at(i).kept == int(i);
+            files.push_back(plan.at(i).made ? std::move(plan[i].made)
+                                            : std::move(m_files[plan.at(i).kept]));
         }
+        std::swap(m_files, files);
+        indexFiles();
+        m_programPath = program_path;
+        if (!same)
+            m_revision = nextRevision();
     }
+    // The replaced records go outside the lock.
+    files.clear();
     emit programAnalysed(context);
 }
 
 void KNAnalyser::stopAnalysing()
 {
     if (!stopped()) {
-        ModuleObject *old = m_tree;
+        std::vector<std::unique_ptr<Stored>> old;
         {
             std::lock_guard<std::mutex> lock(m_lock);
-            m_tree = doral::ModuleManager::emptyMobj();
+            std::swap(old, m_files);
+            m_fileIndex.clear();
+            m_programPath = QVariant();
+            m_stopped = true;
+            m_revision = nextRevision();
         }
-        delete old;
-        m_kept.clear();
     }
     // Only a worker thread is ended; an analyser used on the main thread just stops.
     if (QCoreApplication::instance() && thread() != QCoreApplication::instance()->thread())
@@ -281,12 +485,7 @@ void KNAnalyser::stopAnalysing()
 
 bool KNAnalyser::stopped() const
 {
-    return m_tree->isEmptyMobj();
-}
-
-ModuleObject *KNAnalyser::nodeAt(const QString &path) const
-{
-    return path.isEmpty() ? m_tree : m_tree->rmobj(path);
+    return m_stopped;
 }
 
 KNAnalyser::FileResult KNAnalyser::readFile(const QString &filePath) const
@@ -311,9 +510,9 @@ KNAnalyser::FileResult KNAnalyser::readFile(const QString &filePath) const
         return result;
     }
     // A file that holds what it held when its node was built reads as it read then.
-    const auto kept = m_kept.constFind(result.base);
-    if (kept != m_kept.cend() && kept.value() == result)
-        return kept.value();
+    const Stored *kept = storedFile(result.base);
+    if (kept && kept->result == result)
+        return kept->result;
     parseLines(doral::ModuleManager::convertToUtf8(result.bytes), &result);
     return result;
 }
@@ -356,7 +555,7 @@ void KNAnalyser::parseLines(const QString &text, FileResult *result) const
                 const auto type = m_typeGroups.constFind(var.type);
                 result->entries.append(
                     {Entry::Variable, number, var.name,
-                     KNGrammar::enumKey(QStringLiteral("ScopeType"), var.scope),
+                     scopeKey(var.scope),
                      type != m_typeGroups.cend() ? type.value()
                                                  : KNGrammar::dataTypeName(var.type).toLower(),
                      QVariant::fromValue(var), false});
@@ -365,28 +564,24 @@ void KNAnalyser::parseLines(const QString &text, FileResult *result) const
         }
         if (!inRoutine) {
             KNFunc func;
-            if (!m_grammar->parseFunc(line, &func))
+            if (!mayMatch(m_headKeyword, ref) || !m_grammar->parseFunc(line, &func))
                 continue;
             result->entries.append({Entry::Routine, number, func.name,
-                                    KNGrammar::enumKey(QStringLiteral("ScopeType"), func.scope),
-                                    KNGrammar::enumKey(QStringLiteral("FuncType"), func.type),
+                                    scopeKey(func.scope), funcKey(func.type),
                                     QVariant::fromValue(func), !declarationsClosed});
             declarationsClosed = true;
             inRoutine = true;
             routine = func.name;
             continue;
         }
-        KNFunc closing;
-        if (mayEnd && m_grammar->parseFuncEnd(line, &closing)) {
+        if (mayEnd && endsRoutine(ref, line)) {
             result->entries.append(
                 {Entry::RoutineEnd, number, routine, QString(), QString(), QVariant(), false});
             inRoutine = false;
             continue;
         }
-        QHash<QString, QString> values;
-        if ((maySocket || mayMatch(m_socketKeyword, ref))
-            && m_grammar->parseInstruction(line, KNDefines::SocketCreate, &values)) {
-            QString name = values.value(m_socketField);
+        QString name;
+        if ((maySocket || mayMatch(m_socketKeyword, ref)) && socketOf(line, &name)) {
             if (name.isEmpty())
                 name = QStringLiteral("???");
             KNIns ins;
@@ -401,86 +596,54 @@ void KNAnalyser::parseLines(const QString &text, FileResult *result) const
     result->lastLine = number - 1;
 }
 
-// Replaces the file's node by the result. Runs under m_lock.
-void KNAnalyser::store(QObject *context, const FileResult &result)
+// parseFuncEnd's answer; a line of ASCII alone is compared with the routine ends directly.
+bool KNAnalyser::endsRoutine(const QStringRef &trimmed, const QString &line) const
 {
-    if (m_tree->hasCmobj(result.base))
-        m_tree->remove(context, result.base);
-    m_kept.remove(result.base);
-    if (result.outcome == FileResult::Nameless)
-        return;
-    m_tree->set(context, result.base, result.path);
-    fill(m_tree->cmobj(result.base), result);
-}
-
-// The tree as the folder's results would build it from scratch, without building again what
-// it holds already: when the folder's files are those of the tree, in its order, a file that
-// reads as before keeps its node and another one has its node refilled in place. False when
-// the files differ (the tree is then built anew). Runs under m_lock.
-bool KNAnalyser::refillInPlace(QObject *context, const QString &programPath,
-                               const QVector<FileResult> &results)
-{
-    const QVector<ModuleObject *> files = m_tree->cmobjs();
-    const QVariant path = m_tree->get();
-    if (files.size() != results.size() || !path.isValid() || path.toString() != programPath)
-        return false;
-    for (int i = 0; i < results.size(); ++i) {
-        if (results.at(i).outcome == FileResult::Nameless
-            || files.at(i)->name() != results.at(i).base)
-            return false;
-    }
-    for (int i = 0; i < results.size(); ++i)
-        refill(context, files.at(i), results.at(i));
-    return true;
-}
-
-// analyseFile of the file stored last: its node would be removed and added again at the end,
-// where it is already. False for any other file. Runs under m_lock.
-bool KNAnalyser::refillLast(QObject *context, const FileResult &result)
-{
-    if (result.outcome == FileResult::Nameless || m_tree->cmobjCount() == 0)
-        return false;
-    ModuleObject *last = m_tree->cmobj(m_tree->cmobjCount() - 1);
-    if (last->name() != result.base)
-        return false;
-    refill(context, last, result);
-    return true;
-}
-
-void KNAnalyser::refill(QObject *context, ModuleObject *file, const FileResult &result)
-{
-    const auto kept = m_kept.constFind(result.base);
-    if (kept != m_kept.cend() && kept.value() == result)
-        return;
-    // The nodes a result builds, and their order, follow from its entries' kinds, names and
-    // branches alone. When those are the kept result's (lines moved, values edited, as most
-    // saves go), filling the node as it stands writes every value anew and builds nothing.
-    if (kept == m_kept.cend() || !sameNodes(kept.value(), result))
-        file->clear(context, true, false);
-    file->set(context, result.path);
-    fill(file, result);
-}
-
-bool KNAnalyser::sameNodes(const FileResult &a, const FileResult &b)
-{
-    if (a.outcome != b.outcome || a.entries.size() != b.entries.size())
-        return false;
-    for (int i = 0; i < a.entries.size(); ++i) {
-        const Entry &x = a.entries.at(i);
-        const Entry &y = b.entries.at(i);
-        if (x.kind != y.kind || x.name != y.name || x.group != y.group
-            || x.subgroup != y.subgroup || x.closesDeclarations != y.closesDeclarations) {
+    if (m_endIsWholeLine) {
+        bool ascii = true;
+        for (const QChar c : trimmed) {
+            if (c.unicode() >= 0x80) {
+                ascii = false;
+                break;
+            }
+        }
+        // Trimmed, the line has no blank at either end that the pattern's "\s" could take.
+        if (ascii) {
+            for (const QString &start : m_endKeyword.starts) {
+                if (trimmed.size() == start.size() && startsWithFolded(trimmed, start))
+                    return true;
+            }
             return false;
         }
     }
+    KNFunc closing;
+    return m_grammar->parseFuncEnd(line, &closing);
+}
+
+// parseInstruction's answer for a SocketCreate statement and the value of its socket field,
+// without the table of every field.
+bool KNAnalyser::socketOf(const QString &line, QString *name) const
+{
+    if (m_socketFields == 0) {
+        QHash<QString, QString> values;
+        if (!m_grammar->parseInstruction(line, KNDefines::SocketCreate, &values))
+            return false;
+        *name = values.value(m_socketField);
+        return true;
+    }
+    // The socket's field is the template's last, and a later field of one name has the
+    // last word in the table: the last capture.
+    const QStringList captures = m_grammar->instructionCaptures(line, KNDefines::SocketCreate);
+    if (captures.size() != m_socketFields)
+        return false;
+    *name = captures.last();
     return true;
 }
 
 // The file's children, written without signals: nothing watches a node that is being built
 // (the file's node itself announces its changes).
-void KNAnalyser::fill(ModuleObject *file, const FileResult &result)
+void KNAnalyser::fill(ModuleObject *file, const FileResult &result) const
 {
-    m_kept.insert(result.base, result);
     if (result.outcome == FileResult::Unreadable)
         return;
     ModuleObject *declare = child(file, m_names.declare);
@@ -495,7 +658,7 @@ void KNAnalyser::fill(ModuleObject *file, const FileResult &result)
             storeRecord(&branches, &branches.func, m_names.func, entry, m_names.start);
             storeEndLine(&branches, entry);
             if (entry.closesDeclarations)
-                branches.declareEnd->set(this, QString(), entry.line, false);
+                branches.declareEnd->set(nullptr, QString(), entry.line, false);
             break;
         case Entry::RoutineEnd:
             storeEndLine(&branches, entry);
@@ -511,7 +674,7 @@ void KNAnalyser::fill(ModuleObject *file, const FileResult &result)
 // at it. Branches are made the first time an entry needs one, so the children keep the
 // order in which the file first names them.
 void KNAnalyser::storeRecord(Branches *branches, Area *area, const QString &areaName,
-                             const Entry &entry, const QString &lineChild)
+                             const Entry &entry, const QString &lineChild) const
 {
     if (!area->node)
         area->node = child(branches->file, areaName);
@@ -535,7 +698,7 @@ void KNAnalyser::storeRecord(Branches *branches, Area *area, const QString &area
     group->setChild(entry.name, QVariant::fromValue(record));
 }
 
-void KNAnalyser::storeEndLine(Branches *branches, const Entry &entry)
+void KNAnalyser::storeEndLine(Branches *branches, const Entry &entry) const
 {
     if (branches->func.all) // else no routine has begun: nothing to end
         branches->func.all->cmobj(entry.name)->setChild(m_names.end, entry.line);
@@ -546,4 +709,328 @@ ModuleObject *KNAnalyser::child(ModuleObject *parent, const QString &name)
 {
     ModuleObject *node = parent->cmobj(name);
     return node->isEmptyMobj() ? parent->setChild(name, QVariant()) : node;
+}
+
+const KNAnalyser::Stored *KNAnalyser::storedFile(const QString &base) const
+{
+    const auto at = m_fileIndex.constFind(base);
+    return at != m_fileIndex.cend() ? m_files.at(at.value()).get() : nullptr;
+}
+
+void KNAnalyser::indexFiles()
+{
+    m_fileIndex.clear();
+    m_fileIndex.reserve(int(m_files.size()));
+    for (int i = 0; i < int(m_files.size()); ++i)
+        m_fileIndex.insert(m_files.at(i)->result.base, i);
+}
+
+// Whether a path reaches every name of the record as the entries give it: each name is one
+// section, and no branch bears the name of the "all" branch beside it.
+bool KNAnalyser::readableByName(const FileResult &result)
+{
+    for (const Entry &entry : result.entries) {
+        if (entry.kind == Entry::RoutineEnd)
+            continue; // the name of a routine read before
+        if (!plainName(entry.name) || !plainName(entry.group)
+            || entry.group == QLatin1String("all"))
+            return false;
+        if (entry.kind == Entry::Socket ? !entry.subgroup.isNull() : !plainName(entry.subgroup))
+            return false;
+    }
+    return true;
+}
+
+ModuleObject *KNAnalyser::nodesOf(const Stored &stored) const
+{
+    if (!stored.nodes) {
+        auto *root = new ModuleObject(QStringLiteral("kn"));
+        // Made where a reader asks, freed where the analyser works.
+        if (root->thread() != thread())
+            root->moveToThread(thread());
+        fill(root->setChild(stored.result.base, stored.result.path), stored.result);
+        stored.nodes = root;
+    }
+    return stored.nodes;
+}
+
+KNAnalyser::Found KNAnalyser::find(const QString &path) const
+{
+    Found found;
+    if (m_stopped) {
+        found.made = doral::ModuleManager::emptyMobj();
+        return found;
+    }
+    if (path.isEmpty()) {
+        found.root = true;
+        return found;
+    }
+    int dot = path.indexOf(QLatin1Char('.'));
+    const auto at = m_fileIndex.constFind(dot < 0 ? path : path.left(dot));
+    if (at == m_fileIndex.cend()) {
+        found.made = doral::ModuleManager::emptyMobj();
+        return found;
+    }
+    const Stored *file = m_files.at(at.value()).get();
+    if (!file->byEntries) {
+        ModuleObject *node = file->nodes->cmobj(0);
+        // rmobj("") would answer the node itself; "base." names an empty child.
+        found.made = dot < 0 ? node
+            : dot + 1 == path.size() ? doral::ModuleManager::emptyMobj()
+                                     : node->rmobj(path.mid(dot + 1));
+        return found;
+    }
+    found.node.kind = Node::File;
+    found.node.file = file;
+    for (int start = dot + 1; dot >= 0 && found.node.kind != Node::None; start = dot + 1) {
+        dot = path.indexOf(QLatin1Char('.'), start);
+        found.node = childOf(found.node,
+                             QStringView(path).mid(start, dot < 0 ? path.size() - start
+                                                                  : dot - start));
+    }
+    return found;
+}
+
+const QString &KNAnalyser::areaName(int kind) const
+{
+    return kind == Entry::Variable ? m_names.var
+        : kind == Entry::Routine   ? m_names.func
+                                   : m_names.ins;
+}
+
+namespace {
+
+// The names in order of their first appearance, each once.
+class Distinct
+{
+public:
+    void add(const QString &name) { m_names.append(&name); }
+    QStringList names() const
+    {
+        const int count = int(m_names.size());
+        QVarLengthArray<bool, 64> repeated(count);
+        std::fill(repeated.begin(), repeated.end(), false);
+        if (count <= 16) {
+            for (int i = 1; i < count; ++i) {
+                for (int j = 0; j < i && !repeated[i]; ++j)
+                    repeated[i] = *m_names[j] == *m_names[i];
+            }
+        } else {
+            // Sorted by hash and place, the first place of a name comes first among its
+            // equals.
+            std::vector<std::pair<uint, int>> order(count);
+            for (int i = 0; i < count; ++i)
+                order[i] = {qHash(*m_names[i]), i};
+            std::sort(order.begin(), order.end());
+            for (int i = 0; i < count;) {
+                int end = i + 1;
+                while (end < count && order[end].first == order[i].first)
+                    ++end;
+                for (int k = i + 1; k < end; ++k) {
+                    const int later = order[k].second;
+                    for (int j = i; j < k && !repeated[later]; ++j)
+                        repeated[later] = *m_names[order[j].second] == *m_names[later];
+                }
+                i = end;
+            }
+        }
+        QStringList names;
+        names.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            if (!repeated[i])
+                names.append(*m_names[i]);
+        }
+        return names;
+    }
+
+private:
+    QVarLengthArray<const QString *, 64> m_names; // most lists are short
+};
+
+} // namespace
+
+KNAnalyser::Node KNAnalyser::childOf(const Node &node, QStringView name) const
+{
+    Node found = node;
+    found.kind = Node::None;
+    const QVector<Entry> &entries = node.file->result.entries;
+    const auto inArea = [&node](const Entry &entry) { return entry.kind == node.area; };
+    // The first entry that names the child.
+    const auto first = [&entries](auto names) -> const Entry * {
+        for (const Entry &entry : entries) {
+            if (names(entry))
+                return &entry;
+        }
+        return nullptr;
+    };
+    switch (node.kind) {
+    case Node::File:
+        if (node.file->result.outcome != FileResult::Read)
+            break;
+        if (name == m_names.declare) {
+            found.kind = Node::Declare;
+            break;
+        }
+        for (int area : {Entry::Variable, Entry::Routine, Entry::Socket}) {
+            const auto holds = [area](const Entry &e) { return e.kind == area; };
+            if (name == areaName(area) && first(holds)) {
+                found.kind = Node::Area;
+                found.area = area;
+            }
+        }
+        break;
+    case Node::Declare:
+        if (name == m_names.start)
+            found.kind = Node::DeclareStart;
+        else if (name == m_names.end)
+            found.kind = Node::DeclareEnd;
+        break;
+    case Node::Area:
+        if (name == m_names.all) {
+            found.kind = Node::All;
+        } else if (const Entry *entry = first([&](const Entry &e) {
+                       return inArea(e) && e.group == name;
+                   })) {
+            found.kind = Node::Group;
+            found.group = entry->group;
+        }
+        break;
+    case Node::All:
+        if (const Entry *entry =
+                first([&](const Entry &e) { return inArea(e) && e.name == name; })) {
+            found.kind = Node::Record;
+            found.name = entry->name;
+        }
+        break;
+    case Node::Record:
+        if (node.area == Entry::Routine && name == m_names.start)
+            found.kind = Node::Start;
+        else if (node.area == Entry::Routine && name == m_names.end)
+            found.kind = Node::End;
+        else if (node.area != Entry::Routine && name == m_names.line)
+            found.kind = Node::Line;
+        break;
+    case Node::Group:
+    case Node::Subgroup:
+        for (const Entry &entry : entries) {
+            if (!inArea(entry) || entry.group != node.group)
+                continue;
+            if (node.kind == Node::Group && node.area != Entry::Socket) {
+                if (entry.subgroup == name) {
+                    found.kind = Node::Subgroup;
+                    found.subgroup = entry.subgroup;
+                    break;
+                }
+            } else if ((node.kind == Node::Group || entry.subgroup == node.subgroup)
+                       && entry.name == name) {
+                found.kind = Node::Pointer;
+                found.name = entry.name;
+                break;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return found;
+}
+
+QStringList KNAnalyser::childNames(const Node &node) const
+{
+    const QVector<Entry> &entries = node.file ? node.file->result.entries : QVector<Entry>();
+    Distinct names;
+    switch (node.kind) {
+    case Node::File:
+        if (node.file->result.outcome != FileResult::Read)
+            break;
+        names.add(m_names.declare);
+        for (const Entry &entry : entries) {
+            if (entry.kind != Entry::RoutineEnd)
+                names.add(areaName(entry.kind));
+        }
+        break;
+    case Node::Declare:
+        names.add(m_names.start);
+        names.add(m_names.end);
+        break;
+    case Node::Area:
+        names.add(m_names.all);
+        for (const Entry &entry : entries) {
+            if (entry.kind == node.area)
+                names.add(entry.group);
+        }
+        break;
+    case Node::All:
+        for (const Entry &entry : entries) {
+            if (entry.kind == node.area)
+                names.add(entry.name);
+        }
+        break;
+    case Node::Record:
+        if (node.area == Entry::Routine) {
+            names.add(m_names.start);
+            names.add(m_names.end);
+        } else {
+            names.add(m_names.line);
+        }
+        break;
+    case Node::Group:
+    case Node::Subgroup:
+        for (const Entry &entry : entries) {
+            if (entry.kind != node.area || entry.group != node.group)
+                continue;
+            if (node.kind == Node::Group && node.area != Entry::Socket)
+                names.add(entry.subgroup);
+            else if (node.kind == Node::Group || entry.subgroup == node.subgroup)
+                names.add(entry.name);
+        }
+        break;
+    default:
+        break;
+    }
+    return names.names();
+}
+
+// The value the node was written last, as the file reads from top to bottom.
+QVariant KNAnalyser::valueOf(const Node &node) const
+{
+    if (node.kind == Node::None)
+        return QVariant();
+    const FileResult &result = node.file->result;
+    const QVector<Entry> &entries = result.entries;
+    const Entry *last = nullptr;
+    switch (node.kind) {
+    case Node::File:
+        return result.path;
+    case Node::DeclareStart:
+        return 0;
+    case Node::DeclareEnd:
+        for (const Entry &entry : entries) {
+            if (entry.closesDeclarations)
+                return entry.line;
+        }
+        return result.lastLine;
+    case Node::Record:
+    case Node::Line:
+    case Node::Start:
+    case Node::End:
+        for (const Entry &entry : entries) {
+            const bool written = node.kind == Node::End
+                ? (entry.kind == Entry::Routine || entry.kind == Entry::RoutineEnd)
+                : entry.kind == node.area;
+            if (written && entry.name == node.name)
+                last = &entry;
+        }
+        if (!last)
+            return QVariant();
+        return node.kind == Node::Record ? last->record : QVariant(last->line);
+    case Node::Pointer: {
+        // The record's node, below the file's own nodes.
+        ModuleObject *file = nodesOf(*node.file)->cmobj(0);
+        return QVariant::fromValue(
+            file->cmobj(areaName(node.area))->cmobj(m_names.all)->cmobj(node.name.toString()));
+    }
+    default:
+        return QVariant();
+    }
 }

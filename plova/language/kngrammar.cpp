@@ -304,13 +304,16 @@ QRegularExpression KNGrammar::compiledByKey(const QString &key) const
     return compiled(pattern(key), false);
 }
 
-KNGrammar::AnchoredExpression KNGrammar::anchoredByKey(const QString &key) const
+const KNGrammar::AnchoredExpression &KNGrammar::anchoredByKey(const QString &key,
+                                                              AnchoredExpression *made) const
 {
-    const QString source = pattern(key);
+    const auto source = patterns.constFind(key);
     const auto it = m_anchored.constFind(key);
-    if (it != m_anchored.cend() && it.value().source == source)
+    if (it != m_anchored.cend() && source != patterns.cend() && it.value().source == *source)
         return it.value();
     // A pattern changed since construction: anchored by the option, at the slower pace.
-    return AnchoredExpression{source, compiledByKey(key), QRegularExpression::AnchoredMatchOption,
-                              int(source.count(QLatin1Char('"')))};
+    const QString text = pattern(key);
+    *made = AnchoredExpression{text, compiledByKey(key), QRegularExpression::AnchoredMatchOption,
+                               int(text.count(QLatin1Char('"')))};
+    return *made;
 }

@@ -95,6 +95,9 @@ public:
                     QString *error = nullptr) const;
     bool parseInstruction(const QString &statement, int instructionType,
                           QHash<QString, QString> *values) const;
+    // The statement's captures in the order of templateFields(instructionType) (empty when
+    // the statement is none of that instruction): parseInstruction without the field table.
+    QStringList instructionCaptures(const QString &statement, int instructionType) const;
     bool parseByKey(const QString &text, const QString &key,
                     QHash<QString, QString> *values) const;
     bool parseValue(const QString &text, int type, QHash<QString, QString> *values) const;
@@ -157,7 +160,9 @@ private:
         QRegularExpression::MatchOptions options; // what anchors a match of expression
         int quotes = 0; // the double quotes in the pattern
     };
-    AnchoredExpression anchoredByKey(const QString &key) const;
+    // The expression made with the table, or else (a pattern changed since) one made in
+    // *made: the parsers ask on every line, and the table's needs no copy.
+    const AnchoredExpression &anchoredByKey(const QString &key, AnchoredExpression *made) const;
     // captures(text, pattern(key)) without looking the expression up by its whole text.
     QStringList capturesByKey(const QString &text, const QString &key) const;
     static QStringList groupsOf(const QRegularExpression &expression, const QString &text);

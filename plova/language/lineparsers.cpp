@@ -108,7 +108,8 @@ QStringList KNGrammar::declarationCaptures(const QString &line) const
         else if (c.isSurrogate())
             text[i] = QChar::ReplacementCharacter;
     }
-    const AnchoredExpression anchored = anchoredByKey(QStringLiteral("var"));
+    AnchoredExpression made;
+    const AnchoredExpression &anchored = anchoredByKey(QStringLiteral("var"), &made);
     const QRegularExpression &expression = anchored.expression;
     const QRegularExpression::MatchOptions options =
         anchored.options | QRegularExpression::DontCheckSubjectStringMatchOption;
@@ -180,7 +181,8 @@ bool KNGrammar::readElements(const QString &value, int type, int d1, int d2, int
 
     // The element patterns that hold double quotes (texts, task names, work objects) hold
     // them as required characters, so every element takes at least that many.
-    const AnchoredExpression element = anchoredByKey(dataTypeElementKey(type));
+    AnchoredExpression made;
+    const AnchoredExpression &element = anchoredByKey(dataTypeElementKey(type), &made);
     const ValueListMatcher matcher(element.expression, element.options, element.quotes);
     if (!matcher.match(value.trimmed(), levels, values) || values->isEmpty())
         return false;

@@ -87,6 +87,11 @@ bool KNGrammar::parseInstruction(const QString &statement, int type,
                             templates.value(instructionTemplateKey(type)), values);
 }
 
+QStringList KNGrammar::instructionCaptures(const QString &statement, int type) const
+{
+    return capturesByKey(statement, instructionCaptureKey(type));
+}
+
 bool KNGrammar::parseByKey(const QString &text, const QString &key,
                            QHash<QString, QString> *values) const
 {

@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace plova {
 
 namespace {
@@ -309,6 +311,8 @@ void BaseFrameCalibrationRobotPage::render()
     BaseSettingPage::render();
     const int side = mestra::ThemeManager::getSize(400);
     m_lblPixmap->setFixedSize(side, side);
+    if (!std::exchange(m_looked, true))
+        refreshPixmap();
 }
 
 void BaseFrameCalibrationRobotPage::loadFromRC()
@@ -317,13 +321,16 @@ void BaseFrameCalibrationRobotPage::loadFromRC()
     controller()->request(kGetDynamics);
 }
 
+// The buttons' own state: a page made unavailable (user level, mode, robot state) disables
+// them all with it, and keeps its step for when it is available again.
 int BaseFrameCalibrationRobotPage::currentStep() const
 {
+    const QWidget *page = contentWgt();
     for (int i = 0; i < Points; ++i) {
-        if (!m_pointButtons.at(i)->isEnabled())
+        if (!m_pointButtons.at(i)->isEnabledTo(page))
             return i;
     }
-    return m_btnConfirm->isEnabled() ? Confirmable : Points;
+    return m_btnConfirm->isEnabledTo(page) ? Confirmable : Points;
 }
 
 void BaseFrameCalibrationRobotPage::setStep(int step)
@@ -337,6 +344,8 @@ void BaseFrameCalibrationRobotPage::setStep(int step)
 
 void BaseFrameCalibrationRobotPage::refreshPixmap()
 {
+    if (!m_looked)
+        return;
     const QString name = QStringLiteral("base_point6_%1").arg(currentStep());
     m_lblPixmap->setPixmap(QPixmap(mestra::ManagerHelper::getQrcPath(
         QStringLiteral("images"), QStringLiteral(".jpg"), QStringLiteral("calibration"), name,

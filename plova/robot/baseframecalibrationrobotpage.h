@@ -56,6 +56,8 @@ public slots:
     void loadFromRC() override;
     bool loadFromMobj() override { return true; }
     bool saveToMobj() override { return true; }
+    // The picture of the point to take. It is decoded when the page has its look (its first
+    // show): a page never opened decodes none.
     void refreshPixmap();
 
 private:
@@ -86,6 +88,7 @@ private:
     senk::DoubleSpin *m_dspnAy = nullptr;
     senk::DoubleSpin *m_dspnAz = nullptr;
     QLabel *m_lblPixmap = nullptr;
+    bool m_looked = false;
     QVector<QPushButton *> m_pointButtons;
     QPushButton *m_btnConfirm = nullptr;
     QVector<senk::DoubleSpin *> m_position;

@@ -57,12 +57,16 @@ void BodyParamsRobotPage::setFileChooser(FileChooser chooser)
 }
 
 BodyParamsRobotPage::BodyParamsRobotPage(QWidget *centre, QObject *module)
-    : mestra::BaseSettingPage(QStringLiteral("BodyParams"), tr("Body Params"), centre, module)
+    : DeferredFormPage(QStringLiteral("BodyParams"), tr("Body Params"), centre, module)
     , m_changed(Count, false)
 {
-    buildForm();
     setTitle(label());
-    enableAutoSave(true, nullptr);
+    // Twenty-eight number fields: built when the page is first opened.
+    buildFormOnFirstShow([this] {
+        buildForm();
+        connect(m_btnImport, &QPushButton::clicked, this,
+                &BodyParamsRobotPage::importDHParams);
+    });
 }
 
 void BodyParamsRobotPage::buildForm()
@@ -127,7 +131,6 @@ void BodyParamsRobotPage::init()
 {
     autoBind(this, QStringLiteral("plova.robot.body"));
     autoUpdate(true, true, true, false);
-    connect(m_btnImport, &QPushButton::clicked, this, &BodyParamsRobotPage::importDHParams);
     mestra::ControllerManager *rc = mestra::ControllerManager::instance();
     connect(rc->responseMobj(kGetParams), &doral::ModuleObject::changed, this,
             &BodyParamsRobotPage::onAnswer);
@@ -173,6 +176,8 @@ void BodyParamsRobotPage::loadFromRC()
 
 bool BodyParamsRobotPage::loadFromMobj()
 {
+    if (!hasForm())
+        return true;
     showDHParams(mobj()->cmobj(kParams)->get().toList());
     m_changed.fill(false);
     return true;
@@ -180,13 +185,15 @@ bool BodyParamsRobotPage::loadFromMobj()
 
 void BodyParamsRobotPage::showDHParams(const QVariantList &values)
 {
+    if (!hasForm())
+        return;
     for (int i = 0; i < Count; ++i)
         m_fields.at(i)->setValue(i < values.size() ? values.at(i).toDouble() : 0.0);
 }
 
 bool BodyParamsRobotPage::saveToMobj()
 {
-    if (!answered())
+    if (!hasForm() || !answered())
         return false;
     const QVariantList stored = mobj()->cmobj(kParams)->get().toList();
     QVariantList values;
@@ -200,7 +207,7 @@ bool BodyParamsRobotPage::saveToMobj()
 
 void BodyParamsRobotPage::importDHParams()
 {
-    if (!answered())
+    if (!hasForm() || !answered())
         return;
     const QString caption = tr("Import File");
     const QString dir = QStringLiteral("/");

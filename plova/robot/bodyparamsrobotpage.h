@@ -1,8 +1,6 @@
 #pragma once
 
-#include "frame/plovaglobal.h"
-
-#include <mestra/basesettingpage.h>
+#include "deferredformpage.h"
 
 #include <QVector>
 
@@ -28,7 +26,7 @@ namespace plova {
 // exactly as the controller sent it (a field would round it to 6 decimals and clamp it to
 // its range). A file with an entry that is no number or out of its field's range changes
 // nothing.
-class PLOVA_EXPORT BodyParamsRobotPage : public mestra::BaseSettingPage
+class PLOVA_EXPORT BodyParamsRobotPage : public DeferredFormPage
 {
     Q_OBJECT
 public:

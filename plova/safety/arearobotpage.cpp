@@ -63,14 +63,16 @@ AreaRobotPage::AreaRobotPage(QWidget *centre, QObject *module)
     : SafetyRobotPage(QStringLiteral("area"), tr("Safe Area"), QStringLiteral("area"), centre,
                       module)
 {
-    buildForm();
     setTitle(label());
-    m_planes->hide();
-    m_current->hide();
-    connect(m_type, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &AreaRobotPage::showType);
-    enableAutoSave(true, nullptr);
-    enableAutoSave(false, m_current);
+    buildFormOnFirstShow([this] {
+        buildForm();
+        m_planes->hide();
+        m_current->hide();
+        connect(m_type, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                &AreaRobotPage::showType);
+        enableAutoSave(false, m_current);
+        connect(m_btnEnable, &senk::EnableButton::enabled, this, &AreaRobotPage::lockGroups);
+    });
 }
 
 AreaRobotPage::~AreaRobotPage() = default;
@@ -270,14 +272,9 @@ QGroupBox *AreaRobotPage::buildCurrentPlane(QWidget *form)
     return m_current;
 }
 
-void AreaRobotPage::init()
-{
-    SafetyRobotPage::init();
-    connect(m_btnEnable, &senk::EnableButton::enabled, this, &AreaRobotPage::lockGroups);
-}
-
 void AreaRobotPage::render()
 {
+    buildFormIfDue();
     m_table->setFixedHeight(mestra::ThemeManager::getSize(200));
     SafetyRobotPage::render();
 }
@@ -298,6 +295,8 @@ void AreaRobotPage::lockGroups(bool on)
 
 bool AreaRobotPage::loadFromMobj()
 {
+    if (!hasForm())
+        return true;
     const doral::ModuleObject *node = mobj();
     const bool on = node->rmobj(QStringLiteral("enable"))->getBool();
     if (on != m_btnEnable->getIsEnabled())
@@ -320,6 +319,8 @@ bool AreaRobotPage::loadFromMobj()
 
 bool AreaRobotPage::saveToMobj()
 {
+    if (!hasForm())
+        return false;
     doral::ModuleObject *node = mobj();
     const bool on = m_btnEnable->getIsEnabled();
     if (on && m_action->currentIndex() == 0

@@ -24,7 +24,6 @@ public:
     ~AreaRobotPage() override;
 
 public slots:
-    void init() override;
     void render() override;
     bool loadFromMobj() override;
     bool saveToMobj() override;

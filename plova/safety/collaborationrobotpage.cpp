@@ -60,10 +60,13 @@ CollaborationRobotPage::CollaborationRobotPage(QWidget *centre, QObject *module)
     : SafetyRobotPage(QStringLiteral("collaboration"), tr("Collaboration"),
                       QStringLiteral("collaboration"), centre, module)
 {
-    buildForm();
     setTitle(label());
-    m_limits.at(TotalMomentum)->box()->setEnabled(false);
-    enableAutoSave(true, nullptr);
+    buildFormOnFirstShow([this] {
+        buildForm();
+        m_limits.at(TotalMomentum)->box()->setEnabled(false);
+        connect(m_btnEnable, &senk::EnableButton::enabled, this,
+                &CollaborationRobotPage::onSwitch);
+    });
 }
 
 CollaborationRobotPage::~CollaborationRobotPage() = default;
@@ -126,12 +129,6 @@ void CollaborationRobotPage::buildForm()
                             "collaboration. ")));
 }
 
-void CollaborationRobotPage::init()
-{
-    SafetyRobotPage::init();
-    connect(m_btnEnable, &senk::EnableButton::enabled, this, &CollaborationRobotPage::onSwitch);
-}
-
 void CollaborationRobotPage::lockGroups(bool on)
 {
     m_override->setEnabled(!on);
@@ -165,6 +162,8 @@ void CollaborationRobotPage::onSwitch(bool on)
 
 bool CollaborationRobotPage::loadFromMobj()
 {
+    if (!hasForm())
+        return true;
     const doral::ModuleObject *node = mobj();
     const bool on = node->rmobj(QStringLiteral("enable"))->getBool();
     showSwitch(m_btnEnable, on);
@@ -177,6 +176,8 @@ bool CollaborationRobotPage::loadFromMobj()
 
 bool CollaborationRobotPage::saveToMobj()
 {
+    if (!hasForm())
+        return false;
     doral::ModuleObject *node = mobj();
     node->set(this, QStringLiteral("enable"), m_btnEnable->getIsEnabled());
     node->set(this, QStringLiteral("override"), m_overrideField->value());

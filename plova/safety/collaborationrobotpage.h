@@ -23,7 +23,6 @@ public:
     ~CollaborationRobotPage() override;
 
 public slots:
-    void init() override;
     bool loadFromMobj() override;
     bool saveToMobj() override;
 

@@ -54,6 +54,15 @@ SafetyMonitorRobotPage::SafetyMonitorRobotPage(QWidget *centre, QObject *module)
     : SafetyRobotPage(QStringLiteral("monitor"), tr("Safety Monitor"), QStringLiteral("monitor"),
                       centre, module)
 {
+    setTitle(label());
+    // Some thirty number fields: built when the page is first opened.
+    buildFormOnFirstShow([this] { buildForm(); });
+}
+
+SafetyMonitorRobotPage::~SafetyMonitorRobotPage() = default;
+
+void SafetyMonitorRobotPage::buildForm()
+{
     QWidget *form = newForm(QLatin1String(Form));
     auto *column = new QVBoxLayout(form);
     for (const LimitGroup::Definition &def : Limits) {
@@ -65,15 +74,6 @@ SafetyMonitorRobotPage::SafetyMonitorRobotPage(QWidget *centre, QObject *module)
             m_limits.back()->box()->setEnabled(false);
     }
     column->addStretch(1);
-    setTitle(label());
-    enableAutoSave(true, nullptr);
-}
-
-SafetyMonitorRobotPage::~SafetyMonitorRobotPage() = default;
-
-void SafetyMonitorRobotPage::init()
-{
-    SafetyRobotPage::init();
     // A threshold is edited while its monitoring is off.
     for (const auto &limit : m_limits) {
         if (limit->box()->isEnabled()) {
@@ -86,6 +86,8 @@ void SafetyMonitorRobotPage::init()
 
 bool SafetyMonitorRobotPage::loadFromMobj()
 {
+    if (!hasForm())
+        return true;
     for (int index : NodeOrder) {
         const LimitGroup &limit = *m_limits.at(index);
         limit.load(mobj(), QString());
@@ -97,6 +99,8 @@ bool SafetyMonitorRobotPage::loadFromMobj()
 
 bool SafetyMonitorRobotPage::saveToMobj()
 {
+    if (!hasForm())
+        return false;
     for (int index : NodeOrder)
         m_limits.at(index)->save(mobj(), QString(), this);
     return true;

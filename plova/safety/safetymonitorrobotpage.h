@@ -21,11 +21,11 @@ public:
     ~SafetyMonitorRobotPage() override;
 
 public slots:
-    void init() override;
     bool loadFromMobj() override;
     bool saveToMobj() override;
 
 private:
+    void buildForm();
     std::vector<std::unique_ptr<LimitGroup>> m_limits; // in the order of the form
 };
 

@@ -18,7 +18,7 @@ namespace plova {
 
 SafetyRobotPage::SafetyRobotPage(const QString &name, const QString &label, const QString &item,
                                  QWidget *centre, QObject *module)
-    : mestra::BaseSettingPage(name, label, centre, module)
+    : DeferredFormPage(name, label, centre, module)
     , m_item(item)
 {
 }

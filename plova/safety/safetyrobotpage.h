@@ -1,8 +1,6 @@
 #pragma once
 
-#include "frame/plovaglobal.h"
-
-#include <mestra/basesettingpage.h>
+#include "robot/deferredformpage.h"
 
 #include <QVector>
 
@@ -23,7 +21,7 @@ namespace plova {
 // "_set" request ("safety.<item>.set_params", sent by the robot module's binding, never by
 // the page). A logged-in user needs level 2, the manual mode and the idle state; the motor
 // power does not matter. Pages save automatically.
-class PLOVA_EXPORT SafetyRobotPage : public mestra::BaseSettingPage
+class PLOVA_EXPORT SafetyRobotPage : public DeferredFormPage
 {
     Q_OBJECT
 public:

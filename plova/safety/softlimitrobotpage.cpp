@@ -40,9 +40,12 @@ SoftLimitRobotPage::SoftLimitRobotPage(QWidget *centre, QObject *module)
     : SafetyRobotPage(QStringLiteral("soft_limit"), tr("Soft Limit"), QStringLiteral("soft_limit"),
                       centre, module)
 {
-    buildForm();
     setTitle(label());
-    enableAutoSave(true, nullptr);
+    buildFormOnFirstShow([this] {
+        buildForm();
+        connect(m_btnEnable, &senk::EnableButton::enabled, this,
+                &SoftLimitRobotPage::lockLimits);
+    });
 }
 
 SoftLimitRobotPage::~SoftLimitRobotPage() = default;
@@ -111,12 +114,6 @@ QWidget *SoftLimitRobotPage::buildLimits()
     return m_limits;
 }
 
-void SoftLimitRobotPage::init()
-{
-    SafetyRobotPage::init();
-    connect(m_btnEnable, &senk::EnableButton::enabled, this, &SoftLimitRobotPage::lockLimits);
-}
-
 void SoftLimitRobotPage::lockLimits(bool on)
 {
     m_limits->setEnabled(!on);
@@ -124,6 +121,8 @@ void SoftLimitRobotPage::lockLimits(bool on)
 
 bool SoftLimitRobotPage::loadFromMobj()
 {
+    if (!hasForm())
+        return true;
     const bool on = mobj()->cmobj(QStringLiteral("enable"))->getBool();
     showSwitch(m_btnEnable, on);
     lockLimits(on);
@@ -134,6 +133,8 @@ bool SoftLimitRobotPage::loadFromMobj()
 
 bool SoftLimitRobotPage::saveToMobj()
 {
+    if (!hasForm())
+        return false;
     for (int joint = 0; joint < Joints; ++joint) {
         if (m_lower.at(joint)->value() <= m_upper.at(joint)->value())
             continue;

@@ -20,7 +20,6 @@ public:
     ~SoftLimitRobotPage() override;
 
 public slots:
-    void init() override;
     bool loadFromMobj() override;
     bool saveToMobj() override;
 

@@ -43,16 +43,18 @@ QImage iconImage(const QIcon &icon)
     return icon.pixmap(24, 24).toImage();
 }
 
-osg::MatrixTransform *link(OsgContainer *view, int i)
+osg::MatrixTransform *link(QWidget *view, int i)
 {
     return viewprobe::link(*view, i);
 }
 
+using viewprobe::container;
+
 using viewprobe::sameMatrix;
 
-unsigned obstacleMask(OsgContainer *view, const std::string &name)
+unsigned obstacleMask(QWidget *view, const std::string &name)
 {
-    osg::Group *scene = view->root()->getChild(0)->asGroup();
+    osg::Group *scene = container(view)->root()->getChild(0)->asGroup();
     for (unsigned i = 0; i < scene->getNumChildren(); ++i) {
         if (scene->getChild(i)->getName() == name)
             return scene->getChild(i)->getNodeMask();
@@ -116,6 +118,9 @@ private slots:
     void runStateDrivesTheMovie();
     void adoptedPageEndsItsConnection();
 
+    void firstShownPageMakesItsViewAndFollows_data();
+    void firstShownPageMakesItsViewAndFollows();
+
     void pointList();
     void pointListFirstShownInAShownWindow();
     void pointListWithoutNodeKeepsThePose();
@@ -148,10 +153,20 @@ void TestOsgPages::monitorForm()
     QCOMPARE(doral::resource()->getModulePtr(nullptr, QStringLiteral("osgmonitor")), &page);
     QWidget *content = page.wgt()->findChild<QWidget *>(QStringLiteral("wgtContent"));
     QVERIFY(content);
-    auto *view = content->findChild<OsgContainer *>(QStringLiteral("osg_widget"));
+    // Until the view is asked for, a stand-in holds its place and the readouts: no GL widget,
+    // no scene.
+    QVERIFY(page.wgt()->findChildren<OsgContainer *>().isEmpty());
+    QWidget *standIn = content->findChild<QWidget *>(QStringLiteral("osg_widget"));
+    QVERIFY(standIn);
+    QCOMPARE(standIn->findChild<QLabel *>(QStringLiteral("lblX"))->parentWidget(), standIn);
+    auto *view = container(page.view());
     QVERIFY(view);
-    QCOMPARE(view, page.view());
-    // Until a node changes, the form's placeholders.
+    QCOMPARE(content->findChild<OsgContainer *>(QStringLiteral("osg_widget")), view);
+    QCOMPARE(view->parentWidget(), content);
+    QCOMPARE(content->layout()->indexOf(view), 0);
+    QCOMPARE(content->layout()->indexOf(standIn), -1);
+    QCOMPARE(view->sizePolicy(), QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding));
+    // Until a node changes, the form's placeholders, all laid over the view now.
     const QList<QPair<QString, QString>> placeholders = {
         {"lblX", "0.000"}, {"lblElb", "0.000"}, {"lblQ4", "0.0000"},
         {"lblJoint", "(0.000, 0.000, 0.000, 0.000, 0.000, 0.000)"},
@@ -161,10 +176,12 @@ void TestOsgPages::monitorForm()
     for (const auto &[name, text] : placeholders) {
         auto *label = view->findChild<QLabel *>(name);
         QVERIFY2(label, qPrintable(name));
+        QCOMPARE(label->parentWidget(), view);
         QCOMPARE(label->text(), text);
     }
     QCOMPARE(view->findChild<QPushButton *>(QStringLiteral("btnCfg"))->text(),
              QStringLiteral("Base Coordinate"));
+    QCOMPARE(view->layout()->count(), 3);
 }
 
 void TestOsgPages::readouts_data()
@@ -393,6 +410,79 @@ void TestOsgPages::adoptedPageEndsItsConnection()
     state->set(nullptr, QStringLiteral("start"));
 }
 
+void TestOsgPages::firstShownPageMakesItsViewAndFollows_data()
+{
+    QTest::addColumn<bool>("monitor");
+    QTest::newRow("monitor tab") << true;
+    QTest::newRow("demonstration page") << false;
+}
+
+// As in the station: the page sits in a stack of a window already on the screen, the
+// controller's joints change while nobody looks, and the page is shown later. Its view is made
+// then, in the stand-in's place, with what was laid over it, at the pose of that moment, and
+// follows the joints from there.
+void TestOsgPages::firstShownPageMakesItsViewAndFollows()
+{
+    QFETCH(bool, monitor);
+    const QVariantList before{0, 30, 0, 45, 0, 0, 0};
+    root()->set(nullptr, QStringLiteral("mestra.r.joint"), QVariantList{0, 0, 0, 0, 0, 0, 0});
+    QWidget window;
+    window.resize(900, 600);
+    auto *stack = new QStackedWidget(&window);
+    (new QVBoxLayout(&window))->addWidget(stack);
+    stack->addWidget(new QLabel(QStringLiteral("first page")));
+    std::unique_ptr<OsgMonitor> monitorPage;
+    std::unique_ptr<ObstacleAvoidanceDemo> demoPage;
+    QWidget *pageWidget;
+    if (monitor) {
+        monitorPage = std::make_unique<OsgMonitor>();
+        monitorPage->init();
+        pageWidget = monitorPage->wgt();
+    } else {
+        demoPage = std::make_unique<ObstacleAvoidanceDemo>();
+        demoPage->init();
+        demoPage->setDemo(QStringLiteral("Obstacle Avoidance 1"));
+        pageWidget = demoPage->wgt();
+    }
+    stack->addWidget(pageWidget);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    doral::m(QStringLiteral("mestra.r.joint"))->set(nullptr, before);
+    QVERIFY(pageWidget->findChildren<OsgContainer *>().isEmpty());
+
+    stack->setCurrentWidget(pageWidget);
+    QTRY_COMPARE(pageWidget->findChildren<OsgContainer *>().size(), 1);
+    OsgContainer *view = pageWidget->findChildren<OsgContainer *>().first();
+    QCOMPARE(view, container(monitor ? monitorPage->view() : demoPage->view()));
+    QTRY_VERIFY(view->isVisible());
+    QTRY_VERIFY(view->getFrameStamp()->getFrameNumber() > 0);
+    QVERIFY(view->width() > 100 && view->height() > 100);
+    // The stand-in goes.
+    QTRY_COMPARE(pageWidget->findChildren<QWidget *>(view->objectName()).size(), 1);
+    if (monitor) {
+        auto *joint = view->findChild<QLabel *>(QStringLiteral("lblJoint"));
+        QVERIFY(joint && joint->isVisible());
+        QCOMPARE(joint->text(), QStringLiteral("(0.000, 30.000, 0.000, 45.000, 0.000, 0.000, 0.000)"));
+        QVERIFY(view->findChild<QPushButton *>(QStringLiteral("btnCfg"))->isVisible());
+    } else {
+        // The demonstration chosen before the view was made shows its obstacle.
+        QCOMPARE(obstacleMask(view, "desk"), 1u);
+        QCOMPARE(obstacleMask(view, "drawer"), 0u);
+    }
+    OsgContainer reference;
+    reference.changeJointAngle(before);
+    QTRY_VERIFY(sameMatrix(link(view, 4)->getMatrix(), link(&reference, 4)->getMatrix()));
+    QVERIFY(sameMatrix(link(view, 2)->getMatrix(), link(&reference, 2)->getMatrix()));
+    const QVariantList after{0, 0, 0, 90, 0, 0, 0};
+    doral::m(QStringLiteral("mestra.r.joint"))->set(nullptr, after);
+    reference.changeJointAngle(after);
+    QTRY_VERIFY(sameMatrix(link(view, 4)->getMatrix(), link(&reference, 4)->getMatrix()));
+    QVERIFY(sameMatrix(link(view, 2)->getMatrix(), link(&reference, 2)->getMatrix()));
+    // Left in the working folder to be looked at.
+    window.grab().save(QStringLiteral("firstshown-%1-en.png")
+                               .arg(QLatin1String(monitor ? "osgmonitor" : "obstacledemo")));
+}
+
 void TestOsgPages::pointList()
 {
     root()->set(nullptr, QStringLiteral("plova.project._joint"), QVariantList{0, 0, 0, 0, 0, 0, 0});
@@ -404,7 +494,7 @@ void TestOsgPages::pointList()
     QCOMPARE(exhibitor.findChildren<OsgContainer *>().size(), 0);
     exhibitor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&exhibitor));
-    QCOMPARE(exhibitor.findChildren<OsgContainer *>(), QList<OsgContainer *>{exhibitor.view()});
+    QCOMPARE(exhibitor.findChildren<OsgContainer *>(), QList<OsgContainer *>{container(exhibitor.view())});
     QVERIFY(exhibitor.view()->isVisible());
     const QVariantList joints{0, 0, 0, 90, 0, 0, 0};
     doral::m(QStringLiteral("plova.project._joint"))->set(nullptr, joints);
@@ -444,7 +534,7 @@ void TestOsgPages::pointListWithoutNodeKeepsThePose()
     PointListExhibitor exhibitor;
     exhibitor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&exhibitor));
-    QVERIFY(!exhibitor.view()->converter()->findChild<QTimer *>()->isActive());
+    QVERIFY(!container(exhibitor.view())->converter()->findChild<QTimer *>()->isActive());
     QVERIFY(sameMatrix(link(exhibitor.view(), 1)->getMatrix(),
                        osg::Matrixd::rotate(osg::PI_2, osg::Z_AXIS)));
     QVERIFY(sameMatrix(link(exhibitor.view(), 4)->getMatrix(), osg::Matrixd()));
@@ -477,7 +567,12 @@ void TestOsgPages::chineseInEachTheme()
         page.wgt()->resize(814, 560);
         page.wgt()->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.wgt()));
-        QTRY_VERIFY(page.view()->getFrameStamp()->getFrameNumber() > 0);
+        QTRY_VERIFY(container(page.view())->getFrameStamp()->getFrameNumber() > 0);
+        // The arm at the joints shown in the readout, not somewhere on its way there.
+        OsgContainer reference;
+        reference.changeJointAngle(QVariantList{10, 20, 30, 40, 50, 60, 70});
+        for (int i = 1; i <= 7; ++i)
+            QTRY_VERIFY(sameMatrix(link(page.view(), i)->getMatrix(), link(&reference, i)->getMatrix()));
         page.wgt()->grab().save(QStringLiteral("osgmonitor-%1-cn.png").arg(theme));
 
         ObstacleAvoidanceDemo demo;
@@ -487,7 +582,7 @@ void TestOsgPages::chineseInEachTheme()
         demo.setDemo(QStringLiteral("Obstacle Avoidance 1"));
         demo.wgt()->show();
         QVERIFY(QTest::qWaitForWindowExposed(demo.wgt()));
-        QTRY_VERIFY(demo.view()->getFrameStamp()->getFrameNumber() > 0);
+        QTRY_VERIFY(container(demo.view())->getFrameStamp()->getFrameNumber() > 0);
         demo.wgt()->grab().save(QStringLiteral("obstacledemo-%1-cn.png").arg(theme));
     }
     mestra::ManagerHelper::cancelQrcAlias(QStringLiteral("plova_3d"));

@@ -28,6 +28,17 @@ inline osg::MatrixTransform *link(plova_3d::OsgContainer &view, int i)
     return current;
 }
 
+// A page's view as the 3-D view it is (the pages hand it out as a plain widget).
+inline plova_3d::OsgContainer *container(QWidget *view)
+{
+    return qobject_cast<plova_3d::OsgContainer *>(view);
+}
+
+inline osg::MatrixTransform *link(QWidget &view, int i)
+{
+    return link(*container(&view), i);
+}
+
 inline bool sameMatrix(const osg::Matrixd &a, const osg::Matrixd &b, double tolerance = 1e-4)
 {
     for (int r = 0; r < 4; ++r) {

@@ -6,7 +6,8 @@
 // find and connect -> log in -> create a project -> switch the soft limit on -> write a MoveL
 // to a new point and a Print line in the editor -> save, check (builds and pushes) -> run:
 // the pointer reaches the MoveL line, the output shows the printed line -> stop ->
-// disconnect and reconnect: the same project is current.
+// disconnect and reconnect: the same project is current -> open the monitor: its 3-D model,
+// whose library the start did without, shows the arm.
 
 #include "controllerfixture.h"
 #include "rsyncdaemon.h"
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -43,6 +45,13 @@ const QString ControllerId = QStringLiteral("RCSIM");
 // How long a step may take on a loaded machine; every wait ends at its event.
 constexpr int Patience = 30000;
 const QString Project = QStringLiteral("demo1");
+
+// Whether a library of that name is in the process.
+bool mapped(const char *name)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(QByteArray("/") + name);
+}
 
 doral::ModuleObject *node(const QString &path)
 {
@@ -93,6 +102,7 @@ private slots:
     void runReachesTheMoveLAndPrints();
     void stopEndsTheRun();
     void reconnectKeepsTheProject();
+    void monitorShowsTheArmInThreeD();
 
 private:
     // Shows a page as a click in its side tree does; its widget once it is visible.
@@ -162,6 +172,9 @@ void TestOperatorRoad::initTestCase()
     m_doral.reset(new Doral(nullptr));
     m_window = m_doral->wgt();
     QCOMPARE(m_doral->moduleState(), senk::BModule::Idle);
+    // The start pays for no 3-D view: OpenSceneGraph comes later, off the GUI thread.
+    QVERIFY(!mapped("libplova_3d_view"));
+    QVERIFY(!mapped("libosg"));
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
 }
@@ -434,6 +447,34 @@ void TestOperatorRoad::reconnectKeepsTheProject()
         20000);
     QCOMPARE(find<QLabel>("lblCurProject")->text(), Project);
     QCOMPARE(m_sim->project().name, Project);
+    QCOMPARE(errors(), QStringList());
+}
+
+void TestOperatorRoad::monitorShowsTheArmInThreeD()
+{
+    auto *quick = find<QPushButton>("btnQuick1");
+    QVERIFY(quick);
+    quick->click();
+    QWidget *monitor = pageWidget("plova::Monitor");
+    QVERIFY(monitor);
+    auto *tabs = monitor->findChild<QTabWidget *>("tabWgt");
+    QVERIFY(tabs);
+    QTRY_VERIFY_WITH_TIMEOUT(tabs->isVisible(), Patience);
+    QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("3D Model"));
+    QWidget *view = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((view = tabs->currentWidget()->findChild<QWidget *>("osg_widget"))
+                                 && qstrcmp(view->metaObject()->className(), "plova_3d::OsgContainer") == 0
+                                 && view->isVisible(),
+                             Patience);
+    QVERIFY(mapped("libosg"));
+    // The controller's joints in the readout laid over the view.
+    auto *joint = view->findChild<QLabel *>("lblJoint");
+    QVERIFY(joint && joint->isVisible());
+    const QVariantList joints = node("mestra.r.joint")->get().toList();
+    QVERIFY(!joints.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(joint->text().count(','), joints.size() - 1, Patience);
+    quick->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!tabs->isVisible(), Patience);
     QCOMPARE(errors(), QStringList());
 }
 

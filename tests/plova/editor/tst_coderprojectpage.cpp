@@ -659,8 +659,11 @@ void TestCoderProjectPage::offlineMoveCheckAndLoopSayNoController()
 // many turns, and each reading goes through every record.
 void TestCoderProjectPage::builderReadsTheRecordsOnceTheyAreQuiet()
 {
+    // The builder's parameter editors come with its first opening.
+    KNEmpression *builder = m_page->editor()->empression();
+    builder->show();
     QComboBox *speeds = nullptr;
-    for (QComboBox *box : m_page->editor()->empression()->findChildren<QComboBox *>("cmbValue")) {
+    for (QComboBox *box : builder->findChildren<QComboBox *>("cmbValue")) {
         if (box->findText(QStringLiteral("v1000")) >= 0)
             speeds = box;
     }

@@ -56,6 +56,8 @@ private slots:
     void cleanup();
 
     void constructionFillsTheChoosers();
+    void instructionChoosersWaitForTheFirstUse_data();
+    void instructionChoosersWaitForTheFirstUse();
     void routineHeadersLoadAndBuildBack_data();
     void routineHeadersLoadAndBuildBack();
     void routineNameRules_data();
@@ -155,6 +157,51 @@ void TestKNEmpression::constructionFillsTheChoosers()
     button("btnIns")->click();
     QCOMPARE(mainPage(), page("pgIns"));
     QVERIFY(button("btnIns")->isChecked() && !button("btnFunc")->isChecked());
+}
+
+void TestKNEmpression::instructionChoosersWaitForTheFirstUse_data()
+{
+    QTest::addColumn<bool>("build");
+    QTest::newRow("first opening") << false;
+    QTest::newRow("statement built unopened") << true;
+}
+
+// The groups and the parameter editor of the chosen instruction are built when the panel
+// first opens or first builds a statement; from then on it is the panel that was built at
+// once: the same choices, the same editor, the same statement.
+void TestKNEmpression::instructionChoosersWaitForTheFirstUse()
+{
+    QFETCH(bool, build);
+    KNEmpression late;
+    late.setModule(QStringLiteral("main"));
+    auto *groups = late.findChild<QComboBox *>("cmbInsGroup");
+    auto *types = late.findChild<QComboBox *>("cmbInsType");
+    auto *editor = late.findChild<ValueWidget *>("wgtInsValue");
+    QVERIFY(groups && types && editor);
+    QCOMPARE(groups->count(), 0);
+    QVERIFY(!editor->content());
+
+    if (build) {
+        QSignalSpy built(&late, &KNEmpression::empressionBuilded);
+        late.buildEmpression(false);
+        const QStringList expected = click("btnInsert");
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(built.count(), expected.size());
+        QCOMPARE(built.first().at(0).toString(), expected.first());
+    } else {
+        late.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&late));
+    }
+    QComboBox *shownGroups = combo("cmbInsGroup");
+    QCOMPARE(groups->count(), shownGroups->count());
+    for (int i = 0; i < groups->count(); ++i)
+        QCOMPARE(groups->itemData(i), shownGroups->itemData(i));
+    QCOMPARE(types->currentText(), QStringLiteral("MoveAbsj"));
+    QVERIFY(editor->content());
+    QCOMPARE(editor->content()->metaObject()->className(),
+             m_builder->findChild<ValueWidget *>("wgtInsValue")->content()->metaObject()
+                 ->className());
+    QCOMPARE(late.isVisible(), !build);
 }
 
 void TestKNEmpression::routineHeadersLoadAndBuildBack_data()

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTextCodec>
 #include <QtTest>
 
@@ -78,8 +79,17 @@ private slots:
     void veryLongLinesAreRead();
     void routineEndsAndSocketsAreWhatTheGrammarReads_data();
     void routineEndsAndSocketsAreWhatTheGrammarReads();
+    void routineHeadersAreWhatTheGrammarReads_data();
+    void routineHeadersAreWhatTheGrammarReads();
     void fuzzFindingsAreReadWithoutHarm_data();
     void fuzzFindingsAreReadWithoutHarm();
+    void repeatedAndOddNamesGiveTheirTree_data();
+    void repeatedAndOddNamesGiveTheirTree();
+    void readersFollowPathsNameByName_data();
+    void readersFollowPathsNameByName();
+    void pointersReadOnAnotherThreadStayWithTheAnalyser();
+    void longListsKeepEachNameOnceAtItsFirstPlace();
+    void namesNoPathReachesReadAsTheTreeHoldsThem();
 
 private:
     QString analyse(const QString &path);
@@ -444,7 +454,18 @@ void TestKNAnalyser::routineEndsAndSocketsAreWhatTheGrammarReads_data()
     QTest::newRow("END later in the line") << "x := 1 ENDPROC" << false << false;
     QTest::newRow("vowel separator before END") << QStringLiteral("\u180EENDPROC") << false
                                                 << false;
+    QTest::newRow("a comment after the end") << "ENDPROC // done" << false << false;
+    QTest::newRow("a semicolon after the end") << "ENDPROC;" << false << false;
+    QTest::newRow("a tab inside the end") << "END\tPROC" << false << false;
+    QTest::newRow("two kinds run together") << "ENDTRAPPROC" << false << false;
+    QTest::newRow("vertical tab and form feed around") << "\v\fENDTRAP\f\v" << true << false;
+    QTest::newRow("no-break space, then a word") << QStringLiteral("ENDPROC\u00A0x") << false
+                                                 << false;
     QTest::newRow("SocketCreate") << QLatin1Char('S') + create << false << true;
+    QTest::newRow("blanks before and inside the parentheses")
+        << QStringLiteral("SocketCreate (\"127.0.0.1\", 5000,\"s1\") ") << false << true;
+    QTest::newRow("a field too many") << QLatin1Char('S') + create + QStringLiteral(",1)")
+                                      << false << false;
     QTest::newRow("socketcreate") << QStringLiteral("socketcreate(\"127.0.0.1\",5000,\"s1\")")
                                   << false << true;
     QTest::newRow("long s") << QStringLiteral("\u017F") + create << false << true;
@@ -482,6 +503,49 @@ void TestKNAnalyser::routineEndsAndSocketsAreWhatTheGrammarReads()
     }
 }
 
+// Lines between routines are skipped unless they open with a scope or a routine kind (or a
+// character outside ASCII); every line the grammar reads as a header must still be found.
+void TestKNAnalyser::routineHeadersAreWhatTheGrammarReads_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("header");
+    QTest::newRow("procedure") << "PROC r()" << true;
+    QTest::newRow("lower case trap") << "trap r" << true;
+    QTest::newRow("scope in mixed case") << "Global Proc r()" << true;
+    QTest::newRow("scope, tab, kind") << "LOCAL\tTRAP r" << true;
+    QTest::newRow("no-break space before") << QStringLiteral("\u00A0PROC r()") << true;
+    QTest::newRow("em space before the scope") << QStringLiteral("\u2003LOCAL PROC r()") << true;
+    QTest::newRow("module line") << "MODULE r" << false;
+    QTest::newRow("module end") << "ENDMODULE" << false;
+    QTest::newRow("kind run on") << "PROCr()" << false;
+    QTest::newRow("tab after the kind") << "PROC\tr()" << false;
+    QTest::newRow("a word before") << "x PROC r()" << false;
+    QTest::newRow("a sign before") << "@PROC r()" << false;
+    QTest::newRow("fullwidth letter for the P") << QStringLiteral("\uFF30ROC r()") << false;
+    QTest::newRow("vowel separator before") << QStringLiteral("\u180EPROC r()") << false;
+}
+
+void TestKNAnalyser::routineHeadersAreWhatTheGrammarReads()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, header);
+    KNFunc func;
+    QCOMPARE(m_grammar.parseFunc(line.trimmed(), &func), header);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.mod"));
+    // Once after the declarations and once between two routines.
+    QVERIFY(writeFile(path, line.toUtf8() + "\nENDPROC\nPROC q()\nENDPROC\n" + line.toUtf8()
+                                + "\nENDPROC\n"));
+    QCOMPARE(analyse(path), QStringLiteral("m"));
+    QCOMPARE(m_analyser->names(QStringLiteral("m.func.all")),
+             header ? QStringList({QStringLiteral("r"), QStringLiteral("q")})
+                    : QStringList{QStringLiteral("q")});
+    QCOMPARE(m_analyser->value(QStringLiteral("m.func.all.q.s")).toInt(), 2);
+    if (header)
+        QCOMPARE(m_analyser->value(QStringLiteral("m.func.all.r.s")).toInt(), 4);
+}
+
 // Inputs that once crashed or hung the line parsers or the analyser of one file.
 void TestKNAnalyser::fuzzFindingsAreReadWithoutHarm_data()
 {
@@ -504,6 +568,352 @@ void TestKNAnalyser::fuzzFindingsAreReadWithoutHarm()
     QVERIFY(QFile::copy(path, copy));
     QCOMPARE(analyse(copy), QStringLiteral("finding"));
     QCOMPARE(m_analyser->value(QStringLiteral("finding.declare.s")).toInt(), 0);
+}
+
+// Names met twice, names a path cannot reach, routines left open: the record keeps the first
+// place of a name and the last word on its value, as the file reads from top to bottom.
+void TestKNAnalyser::repeatedAndOddNamesGiveTheirTree_data()
+{
+    QTest::addColumn<QByteArray>("module");
+    QTest::addColumn<QStringList>("tree");
+    QTest::newRow("variable declared again, other scope and type")
+        << QByteArray("VAR int x = 1\nVAR double y = 2\nGLOBAL PERS double x = 3\nVAR int X = 4\n")
+        << QStringList{
+               QStringLiteral("m.declare"),
+               QStringLiteral("m.declare.s = 0"),
+               QStringLiteral("m.declare.e = 3"),
+               QStringLiteral("m.var"),
+               QStringLiteral("m.var.all"),
+               QStringLiteral("m.var.all.x = KNVar GLOBAL PERS DOUBLE x [0,0,0] 0,0,0=3"),
+               QStringLiteral("m.var.all.x.l = 2"),
+               QStringLiteral("m.var.all.y = KNVar LOCAL VAR DOUBLE y [0,0,0] 0,0,0=2"),
+               QStringLiteral("m.var.all.y.l = 1"),
+               QStringLiteral("m.var.all.X = KNVar LOCAL VAR INT X [0,0,0] 0,0,0=4"),
+               QStringLiteral("m.var.all.X.l = 3"),
+               QStringLiteral("m.var.LOCAL"),
+               QStringLiteral("m.var.LOCAL.int"),
+               QStringLiteral("m.var.LOCAL.int.x = -> m.var.all.x"),
+               QStringLiteral("m.var.LOCAL.int.X = -> m.var.all.X"),
+               QStringLiteral("m.var.LOCAL.double"),
+               QStringLiteral("m.var.LOCAL.double.y = -> m.var.all.y"),
+               QStringLiteral("m.var.GLOBAL"),
+               QStringLiteral("m.var.GLOBAL.double"),
+               QStringLiteral("m.var.GLOBAL.double.x = -> m.var.all.x"),
+           };
+    QTest::newRow("routine defined again, the first left open")
+        << QByteArray("PROC a()\nPROC b()\nENDPROC\nGLOBAL TRAP a\nENDTRAP\nPROC c()\n")
+        << QStringList{
+               QStringLiteral("m.declare"),
+               QStringLiteral("m.declare.s = 0"),
+               QStringLiteral("m.declare.e = 0"),
+               QStringLiteral("m.func"),
+               QStringLiteral("m.func.all"),
+               QStringLiteral("m.func.all.a = KNFunc GLOBAL TRAP a"),
+               QStringLiteral("m.func.all.a.s = 3"),
+               QStringLiteral("m.func.all.a.e = 4"),
+               QStringLiteral("m.func.all.c = KNFunc LOCAL PROC c"),
+               QStringLiteral("m.func.all.c.s = 5"),
+               QStringLiteral("m.func.all.c.e = 5"),
+               QStringLiteral("m.func.LOCAL"),
+               QStringLiteral("m.func.LOCAL.PROC"),
+               QStringLiteral("m.func.LOCAL.PROC.a = -> m.func.all.a"),
+               QStringLiteral("m.func.LOCAL.PROC.c = -> m.func.all.c"),
+               QStringLiteral("m.func.GLOBAL"),
+               QStringLiteral("m.func.GLOBAL.TRAP"),
+               QStringLiteral("m.func.GLOBAL.TRAP.a = -> m.func.all.a"),
+           };
+    QTest::newRow("socket names: repeated, empty, dotted, list-like, the branch's own")
+        << QByteArray("PROC p()\n"
+                      "SocketCreate(\"1.2.3.4\",1,\"all\")\n"
+                      "SocketCreate(\"1.2.3.4\",2,\"\")\n"
+                      "SocketCreate(\"1.2.3.4\",3,\"a.b\")\n"
+                      "SocketCreate(\"1.2.3.4\",4,\"#0\")\n"
+                      "SocketCreate(\"1.2.3.4\",5,\"all\")\n"
+                      "ENDPROC\n")
+        << QStringList{
+               QStringLiteral("m.declare"),
+               QStringLiteral("m.declare.s = 0"),
+               QStringLiteral("m.declare.e = 0"),
+               QStringLiteral("m.func"),
+               QStringLiteral("m.func.all"),
+               QStringLiteral("m.func.all.p = KNFunc LOCAL PROC p"),
+               QStringLiteral("m.func.all.p.s = 0"),
+               QStringLiteral("m.func.all.p.e = 6"),
+               QStringLiteral("m.func.LOCAL"),
+               QStringLiteral("m.func.LOCAL.PROC"),
+               QStringLiteral("m.func.LOCAL.PROC.p = -> m.func.all.p"),
+               QStringLiteral("m.ins"),
+               QStringLiteral("m.ins.all"),
+               QStringLiteral("m.ins.all.all = KNIns INS_GROUP_NETWORK SocketCreate "
+                              "SocketCreate(\"1.2.3.4\",5,\"all\")"),
+               QStringLiteral("m.ins.all.all.l = 5"),
+               QStringLiteral("m.ins.SocketCreate"),
+               QStringLiteral("m.ins.SocketCreate.all = -> m.ins.all.all"),
+           };
+    QTest::newRow("names of the record's own branches")
+        << QByteArray("VAR int all = 1\nVAR int l = 2\nPROC s()\n"
+                      "SocketCreate(\"1.2.3.4\",1,\"e\")\n"
+                      "ENDPROC\nTRAP declare\nENDTRAP\n")
+        << QStringList{
+               QStringLiteral("m.declare"),
+               QStringLiteral("m.declare.s = 0"),
+               QStringLiteral("m.declare.e = 2"),
+               QStringLiteral("m.var"),
+               QStringLiteral("m.var.all"),
+               QStringLiteral("m.var.all.all = KNVar LOCAL VAR INT all [0,0,0] 0,0,0=1"),
+               QStringLiteral("m.var.all.all.l = 0"),
+               QStringLiteral("m.var.all.l = KNVar LOCAL VAR INT l [0,0,0] 0,0,0=2"),
+               QStringLiteral("m.var.all.l.l = 1"),
+               QStringLiteral("m.var.LOCAL"),
+               QStringLiteral("m.var.LOCAL.int"),
+               QStringLiteral("m.var.LOCAL.int.all = -> m.var.all.all"),
+               QStringLiteral("m.var.LOCAL.int.l = -> m.var.all.l"),
+               QStringLiteral("m.func"),
+               QStringLiteral("m.func.all"),
+               QStringLiteral("m.func.all.s = KNFunc LOCAL PROC s"),
+               QStringLiteral("m.func.all.s.s = 2"),
+               QStringLiteral("m.func.all.s.e = 4"),
+               QStringLiteral("m.func.all.declare = KNFunc GLOBAL TRAP declare"),
+               QStringLiteral("m.func.all.declare.s = 5"),
+               QStringLiteral("m.func.all.declare.e = 6"),
+               QStringLiteral("m.func.LOCAL"),
+               QStringLiteral("m.func.LOCAL.PROC"),
+               QStringLiteral("m.func.LOCAL.PROC.s = -> m.func.all.s"),
+               QStringLiteral("m.func.GLOBAL"),
+               QStringLiteral("m.func.GLOBAL.TRAP"),
+               QStringLiteral("m.func.GLOBAL.TRAP.declare = -> m.func.all.declare"),
+               QStringLiteral("m.ins"),
+               QStringLiteral("m.ins.all"),
+               QStringLiteral("m.ins.all.e = KNIns INS_GROUP_NETWORK SocketCreate "
+                              "SocketCreate(\"1.2.3.4\",1,\"e\")"),
+               QStringLiteral("m.ins.all.e.l = 3"),
+               QStringLiteral("m.ins.SocketCreate"),
+               QStringLiteral("m.ins.SocketCreate.e = -> m.ins.all.e"),
+           };
+    QTest::newRow("socket before any routine, routine end without routine")
+        << QByteArray("ENDPROC\nSocketCreate(\"1.2.3.4\",1,\"s\")\nVAR int v = 1\n")
+        << QStringList{
+               QStringLiteral("m.declare"),
+               QStringLiteral("m.declare.s = 0"),
+               QStringLiteral("m.declare.e = 2"),
+               QStringLiteral("m.var"),
+               QStringLiteral("m.var.all"),
+               QStringLiteral("m.var.all.v = KNVar LOCAL VAR INT v [0,0,0] 0,0,0=1"),
+               QStringLiteral("m.var.all.v.l = 2"),
+               QStringLiteral("m.var.LOCAL"),
+               QStringLiteral("m.var.LOCAL.int"),
+               QStringLiteral("m.var.LOCAL.int.v = -> m.var.all.v"),
+           };
+}
+
+void TestKNAnalyser::repeatedAndOddNamesGiveTheirTree()
+{
+    QFETCH(QByteArray, module);
+    QFETCH(QStringList, tree);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.mod"));
+    QVERIFY(writeFile(path, module));
+    QCOMPARE(analyse(path), QStringLiteral("m"));
+    const QStringList dumped = analysistree::dump(*m_analyser, QStringLiteral("m"));
+    QCOMPARE(dumped, tree);
+}
+
+// A path goes down name by name, letter case and all: an empty name, a name one level too
+// deep or too shallow, or a list element's name reaches nothing.
+void TestKNAnalyser::readersFollowPathsNameByName_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("value"); // as the tree's dump spells it; empty: no value
+    const auto row = [](const char *path, const QStringList &names, const char *value) {
+        QTest::newRow(path) << QString::fromLatin1(path) << names << QString::fromLatin1(value);
+    };
+    const QStringList none;
+    row("", {QStringLiteral("m")}, "");
+    row("m", {"declare", "var", "func", "ins"}, "<file>");
+    row("M", none, "");
+    row("m.", none, "");
+    row("m..var", none, "");
+    row("m.var.", none, "");
+    row(".m", none, "");
+    row("#0", none, "");
+    row("m.#0", none, "");
+    row("m.all", none, "");
+    row("m.declare", {"s", "e"}, "");
+    row("m.declare.e", none, "1");
+    row("m.declare.e.x", none, "");
+    row("m.var", {"all", "LOCAL"}, "");
+    row("m.var.all", {"x"}, "");
+    row("m.var.all.x", {"l"}, "KNVar LOCAL VAR INT x [0,0,0] 0,0,0=1");
+    row("m.var.all.X", none, "");
+    row("m.var.all.#0", none, "");
+    row("m.var.all.x.l", none, "0");
+    row("m.var.all.x.s", none, "");
+    row("m.var.all.x.l.more", none, "");
+    row("m.var.LOCAL", {"int"}, "");
+    row("m.var.LOCAL.x", none, "");
+    row("m.var.LOCAL.int.x", none, "-> m.var.all.x");
+    row("m.var.LOCAL.int.x.l", none, "");
+    row("m.var.GLOBAL", none, "");
+    row("m.func.all.p", {"s", "e"}, "KNFunc LOCAL PROC p");
+    row("m.func.all.p.e", none, "3");
+    row("m.func.all.p.l", none, "");
+    row("m.func.LOCAL.PROC", {"p"}, "");
+    row("m.ins", {"all", "SocketCreate"}, "");
+    row("m.ins.all.k.l", none, "2");
+    row("m.ins.SocketCreate", {"k"}, "");
+    row("m.ins.SocketCreate.k", none, "-> m.ins.all.k");
+    row("m.ins.SocketCreate.k.l", none, "");
+}
+
+void TestKNAnalyser::readersFollowPathsNameByName()
+{
+    QFETCH(QString, path);
+    QFETCH(QStringList, names);
+    QFETCH(QString, value);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("m.mod"));
+    QVERIFY(writeFile(file, "VAR int x = 1\nPROC p()\n"
+                            "    SocketCreate(\"1.2.3.4\",1,\"k\")\nENDPROC\n"));
+    QCOMPARE(analyse(file), QStringLiteral("m"));
+    QCOMPARE(m_analyser->names(path), names);
+    const QVariant read = m_analyser->value(path);
+    QCOMPARE(read.isValid() ? analysistree::render(read) : QString(),
+             value == QLatin1String("<file>") ? analysistree::render(file) : value);
+    for (const QString &name : names)
+        QVERIFY(m_analyser->contains(path, name.toUpper()));
+    QVERIFY(!m_analyser->contains(path, QStringLiteral("none")));
+}
+
+// As the editor reads it: the analyser on its worker thread, the reader on this one. The nodes
+// a pointer leads to are made on the reader's demand, belong to the analyser's thread and
+// stay while the file reads the same; a changed file's record leads to its new nodes.
+void TestKNAnalyser::pointersReadOnAnotherThreadStayWithTheAnalyser()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("routines.mod"));
+    QVERIFY(writeFile(path, sourceBytes(QStringLiteral("routines"))));
+    QThread worker;
+    auto *analyser = new KNAnalyser(&m_grammar);
+    analyser->moveToThread(&worker);
+    connect(&worker, &QThread::finished, analyser, &QObject::deleteLater);
+    worker.start();
+    const auto analyseOnWorker = [&] {
+        QEventLoop loop;
+        connect(analyser, &KNAnalyser::fileAnalysed, &loop, &QEventLoop::quit,
+                Qt::QueuedConnection);
+        QMetaObject::invokeMethod(analyser, "analyseFile", Qt::QueuedConnection,
+                                  Q_ARG(QObject *, &m_context), Q_ARG(QString, path));
+        loop.exec();
+    };
+    analyseOnWorker();
+    const QString pointer = QStringLiteral("routines.func.LOCAL.PROC.main");
+    const auto *main = analyser->value(pointer).value<doral::ModuleObject *>();
+    QVERIFY(main);
+    QCOMPARE(main->thread(), &worker);
+    QCOMPARE(analysistree::pointerTarget(main), QStringLiteral("routines.func.all.main"));
+    QCOMPARE(main->cmobj(QStringLiteral("e"))->getInt(), 14);
+    QCOMPARE(analyser->value(pointer).value<doral::ModuleObject *>(), main);
+
+    const quint64 before = analyser->revision();
+    QVERIFY(writeFile(path, "\n" + sourceBytes(QStringLiteral("routines"))));
+    analyseOnWorker();
+    QVERIFY(analyser->revision() != before);
+    const auto *moved = analyser->value(pointer).value<doral::ModuleObject *>();
+    QVERIFY(moved);
+    QCOMPARE(moved->thread(), &worker);
+    QCOMPARE(moved->cmobj(QStringLiteral("e"))->getInt(), 15);
+    QMetaObject::invokeMethod(analyser, &KNAnalyser::stopAnalysing, Qt::QueuedConnection);
+    QVERIFY(worker.wait(20000));
+}
+
+// Lists long enough to be told apart by hashing: each name once, at its first place, in
+// letter case as written; the last declaration of a name has the last word.
+void TestKNAnalyser::longListsKeepEachNameOnceAtItsFirstPlace()
+{
+    QByteArray module;
+    QStringList expected;
+    for (int i = 0; i < 60; ++i) {
+        const int name = (i * 7) % 25; // every name of 25, in a shuffled order, then again
+        module += QStringLiteral("VAR int v%1 = %2\n").arg(name).arg(i).toUtf8();
+        if (i < 25)
+            expected.append(QStringLiteral("v%1").arg(name));
+    }
+    module += "VAR int V3 = 1\nVAR int v3 = 2\n";
+    expected.append(QStringLiteral("V3"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.mod"));
+    QVERIFY(writeFile(path, module));
+    QCOMPARE(analyse(path), QStringLiteral("m"));
+    QCOMPARE(m_analyser->names(QStringLiteral("m.var.all")), expected);
+    QCOMPARE(m_analyser->names(QStringLiteral("m.var.LOCAL.int")), expected);
+    QCOMPARE(m_analyser->value(QStringLiteral("m.var.all.v3.l")).toInt(), 61);
+    QCOMPARE(m_analyser->value(QStringLiteral("m.var.all.V3.l")).toInt(), 60);
+    QCOMPARE(m_analyser->value(QStringLiteral("m.var.all.v5.l")).toInt(), 40);
+}
+
+// A grammar whose socket names may hold dots or open like a list element: such a name is no
+// single step of a path, and the file reads as a tree written with those names does.
+void TestKNAnalyser::namesNoPathReachesReadAsTheTreeHoldsThem()
+{
+    KNGrammar grammar;
+    grammar.patterns.insert(
+        KNGrammar::instructionCaptureKey(KNDefines::SocketCreate),
+        QStringLiteral(R"re(^\s*SocketCreate\s*\("([^"]*)",(\d+),"([^"]*)"\)\s*$)re"));
+    KNAnalyser analyser(&grammar);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.mod"));
+    QVERIFY(writeFile(path, "VAR int v = 1\nPROC p()\n"
+                            "SocketCreate(\"h\",1,\"a.b\")\n"
+                            "SocketCreate(\"h\",2,\"#0\")\n"
+                            "SocketCreate(\"h\",3,\"\")\n"
+                            "SocketCreate(\"h\",4,\"plain\")\n"
+                            "SocketCreate(\"h\",5,\"a\")\n"
+                            "ENDPROC\n"));
+    analyser.analyseFile(&m_context, path);
+    const QStringList tree = analysistree::dump(analyser, QStringLiteral("m"));
+    QCOMPARE(tree, (QStringList{
+                       QStringLiteral("m.declare"),
+                       QStringLiteral("m.declare.s = 0"),
+                       QStringLiteral("m.declare.e = 1"),
+                       QStringLiteral("m.var"),
+                       QStringLiteral("m.var.all"),
+                       QStringLiteral("m.var.all.v = KNVar LOCAL VAR INT v [0,0,0] 0,0,0=1"),
+                       QStringLiteral("m.var.all.v.l = 0"),
+                       QStringLiteral("m.var.LOCAL"),
+                       QStringLiteral("m.var.LOCAL.int"),
+                       QStringLiteral("m.var.LOCAL.int.v = -> m.var.all.v"),
+                       QStringLiteral("m.func"),
+                       QStringLiteral("m.func.all"),
+                       QStringLiteral("m.func.all.p = KNFunc LOCAL PROC p"),
+                       QStringLiteral("m.func.all.p.s = 1"),
+                       QStringLiteral("m.func.all.p.e = 7"),
+                       QStringLiteral("m.func.LOCAL"),
+                       QStringLiteral("m.func.LOCAL.PROC"),
+                       QStringLiteral("m.func.LOCAL.PROC.p = -> m.func.all.p"),
+                       QStringLiteral("m.ins"),
+                       QStringLiteral("m.ins.all = ?QVariantList"),
+                       QStringLiteral("m.ins.all.a = KNIns INS_GROUP_NETWORK SocketCreate "
+                                      "SocketCreate(\"h\",5,\"a\")"),
+                       QStringLiteral("m.ins.all.a.b = KNIns INS_GROUP_NETWORK SocketCreate "
+                                      "SocketCreate(\"h\",1,\"a.b\")"),
+                       QStringLiteral("m.ins.all.a.l = 6"),
+                       QStringLiteral("m.ins.all.#0 = KNIns INS_GROUP_NETWORK SocketCreate "
+                                      "SocketCreate(\"h\",2,\"#0\")"),
+                       QStringLiteral("m.ins.all.#0.l = 3"),
+                       QStringLiteral("m.ins.all.??? = KNIns INS_GROUP_NETWORK SocketCreate "
+                                      "SocketCreate(\"h\",3,\"\")"),
+                       QStringLiteral("m.ins.all.???.l = 4"),
+                       QStringLiteral("m.ins.all.plain = KNIns INS_GROUP_NETWORK SocketCreate "
+                                      "SocketCreate(\"h\",4,\"plain\")"),
+                       QStringLiteral("m.ins.all.plain.l = 5"),
+                       QStringLiteral("m.ins.SocketCreate = ?QVariantList"),
+                       QStringLiteral("m.ins.SocketCreate.a = -> m.ins.all.a"),
+                       QStringLiteral("m.ins.SocketCreate.a.b = -> "),
+                       QStringLiteral("m.ins.SocketCreate.#0 = -> m.ins.all.#0"),
+                       QStringLiteral("m.ins.SocketCreate.??? = -> m.ins.all.???"),
+                       QStringLiteral("m.ins.SocketCreate.plain = -> m.ins.all.plain"),
+                   }));
 }
 
 QTEST_GUILESS_MAIN(TestKNAnalyser)

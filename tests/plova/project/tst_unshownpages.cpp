@@ -23,6 +23,7 @@
 #include <mestra/settingmanager.h>
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QDir>
 #include <QJsonArray>
 #include <QLabel>
@@ -58,6 +59,8 @@ QVariant shown(const QWidget *page, const QString &name)
         return label->text();
     if (const auto *combo = qobject_cast<const QComboBox *>(widget))
         return combo->currentIndex();
+    if (const auto *number = qobject_cast<const QDoubleSpinBox *>(widget))
+        return number->value();
     if (const auto *table = qobject_cast<const QTableWidget *>(widget)) {
         QStringList names;
         for (int row = 0; row < table->rowCount(); ++row)
@@ -97,6 +100,8 @@ private slots:
 
     void neverShownPageHoldsTheControllersValues_data();
     void neverShownPageHoldsTheControllersValues();
+    void heavyPartsWaitForTheFirstShow_data();
+    void heavyPartsWaitForTheFirstShow();
 
 private:
     // The page named name, its module started and connected to a controller that holds
@@ -190,16 +195,46 @@ void TestUnshownPages::neverShownPageHoldsTheControllersValues_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("widget");
     QTest::addColumn<QVariant>("value");
+    // The form itself waits for the first show: before it, the page has no widget to show
+    // the value in, and a save sends nothing.
+    QTest::addColumn<QString>("formWaits");
     QTest::newRow("setting page")
         << "controller" << QString() << QJsonObject() << "plova.robot.controller.mac_addr"
-        << "lblMac" << QVariant(QStringLiteral("00-1b-21-3a-4c-5d"));
+        << "lblMac" << QVariant(QStringLiteral("00-1b-21-3a-4c-5d")) << QString();
     QTest::newRow("safety page")
         << "collision" << "safety.collision.get_params"
         << QJsonObject{{"enable", false}, {"coeff_level", 2}}
-        << "plova.robot.collision.coeff_level" << "cmbF1" << QVariant(2);
+        << "plova.robot.collision.coeff_level" << "cmbF1" << QVariant(2) << QString();
+    QTest::newRow("safety page, form on first show")
+        << "monitor" << "safety.monitor.get_params"
+        << QJsonObject{{"enable_total_power", false}, {"total_power", 1234}}
+        << "plova.robot.monitor.total_power" << "dspnJ1Tp" << QVariant(1234)
+        << "safety.monitor.set_params";
+    QTest::newRow("soft limit, form on first show")
+        << "soft_limit" << "safety.soft_limit.get_params"
+        << QJsonObject{{"enable", false},
+                       {"lower", QJsonArray{-12, -20, -30, -40, -50, -60, -70}},
+                       {"upper", QJsonArray{12, 20, 30, 40, 50, 60, 70}}}
+        << "plova.robot.soft_limit.upper.#0" << "dspnMax1" << QVariant(12)
+        << "safety.soft_limit.set_params";
+    QTest::newRow("safe area, form on first show")
+        << "area" << "safety.area.get_params"
+        << QJsonObject{{"enable", false}, {"type", 1}, {"action", 1}}
+        << "plova.robot.area.action" << "cmbAction" << QVariant(1) << "safety.area.set_params";
+    QTest::newRow("collaboration, form on first show")
+        << "collaboration" << "safety.collaboration.get_params"
+        << QJsonObject{{"enable", false}, {"override", 77}}
+        << "plova.robot.collaboration.override" << "dspnOverride" << QVariant(77)
+        << "safety.collaboration.set_params";
+    QTest::newRow("body parameters, form on first show")
+        << "BodyParams" << "robot.body.get_DH_params"
+        << QJsonObject{{"DH_params", QJsonArray{11.5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}}
+        << "plova.robot.body.DH_params.#0" << "dspnAxis_1_1" << QVariant(11.5)
+        << "robot.body.set_DH_params";
     QTest::newRow("list page") << "io" << QString() << QJsonObject()
                                << "plova.project.io._list" << "tblWgtIos"
-                               << QVariant(QStringList{"valve", "gripper_closed"});
+                               << QVariant(QStringList{"valve", "gripper_closed"}) << QString();
 }
 
 void TestUnshownPages::neverShownPageHoldsTheControllersValues()
@@ -210,6 +245,7 @@ void TestUnshownPages::neverShownPageHoldsTheControllersValues()
     QFETCH(QString, path);
     QFETCH(QString, widget);
     QFETCH(QVariant, value);
+    QFETCH(QString, formWaits);
     mestra::BaseSettingPage *unshown =
         page == QLatin1String("io") ? startProject() : startRobot(page, get, seeded);
     QVERIFY(unshown);
@@ -217,7 +253,17 @@ void TestUnshownPages::neverShownPageHoldsTheControllersValues()
 
     QVERIFY(fixture::connectTo(m_sim));
     QTRY_VERIFY_WITH_TIMEOUT(sameValue(held(path), value), 10000);
-    QTRY_VERIFY(sameValue(shown(unshown->wgt(), widget), value));
+    if (formWaits.isEmpty()) {
+        QTRY_VERIFY(sameValue(shown(unshown->wgt(), widget), value));
+    } else {
+        QVERIFY(!unshown->wgt()->findChild<QWidget *>(widget));
+        unshown->saveNow();
+        QVERIFY(!fixture::manager()
+                     ->execRequest(QStringLiteral("system.state.get_operate"), nullptr)
+                     ->isEmptyMobj());
+        QCOMPARE(m_sim->requestCount(formWaits), 0);
+        QVERIFY(sameValue(held(path), value));
+    }
     QCOMPARE(count.shows, 0);
     // Nothing of its look yet: the page's sheet comes with its first show.
     QVERIFY(unshown->wgt()->styleSheet().isEmpty());
@@ -231,6 +277,47 @@ void TestUnshownPages::neverShownPageHoldsTheControllersValues()
     QVERIFY(!unshown->wgt()->styleSheet().isEmpty());
     QVERIFY(sameValue(shown(unshown->wgt(), widget), value));
     QVERIFY(sameValue(held(path), value));
+}
+
+void TestUnshownPages::heavyPartsWaitForTheFirstShow_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("get");
+    QTest::addColumn<QJsonObject>("seeded");
+    QTest::addColumn<QString>("ready");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("picture");
+    // Dynamics off: the first point can be taken.
+    QTest::newRow("base calibration: the point to take")
+        << "base_calibration" << "dynamic.control.get_dynamics_enable_state"
+        << QJsonObject{{"dynamics_enable_state", false}} << "btnP1" << "lblPixmap"
+        << ":/plova/images/calibration/base_point6_1.jpg";
+}
+
+// A picture a page shows is decoded with its first show, the one its state asks for then;
+// a page never opened holds none.
+void TestUnshownPages::heavyPartsWaitForTheFirstShow()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, get);
+    QFETCH(QJsonObject, seeded);
+    QFETCH(QString, ready);
+    QFETCH(QString, label);
+    QFETCH(QString, picture);
+    mestra::BaseSettingPage *unshown = startRobot(page, get, seeded);
+    QVERIFY(unshown);
+    QVERIFY(fixture::connectTo(m_sim));
+    auto *holder = unshown->wgt()->findChild<QLabel *>(label);
+    auto *readyWidget = unshown->wgt()->findChild<QWidget *>(ready);
+    QVERIFY(holder && readyWidget);
+    // The answer is in: the page's state asks for the picture.
+    QTRY_VERIFY_WITH_TIMEOUT(readyWidget->isEnabledTo(unshown->wgt()), 10000);
+    QVERIFY(holder->pixmap(Qt::ReturnByValue).isNull());
+
+    m_robot->show(unshown);
+    QVERIFY(QTest::qWaitForWindowExposed(unshown->wgt()->window()));
+    QVERIFY(QFile::exists(picture));
+    QCOMPARE(holder->pixmap(Qt::ReturnByValue).toImage(), QImage(picture));
 }
 
 QTEST_MAIN(TestUnshownPages)

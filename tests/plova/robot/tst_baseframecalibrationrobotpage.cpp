@@ -52,6 +52,7 @@ private slots:
     void loadShowsBaseFrameAndDynamics();
     void stepFollowsTakenPoints_data();
     void stepFollowsTakenPoints();
+    void stepOutlastsUnavailability();
     void calibrationSendsTheLatestPointsInOrder();
     void guardDropsLateAnswers_data();
     void guardDropsLateAnswers();
@@ -166,6 +167,29 @@ void TestBaseFrameCalibrationRobotPage::stepFollowsTakenPoints()
         QStringLiteral(":/plova/images/calibration/base_point6_%1.jpg").arg(qMin(step, 6));
     QVERIFY(QFile::exists(picture));
     QCOMPARE(child<QLabel>("lblPixmap")->pixmap(Qt::ReturnByValue).toImage(), QImage(picture));
+}
+
+// The page turns unavailable (the user level drops) while a point taken again is answered:
+// the sequence keeps its step, and its picture, for when the page is available again.
+void TestBaseFrameCalibrationRobotPage::stepOutlastsUnavailability()
+{
+    for (int k : {1, 2, 3})
+        takePoint(k);
+    QCOMPARE(m_page->currentStep(), 4);
+    QSignalSpy answered(fixture::manager()->cmdMobj(kJointPos), &doral::ModuleObject::changed);
+    child<QPushButton>("btnP2")->click();
+    RobotPageSession::setLevel(1);
+    QVERIFY(!m_page->wgt()->isEnabled());
+    QVERIFY(answered.wait(5000));
+    QCOMPARE(m_page->currentStep(), 4);
+
+    RobotPageSession::setLevel(2);
+    QVERIFY(m_page->wgt()->isEnabled());
+    QCOMPARE(m_page->currentStep(), 4);
+    QVERIFY(child<QPushButton>("btnP4")->isEnabled());
+    QVERIFY(!child<QPushButton>("btnP5")->isEnabled());
+    QCOMPARE(child<QLabel>("lblPixmap")->pixmap(Qt::ReturnByValue).toImage(),
+             QImage(QStringLiteral(":/plova/images/calibration/base_point6_4.jpg")));
 }
 
 void TestBaseFrameCalibrationRobotPage::calibrationSendsTheLatestPointsInOrder()
