@@ -47,6 +47,19 @@ QByteArray productLoading(const QString &library)
     return QJsonDocument(product).toJson();
 }
 
+// Runs the station with the journal library putting three pages in the centre unit (the
+// first one shown); its journal, empty when the run failed.
+QStringList journalWithPages(const RunFolder &run)
+{
+    QProcessEnvironment pages;
+    pages.insert(QStringLiteral("HOSTTEST_PAGES"), QStringLiteral("3"));
+    if (!run.copyLibrary(QStringLiteral(MODULE_LIBRARY), QStringLiteral("libjournal.so"))
+        || !run.writeFile(QStringLiteral("product.json"), productLoading("libjournal"))
+        || runStation(run, QStringList(), pages) != 0)
+        return QStringList();
+    return journalOf(run);
+}
+
 } // namespace
 
 class TestHostRun : public QObject
@@ -92,14 +105,7 @@ void TestHostRun::startsToIdleAndDetachesAtTheEnd()
 void TestHostRun::closingShowsNoFurtherPage()
 {
     RunFolder run;
-    QVERIFY(run.copyLibrary(QStringLiteral(MODULE_LIBRARY), QStringLiteral("libjournal.so")));
-    QVERIFY(run.writeFile(QStringLiteral("product.json"), productLoading("libjournal")));
-    QProcessEnvironment pages;
-    pages.insert(QStringLiteral("HOSTTEST_PAGES"), QStringLiteral("3"));
-
-    QCOMPARE(runStation(run, QStringList(), pages), 0);
-
-    const QStringList journal = journalOf(run);
+    const QStringList journal = journalWithPages(run);
     const int detach = journal.indexOf(QStringLiteral("libjournal#0:detach"));
     QVERIFY2(detach > 0, qPrintable(journal.join(QLatin1Char(' '))));
     // The pages were in the stack: the first one was shown.
@@ -115,14 +121,7 @@ void TestHostRun::closingShowsNoFurtherPage()
 void TestHostRun::startPolishesNoHiddenPage()
 {
     RunFolder run;
-    QVERIFY(run.copyLibrary(QStringLiteral(MODULE_LIBRARY), QStringLiteral("libjournal.so")));
-    QVERIFY(run.writeFile(QStringLiteral("product.json"), productLoading("libjournal")));
-    QProcessEnvironment pages;
-    pages.insert(QStringLiteral("HOSTTEST_PAGES"), QStringLiteral("3"));
-
-    QCOMPARE(runStation(run, QStringList(), pages), 0);
-
-    const QStringList journal = journalOf(run);
+    const QStringList journal = journalWithPages(run);
     const int idle = journal.indexOf(QStringLiteral("libjournal#0:idle"));
     QVERIFY2(idle > 0, qPrintable(journal.join(QLatin1Char(' '))));
     for (const QString page : {QStringLiteral("page1"), QStringLiteral("page2")}) {
