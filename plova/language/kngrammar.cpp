@@ -304,8 +304,8 @@ QRegularExpression KNGrammar::compiledByKey(const QString &key) const
     return compiled(pattern(key), false);
 }
 
-const KNGrammar::AnchoredExpression &KNGrammar::anchoredByKey(const QString &key,
-                                                              AnchoredExpression *made) const
+const KNGrammar::AnchoredExpression &
+KNGrammar::anchoredByKey(const QString &key, std::optional<AnchoredExpression> *made) const
 {
     const auto source = patterns.constFind(key);
     const auto it = m_anchored.constFind(key);
@@ -313,7 +313,8 @@ const KNGrammar::AnchoredExpression &KNGrammar::anchoredByKey(const QString &key
         return it.value();
     // A pattern changed since construction: anchored by the option, at the slower pace.
     const QString text = pattern(key);
-    *made = AnchoredExpression{text, compiledByKey(key), QRegularExpression::AnchoredMatchOption,
-                               int(text.count(QLatin1Char('"')))};
-    return *made;
+    made->emplace(AnchoredExpression{text, compiledByKey(key),
+                                     QRegularExpression::AnchoredMatchOption,
+                                     int(text.count(QLatin1Char('"')))});
+    return **made;
 }

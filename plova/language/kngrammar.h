@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 struct KNFunc;
 struct KNIns;
 struct KNVar;
@@ -161,8 +163,13 @@ private:
         int quotes = 0; // the double quotes in the pattern
     };
     // The expression made with the table, or else (a pattern changed since) one made in
-    // *made: the parsers ask on every line, and the table's needs no copy.
-    const AnchoredExpression &anchoredByKey(const QString &key, AnchoredExpression *made) const;
+    // *made: the parsers ask on every line, and the table's needs no copy (nor an empty
+    // expression made in vain: that costs an allocation per line).
+    const AnchoredExpression &anchoredByKey(const QString &key,
+                                            std::optional<AnchoredExpression> *made) const;
+    // The declaration pattern's match over the trimmed line (see declarationCaptures), and
+    // the pattern's group count in *groups; the parser reads the groups without copies.
+    QRegularExpressionMatch declarationMatch(const QString &line, int *groups) const;
     // captures(text, pattern(key)) without looking the expression up by its whole text.
     QStringList capturesByKey(const QString &text, const QString &key) const;
     static QStringList groupsOf(const QRegularExpression &expression, const QString &text);
@@ -170,7 +177,7 @@ private:
                           const QString &templateText, QHash<QString, QString> *values) const;
     bool fillFields(const QString &templateText, const QStringList &parts,
                     QHash<QString, QString> *values) const;
-    bool readDimensions(const QString &brackets, int *d1, int *d2, int *d3) const;
+    bool readDimensions(const QStringRef &brackets, int *d1, int *d2, int *d3) const;
     QString declarationShapeError(const KNVar &var) const;
     bool readElements(const QString &value, int type, int d1, int d2, int d3,
                       QStringList *values) const;

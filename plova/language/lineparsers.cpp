@@ -24,6 +24,23 @@ bool isAsciiDigit(QChar c)
     return c.unicode() >= '0' && c.unicode() <= '9';
 }
 
+// An enumeration's keys and values, as enumKey and enumValue give them, without finding the
+// enumeration by its name on every line.
+struct EnumIndex
+{
+    explicit EnumIndex(const char *enumName)
+    {
+        const QString name = QLatin1String(enumName);
+        for (const QString &key : KNGrammar::enumKeys(name)) {
+            const int value = KNGrammar::enumValue(name, key);
+            valueOf.insert(key, value);
+            keyOf.insert(value, KNGrammar::enumKey(name, value));
+        }
+    }
+    QHash<QString, int> valueOf;
+    QHash<int, QString> keyOf;
+};
+
 // The word characters of the traditional engine's "\b".
 bool isWordCharacter(QChar c)
 {
@@ -34,22 +51,30 @@ bool isWordCharacter(QChar c)
 
 bool KNGrammar::parseVar(const QString &line, KNVar *var) const
 {
-    const QStringList groups = declarationCaptures(line);
-    if (groups.size() < 6)
+    // The groups are read where the match holds them: a copy of each cost more than the rest
+    // of the reading.
+    int groups = 0;
+    const QRegularExpressionMatch match = declarationMatch(line, &groups);
+    if (!match.hasMatch() || groups < 6)
         return false;
-    QString scope = groups.at(0).toUpper();
+    static const EnumIndex scopes("ScopeType");
+    static const EnumIndex storages("StorageType");
+    static const EnumIndex types("DataType");
+    QString scope = match.capturedRef(1).toString().toUpper();
     if (scope.isEmpty())
-        scope = enumKey(QStringLiteral("ScopeType"), KNDefines::LOCAL);
-    QString storage = groups.at(1).toUpper();
+        scope = scopes.keyOf.value(KNDefines::LOCAL);
+    QString storage = match.capturedRef(2).toString().toUpper();
     if (storage.isEmpty())
-        storage = enumKey(QStringLiteral("StorageType"), KNDefines::VAR);
+        storage = storages.keyOf.value(KNDefines::VAR);
+    const QString typeName = match.captured(3);
+    const QStringRef name = match.capturedRef(4);
     if (!storageTypes.contains(storage, Qt::CaseInsensitive)
-        || !dataTypes.contains(groups.at(2), Qt::CaseInsensitive) || groups.at(3).isEmpty()) {
+        || !dataTypes.contains(typeName, Qt::CaseInsensitive) || name.isEmpty()) {
         return false;
     }
-    const int type = dataTypeFromName(groups.at(2));
+    const int type = types.valueOf.value(typeName.toUpper(), -1);
     int d1 = 0, d2 = 0, d3 = 0;
-    if (!readDimensions(groups.at(4), &d1, &d2, &d3))
+    if (!readDimensions(match.capturedRef(5), &d1, &d2, &d3))
         return false;
     const qint64 product = qint64(d1) * d2; // an absent dimension counts 0 here
     if ((d3 != 0 && product > MaxElements) || product * d3 > MaxElements)
@@ -57,13 +82,13 @@ bool KNGrammar::parseVar(const QString &line, KNVar *var) const
 
     QStringList values;
     const bool hasLiteral = !pattern(dataTypeElementKey(type)).isEmpty();
-    if (hasLiteral && !readElements(groups.at(5), type, d1, d2, d3, &values))
+    if (hasLiteral && !readElements(match.captured(6), type, d1, d2, d3, &values))
         return false;
 
-    var->scope = enumValue(QStringLiteral("ScopeType"), scope);
-    var->storage = enumValue(QStringLiteral("StorageType"), storage);
+    var->scope = scopes.valueOf.value(scope, -1);
+    var->storage = storages.valueOf.value(storage, -1);
     var->type = type;
-    var->name = groups.at(3);
+    var->name = name.toString();
     var->setDimensions(d1, d2, d3);
     var->elements.clear();
     if (!hasLiteral)
@@ -100,6 +125,19 @@ bool KNGrammar::parseVar(const QString &line, KNVar *var) const
 // skip the check.
 QStringList KNGrammar::declarationCaptures(const QString &line) const
 {
+    int count = 0;
+    const QRegularExpressionMatch match = declarationMatch(line, &count);
+    if (!match.hasMatch())
+        return QStringList();
+    QStringList groups;
+    groups.reserve(count);
+    for (int i = 1; i <= count; ++i)
+        groups.append(match.captured(i));
+    return groups;
+}
+
+QRegularExpressionMatch KNGrammar::declarationMatch(const QString &line, int *groups) const
+{
     QString text = line.trimmed();
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
@@ -108,7 +146,7 @@ QStringList KNGrammar::declarationCaptures(const QString &line) const
         else if (c.isSurrogate())
             text[i] = QChar::ReplacementCharacter;
     }
-    AnchoredExpression made;
+    std::optional<AnchoredExpression> made;
     const AnchoredExpression &anchored = anchoredByKey(QStringLiteral("var"), &made);
     const QRegularExpression &expression = anchored.expression;
     const QRegularExpression::MatchOptions options =
@@ -118,26 +156,20 @@ QStringList KNGrammar::declarationCaptures(const QString &line) const
         return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')
             || u == '_' || u == ' ' || (u >= '\t' && u <= '\r');
     };
-    for (int start = 0; start <= text.size(); ++start) {
-        if (start > 0 && absorbs(text.at(start - 1)))
-            continue;
-        const QRegularExpressionMatch match =
-            expression.match(text, start, QRegularExpression::NormalMatch, options);
-        if (!match.hasMatch())
-            continue;
-        QStringList groups;
-        const int count = expression.captureCount();
-        groups.reserve(count);
-        for (int i = 1; i <= count; ++i)
-            groups.append(match.captured(i));
-        return groups;
+    QRegularExpressionMatch match =
+        expression.match(text, 0, QRegularExpression::NormalMatch, options);
+    for (int start = 1; !match.hasMatch() && start <= text.size(); ++start) {
+        if (!absorbs(text.at(start - 1)))
+            match = expression.match(text, start, QRegularExpression::NormalMatch, options);
     }
-    return QStringList();
+    if (match.hasMatch())
+        *groups = expression.captureCount();
+    return match;
 }
 
 // The first three runs of digits in the brackets after the name. A number too large to be
 // read refuses the declaration: no text could give that many elements.
-bool KNGrammar::readDimensions(const QString &brackets, int *d1, int *d2, int *d3) const
+bool KNGrammar::readDimensions(const QStringRef &brackets, int *d1, int *d2, int *d3) const
 {
     int *dims[] = {d1, d2, d3};
     int found = 0;
@@ -150,7 +182,7 @@ bool KNGrammar::readDimensions(const QString &brackets, int *d1, int *d2, int *d
         while (end < brackets.size() && isAsciiDigit(brackets.at(end)))
             ++end;
         bool ok = false;
-        *dims[found++] = brackets.midRef(pos, end - pos).toInt(&ok);
+        *dims[found++] = brackets.mid(pos, end - pos).toInt(&ok);
         if (!ok)
             return false;
         pos = end;
@@ -181,7 +213,7 @@ bool KNGrammar::readElements(const QString &value, int type, int d1, int d2, int
 
     // The element patterns that hold double quotes (texts, task names, work objects) hold
     // them as required characters, so every element takes at least that many.
-    AnchoredExpression made;
+    std::optional<AnchoredExpression> made;
     const AnchoredExpression &element = anchoredByKey(dataTypeElementKey(type), &made);
     const ValueListMatcher matcher(element.expression, element.options, element.quotes);
     if (!matcher.match(value.trimmed(), levels, values) || values->isEmpty())
