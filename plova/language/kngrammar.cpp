@@ -234,6 +234,20 @@ QStringList KNGrammar::capturesByKey(const QString &text, const QString &key) co
     return groupsOf(compiled(pattern(key), false), text);
 }
 
+QRegularExpressionMatch KNGrammar::matchByKey(const QString &text, const QString &key,
+                                              int *groups) const
+{
+    const auto it = m_byKey.constFind(key);
+    const QRegularExpression expression = it != m_byKey.cend()
+            && it.value().pattern() == patterns.value(key)
+        ? it.value()
+        : compiled(pattern(key), false);
+    const QRegularExpressionMatch match = expression.match(text.trimmed());
+    if (match.hasMatch())
+        *groups = expression.captureCount();
+    return match;
+}
+
 QStringList KNGrammar::groupsOf(const QRegularExpression &expression, const QString &text)
 {
     const QRegularExpressionMatch match = expression.match(text.trimmed());

@@ -172,6 +172,10 @@ private:
     QRegularExpressionMatch declarationMatch(const QString &line, int *groups) const;
     // captures(text, pattern(key)) without looking the expression up by its whole text.
     QStringList capturesByKey(const QString &text, const QString &key) const;
+    // The match of capturesByKey, and the pattern's group count in *groups when it matches:
+    // for parsers that read the groups where the match holds them.
+    QRegularExpressionMatch matchByKey(const QString &text, const QString &key,
+                                       int *groups) const;
     static QStringList groupsOf(const QRegularExpression &expression, const QString &text);
     bool parseFieldsByKey(const QString &text, const QString &patternKey,
                           const QString &templateText, QHash<QString, QString> *values) const;

@@ -41,6 +41,17 @@ struct EnumIndex
     QHash<int, QString> keyOf;
 };
 
+// QStringList::contains(text, Qt::CaseInsensitive): letter case is folded one UTF-16 unit at
+// a time, so texts of different lengths never compare equal and are passed over unread.
+bool containsFolded(const QStringList &list, const QString &text)
+{
+    for (const QString &entry : list) {
+        if (entry.size() == text.size() && entry.compare(text, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 // The word characters of the traditional engine's "\b".
 bool isWordCharacter(QChar c)
 {
@@ -68,8 +79,8 @@ bool KNGrammar::parseVar(const QString &line, KNVar *var) const
         storage = storages.keyOf.value(KNDefines::VAR);
     const QString typeName = match.captured(3);
     const QStringRef name = match.capturedRef(4);
-    if (!storageTypes.contains(storage, Qt::CaseInsensitive)
-        || !dataTypes.contains(typeName, Qt::CaseInsensitive) || name.isEmpty()) {
+    if (!containsFolded(storageTypes, storage) || !containsFolded(dataTypes, typeName)
+        || name.isEmpty()) {
         return false;
     }
     const int type = types.valueOf.value(typeName.toUpper(), -1);
@@ -227,22 +238,24 @@ bool KNGrammar::readElements(const QString &value, int type, int d1, int d2, int
 
 bool KNGrammar::parseFunc(const QString &line, KNFunc *func) const
 {
-    const QStringList groups = capturesByKey(line, QStringLiteral("func_in_line"));
-    if (groups.size() < 3)
+    int groups = 0;
+    const QRegularExpressionMatch match = matchByKey(line, QStringLiteral("func_in_line"), &groups);
+    if (!match.hasMatch() || groups < 3)
         return false;
-    QString scope = groups.at(0).toUpper();
-    const QString kind = groups.at(1).toUpper();
+    static const EnumIndex scopes("ScopeType");
+    static const EnumIndex kinds("FuncType");
+    QString scope = match.capturedRef(1).toString().toUpper();
+    const QString kind = match.capturedRef(2).toString().toUpper();
     if (scope.isEmpty()) {
-        const bool trap = kind == enumKey(QStringLiteral("FuncType"), KNDefines::TRAP);
-        scope = enumKey(QStringLiteral("ScopeType"), trap ? KNDefines::GLOBAL : KNDefines::LOCAL);
+        const bool trap = kind == kinds.keyOf.value(KNDefines::TRAP);
+        scope = scopes.keyOf.value(trap ? KNDefines::GLOBAL : KNDefines::LOCAL);
     }
-    if (!scopeTypes.contains(scope, Qt::CaseInsensitive)
-        || !funcTypes.contains(kind, Qt::CaseInsensitive) || groups.at(2).isEmpty()) {
+    const QStringRef name = match.capturedRef(3);
+    if (!containsFolded(scopeTypes, scope) || !containsFolded(funcTypes, kind) || name.isEmpty())
         return false;
-    }
-    func->scope = enumValue(QStringLiteral("ScopeType"), scope);
-    func->type = funcTypeFromName(kind);
-    func->name = groups.at(2);
+    func->scope = scopes.valueOf.value(scope, -1);
+    func->type = kinds.valueOf.value(kind, -1);
+    func->name = name.toString();
     return true;
 }
 
