@@ -633,10 +633,13 @@ bool KNAnalyser::socketOf(const QString &line, QString *name) const
     }
     // The socket's field is the template's last, and a later field of one name has the
     // last word in the table: the last capture.
-    const QStringList captures = m_grammar->instructionCaptures(line, KNDefines::SocketCreate);
-    if (captures.size() != m_socketFields)
+    int count = 0;
+    QString last;
+    if (!m_grammar->instructionLastCapture(line, KNDefines::SocketCreate, &count, &last)
+        || count != m_socketFields) {
         return false;
-    *name = captures.last();
+    }
+    *name = last;
     return true;
 }
 

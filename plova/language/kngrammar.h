@@ -100,6 +100,10 @@ public:
     // The statement's captures in the order of templateFields(instructionType) (empty when
     // the statement is none of that instruction): parseInstruction without the field table.
     QStringList instructionCaptures(const QString &statement, int instructionType) const;
+    // Of those captures only the count (in *groups) and the last (in *last), on true: for a
+    // reader that needs one field of a statement that it meets on many lines.
+    bool instructionLastCapture(const QString &statement, int instructionType, int *groups,
+                                QString *last) const;
     bool parseByKey(const QString &text, const QString &key,
                     QHash<QString, QString> *values) const;
     bool parseValue(const QString &text, int type, QHash<QString, QString> *values) const;

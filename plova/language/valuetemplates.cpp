@@ -92,6 +92,19 @@ QStringList KNGrammar::instructionCaptures(const QString &statement, int type) c
     return capturesByKey(statement, instructionCaptureKey(type));
 }
 
+bool KNGrammar::instructionLastCapture(const QString &statement, int type, int *groups,
+                                       QString *last) const
+{
+    int count = 0;
+    const QRegularExpressionMatch match =
+        matchByKey(statement, instructionCaptureKey(type), &count);
+    if (!match.hasMatch())
+        return false;
+    *groups = count;
+    *last = count > 0 ? match.captured(count) : QString();
+    return true;
+}
+
 bool KNGrammar::parseByKey(const QString &text, const QString &key,
                            QHash<QString, QString> *values) const
 {
