@@ -1,6 +1,7 @@
 #include "language/valuelistmatcher.h"
 
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <limits>
@@ -154,7 +155,8 @@ bool ValueListMatcher::match(const QString &text, const QVector<int> &levels,
     const int first = expect(text, 0, QLatin1Char('{'), levels.size());
     if (first < 0)
         return false;
-    QVector<Frame> frames;
+    // Most values are one element or a short list: their frames need no allocation.
+    QVarLengthArray<Frame, 16> frames;
     frames.append(Frame{first, run.limitFor(0, first)});
     while (!frames.isEmpty()) {
         Frame &frame = frames.last();
