@@ -43,6 +43,8 @@ private slots:
     void statementsRoundTrip_data();
     void statementsRoundTrip();
     void pointOffsetsRoundTrip();
+    void lastCaptureIsTheCapturesLast_data();
+    void lastCaptureIsTheCapturesLast();
     void templateFieldsFollowTheTemplate();
     void instructionWithoutTemplateComposesToNothing();
     void composeRefusesControlCharacters_data();
@@ -237,6 +239,51 @@ void TestValueTemplates::statementsRoundTrip()
     Values parsed;
     QVERIFY(m_grammar->parseInstruction(composed, type, &parsed));
     QCOMPARE(parsed, values);
+}
+
+void TestValueTemplates::lastCaptureIsTheCapturesLast_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("last");
+
+    const int socket = KNDefines::SocketCreate;
+    QTest::newRow("socket") << socket << "SocketCreate(\"127.0.0.1\",5000,\"s1\")" << "s1";
+    QTest::newRow("socket, blanks around")
+        << socket << "  SocketCreate (\"127.0.0.1\",5000,\"s1\")\t" << "s1";
+    QTest::newRow("socket, empty name") << socket << "SocketCreate(\"127.0.0.1\",5000,\"\")"
+                                        << QString();
+    QTest::newRow("socket, other case") << socket << "socketcreate(\"127.0.0.1\",5000,\"S2\")"
+                                        << "S2";
+    QTest::newRow("socket, name unquoted") << socket << "SocketCreate(\"127.0.0.1\",5000,s1)"
+                                           << QString();
+    QTest::newRow("another statement") << socket << "SocketClose(\"s1\")" << QString();
+    QTest::newRow("motion") << int(KNDefines::MoveJ) << "MoveJ p1,v100,z10,tool0,wobj0"
+                            << "wobj0";
+    QTest::newRow("pulse") << int(KNDefines::PulseDO) << "PulseDO \\High,0.5,do1" << "do1";
+}
+
+// The count and last capture are those of the whole capture list, and nothing where the
+// statement is not the instruction.
+void TestValueTemplates::lastCaptureIsTheCapturesLast()
+{
+    QFETCH(int, type);
+    QFETCH(QString, statement);
+    QFETCH(QString, last);
+    const QStringList captures = m_grammar->instructionCaptures(statement, type);
+    int count = -1;
+    QString read = QStringLiteral("untouched");
+    const bool found = m_grammar->instructionLastCapture(statement, type, &count, &read);
+    QCOMPARE(found, !last.isNull());
+    QCOMPARE(found, !captures.isEmpty());
+    if (!found) {
+        QCOMPARE(count, -1);
+        QCOMPARE(read, QStringLiteral("untouched"));
+        return;
+    }
+    QCOMPARE(count, captures.size());
+    QCOMPARE(read, captures.last());
+    QCOMPARE(read, last);
 }
 
 void TestValueTemplates::pointOffsetsRoundTrip()
