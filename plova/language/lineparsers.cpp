@@ -41,10 +41,13 @@ struct EnumIndex
     QHash<int, QString> keyOf;
 };
 
-// QStringList::contains(text, Qt::CaseInsensitive): letter case is folded one UTF-16 unit at
-// a time, so texts of different lengths never compare equal and are passed over unread.
+// QStringList::contains(text, Qt::CaseInsensitive). Most texts are spelled as in the list,
+// and an equal text is found without folding any letter. Letter case is folded one UTF-16
+// unit at a time, so texts of different lengths never compare equal and are passed over.
 bool containsFolded(const QStringList &list, const QString &text)
 {
+    if (list.contains(text))
+        return true;
     for (const QString &entry : list) {
         if (entry.size() == text.size() && entry.compare(text, Qt::CaseInsensitive) == 0)
             return true;

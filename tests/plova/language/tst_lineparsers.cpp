@@ -261,6 +261,12 @@ void TestLineParsers::parseVarReadsDeclarations_data()
     QTest::newRow("after 64 KB of punctuation")
         << QString(64 * 1024, ';') + " VAR int i = 5" << local << var << int(KNDefines::INT)
         << "i" << Dims{0, 0, 0} << Texts{"0,0,0=5"};
+    QTest::newRow("type in capitals") << "CONST INT i = 5" << local << constant
+                                      << int(KNDefines::INT) << "i" << Dims{0, 0, 0}
+                                      << Texts{"0,0,0=5"};
+    QTest::newRow("long s in the storage and type")
+        << QStringLiteral("PER\u017F \u017Ftring s = \"a\"") << local << pers
+        << int(KNDefines::STRING) << "s" << Dims{0, 0, 0} << Texts{"0,0,0=\"a\""};
     QTest::newRow("a broken character before it")
         << QString(QChar(0xD800)) + "; VAR int i = 5" << local << var << int(KNDefines::INT)
         << "i" << Dims{0, 0, 0} << Texts{"0,0,0=5"};
