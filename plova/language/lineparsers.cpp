@@ -153,7 +153,12 @@ QStringList KNGrammar::declarationCaptures(const QString &line) const
 QRegularExpressionMatch KNGrammar::declarationMatch(const QString &line, int *groups) const
 {
     QString text = line.trimmed();
-    for (int i = 0; i < text.size(); ++i) {
+    // Most lines hold no surrogate at all: they are passed over without a write access.
+    int firstSurrogate = 0;
+    const QChar *const chars = text.constData();
+    while (firstSurrogate < text.size() && !chars[firstSurrogate].isSurrogate())
+        ++firstSurrogate;
+    for (int i = firstSurrogate; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
             ++i;
