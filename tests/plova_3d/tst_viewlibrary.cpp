@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 using plova_3d::ObstacleAvoidanceDemo;
 using plova_3d::OsgMonitor;
 using plova_3d::PointListExhibitor;
@@ -68,7 +70,10 @@ void TestViewLibrary::besideTheModuleLibraryAndNotLoadedByIt()
     QVERIFY(!mapped("libosg"));
     OsgMonitor monitor;
     monitor.init();
+    // A demo page leaves its widget to whoever shows it; here the test does, after the page.
+    std::unique_ptr<QWidget> demoPage;
     ObstacleAvoidanceDemo demo;
+    demoPage.reset(demo.wgt());
     demo.init();
     demo.setDemo(QStringLiteral("Obstacle Avoidance 2"));
     PointListExhibitor exhibitor;
@@ -156,7 +161,9 @@ void TestViewLibrary::pagesWithoutTheViewLibraryKeepWorking()
     QCOMPARE(joint->text(), QStringLiteral("(1.000, 2.000, 3.000, 4.000, 5.000, 6.000, 7.000)"));
     QVERIFY(monitor.wgt()->findChild<QPushButton *>(QStringLiteral("btnCfg"))->isVisible());
 
+    std::unique_ptr<QWidget> demoPage;
     ObstacleAvoidanceDemo demo;
+    demoPage.reset(demo.wgt());
     demo.init();
     demo.setDemo(QStringLiteral("Obstacle Avoidance 1"));
     demo.wgt()->show();
