@@ -93,6 +93,8 @@ private slots:
 
 private:
     QString analyse(const QString &path);
+    // Writes text as the module "m" in dir and analyses it.
+    QString analyseModule(const QTemporaryDir &dir, const QByteArray &text);
 
     KNGrammar m_grammar;
     QScopedPointer<KNAnalyser> m_analyser;
@@ -112,6 +114,12 @@ QString TestKNAnalyser::analyse(const QString &path)
     if (analysed.count() != 1 || analysed.first().at(0).value<QObject *>() != &m_context)
         return QStringLiteral("<no single fileAnalysed>");
     return analysed.first().at(1).toString();
+}
+
+QString TestKNAnalyser::analyseModule(const QTemporaryDir &dir, const QByteArray &text)
+{
+    const QString path = dir.filePath(QStringLiteral("m.mod"));
+    return writeFile(path, text) ? analyse(path) : QStringLiteral("<not written>");
 }
 
 void TestKNAnalyser::fixtureModuleGivesItsTree_data()
@@ -490,9 +498,7 @@ void TestKNAnalyser::routineEndsAndSocketsAreWhatTheGrammarReads()
     QCOMPARE(m_grammar.parseInstruction(line.trimmed(), KNDefines::SocketCreate, &values), socket);
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("m.mod"));
-    QVERIFY(writeFile(path, "PROC p()\n" + line.toUtf8() + "\nENDPROC\n"));
-    QCOMPARE(analyse(path), QStringLiteral("m"));
+    QCOMPARE(analyseModule(dir, "PROC p()\n" + line.toUtf8() + "\nENDPROC\n"), QStringLiteral("m"));
     QCOMPARE(m_analyser->value(QStringLiteral("m.func.all.p.e")).toInt(), closes ? 1 : 2);
     QCOMPARE(m_analyser->names(QStringLiteral("m.ins.all")),
              socket ? QStringList{QStringLiteral("s1")} : QStringList());
@@ -533,11 +539,10 @@ void TestKNAnalyser::routineHeadersAreWhatTheGrammarReads()
     QCOMPARE(m_grammar.parseFunc(line.trimmed(), &func), header);
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("m.mod"));
     // Once after the declarations and once between two routines.
-    QVERIFY(writeFile(path, line.toUtf8() + "\nENDPROC\nPROC q()\nENDPROC\n" + line.toUtf8()
-                                + "\nENDPROC\n"));
-    QCOMPARE(analyse(path), QStringLiteral("m"));
+    QCOMPARE(analyseModule(dir, line.toUtf8() + "\nENDPROC\nPROC q()\nENDPROC\n"
+                                    + line.toUtf8() + "\nENDPROC\n"),
+             QStringLiteral("m"));
     QCOMPARE(m_analyser->names(QStringLiteral("m.func.all")),
              header ? QStringList({QStringLiteral("r"), QStringLiteral("q")})
                     : QStringList{QStringLiteral("q")});
@@ -711,9 +716,7 @@ void TestKNAnalyser::repeatedAndOddNamesGiveTheirTree()
     QFETCH(QByteArray, module);
     QFETCH(QStringList, tree);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("m.mod"));
-    QVERIFY(writeFile(path, module));
-    QCOMPARE(analyse(path), QStringLiteral("m"));
+    QCOMPARE(analyseModule(dir, module), QStringLiteral("m"));
     const QStringList dumped = analysistree::dump(*m_analyser, QStringLiteral("m"));
     QCOMPARE(dumped, tree);
 }
@@ -772,10 +775,10 @@ void TestKNAnalyser::readersFollowPathsNameByName()
     QFETCH(QStringList, names);
     QFETCH(QString, value);
     QTemporaryDir dir;
+    QCOMPARE(analyseModule(dir, "VAR int x = 1\nPROC p()\n"
+                                "    SocketCreate(\"1.2.3.4\",1,\"k\")\nENDPROC\n"),
+             QStringLiteral("m"));
     const QString file = dir.filePath(QStringLiteral("m.mod"));
-    QVERIFY(writeFile(file, "VAR int x = 1\nPROC p()\n"
-                            "    SocketCreate(\"1.2.3.4\",1,\"k\")\nENDPROC\n"));
-    QCOMPARE(analyse(file), QStringLiteral("m"));
     QCOMPARE(m_analyser->names(path), names);
     const QVariant read = m_analyser->value(path);
     QCOMPARE(read.isValid() ? analysistree::render(read) : QString(),
@@ -842,9 +845,7 @@ void TestKNAnalyser::longListsKeepEachNameOnceAtItsFirstPlace()
     module += "VAR int V3 = 1\nVAR int v3 = 2\n";
     expected.append(QStringLiteral("V3"));
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("m.mod"));
-    QVERIFY(writeFile(path, module));
-    QCOMPARE(analyse(path), QStringLiteral("m"));
+    QCOMPARE(analyseModule(dir, module), QStringLiteral("m"));
     QCOMPARE(m_analyser->names(QStringLiteral("m.var.all")), expected);
     QCOMPARE(m_analyser->names(QStringLiteral("m.var.LOCAL.int")), expected);
     QCOMPARE(m_analyser->value(QStringLiteral("m.var.all.v3.l")).toInt(), 61);
