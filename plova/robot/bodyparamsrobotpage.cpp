@@ -174,10 +174,8 @@ void BodyParamsRobotPage::loadFromRC()
     mestra::ControllerManager::instance()->request(kGetParams);
 }
 
-bool BodyParamsRobotPage::loadFromMobj()
+bool BodyParamsRobotPage::loadForm()
 {
-    if (!hasForm())
-        return true;
     showDHParams(mobj()->cmobj(kParams)->get().toList());
     m_changed.fill(false);
     return true;
@@ -191,9 +189,9 @@ void BodyParamsRobotPage::showDHParams(const QVariantList &values)
         m_fields.at(i)->setValue(i < values.size() ? values.at(i).toDouble() : 0.0);
 }
 
-bool BodyParamsRobotPage::saveToMobj()
+bool BodyParamsRobotPage::saveForm()
 {
-    if (!hasForm() || !answered())
+    if (!answered())
         return false;
     const QVariantList stored = mobj()->cmobj(kParams)->get().toList();
     QVariantList values;

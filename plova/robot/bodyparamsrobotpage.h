@@ -46,8 +46,8 @@ public slots:
     void init() override;
     void updateAvailability() override;
     void loadFromRC() override;
-    bool loadFromMobj() override;
-    bool saveToMobj() override;
+    bool loadForm() override;
+    bool saveForm() override;
     void importDHParams();
 
 private:

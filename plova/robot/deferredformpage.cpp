@@ -20,7 +20,17 @@ void DeferredFormPage::buildFormIfDue()
     enableAutoSave(true, nullptr);
     LoadGuard guard(this);
     if (doral::exists(mobj()))
-        loadFromMobj();
+        loadForm();
+}
+
+bool DeferredFormPage::loadFromMobj()
+{
+    return !hasForm() || loadForm();
+}
+
+bool DeferredFormPage::saveToMobj()
+{
+    return hasForm() && saveForm();
 }
 
 void DeferredFormPage::render()

@@ -13,18 +13,24 @@ namespace plova {
 // before the page gets its look) makes the widgets and their connections; the form is then
 // filled from the node and saves automatically. The node, its requests and the availability
 // do not wait, so a page never shown still holds the controller's values. Until then
-// hasForm() is false: loadFromMobj has nothing to fill and saveToMobj must refuse, so that
-// nothing is sent.
+// hasForm() is false: there is nothing to fill, and a save is refused, so that nothing is
+// sent.
 class PLOVA_EXPORT DeferredFormPage : public mestra::BaseSettingPage
 {
     Q_OBJECT
 public:
     using mestra::BaseSettingPage::BaseSettingPage;
 
+    // The form's own load and save, run only once the form exists.
+    bool loadFromMobj() final;
+    bool saveToMobj() final;
+
 public slots:
     void render() override;
 
 protected:
+    virtual bool loadForm() { return true; }
+    virtual bool saveForm() { return true; }
     void buildFormOnFirstShow(std::function<void()> build);
     bool hasForm() const { return !m_buildForm; }
     // What render() does first; a page whose render sizes parts of the form calls it before.

@@ -293,10 +293,8 @@ void AreaRobotPage::lockGroups(bool on)
         group->setEnabled(!on);
 }
 
-bool AreaRobotPage::loadFromMobj()
+bool AreaRobotPage::loadForm()
 {
-    if (!hasForm())
-        return true;
     const doral::ModuleObject *node = mobj();
     const bool on = node->rmobj(QStringLiteral("enable"))->getBool();
     if (on != m_btnEnable->getIsEnabled())
@@ -317,10 +315,8 @@ bool AreaRobotPage::loadFromMobj()
     return true;
 }
 
-bool AreaRobotPage::saveToMobj()
+bool AreaRobotPage::saveForm()
 {
-    if (!hasForm())
-        return false;
     doral::ModuleObject *node = mobj();
     const bool on = m_btnEnable->getIsEnabled();
     if (on && m_action->currentIndex() == 0

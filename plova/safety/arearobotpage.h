@@ -25,8 +25,8 @@ public:
 
 public slots:
     void render() override;
-    bool loadFromMobj() override;
-    bool saveToMobj() override;
+    bool loadForm() override;
+    bool saveForm() override;
 
     void getPoint();
     void calcPlane();

@@ -160,10 +160,8 @@ void CollaborationRobotPage::onSwitch(bool on)
     lockGroups(on);
 }
 
-bool CollaborationRobotPage::loadFromMobj()
+bool CollaborationRobotPage::loadForm()
 {
-    if (!hasForm())
-        return true;
     const doral::ModuleObject *node = mobj();
     const bool on = node->rmobj(QStringLiteral("enable"))->getBool();
     showSwitch(m_btnEnable, on);
@@ -174,10 +172,8 @@ bool CollaborationRobotPage::loadFromMobj()
     return true;
 }
 
-bool CollaborationRobotPage::saveToMobj()
+bool CollaborationRobotPage::saveForm()
 {
-    if (!hasForm())
-        return false;
     doral::ModuleObject *node = mobj();
     node->set(this, QStringLiteral("enable"), m_btnEnable->getIsEnabled());
     node->set(this, QStringLiteral("override"), m_overrideField->value());

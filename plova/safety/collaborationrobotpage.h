@@ -23,8 +23,8 @@ public:
     ~CollaborationRobotPage() override;
 
 public slots:
-    bool loadFromMobj() override;
-    bool saveToMobj() override;
+    bool loadForm() override;
+    bool saveForm() override;
 
 private:
     void buildForm();

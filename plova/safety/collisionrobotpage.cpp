@@ -102,7 +102,7 @@ void CollisionRobotPage::lockLevel(bool on)
     m_levelBox->setEnabled(!on);
 }
 
-bool CollisionRobotPage::loadFromMobj()
+bool CollisionRobotPage::loadForm()
 {
     const bool on = mobj()->rmobj(QStringLiteral("enable"))->getBool();
     lockLevel(on);
@@ -112,7 +112,7 @@ bool CollisionRobotPage::loadFromMobj()
     return true;
 }
 
-bool CollisionRobotPage::saveToMobj()
+bool CollisionRobotPage::saveForm()
 {
     mobj()->set(this, QStringLiteral("enable"), m_btnEnable->getIsEnabled());
     mobj()->set(this, QStringLiteral("coeff_level"), m_level->currentIndex());

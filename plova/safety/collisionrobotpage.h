@@ -19,8 +19,8 @@ public:
 
 public slots:
     void init() override;
-    bool loadFromMobj() override;
-    bool saveToMobj() override;
+    bool loadForm() override;
+    bool saveForm() override;
 
 private:
     void buildForm();

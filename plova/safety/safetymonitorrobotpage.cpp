@@ -84,10 +84,8 @@ void SafetyMonitorRobotPage::buildForm()
     }
 }
 
-bool SafetyMonitorRobotPage::loadFromMobj()
+bool SafetyMonitorRobotPage::loadForm()
 {
-    if (!hasForm())
-        return true;
     for (int index : NodeOrder) {
         const LimitGroup &limit = *m_limits.at(index);
         limit.load(mobj(), QString());
@@ -97,10 +95,8 @@ bool SafetyMonitorRobotPage::loadFromMobj()
     return true;
 }
 
-bool SafetyMonitorRobotPage::saveToMobj()
+bool SafetyMonitorRobotPage::saveForm()
 {
-    if (!hasForm())
-        return false;
     for (int index : NodeOrder)
         m_limits.at(index)->save(mobj(), QString(), this);
     return true;

@@ -21,8 +21,8 @@ public:
     ~SafetyMonitorRobotPage() override;
 
 public slots:
-    bool loadFromMobj() override;
-    bool saveToMobj() override;
+    bool loadForm() override;
+    bool saveForm() override;
 
 private:
     void buildForm();

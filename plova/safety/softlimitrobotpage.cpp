@@ -119,10 +119,8 @@ void SoftLimitRobotPage::lockLimits(bool on)
     m_limits->setEnabled(!on);
 }
 
-bool SoftLimitRobotPage::loadFromMobj()
+bool SoftLimitRobotPage::loadForm()
 {
-    if (!hasForm())
-        return true;
     const bool on = mobj()->cmobj(QStringLiteral("enable"))->getBool();
     showSwitch(m_btnEnable, on);
     lockLimits(on);
@@ -131,10 +129,8 @@ bool SoftLimitRobotPage::loadFromMobj()
     return true;
 }
 
-bool SoftLimitRobotPage::saveToMobj()
+bool SoftLimitRobotPage::saveForm()
 {
-    if (!hasForm())
-        return false;
     for (int joint = 0; joint < Joints; ++joint) {
         if (m_lower.at(joint)->value() <= m_upper.at(joint)->value())
             continue;

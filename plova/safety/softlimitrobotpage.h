@@ -20,8 +20,8 @@ public:
     ~SoftLimitRobotPage() override;
 
 public slots:
-    bool loadFromMobj() override;
-    bool saveToMobj() override;
+    bool loadForm() override;
+    bool saveForm() override;
 
 private:
     void buildForm();

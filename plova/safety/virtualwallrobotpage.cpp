@@ -262,7 +262,7 @@ void VirtualWallRobotPage::refreshBorder(int index)
     m_sphereRow->setVisible(type == QLatin1String("sphere"));
 }
 
-bool VirtualWallRobotPage::loadFromMobj()
+bool VirtualWallRobotPage::loadForm()
 {
     const doral::ModuleObject *node = mobj();
     const bool on = node->rmobj(QStringLiteral("enable"))->getBool();
@@ -279,7 +279,7 @@ bool VirtualWallRobotPage::loadFromMobj()
     return true;
 }
 
-bool VirtualWallRobotPage::saveToMobj()
+bool VirtualWallRobotPage::saveForm()
 {
     doral::ModuleObject *node = mobj();
     const QString type = currentType();

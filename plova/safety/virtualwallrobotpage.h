@@ -21,8 +21,8 @@ public:
 public slots:
     void init() override;
     void updateAvailability() override;
-    bool loadFromMobj() override;
-    bool saveToMobj() override;
+    bool loadForm() override;
+    bool saveForm() override;
 
     void refreshBorder(int index);
 
