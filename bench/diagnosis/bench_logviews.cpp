@@ -14,7 +14,7 @@
 #include "diagnosis/timeaxis.h"
 #include "diagnosis/timeaxisview.h"
 #include "diagnosis/timelinelogpage.h"
-#include "rcsim/alarmhistory.h"
+#include "rcsim/model/alarmhistory.h"
 #include "rcsim/simulator.h"
 
 #include <core/doral.h>

@@ -10,7 +10,7 @@
 #include "diagnosis/upgradehelppage.h"
 #include "diagnosis/upgradepackage.h"
 #include "rcsim/simulator.h"
-#include "rcsim/upgradeservice.h"
+#include "rcsim/disk/upgradeservice.h"
 
 #include <core/doral.h>
 #include <core/networkobject.h>

@@ -12,8 +12,8 @@
 #include "operation/iomonitor.h"
 #include "operation/monitor.h"
 
-#include "rcsim/controllermodel.h"
-#include "rcsim/iocommands.h"
+#include "rcsim/model/controllermodel.h"
+#include "rcsim/commands/iocommands.h"
 #include "rcsim/simulator.h"
 
 #include <core/doral.h>

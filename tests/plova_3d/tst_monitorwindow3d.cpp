@@ -10,7 +10,7 @@
 
 #include "operation/iconmenu.h"
 #include "operation/monitor.h"
-#include "rcsim/controllermodel.h"
+#include "rcsim/model/controllermodel.h"
 #include "rcsim/simulator.h"
 
 #include <core/doral.h>

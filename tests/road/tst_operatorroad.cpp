@@ -15,7 +15,7 @@
 
 #include "doral.h"
 
-#include "rcsim/safetycommands.h"
+#include "rcsim/commands/safetycommands.h"
 #include "rcsim/simulator.h"
 
 #include <core/doral.h>

@@ -1,4 +1,4 @@
-#include "detectionresponder.h"
+#include "rcsim/detectionresponder.h"
 
 #include <QJsonDocument>
 #include <QNetworkDatagram>

@@ -9,7 +9,7 @@
 // (upgrade_port=0 with --no-upgrade).
 
 #include "rcsim/simulator.h"
-#include "rcsim/useraccounts.h"
+#include "rcsim/model/useraccounts.h"
 
 #include <os/aescipher.h>
 

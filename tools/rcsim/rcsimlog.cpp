@@ -1,3 +1,3 @@
-#include "rcsimlog.h"
+#include "rcsim/rcsimlog.h"
 
 Q_LOGGING_CATEGORY(lcRcsim, "rcsim")

@@ -1,11 +1,11 @@
 #ifndef RCSIM_SIMULATOR_H
 #define RCSIM_SIMULATOR_H
 
-#include "alarmhistory.h"
-#include "commandcatalog.h"
-#include "commandtable.h"
-#include "controllerfolder.h"
-#include "controllermodel.h"
+#include "rcsim/model/alarmhistory.h"
+#include "rcsim/commands/commandcatalog.h"
+#include "rcsim/commands/commandtable.h"
+#include "rcsim/disk/controllerfolder.h"
+#include "rcsim/model/controllermodel.h"
 
 #include <QHash>
 #include <QHostAddress>

@@ -10,7 +10,7 @@
 #include "diagnosis/statisticslogpage.h"
 #include "diagnosis/timeaxis.h"
 #include "diagnosis/timelinelogpage.h"
-#include "rcsim/alarmhistory.h"
+#include "rcsim/model/alarmhistory.h"
 #include "rcsim/simulator.h"
 
 #include <mestra/managerhelper.h>

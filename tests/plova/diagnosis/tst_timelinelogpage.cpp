@@ -10,7 +10,7 @@
 #include "diagnosis/timeaxisnode.h"
 #include "diagnosis/timeaxisview.h"
 #include "diagnosis/timelinelogpage.h"
-#include "rcsim/alarmhistory.h"
+#include "rcsim/model/alarmhistory.h"
 #include "rcsim/simulator.h"
 
 #include <mestra/managerhelper.h>

@@ -18,9 +18,9 @@
 #include "language/knhelper.h"
 #include "project/guideproject.h"
 #include "project/projectrecords.h"
-#include "rcsim/controllermodel.h"
-#include "rcsim/pointercommands.h"
-#include "rcsim/projectstatecommands.h"
+#include "rcsim/model/controllermodel.h"
+#include "rcsim/commands/pointercommands.h"
+#include "rcsim/commands/projectstatecommands.h"
 #include "rcsim/simulator.h"
 
 #include <core/doral.h>

@@ -12,7 +12,7 @@
 #include "editor/widgets/robtargetitem.h"
 #include "editor/widgets/valuewidget.h"
 
-#include "rcsim/controllermodel.h"
+#include "rcsim/model/controllermodel.h"
 #include "rcsim/simulator.h"
 
 #include <mestra/controllermanager.h>

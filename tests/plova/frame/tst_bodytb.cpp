@@ -11,7 +11,7 @@
 #include "frame/twmenu.h"
 #include "operation/monitor.h"
 
-#include "rcsim/controllermodel.h"
+#include "rcsim/model/controllermodel.h"
 #include "rcsim/simulator.h"
 
 #include <core/doral.h>

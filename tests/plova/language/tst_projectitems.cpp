@@ -5,7 +5,7 @@
 #include "controllerfixture.h"
 
 #include "language/projectitems.h"
-#include "rcsim/controllermodel.h"
+#include "rcsim/model/controllermodel.h"
 #include "rcsim/simulator.h"
 
 #include <core/doral.h>

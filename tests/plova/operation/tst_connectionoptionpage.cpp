@@ -7,7 +7,7 @@
 #include "language/knhelper.h"
 #include "operation/connectionoptionpage.h"
 #include "rcsim/simulator.h"
-#include "rcsim/upgradeservice.h"
+#include "rcsim/disk/upgradeservice.h"
 
 #include <core/doral.h>
 #include <core/networkmanager.h>

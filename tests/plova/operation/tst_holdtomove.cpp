@@ -6,7 +6,7 @@
 #include "sidemovestation.h"
 
 #include "frame/touchbutton.h"
-#include "rcsim/controllermodel.h"
+#include "rcsim/model/controllermodel.h"
 #include "rcsim/simulator.h"
 
 #include <core/doral.h>

@@ -9,7 +9,7 @@
 #include "operation/iomonitor.h"
 #include "operation/monitor.h"
 #include "operation/taskmonitorpage.h"
-#include "rcsim/iocommands.h"
+#include "rcsim/commands/iocommands.h"
 #include "rcsim/simulator.h"
 
 #include <core/doral.h>

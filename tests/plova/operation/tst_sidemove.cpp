@@ -8,7 +8,7 @@
 #include "frame/touchbutton.h"
 #include "language/knhelper.h"
 #include "operation/iconmenu.h"
-#include "rcsim/controllermodel.h"
+#include "rcsim/model/controllermodel.h"
 #include "rcsim/simulator.h"
 
 #include <core/doral.h>

@@ -16,7 +16,7 @@
 #include "project/toolguidepage.h"
 #include "project/userframeguidepage.h"
 #include "project/wobjguidepage.h"
-#include "rcsim/projectstatecommands.h"
+#include "rcsim/commands/projectstatecommands.h"
 #include "rcsim/simulator.h"
 #include "wizards/checktable.h"
 #include "wizards/imexportwizard.h"

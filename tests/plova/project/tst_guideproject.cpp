@@ -11,7 +11,7 @@
 #include "project/guideproject.h"
 #include "project/projectjobs.h"
 #include "project/projectrecords.h"
-#include "rcsim/projectstatecommands.h"
+#include "rcsim/commands/projectstatecommands.h"
 #include "rcsim/simulator.h"
 
 #include <core/doral.h>

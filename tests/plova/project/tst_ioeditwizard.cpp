@@ -8,7 +8,7 @@
 #include "language/knhelper.h"
 #include "project/baseguidepage.h"
 #include "project/ioeditwizard.h"
-#include "rcsim/iocommands.h"
+#include "rcsim/commands/iocommands.h"
 #include "rcsim/simulator.h"
 
 #include <core/doral.h>

@@ -11,7 +11,7 @@
 #include "language/knhelper.h"
 #include "project/guideproject.h"
 #include "project/ioguidepage.h"
-#include "rcsim/projectstatecommands.h"
+#include "rcsim/commands/projectstatecommands.h"
 #include "rcsim/simulator.h"
 
 #include "../reviewlook.h"

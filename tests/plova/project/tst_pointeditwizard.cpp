@@ -10,7 +10,7 @@
 #include "language/knhelper.h"
 #include "project/baseguidepage.h"
 #include "project/pointeditwizard.h"
-#include "rcsim/controllermodel.h"
+#include "rcsim/model/controllermodel.h"
 #include "rcsim/simulator.h"
 
 #include <core/doral.h>

@@ -17,7 +17,7 @@
 #include "project/ioguidepage.h"
 #include "project/projectguidepage.h"
 #include "project/projectjobs.h"
-#include "rcsim/projectstatecommands.h"
+#include "rcsim/commands/projectstatecommands.h"
 #include "rcsim/simulator.h"
 #include "wizards/imexportwizard.h"
 #include "wizards/projectfolders.h"

@@ -11,8 +11,8 @@
 #include "language/recordfiles.h"
 #include "project/guideproject.h"
 #include "project/ioguidepage.h"
-#include "rcsim/controllermodel.h"
-#include "rcsim/projectstatecommands.h"
+#include "rcsim/model/controllermodel.h"
+#include "rcsim/commands/projectstatecommands.h"
 #include "rcsim/simulator.h"
 
 #include <core/doral.h>

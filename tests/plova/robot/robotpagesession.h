@@ -7,7 +7,7 @@
 #include "controllerfixture.h"
 #include "robotstation.h"
 
-#include "rcsim/controllermodel.h"
+#include "rcsim/model/controllermodel.h"
 #include "rcsim/simulator.h"
 
 #include <core/doral.h>

@@ -6,7 +6,7 @@
 
 #include "robot/baseframecalibrationrobotpage.h"
 
-#include "rcsim/calibrationcommands.h"
+#include "rcsim/commands/calibrationcommands.h"
 
 #include <senk/doublespin.h>
 #include <senk/enablebutton.h>

@@ -6,7 +6,7 @@
 
 #include "robot/systemiorobotpage.h"
 
-#include "rcsim/iocommands.h"
+#include "rcsim/commands/iocommands.h"
 
 #include <QComboBox>
 #include <QJsonArray>

@@ -8,7 +8,7 @@
 #include "robot/usergroup.h"
 
 #include "rcsim/simulator.h"
-#include "rcsim/useraccounts.h"
+#include "rcsim/model/useraccounts.h"
 
 #include <core/doral.h>
 #include <mestra/controllermanager.h>

@@ -7,7 +7,7 @@
 
 #include "safety/softlimitrobotpage.h"
 
-#include "rcsim/controllermodel.h"
+#include "rcsim/model/controllermodel.h"
 #include "rcsim/simulator.h"
 
 #include <core/doral.h>

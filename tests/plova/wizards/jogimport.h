@@ -9,7 +9,7 @@
 #include "wizardstation.h"
 
 #include "frame/touchbutton.h"
-#include "rcsim/controllermodel.h"
+#include "rcsim/model/controllermodel.h"
 #include "rcsim/simulator.h"
 #include "wizards/checktable.h"
 #include "wizards/imexportwizard.h"

@@ -4,7 +4,7 @@
 
 #include "wizardfixture.h"
 
-#include "rcsim/controllermodel.h"
+#include "rcsim/model/controllermodel.h"
 #include "rcsim/simulator.h"
 #include "wizards/calibratemanualinputwizard.h"
 

@@ -4,8 +4,8 @@
 
 #include "wizardfixture.h"
 
-#include "rcsim/calibrationcommands.h"
-#include "rcsim/controllermodel.h"
+#include "rcsim/commands/calibrationcommands.h"
+#include "rcsim/model/controllermodel.h"
 #include "rcsim/simulator.h"
 #include "wizards/calibratemanualinputwizard.h"
 #include "wizards/calibratewizard.h"

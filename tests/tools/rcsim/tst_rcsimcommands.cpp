@@ -3,7 +3,7 @@
 
 #include "greetedstationtest.h"
 
-#include "rcsim/controllermodel.h"
+#include "rcsim/model/controllermodel.h"
 #include "rcsim/simulator.h"
 
 #include <QJsonArray>

@@ -5,11 +5,11 @@
 
 #include "greetedstationtest.h"
 
-#include "rcsim/controllermodel.h"
-#include "rcsim/interpreter.h"
-#include "rcsim/kinematics.h"
+#include "rcsim/model/controllermodel.h"
+#include "rcsim/program/interpreter.h"
+#include "rcsim/program/kinematics.h"
 #include "rcsim/simulator.h"
-#include "rcsim/statementreader.h"
+#include "rcsim/program/statementreader.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>

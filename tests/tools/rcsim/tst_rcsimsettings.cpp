@@ -5,10 +5,10 @@
 
 #include "greetedstationtest.h"
 
-#include "rcsim/controllermodel.h"
-#include "rcsim/safetycommands.h"
+#include "rcsim/model/controllermodel.h"
+#include "rcsim/commands/safetycommands.h"
 #include "rcsim/simulator.h"
-#include "rcsim/useraccounts.h"
+#include "rcsim/model/useraccounts.h"
 
 #include <os/aescipher.h>
 

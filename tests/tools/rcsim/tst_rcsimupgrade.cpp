@@ -3,7 +3,7 @@
 // sends a real archive of the controller's folder.
 
 #include "rcsim/simulator.h"
-#include "rcsim/upgradeservice.h"
+#include "rcsim/disk/upgradeservice.h"
 
 #include <core/networkhandle.h>
 #include <core/networkmanager.h>

@@ -1,0 +1,689 @@
+#include "rcsim/program/interpreter.h"
+
+#include "rcsim/commands/commandtable.h"
+#include "rcsim/model/controllermodel.h"
+#include "rcsim/commands/pointercommands.h"
+#include "rcsim/commands/projectstatecommands.h"
+#include "rcsim/rcsimlog.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace rcsim {
+
+namespace {
+
+const QString kRunning = QStringLiteral("program_running");
+const QString kIdle = QStringLiteral("idle");
+const QString kMain = QStringLiteral("main");
+const QString kAlarmTitle = QStringLiteral("Program error");
+
+// Fewest arguments: target(s), speed, zone, tool; the work object may follow.
+int targetCount(Statement::Kind kind)
+{
+    return kind == Statement::MoveC ? 2 : 1;
+}
+
+QVector<double> numbersIn(const QString &text)
+{
+    static const QRegularExpression number(
+        QStringLiteral(R"([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)"));
+    QVector<double> numbers;
+    auto it = number.globalMatch(text);
+    while (it.hasNext())
+        numbers.append(it.next().captured(0).toDouble());
+    return numbers;
+}
+
+bool isNumber(const QString &text)
+{
+    bool ok = false;
+    text.toDouble(&ok);
+    return ok;
+}
+
+bool isText(const QString &text)
+{
+    return text.size() >= 2 && text.startsWith('"') && text.endsWith('"');
+}
+
+bool isName(const QString &text)
+{
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return name.match(text).hasMatch();
+}
+
+QString formatNumber(double value)
+{
+    return QString::number(value, 'g', 10);
+}
+
+} // namespace
+
+Interpreter::Interpreter(ControllerModel *model, Notifier notify, AlarmReporter alarm,
+                         QObject *parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_notify(std::move(notify))
+    , m_alarm(std::move(alarm))
+{
+    m_next.setSingleShot(true);
+    connect(&m_next, &QTimer::timeout, this, &Interpreter::executeNext);
+    m_tick.setInterval(kTickMs);
+    connect(&m_tick, &QTimer::timeout, this, &Interpreter::motionTick);
+    m_wait.setSingleShot(true);
+    connect(&m_wait, &QTimer::timeout, this, &Interpreter::finishStatement);
+    // Motor power off, a safety stop or any other state than running ends the run.
+    connect(m_model, &ControllerModel::stateChanged, this, [this] {
+        if (m_mode != Mode::Idle
+            && (m_model->robotState() != kRunning || m_model->power() != QLatin1String("on")
+                || m_model->safetyStop() != QLatin1String("NStop")))
+            halt();
+    });
+}
+
+bool Interpreter::loadProject(const QString &prjFile, const QStringList &tasks, QString *error)
+{
+    unloadProject();
+    LoadedProgram project;
+    if (!project.load(prjFile, tasks, error))
+        return false;
+    m_project = project;
+    m_task = m_project.tasks().value(0);
+    m_stack.clear();
+    if (resetToMain())
+        reportPointer();
+    qCInfo(lcRcsim).noquote() << "loaded" << prjFile << "tasks" << m_project.tasks().join(' ');
+    return true;
+}
+
+void Interpreter::unloadProject()
+{
+    halt();
+    m_project.clear();
+    m_task.clear();
+    m_stack.clear();
+}
+
+bool Interpreter::selectTask(const QStringList &tasks)
+{
+    QString task;
+    for (const QString &name : tasks) {
+        if (m_project.tasks().contains(name)) {
+            task = name;
+            break;
+        }
+    }
+    if (tasks.isEmpty())
+        task = m_project.tasks().value(0);
+    if (task.isEmpty())
+        return false;
+    if (task != m_task) {
+        m_task = task;
+        m_stack.clear();
+    }
+    return true;
+}
+
+bool Interpreter::resetToMain()
+{
+    const RoutinePlace main = m_project.routine(m_task, kMain);
+    m_stack.clear();
+    if (!main.isValid())
+        return false;
+    m_stack.append({main, 0});
+    return true;
+}
+
+int Interpreter::run(const QStringList &tasks)
+{
+    return begin(tasks, Mode::Running);
+}
+
+int Interpreter::stop()
+{
+    halt();
+    return NoError;
+}
+
+int Interpreter::stepForward(const QStringList &tasks)
+{
+    return begin(tasks, Mode::Stepping);
+}
+
+int Interpreter::stepBack(const QStringList &tasks)
+{
+    if (!selectTask(tasks))
+        return RobotStateError;
+    if (m_stack.isEmpty()) {
+        if (!resetToMain())
+            return RobotStateError;
+    } else if (m_stack.last().index > 0) {
+        --m_stack.last().index;
+    } else if (m_stack.size() > 1) {
+        // Back out of the routine: onto the call that entered it.
+        m_stack.removeLast();
+    }
+    reportPointer();
+    return NoError;
+}
+
+int Interpreter::pointerToMain(const QStringList &tasks)
+{
+    if (!selectTask(tasks) || !resetToMain())
+        return PackageParsingError;
+    reportPointer();
+    return NoError;
+}
+
+int Interpreter::pointerToLine(const QString &task, const QString &fileName, int line)
+{
+    if (!m_project.tasks().contains(task))
+        return PackageParsingError;
+    const RoutinePlace place = m_project.routineAt(task, fileName, line);
+    if (!place.isValid())
+        return PackageParsingError;
+    // The first statement at or after the line; past the last one: the routine's end.
+    const QVector<Statement> &statements = place.routine->statements;
+    const auto at = std::find_if(statements.cbegin(), statements.cend(),
+                                 [line](const Statement &s) { return s.line >= line; });
+    m_task = task;
+    m_stack = {{place, int(at - statements.cbegin())}};
+    reportPointer();
+    return NoError;
+}
+
+int Interpreter::begin(const QStringList &tasks, Mode mode)
+{
+    if (!selectTask(tasks))
+        return RobotStateError;
+    if (m_stack.isEmpty() && !resetToMain()) {
+        failAt(QString(), 0, QString(), QStringLiteral("Routine main not found"));
+        return NoError;
+    }
+    start(mode);
+    return NoError;
+}
+
+void Interpreter::start(Mode mode)
+{
+    m_mode = mode;
+    setRobotState(kRunning);
+    notifyRunningTasks(true);
+    scheduleNext();
+}
+
+void Interpreter::scheduleNext(int delayMs)
+{
+    m_next.start(delayMs);
+}
+
+void Interpreter::executeNext()
+{
+    if (m_mode == Mode::Idle || m_stack.isEmpty())
+        return;
+    const Frame &top = m_stack.last();
+    if (top.index >= top.place.routine->statements.size()) {
+        returnFromRoutine();
+        return;
+    }
+    const Statement statement = top.place.routine->statements.at(top.index);
+    if (execute(statement))
+        finishStatement();
+}
+
+bool Interpreter::execute(const Statement &statement)
+{
+    switch (statement.kind) {
+    case Statement::Call: {
+        const RoutinePlace callee = m_project.routine(m_task, statement.word);
+        if (!callee.isValid()) {
+            fail(statement, QStringLiteral("Unknown routine: %1").arg(statement.word));
+            return false;
+        }
+        m_stack.append({callee, 0});
+        reportPointer();
+        if (m_mode == Mode::Stepping)
+            halt();
+        else
+            scheduleNext();
+        return false;
+    }
+    case Statement::MoveAbsJ:
+    case Statement::MoveJ:
+    case Statement::MoveL:
+    case Statement::MoveC:
+        startMotion(statement);
+        return false;
+    case Statement::Wait:
+        startWait(statement);
+        return false;
+    case Statement::Print:
+        return printLine(statement);
+    case Statement::Return:
+        returnFromRoutine();
+        return false;
+    case Statement::Exit:
+        resetToMain();
+        reportPointer();
+        halt();
+        return false;
+    case Statement::Unknown:
+        break;
+    }
+    fail(statement, QStringLiteral("Unknown instruction: %1").arg(statement.text));
+    return false;
+}
+
+void Interpreter::finishStatement()
+{
+    if (m_mode == Mode::Idle)
+        return;
+    advance();
+    if (m_mode == Mode::Stepping)
+        halt();
+    else
+        scheduleNext();
+}
+
+void Interpreter::advance()
+{
+    ++m_stack.last().index;
+    reportPointer();
+}
+
+void Interpreter::returnFromRoutine()
+{
+    if (m_stack.size() <= 1) {
+        endOfMain();
+        return;
+    }
+    m_stack.removeLast();
+    advance();
+    if (m_mode == Mode::Stepping)
+        halt();
+    else
+        scheduleNext();
+}
+
+void Interpreter::endOfMain()
+{
+    const bool cycle = m_model->stored(QStringLiteral("project.kn_task.get_run_params"))
+                           .value(QLatin1String("loop_mode"))
+                           .toBool();
+    resetToMain();
+    reportPointer();
+    // A cycle starts again after a pause of one tick, so that a program without motion does
+    // not flood the station.
+    if (m_mode == Mode::Running && cycle)
+        scheduleNext(kTickMs);
+    else
+        halt();
+}
+
+void Interpreter::halt()
+{
+    m_next.stop();
+    m_tick.stop();
+    m_wait.stop();
+    if (m_mode == Mode::Idle)
+        return;
+    m_mode = Mode::Idle;
+    if (m_model->robotState() == kRunning)
+        setRobotState(kIdle);
+    notifyRunningTasks(false);
+    m_notify(QStringLiteral("motion.move.monitor"), m_model->monitorData());
+    emit halted();
+}
+
+void Interpreter::fail(const Statement &statement, const QString &message)
+{
+    const Frame &top = m_stack.last();
+    failAt(top.place.module->fileName, statement.line, statement.text, message);
+}
+
+void Interpreter::failAt(const QString &fileName, int line, const QString &text,
+                         const QString &message)
+{
+    QJsonObject where{{QStringLiteral("task_name"), m_task},
+                      {QStringLiteral("file_name"), fileName},
+                      {QStringLiteral("line"), QString::number(line)},
+                      {QStringLiteral("content"), message}};
+    if (!text.isEmpty())
+        where.insert(QStringLiteral("statement"), text);
+    m_notify(QStringLiteral("project.kn_program.alarm"),
+             {{QStringLiteral("kn_alarm"), QJsonArray{QJsonObject{{kAlarmTitle, where}}}}});
+    const QString place = fileName.isEmpty()
+                              ? m_task
+                              : QStringLiteral("%1 %2 line %3").arg(m_task, fileName).arg(line);
+    m_alarm({{QStringLiteral("level"), QStringLiteral("error")},
+             {QStringLiteral("title"), kAlarmTitle},
+             {QStringLiteral("content"), QStringLiteral("%1: %2").arg(place, message)}});
+    qCInfo(lcRcsim).noquote() << "program stopped:" << place << message;
+    if (m_mode == Mode::Idle) {
+        // Nothing ran yet (no main): the task never started.
+        return;
+    }
+    halt();
+}
+
+bool Interpreter::startMotion(const Statement &statement)
+{
+    const int targets = targetCount(statement.kind);
+    if (statement.args.size() < targets + 3 || statement.args.size() > targets + 4) {
+        fail(statement, QStringLiteral("Wrong number of arguments: %1").arg(statement.text));
+        return false;
+    }
+    QString error;
+    QVector<double> speed;
+    if (!readSpeed(statement.args.at(targets), &speed, &error)) {
+        fail(statement, error);
+        return false;
+    }
+    const double override = runOverride();
+    Motion motion;
+    motion.fromJoints = m_model->joints();
+    Pose from;
+    from.pos = {m_model->cartesian(0), m_model->cartesian(1), m_model->cartesian(2)};
+    const QJsonArray q = m_model->quaternion();
+    from.quat = {{q.at(0).toDouble(), q.at(1).toDouble(), q.at(2).toDouble(), q.at(3).toDouble()}};
+    from.elb = m_model->cartesian(6);
+    const QString target = statement.args.at(targets - 1);
+
+    // MoveJ to a jointtarget turns the joints as MoveAbsJ does.
+    const Declaration *declared = isName(target) ? m_project.declaration(m_task, target) : nullptr;
+    const bool toJointTarget =
+        statement.kind == Statement::MoveAbsJ
+        || (statement.kind == Statement::MoveJ
+            && (target.startsWith(QLatin1String("j:"))
+                || (declared
+                    && declared->type.compare(QLatin1String("jointtarget"), Qt::CaseInsensitive)
+                           == 0)));
+    if (toJointTarget) {
+        if (!readJoints(target, &motion.toJoints, &error)) {
+            fail(statement, error);
+            return false;
+        }
+    } else {
+        Pose to;
+        if (!readPose(target, &to, &error)) {
+            fail(statement, error);
+            return false;
+        }
+        Pose via;
+        if (statement.kind == Statement::MoveC && !readPose(statement.args.at(0), &via, &error)) {
+            fail(statement, error);
+            return false;
+        }
+        for (const Pose *pose : {&to, &via}) {
+            if (!Arm::withinReach(pose->pos)) {
+                fail(statement, QStringLiteral("Cannot reach %1: farther than %2 mm from the "
+                                               "shoulder")
+                                    .arg(pose == &to ? target : statement.args.at(0))
+                                    .arg(formatNumber(Arm::Reach)));
+                return false;
+            }
+            if (statement.kind != Statement::MoveC)
+                break;
+        }
+        motion.movesTool = true;
+        motion.path = statement.kind == Statement::MoveC ? ToolPath::arc(from, via.pos, to)
+                                                         : ToolPath::line(from, to);
+        // The joints follow the values the point was taught with, where the project has them.
+        if (isName(target))
+            motion.toJoints = m_project.taughtJoints(target);
+    }
+    if (!motion.toJoints.isEmpty()) {
+        const QString outside = outsideSoftLimits(motion.toJoints);
+        if (!outside.isEmpty()) {
+            fail(statement, QStringLiteral("Cannot reach %1: %2").arg(target, outside));
+            return false;
+        }
+    }
+
+    double seconds = 0;
+    const bool jointRule = toJointTarget
+                           || (statement.kind == Statement::MoveJ && !motion.toJoints.isEmpty());
+    if (jointRule) {
+        double largest = 0;
+        for (int i = 0; i < motion.toJoints.size() && i < motion.fromJoints.size(); ++i)
+            largest = std::max(largest, std::abs(motion.toJoints.at(i) - motion.fromJoints.at(i)));
+        seconds = largest / (kJointSpeed * speed.at(0) / 100.0 * override);
+    } else {
+        seconds = motion.path.length() / (speed.at(1) * override);
+    }
+    motion.durationMs = std::max<qint64>(kTickMs, qint64(seconds * 1000.0));
+    m_motion = motion;
+    m_clock.start();
+    m_tick.start();
+    return true;
+}
+
+void Interpreter::motionTick()
+{
+    const double t = std::min(1.0, double(m_clock.elapsed()) / double(m_motion.durationMs));
+    if (m_motion.movesTool) {
+        const Pose pose = m_motion.path.at(t);
+        const std::array<double, 3> euler = eulerOf(pose.quat);
+        m_model->setCartesian(0, pose.pos.x);
+        m_model->setCartesian(1, pose.pos.y);
+        m_model->setCartesian(2, pose.pos.z);
+        for (int i = 0; i < 3; ++i)
+            m_model->setCartesian(3 + i, euler.at(size_t(i)));
+        m_model->setCartesian(6, pose.elb);
+    }
+    if (!m_motion.toJoints.isEmpty()) {
+        QVector<double> joints = m_motion.fromJoints;
+        for (int i = 0; i < joints.size() && i < m_motion.toJoints.size(); ++i)
+            joints[i] += (m_motion.toJoints.at(i) - joints.at(i)) * t;
+        m_model->setJoints(joints);
+    }
+    m_notify(QStringLiteral("motion.move.monitor"), m_model->monitorData());
+    if (t >= 1.0) {
+        m_tick.stop();
+        finishStatement();
+    }
+}
+
+bool Interpreter::printLine(const Statement &statement)
+{
+    QStringList parts;
+    for (const QString &argument : statement.args) {
+        const QString value = valueText(argument);
+        if (value.isNull()) {
+            fail(statement, QStringLiteral("Unknown data: %1").arg(argument));
+            return false;
+        }
+        parts.append(value);
+    }
+    m_notify(QStringLiteral("project.kn_program.print"),
+             {{QStringLiteral("info"), parts.join(QLatin1Char(' '))}});
+    return true;
+}
+
+bool Interpreter::startWait(const Statement &statement)
+{
+    const QString value = statement.args.size() == 1 ? valueText(statement.args.at(0)) : QString();
+    bool ok = false;
+    const double seconds = value.toDouble(&ok);
+    if (!ok || seconds < 0) {
+        fail(statement, QStringLiteral("Wait needs a time in seconds: %1").arg(statement.text));
+        return false;
+    }
+    m_wait.start(int(seconds * 1000.0));
+    return true;
+}
+
+QString Interpreter::valueText(const QString &argument) const
+{
+    if (isText(argument))
+        return argument.mid(1, argument.size() - 2);
+    if (isNumber(argument))
+        return argument;
+    if (argument.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+        || argument.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return argument.toLower();
+    if (!isName(argument))
+        return QString();
+    const Declaration *declaration = m_project.declaration(m_task, argument);
+    if (!declaration)
+        return QString();
+    return isText(declaration->value) ? declaration->value.mid(1, declaration->value.size() - 2)
+                                      : declaration->value;
+}
+
+bool Interpreter::readLiteral(const QString &argument, const QString &type,
+                              QVector<double> *numbers, QString *error) const
+{
+    // A value written in place starts with its kind's mark.
+    const QString prefix = type == QLatin1String("robtarget")     ? QStringLiteral("p:")
+                           : type == QLatin1String("jointtarget") ? QStringLiteral("j:")
+                                                                   : QStringLiteral("v:");
+    QString text = argument;
+    if (!argument.startsWith(prefix)) {
+        const Declaration *declaration = isName(argument) ? m_project.declaration(m_task, argument)
+                                                          : nullptr;
+        if (!declaration || declaration->type.compare(type, Qt::CaseInsensitive) != 0) {
+            *error = QStringLiteral("Unknown %1: %2").arg(type, argument);
+            return false;
+        }
+        text = declaration->value;
+    }
+    *numbers = numbersIn(text.mid(prefix.size()));
+    return true;
+}
+
+bool Interpreter::readPose(const QString &argument, Pose *pose, QString *error) const
+{
+    static const QRegularExpression offs(QStringLiteral(R"(^Offs\s*\((.*)\)$)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch shifted = offs.match(argument);
+    if (shifted.hasMatch()) {
+        const QStringList parts = StatementReader::splitArguments(shifted.captured(1));
+        if (parts.size() != 4 || !isNumber(parts.at(1)) || !isNumber(parts.at(2))
+            || !isNumber(parts.at(3))) {
+            *error = QStringLiteral("Offs needs a point and three numbers: %1").arg(argument);
+            return false;
+        }
+        if (!readPose(parts.at(0), pose, error))
+            return false;
+        pose->pos = pose->pos + Vec3{parts.at(1).toDouble(), parts.at(2).toDouble(),
+                                     parts.at(3).toDouble()};
+        return true;
+    }
+    QVector<double> numbers;
+    if (!readLiteral(argument, QStringLiteral("robtarget"), &numbers, error))
+        return false;
+    double norm = 0;
+    for (int i = 3; i < 7 && i < numbers.size(); ++i)
+        norm += numbers.at(i) * numbers.at(i);
+    if (numbers.size() < 8 || norm <= 0) {
+        *error = QStringLiteral("Not a robtarget: %1").arg(argument);
+        return false;
+    }
+    norm = std::sqrt(norm);
+    pose->pos = {numbers.at(0), numbers.at(1), numbers.at(2)};
+    pose->quat = {{numbers.at(3) / norm, numbers.at(4) / norm, numbers.at(5) / norm,
+                   numbers.at(6) / norm}};
+    pose->elb = numbers.at(7);
+    return true;
+}
+
+bool Interpreter::readJoints(const QString &argument, QVector<double> *joints,
+                             QString *error) const
+{
+    QVector<double> numbers;
+    if (!readLiteral(argument, QStringLiteral("jointtarget"), &numbers, error))
+        return false;
+    if (numbers.size() < ControllerModel::kJoints) {
+        *error = QStringLiteral("Not a jointtarget: %1").arg(argument);
+        return false;
+    }
+    *joints = numbers.mid(0, ControllerModel::kJoints);
+    return true;
+}
+
+bool Interpreter::readSpeed(const QString &argument, QVector<double> *speed,
+                            QString *error) const
+{
+    QVector<double> numbers;
+    if (!readLiteral(argument, QStringLiteral("speed"), &numbers, error))
+        return false;
+    if (numbers.size() < 2 || numbers.at(0) <= 0 || numbers.at(1) <= 0) {
+        *error = QStringLiteral("Not a speed: %1").arg(argument);
+        return false;
+    }
+    *speed = numbers;
+    return true;
+}
+
+QString Interpreter::outsideSoftLimits(const QVector<double> &joints) const
+{
+    const QJsonObject limits = m_model->stored(QStringLiteral("safety.soft_limit.get_params"));
+    if (!limits.value(QLatin1String("enable")).toBool())
+        return QString();
+    const QJsonArray upper = limits.value(QLatin1String("upper")).toArray();
+    const QJsonArray lower = limits.value(QLatin1String("lower")).toArray();
+    for (int i = 0; i < joints.size() && i < upper.size() && i < lower.size(); ++i) {
+        const double low = lower.at(i).toDouble();
+        const double high = upper.at(i).toDouble();
+        // An axis without a range (both bounds equal) is not limited.
+        if (low < high && (joints.at(i) < low || joints.at(i) > high)) {
+            return QStringLiteral("J%1 %2 is outside the soft limits %3 to %4")
+                .arg(i + 1)
+                .arg(formatNumber(joints.at(i)), formatNumber(low), formatNumber(high));
+        }
+    }
+    return QString();
+}
+
+double Interpreter::runOverride() const
+{
+    const double value = m_model->stored(QStringLiteral("project.kn_task.get_run_params"))
+                             .value(QLatin1String("override"))
+                             .toDouble(1.0);
+    return qBound(0.01, value, 1.0);
+}
+
+void Interpreter::reportPointer()
+{
+    const QJsonObject at = place();
+    const QJsonObject report{{QStringLiteral("exe_pointer"), at},
+                             {QStringLiteral("adv_pointer"), at}};
+    setPointer(m_model, report);
+    m_notify(QStringLiteral("project.kn_program.pointer"), report);
+}
+
+QJsonObject Interpreter::place() const
+{
+    QString fileName;
+    int line = 0;
+    if (!m_stack.isEmpty()) {
+        const Frame &top = m_stack.last();
+        fileName = top.place.module->fileName;
+        const QVector<Statement> &statements = top.place.routine->statements;
+        line = top.index < statements.size() ? statements.at(top.index).line
+                                             : top.place.routine->endLine;
+    }
+    return {{QStringLiteral("task_name"), m_task},
+            {QStringLiteral("file_name"), fileName},
+            {QStringLiteral("line"), line}};
+}
+
+void Interpreter::setRobotState(const QString &state)
+{
+    m_model->setState({{QStringLiteral("robot_state"), state}});
+}
+
+void Interpreter::notifyRunningTasks(bool running)
+{
+    const QStringList tasks = running ? QStringList{m_task} : QStringList();
+    setRunningTasks(m_model, tasks);
+    m_notify(QStringLiteral("project.kn_task.running_tasks"),
+             {{QStringLiteral("task_name"), QJsonArray::fromStringList(tasks)}});
+}
+
+} // namespace rcsim

@@ -1,0 +1,138 @@
+#ifndef RCSIM_INTERPRETER_H
+#define RCSIM_INTERPRETER_H
+
+#include "rcsim/program/kinematics.h"
+#include "rcsim/program/loadedprogram.h"
+
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QObject>
+#include <QTimer>
+#include <QVector>
+
+#include <functional>
+
+namespace rcsim {
+
+class ControllerModel;
+
+// The controller's program run: the motion task of the loaded project, statement by
+// statement from its program pointer, as tools/rcsim/README.md describes.
+//
+// The pointer is a call stack: per routine entered, the statement to run next (the number
+// of statements: the routine's end line). Every move of it is reported as
+// "project.kn_program.pointer" and kept where "project.kn_task.get_pointer" answers from.
+// Motions and waits take their time on a timer; other statements run one per turn of the
+// event loop. A run-time error stops the task with "project.kn_program.alarm" and an alarm
+// of the controller's log.
+class Interpreter : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Notifier = std::function<void(const QString &cmd, const QJsonObject &data)>;
+    // Reports an alarm {"level", "title", "content"} to the controller's alarm log.
+    using AlarmReporter = std::function<void(const QJsonObject &alarm)>;
+
+    static constexpr int kTickMs = 50;
+    // Joint speed at 100 % of a speed's "per" and an override of 1, degrees per second.
+    static constexpr double kJointSpeed = 180.0;
+
+    Interpreter(ControllerModel *model, Notifier notify, AlarmReporter alarm,
+                QObject *parent = nullptr);
+
+    // Loads a pushed project ("<folder>/_build/<name>.prj"); tasks empty: its enabled tasks.
+    // The pointer goes to the start of "main" of the motion task (the first task). A run in
+    // progress stops first. False when the project cannot be read; nothing is loaded then.
+    bool loadProject(const QString &prjFile, const QStringList &tasks, QString *error = nullptr);
+    void unloadProject();
+    bool hasProgram() const { return !m_project.isEmpty(); }
+    const LoadedProgram &project() const { return m_project; }
+    QString motionTask() const { return m_task; }
+
+    // The requests of "project.kn_task", each answering a controller error code. The state
+    // checks (power, safety stop, idle) are the caller's.
+    int run(const QStringList &tasks);
+    int stop();
+    int stepForward(const QStringList &tasks);
+    int stepBack(const QStringList &tasks);
+    int pointerToMain(const QStringList &tasks);
+    int pointerToLine(const QString &task, const QString &fileName, int line);
+    bool isRunning() const { return m_mode != Mode::Idle; }
+
+signals:
+    // The task stopped: stop, end of main in once mode, an error, or a step done.
+    void halted();
+
+private:
+    enum class Mode { Idle, Running, Stepping };
+    struct Frame
+    {
+        RoutinePlace place;
+        int index = 0; // the statement to run next; the count of statements: the end line
+    };
+    struct Motion
+    {
+        ToolPath path;
+        bool movesTool = false;
+        QVector<double> fromJoints;
+        QVector<double> toJoints; // empty: the joints stay
+        qint64 durationMs = 0;
+    };
+
+    bool selectTask(const QStringList &tasks);
+    bool resetToMain();
+    int begin(const QStringList &tasks, Mode mode);
+    void start(Mode mode);
+    void scheduleNext(int delayMs = 0);
+    void executeNext();
+    // Runs the statement at the pointer; false when it goes on by itself (motion, wait).
+    bool execute(const Statement &statement);
+    void advance();
+    void returnFromRoutine();
+    void endOfMain();
+    void finishStatement();
+    void halt();
+    void fail(const Statement &statement, const QString &message);
+    void failAt(const QString &fileName, int line, const QString &text, const QString &message);
+
+    bool startMotion(const Statement &statement);
+    void motionTick();
+    bool printLine(const Statement &statement);
+    bool startWait(const Statement &statement);
+
+    // Values of the statement's arguments through the declarations of the task.
+    QString valueText(const QString &argument) const;
+    // The numbers of a value of the type ("robtarget", "jointtarget", "speed") written in
+    // place or declared under the name.
+    bool readLiteral(const QString &argument, const QString &type, QVector<double> *numbers,
+                     QString *error) const;
+    bool readPose(const QString &argument, Pose *pose, QString *error) const;
+    bool readJoints(const QString &argument, QVector<double> *joints, QString *error) const;
+    bool readSpeed(const QString &argument, QVector<double> *speed, QString *error) const;
+    // Empty when the joints are inside the soft limits, else why not.
+    QString outsideSoftLimits(const QVector<double> &joints) const;
+    double runOverride() const;
+
+    void reportPointer();
+    QJsonObject place() const;
+    void setRobotState(const QString &state);
+    void notifyRunningTasks(bool running);
+
+    ControllerModel *m_model;
+    Notifier m_notify;
+    AlarmReporter m_alarm;
+    LoadedProgram m_project;
+    QString m_task;
+    QVector<Frame> m_stack;
+    Mode m_mode = Mode::Idle;
+    QTimer m_next;
+    QTimer m_tick;
+    QTimer m_wait;
+    QElapsedTimer m_clock;
+    Motion m_motion;
+};
+
+} // namespace rcsim
+
+#endif // RCSIM_INTERPRETER_H

@@ -1,0 +1,109 @@
+#include "rcsim/program/jogmotion.h"
+
+#include "rcsim/model/controllermodel.h"
+
+#include <QJsonObject>
+#include <QtGlobal>
+
+namespace rcsim {
+
+namespace {
+// Full speed: degrees per second for joints and angles, millimetres per second for positions.
+constexpr double kAngularSpeed = 30.0;
+constexpr double kLinearSpeed = 100.0;
+constexpr double kJointLimit = 175.0;
+const QString kJogging = QStringLiteral("jogging");
+} // namespace
+
+JogMotion::JogMotion(ControllerModel *model, QObject *parent)
+    : QObject(parent)
+    , m_model(model)
+{
+    m_timer.setInterval(kIntervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &JogMotion::step);
+    connect(m_model, &ControllerModel::stateChanged, this, &JogMotion::onStateChanged);
+}
+
+void JogMotion::start(int index, bool positive, double override, int space)
+{
+    m_index = index;
+    m_space = space;
+    const bool linear = space != kJointSpace && index < 3;
+    const double speed = (linear ? kLinearSpeed : kAngularSpeed) * qBound(0.0, override, 1.0);
+    m_stepSize = (positive ? 1 : -1) * speed * kIntervalMs / 1000.0;
+    m_target.clear();
+    begin();
+}
+
+void JogMotion::turnTo(const QVector<double> &target, double override)
+{
+    m_stepSize = kAngularSpeed * qBound(0.0, override, 1.0) * kIntervalMs / 1000.0;
+    m_target = target;
+    begin();
+}
+
+void JogMotion::begin()
+{
+    if (!m_timer.isActive())
+        m_timer.start();
+    m_model->setState({{QStringLiteral("robot_state"), kJogging}});
+}
+
+void JogMotion::stop()
+{
+    if (!m_timer.isActive())
+        return;
+    m_timer.stop();
+    if (m_model->robotState() == kJogging)
+        m_model->setState({{QStringLiteral("robot_state"), QStringLiteral("idle")}});
+    emit moved();
+}
+
+bool JogMotion::isRunning() const
+{
+    return m_timer.isActive();
+}
+
+void JogMotion::step()
+{
+    if (!m_target.isEmpty()) {
+        const bool reached = turnStep();
+        emit moved();
+        if (reached)
+            stop();
+        return;
+    }
+    if (m_space == kJointSpace) {
+        QVector<double> joints = m_model->joints();
+        joints[m_index] = qBound(-kJointLimit, joints.at(m_index) + m_stepSize, kJointLimit);
+        m_model->setJoints(joints);
+    } else {
+        m_model->setCartesian(m_index, m_model->cartesian(m_index) + m_stepSize);
+    }
+    emit moved();
+}
+
+bool JogMotion::turnStep()
+{
+    QVector<double> joints = m_model->joints();
+    bool reached = true;
+    for (int i = 0; i < joints.size() && i < m_target.size(); ++i) {
+        const double rest = m_target.at(i) - joints.at(i);
+        joints[i] += qBound(-m_stepSize, rest, m_stepSize);
+        reached = reached && qAbs(rest) <= m_stepSize;
+    }
+    m_model->setJoints(joints);
+    return reached;
+}
+
+void JogMotion::onStateChanged()
+{
+    const bool mayGoOn = m_model->robotState() == kJogging
+                         && m_model->power() == QLatin1String("on");
+    if (m_timer.isActive() && !mayGoOn) {
+        m_timer.stop();
+        emit moved();
+    }
+}
+
+} // namespace rcsim
