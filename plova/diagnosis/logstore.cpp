@@ -6,12 +6,14 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QStringList>
+#include <QVector>
 
 namespace plova {
 
 const char *const LogStore::DefaultFile = "DataBases/hmilog.db";
 const char *const LogStore::Table = "hmilogtb";
 const char *const LogStore::SearchTable = "hmilogfts";
+const char *const LogStore::TallyTable = "hmilogtally";
 
 namespace {
 
@@ -19,8 +21,9 @@ const char *const Columns[] = {"level", "title", "date_time", "rcid"};
 
 // The page reads order by date_time and filter by controller id and level; each index holds
 // the filter columns first and date_time last, so that the matching rows come in page order.
-// The last one serves the tally: grouped by its columns, the rows are counted in index order
-// instead of being sorted first (a tenth of the time at a million rows).
+// The last one serves the count of the tally when it is built: grouped by its columns, the
+// rows are counted in index order instead of being sorted first (a tenth of the time at a
+// million rows).
 const char *const Indexes[][2] = {
     {"hmilogtb_time", "date_time"},
     {"hmilogtb_rcid_time", "rcid,date_time"},
@@ -55,6 +58,60 @@ const char *const SearchTriggers[][2] = {
      "INSERT INTO hmilogfts(rowid,level,title,date_time,rcid) "
      "VALUES (new.rowid,new.level,new.title,new.date_time,new.rcid); END"},
 };
+
+// The tally kept in the file: one row per controller id, level and day with its number of
+// rows, so that a start reads a few hundred rows instead of counting a year of them. A NULL
+// stays NULL (IS compares it as a value), as the GROUP BY over the table keeps it apart.
+const char *const TallyTableSql =
+    "CREATE TABLE IF NOT EXISTS hmilogtally (rcid TEXT,level TEXT,day TEXT,rows INTEGER)";
+const char *const TallyIndexSql =
+    "CREATE INDEX IF NOT EXISTS hmilogtally_key ON hmilogtally (rcid,level,day)";
+const char *const TallyCount =
+    "SELECT rcid,level,substr(date_time,1,10),count(*) FROM hmilogtb GROUP BY 1,2,3";
+
+// The tally row of the table row that the trigger names ("new" or "old").
+QString tallyKey(const char *row)
+{
+    return QStringLiteral("rcid IS %1.rcid AND level IS %1.level AND "
+                          "day IS substr(%1.date_time,1,10)")
+        .arg(QLatin1String(row));
+}
+
+QString countIn(const char *row)
+{
+    return QStringLiteral("UPDATE hmilogtally SET rows=rows+1 WHERE %2; "
+                          "INSERT INTO hmilogtally SELECT %1.rcid,%1.level,"
+                          "substr(%1.date_time,1,10),1 "
+                          "WHERE NOT EXISTS (SELECT 1 FROM hmilogtally WHERE %2); ")
+        .arg(QLatin1String(row), tallyKey(row));
+}
+
+// A tally row that reaches no rows goes, as it would be absent from the GROUP BY.
+QString countOut(const char *row)
+{
+    return QStringLiteral("UPDATE hmilogtally SET rows=rows-1 WHERE %1; "
+                          "DELETE FROM hmilogtally WHERE %1 AND rows<=0; ")
+        .arg(tallyKey(row));
+}
+
+struct Trigger {
+    QString name;
+    QString sql;
+};
+
+// Like the full-text index's, these keep the tally in step whatever program writes the table.
+QVector<Trigger> tallyTriggers()
+{
+    const auto trigger = [](const char *name, const char *event, const QString &body) {
+        return Trigger{QLatin1String(name),
+                       QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON hmilogtb BEGIN %3END")
+                           .arg(QLatin1String(name), QLatin1String(event), body)};
+    };
+    return {trigger("hmilogtb_tally_insert", "INSERT", countIn("new")),
+            trigger("hmilogtb_tally_delete", "DELETE", countOut("old")),
+            trigger("hmilogtb_tally_update", "UPDATE OF level,date_time,rcid",
+                    countOut("old") + countIn("new"))};
+}
 
 // Lines that go to the library's log file and the console.
 void fileLine(QChar level, const QString &text)
@@ -108,8 +165,10 @@ bool LogStore::open()
     }
     const bool prepared = prepareTable(fresh);
     createIndexes();
-    if (prepared)
+    if (prepared) {
         createSearchIndex();
+        keepTally();
+    }
     return prepared;
 }
 
@@ -176,6 +235,42 @@ bool LogStore::createSearchIndex()
     return true;
 }
 
+// Built, or built whole again, when the table or a trigger is missing: a file of an earlier
+// version (a second for a million rows, once), or a table dropped and made anew, which took
+// the triggers with it. In one transaction, so that a tally cut short is not taken for whole.
+bool LogStore::keepTally()
+{
+    m_tallyKept = false;
+    bool whole = hasSchemaEntry(QStringLiteral("table"), QLatin1String(TallyTable));
+    const QVector<Trigger> triggers = tallyTriggers();
+    for (const Trigger &trigger : triggers)
+        whole = whole && hasSchemaEntry(QStringLiteral("trigger"), trigger.name);
+    if (whole) {
+        m_tallyKept = true;
+        return true;
+    }
+    if (!m_db.transaction())
+        return false;
+    bool built = exec(QLatin1String(TallyTableSql)).isActive()
+                 && exec(QLatin1String(TallyIndexSql)).isActive()
+                 && exec(QStringLiteral("DELETE FROM hmilogtally")).isActive()
+                 && exec(QStringLiteral("INSERT INTO hmilogtally ") + QLatin1String(TallyCount))
+                        .isActive();
+    for (const Trigger &trigger : triggers) {
+        built = built
+                && (hasSchemaEntry(QStringLiteral("trigger"), trigger.name)
+                    || exec(trigger.sql).isActive());
+    }
+    if (!built || !m_db.commit()) {
+        m_db.rollback();
+        fileLine(QLatin1Char('W'), QStringLiteral("no kept tally for the station log; its "
+                                                  "counts scan the table"));
+        return false;
+    }
+    m_tallyKept = true;
+    return true;
+}
+
 bool LogStore::hasSchemaEntry(const QString &type, const QString &name) const
 {
     QSqlQuery query = exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type=? AND name=?"),
@@ -196,6 +291,7 @@ void LogStore::close()
     m_db.close();
     m_db = QSqlDatabase();
     m_searchIndexed = false;
+    m_tallyKept = false;
     m_tally.clear();
     m_rows = 0;
     m_tallyRead = false;
@@ -278,11 +374,11 @@ const LogStore::Tally &LogStore::tally() const
     if (m_tallyRead || !isOpen())
         return m_tally;
     m_tallyRead = true;
-    // substr counts characters, as QString::left does for the rows inserted later; the
-    // grouping is the index "hmilogtb_day".
-    QSqlQuery query = exec(QStringLiteral("SELECT rcid,level,substr(date_time,1,10),count(*) "
-                                          "FROM %1 GROUP BY 1,2,3")
-                               .arg(table()));
+    // substr counts characters, as QString::left does for the rows inserted later. Without
+    // the kept tally, the count of the table (grouped along the index "hmilogtb_day").
+    QSqlQuery query =
+        exec(m_tallyKept ? QStringLiteral("SELECT rcid,level,day,rows FROM hmilogtally")
+                         : QLatin1String(TallyCount));
     while (query.next()) {
         TallyKey key;
         key.rcidNull = query.isNull(0);

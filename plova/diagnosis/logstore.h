@@ -19,9 +19,12 @@ namespace plova {
 //
 // A station that runs for a year gathers a million rows, so the store keeps what the pages
 // would otherwise scan the table for: indexes on date_time and on the filter columns, and a
-// tally of the rows per controller id, level and day, read once and kept up to date by every
-// insert, from which any filter's row count and the position of a page are found without a
-// scan (see LogPageReader).
+// tally of the rows per controller id, level and day, from which any filter's row count and
+// the position of a page are found without a scan (see LogPageReader). The tally is kept in
+// the file, in the table "hmilogtally" (rcid, level, day, rows), by the triggers
+// "hmilogtb_tally_insert", "hmilogtb_tally_delete" and "hmilogtb_tally_update", so that a
+// start reads it instead of counting every row; read once, the store keeps it up to date
+// with its own inserts.
 //
 // A search ("*<text>*" as a case-sensitive GLOB over the four columns) goes through the
 // full-text index "hmilogfts": an FTS5 table over the same columns with the trigram
@@ -36,6 +39,7 @@ public:
     static const char *const DefaultFile;
     static const char *const Table;
     static const char *const SearchTable; // "hmilogfts"
+    static const char *const TallyTable;  // "hmilogtally"
     static const int CommitBatch = 50;
 
     // Rows that share controller id, level and day (the first ten characters of date_time).
@@ -81,10 +85,12 @@ public:
     bool isIndexed() const { return m_indexed; }
     // True when the full-text index exists and is in step with the table.
     bool hasSearchIndex() const { return m_searchIndexed; }
+    // True when the tally is kept in the file, so that reading it counts no rows.
+    bool keepsTally() const { return m_tallyKept; }
     // Grows with every row stored: what was read at one revision is still in place while
     // the revision stays.
     qint64 revision() const { return m_revision; }
-    // The rows per controller id, level and day; read from the table on first use.
+    // The rows per controller id, level and day; read from the file on first use.
     const Tally &tally() const;
     // All rows of the table (0 without a store), from the tally.
     qint64 rowCount() const;
@@ -98,6 +104,7 @@ private:
     bool prepareTable(bool fresh);
     bool createIndexes();
     bool createSearchIndex();
+    bool keepTally();
     bool hasSchemaEntry(const QString &type, const QString &name) const;
 
     QString m_file;
@@ -106,6 +113,7 @@ private:
     bool m_inTransaction = false;
     bool m_indexed = false;
     bool m_searchIndexed = false;
+    bool m_tallyKept = false;
     qint64 m_revision = 0;
     mutable Tally m_tally;
     mutable qint64 m_rows = 0;

@@ -72,6 +72,21 @@ public:
     {
         return run(QStringLiteral("SELECT count(*) FROM hmilogtb")).value(0).toInt();
     }
+    bool write(const QString &statement) const
+    {
+        return QSqlQuery(QSqlDatabase::database(Reader)).exec(statement);
+    }
+    // The tally kept in the file and the same counted from the table, in one order.
+    QStringList keptTally() const
+    {
+        return run(QStringLiteral("SELECT rcid,level,day,rows FROM hmilogtally "
+                                  "ORDER BY 1,2,3"));
+    }
+    QStringList countedTally() const
+    {
+        return run(QStringLiteral("SELECT rcid,level,substr(date_time,1,10),count(*) "
+                                  "FROM hmilogtb GROUP BY 1,2,3 ORDER BY 1,2,3"));
+    }
 };
 
 QJsonObject entry(const QString &title)
@@ -110,6 +125,8 @@ private slots:
     void searchIndexFollowsEveryWrite();
     void storeThatCannotOpenRunsNoStatement();
     void tallyCountsRowsPerControllerLevelAndDay();
+    void keptTallyEqualsAFullCount_data();
+    void keptTallyEqualsAFullCount();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -169,7 +186,7 @@ void TestLogStore::existingTableIsCheckedByItsColumns()
     QCOMPARE(reader.indexes(), Indexes);
     QCOMPARE(reader.run(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
                                        "ORDER BY name")),
-             SearchTables + QStringList({"hmilogtb", "other"}));
+             SearchTables + QStringList({"hmilogtally", "hmilogtb", "other"}));
     // Rows kept from before the index are in it; a table made anew leaves none behind.
     QCOMPARE(reader.searched(QStringLiteral("\"old\"")),
              rowsKept ? QStringList({"old"}) : QStringList());
@@ -312,6 +329,77 @@ void TestLogStore::tallyCountsRowsPerControllerLevelAndDay()
     nulls.dayNull = true;
     QCOMPARE(store.tally().value(nulls), qint64(1));
     QCOMPARE(rowsOf("", "", ""), qint64(0));
+}
+
+void TestLogStore::keptTallyEqualsAFullCount_data()
+{
+    QTest::addColumn<QStringList>("writes");
+    QTest::addColumn<bool>("keptWhileOpen");
+    QTest::newRow("older file, nothing written since") << QStringList() << true;
+    QTest::newRow("rows inserted")
+        << QStringList{"INSERT INTO hmilogtb VALUES ('error','e','2025-01-02/12:00:00','RC1'),"
+                       "('info','n',NULL,NULL),('warning','w','2025-01-03/08:00:00','RC2')"}
+        << true;
+    QTest::newRow("a row of a day deleted")
+        << QStringList{"DELETE FROM hmilogtb WHERE title='a'"} << true;
+    QTest::newRow("every row of a day deleted")
+        << QStringList{"DELETE FROM hmilogtb WHERE date_time LIKE '2025-01-01%'"} << true;
+    QTest::newRow("rows with NULLs deleted")
+        << QStringList{"DELETE FROM hmilogtb WHERE level IS NULL"} << true;
+    QTest::newRow("every row deleted") << QStringList{"DELETE FROM hmilogtb"} << true;
+    QTest::newRow("level, day and controller changed")
+        << QStringList{"UPDATE hmilogtb SET level='error',date_time='2025-02-01/00:00:00',"
+                       "rcid=NULL WHERE title='b'"}
+        << true;
+    QTest::newRow("title changed") << QStringList{"UPDATE hmilogtb SET title='x'"} << true;
+    QTest::newRow("a trigger lost, then rows inserted")
+        << QStringList{"DROP TRIGGER hmilogtb_tally_insert",
+                       "INSERT INTO hmilogtb VALUES ('error','e','2025-01-02/12:00:00','RC1')"}
+        << false;
+}
+
+// Whatever program writes the table, the tally kept in the file is what counting the table
+// gives; a store opened on a file whose tally is missing or cut off from the table builds it.
+void TestLogStore::keptTallyEqualsAFullCount()
+{
+    QFETCH(QStringList, writes);
+    QFETCH(bool, keptWhileOpen);
+    QDir().mkpath(QFileInfo(m_file).absolutePath());
+    prepare(m_file, {QStringLiteral("CREATE TABLE hmilogtb (level TEXT,title TEXT,date_time TEXT,"
+                                    "rcid TEXT)"),
+                     QStringLiteral("INSERT INTO hmilogtb VALUES "
+                                    "('info','a','2025-01-01/10:00:00','RC1'),"
+                                    "('info','b','2025-01-01/11:00:00','RC1'),"
+                                    "('error','c','2025-01-02/10:00:00','RC1'),"
+                                    "(NULL,'d',NULL,''),(NULL,'d2',NULL,'')")});
+    ReaderConnection reader(m_file);
+    {
+        plova::LogStore store(m_file);
+        QVERIFY(store.open());
+        QVERIFY(store.keepsTally());
+        QCOMPARE(reader.keptTally(), reader.countedTally());
+        store.insert(entry(QStringLiteral("one more")));
+        QVERIFY(store.commit());
+        for (const QString &statement : writes)
+            QVERIFY2(reader.write(statement), qPrintable(statement));
+        if (keptWhileOpen)
+            QCOMPARE(reader.keptTally(), reader.countedTally());
+    }
+    plova::LogStore store(m_file);
+    QVERIFY(store.open());
+    QVERIFY(store.keepsTally());
+    const QStringList counted = reader.countedTally();
+    QCOMPARE(reader.keptTally(), counted);
+    qint64 rows = 0;
+    QHash<QString, qint64> levels;
+    for (const QString &row : counted) {
+        const QStringList fields = row.split(QLatin1Char('|'));
+        rows += fields.last().toLongLong();
+        if (fields.at(1) != QLatin1String("NULL"))
+            levels[fields.at(1)] += fields.last().toLongLong();
+    }
+    QCOMPARE(store.rowCount(), rows);
+    QCOMPARE(store.levelCounts(), levels);
 }
 
 QTEST_GUILESS_MAIN(TestLogStore)

@@ -340,11 +340,12 @@ void TestPlovaModule::logModuleIsRegisteredAndPreparesTheStore()
                                                     QStringLiteral("reader"));
         db.setDatabaseName(QStringLiteral("DataBases/hmilog.db"));
         QVERIFY(db.open());
-        // The log table and its full-text index (the index's table and FTS5's own).
+        // The log table, its full-text index (the index's table and FTS5's own) and its
+        // kept tally.
         QStringList tables = db.tables();
         tables.sort();
         QCOMPARE(tables, QStringList({"hmilogfts", "hmilogfts_config", "hmilogfts_data",
-                                      "hmilogfts_idx", "hmilogtb"}));
+                                      "hmilogfts_idx", "hmilogtally", "hmilogtb"}));
         QSqlQuery columns(QStringLiteral("pragma table_info([hmilogtb])"), db);
         QStringList names;
         while (columns.next())
