@@ -300,11 +300,11 @@ void ModuleObject::clear(QObject *changer, bool removeChildren, bool resetValue)
     const QVariant old = TreeEditor::wantsChanged(this) ? get() : QVariant();
     if (removeChildren) {
         TreeEditor editor(changer);
-        const QVector<ModuleObject *> children = m_children;
-        for (int i = children.size() - 1; i >= 0; --i) {
-            if (children.at(i)->m_parent == this)
-                editor.removeChild(children.at(i));
-        }
+        // From the last child, in place: a copy of the children, shared while they go, would
+        // cost a copy of them all at the first removal. Children that a handler takes
+        // meanwhile shorten the walk; those it adds at the end stay.
+        for (int i = m_children.size() - 1; i >= 0; i = qMin(i, m_children.size()) - 1)
+            editor.removeChild(m_children.at(i));
     }
     if (resetValue) {
         m_value = QVariant();

@@ -6,12 +6,17 @@
 
 #include <core/doral.h>
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 #include <QSet>
+#include <QThread>
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace doral {
 
@@ -127,6 +132,59 @@ struct DataSource
 // Below this many children a name is looked for among them; from it on a node keeps a name
 // index, which costs more memory than most nodes (a record's fields) are worth.
 const int IndexFrom = 16;
+
+// Nodes taken out of a tree go when their thread's event loop next turns, as deleteLater()
+// would take each (a handler further up the stack may still hold one), but gathered: the
+// nodes a turn removes wait in one deferred deletion instead of an event each, and a loop
+// that turns deletes them a few milliseconds at a time, one share per turn, so that
+// emptying a list of thousands of records holds it for none of them at once. Without a
+// running loop (a thread or the program ending) the rest goes at once.
+class Disposal : public QObject
+{
+public:
+    static void add(ModuleObject *node);
+    ~Disposal() override;
+
+private:
+    static constexpr int SliceMs = 10;
+    std::vector<QPointer<ModuleObject>> m_nodes;
+};
+
+thread_local Disposal *gathering = nullptr;
+
+void Disposal::add(ModuleObject *node)
+{
+    if (node->thread() != QThread::currentThread()) {
+        node->deleteLater();
+        return;
+    }
+    if (!gathering) {
+        gathering = new Disposal;
+        gathering->deleteLater();
+    }
+    gathering->m_nodes.emplace_back(node);
+}
+
+Disposal::~Disposal()
+{
+    if (gathering == this)
+        gathering = nullptr;
+    const bool slices = QThread::currentThread()->loopLevel() > 0;
+    QElapsedTimer clock;
+    clock.start();
+    size_t next = 0;
+    for (; next < m_nodes.size(); ++next) {
+        if (slices && next % 64 == 63 && clock.elapsed() >= SliceMs)
+            break;
+        delete m_nodes[next].data();
+    }
+    if (next == m_nodes.size())
+        return;
+    auto *rest = new Disposal;
+    rest->m_nodes.assign(std::make_move_iterator(m_nodes.begin() + long(next)),
+                         std::make_move_iterator(m_nodes.end()));
+    rest->deleteLater();
+}
 
 int childPosition(const QVector<ModuleObject *> &children, const ModuleObject *child)
 {
@@ -473,7 +531,7 @@ void TreeEditor::removeChild(ModuleObject *child)
 {
     // Later: a handler further up the stack may still hold the node.
     if (takeChild(child))
-        child->deleteLater();
+        Disposal::add(child);
 }
 
 bool takeNode(QObject *changer, ModuleObject *node)

@@ -74,6 +74,9 @@ private slots:
     void copyFromOwnDescendantIsSafe();
     void clearFlags_data();
     void clearFlags();
+    void clearWhileAHandlerEdits_data();
+    void clearWhileAHandlerEdits();
+    void removedNodesOutliveTheHandlerThatRemovedThem();
     void writeActivatesElementOfList();
     void newListIsAnnouncedBeforeItsElements();
     void removedElementIsReportedWhileAttached();
@@ -504,6 +507,64 @@ void TestModuleObject::clearFlags()
     QCOMPARE(changed.count(), 1);
     if (removeChildren)
         QCOMPARE(removed.at(0).at(0).toString(), QString("c")); // last first
+}
+
+void TestModuleObject::clearWhileAHandlerEdits_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QStringList>("removed");
+    QTest::addColumn<int>("left");
+    QTest::newRow("nothing") << QString() << QStringList{"#3", "#2", "#1", "#0"} << 0;
+    QTest::newRow("the first element taken")
+        << "take" << QStringList{"#3", "#0", "#1", "#0"} << 0;
+    QTest::newRow("an element added at the end")
+        << "add" << QStringList{"#3", "#2", "#1", "#0"} << 1;
+}
+
+// A handler of the first removal edits the list being emptied: what it takes goes once, what
+// it adds stays.
+void TestModuleObject::clearWhileAHandlerEdits()
+{
+    QFETCH(QString, edit);
+    QFETCH(QStringList, removed);
+    QFETCH(int, left);
+    ModuleObject list("l");
+    list.importFromJson(this, json(R"([{"n":"a"},{"n":"b"},{"n":"c"},{"n":"d"}])"));
+    QStringList names;
+    connect(&list, &ModuleObject::removed, this, [&](const QString &name) {
+        names << name;
+        if (names.size() > 1)
+            return;
+        if (edit == QLatin1String("take"))
+            list.remove(this, QStringLiteral("#0"));
+        else if (edit == QLatin1String("add"))
+            list.insert(this, QStringLiteral("#%1").arg(list.size()));
+    });
+    list.clear(this);
+    QCOMPARE(names, removed);
+    QCOMPARE(list.size(), left);
+}
+
+// Removed nodes go when the event loop next turns, not in a loop that a handler still
+// holding them turns (a modal box); a node its holder deleted first is not deleted again.
+void TestModuleObject::removedNodesOutliveTheHandlerThatRemovedThem()
+{
+    ModuleObject list("l");
+    list.importFromJson(this, json(R"([{"n":"a"},{"n":"b"},{"n":"c"}])"));
+    const QPointer<ModuleObject> first = list.cmobj(0);
+    const QPointer<ModuleObject> last = list.cmobj(2);
+    bool heldThroughNestedLoop = false;
+    QTimer::singleShot(0, this, [&] {
+        ModuleObject *taken = list.cmobj(1);
+        list.clear(this);
+        delete taken;
+        QEventLoop nested;
+        QTimer::singleShot(0, &nested, &QEventLoop::quit);
+        nested.exec();
+        heldThroughNestedLoop = first && last && first->cmobj("n")->getString() == "a";
+    });
+    QTRY_VERIFY(first.isNull() && last.isNull());
+    QVERIFY(heldThroughNestedLoop);
 }
 
 void TestModuleObject::writeActivatesElementOfList()
