@@ -4,6 +4,8 @@
 # platform; a test that renders OpenGL or grabs X keys passes DISPLAY and then runs on the
 # Xvfb display that scripts/test provides. Each test gets its own temporary working folder
 # so that relative paths ("./log", "./cache") never collide between parallel tests.
+# LABELS slow marks a test that takes more than 30 s on two cores: "ctest -LE slow" is the
+# quick run, scripts/test still runs every test.
 function(doral_add_test name)
     cmake_parse_arguments(ARG "DISPLAY" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
