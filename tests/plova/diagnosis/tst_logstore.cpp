@@ -107,6 +107,21 @@ void prepare(const QString &file, const QStringList &statements)
     QSqlDatabase::removeDatabase(Reader);
 }
 
+// A file as an earlier version left it: the table alone, with rows of RC1 over two days, one
+// of NULLs and empty texts, and moreRows.
+void prepareOlderFile(const QString &file, const QString &moreRows = QString())
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    prepare(file, {QStringLiteral("CREATE TABLE hmilogtb (level TEXT,title TEXT,date_time TEXT,"
+                                  "rcid TEXT)"),
+                   QStringLiteral("INSERT INTO hmilogtb VALUES "
+                                  "('info','a','2025-01-01/10:00:00','RC1'),"
+                                  "('info','b','2025-01-01/11:00:00','RC1'),"
+                                  "('error','c','2025-01-02/10:00:00','RC1'),"
+                                  "(NULL,'d',NULL,'')")
+                       + moreRows});
+}
+
 } // namespace
 
 class TestLogStore : public QObject
@@ -297,14 +312,7 @@ void TestLogStore::storeThatCannotOpenRunsNoStatement()
 
 void TestLogStore::tallyCountsRowsPerControllerLevelAndDay()
 {
-    QDir().mkpath(QFileInfo(m_file).absolutePath());
-    prepare(m_file, {QStringLiteral("CREATE TABLE hmilogtb (level TEXT,title TEXT,date_time TEXT,"
-                                    "rcid TEXT)"),
-                     QStringLiteral("INSERT INTO hmilogtb VALUES "
-                                    "('info','a','2025-01-01/10:00:00','RC1'),"
-                                    "('info','b','2025-01-01/11:00:00','RC1'),"
-                                    "('error','c','2025-01-02/10:00:00','RC1'),"
-                                    "(NULL,'d',NULL,'')")});
+    prepareOlderFile(m_file);
     plova::LogStore store(m_file);
     QVERIFY(store.open());
     QCOMPARE(store.rowCount(), qint64(4));
@@ -364,14 +372,8 @@ void TestLogStore::keptTallyEqualsAFullCount()
 {
     QFETCH(QStringList, writes);
     QFETCH(bool, keptWhileOpen);
-    QDir().mkpath(QFileInfo(m_file).absolutePath());
-    prepare(m_file, {QStringLiteral("CREATE TABLE hmilogtb (level TEXT,title TEXT,date_time TEXT,"
-                                    "rcid TEXT)"),
-                     QStringLiteral("INSERT INTO hmilogtb VALUES "
-                                    "('info','a','2025-01-01/10:00:00','RC1'),"
-                                    "('info','b','2025-01-01/11:00:00','RC1'),"
-                                    "('error','c','2025-01-02/10:00:00','RC1'),"
-                                    "(NULL,'d',NULL,''),(NULL,'d2',NULL,'')")});
+    // Two rows share NULLs: they count together, apart from empty texts.
+    prepareOlderFile(m_file, QStringLiteral(",(NULL,'d2',NULL,'')"));
     ReaderConnection reader(m_file);
     {
         plova::LogStore store(m_file);
