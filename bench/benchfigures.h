@@ -1,21 +1,22 @@
 #pragma once
 
-#include <QtGlobal>
-
 #include <algorithm>
-#include <vector>
 
-// The least and the middle of a run's samples, as the benches print them.
+// The least, the middle and the largest of a run's samples, as the benches print them.
+template <typename T>
 struct Figures
 {
-    qint64 min = 0;
-    qint64 median = 0;
+    T min = T();
+    T median = T();
+    T max = T();
 };
 
-inline Figures figures(std::vector<qint64> samples)
+// Any container of samples (std::vector, QVector); none gives zeros.
+template <typename Samples>
+Figures<typename Samples::value_type> figures(Samples samples)
 {
     std::sort(samples.begin(), samples.end());
     if (samples.empty())
         return {};
-    return {samples.front(), samples[samples.size() / 2]};
+    return {samples.front(), samples[samples.size() / 2], samples.back()};
 }

@@ -7,6 +7,7 @@
 // 100 000-element list, and the peak memory of bursts of 100 000 and 300 000 messages from
 // a raw peer. Prints figures; asserts nothing.
 
+#include "../benchfigures.h"
 #include "rawcontroller.h"
 #include "rcsim/simulator.h"
 
@@ -141,12 +142,6 @@ std::vector<qint64> stationRound(mestra::ControllerManager *manager, int *failed
     return nanos;
 }
 
-double medianOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 void roundTrips(mestra::ControllerManager *manager, QObject *anchor)
 {
     EchoServer *echo = makeOn<EchoServer>(
@@ -177,12 +172,12 @@ void roundTrips(mestra::ControllerManager *manager, QObject *anchor)
               << "; p99 ratio " << stationP99.back() / floorP99.back() << '\n';
     }
     out() << "  p99 over the rounds: station min "
-          << *std::min_element(stationP99.begin(), stationP99.end()) << ", median "
-          << medianOf(stationP99) << ", max "
-          << *std::max_element(stationP99.begin(), stationP99.end()) << "; floor min "
-          << *std::min_element(floorP99.begin(), floorP99.end()) << ", median "
-          << medianOf(floorP99) << "; ratio of the medians "
-          << medianOf(stationP99) / medianOf(floorP99)
+          << figures(stationP99).min << ", median "
+          << figures(stationP99).median << ", max "
+          << figures(stationP99).max << "; floor min "
+          << figures(floorP99).min << ", median "
+          << figures(floorP99).median << "; ratio of the medians "
+          << figures(stationP99).median / figures(floorP99).median
           << (failed ? QStringLiteral(" (%1 without answer)").arg(failed) : QString()) << '\n';
     floorSocket.abort();
     QMetaObject::invokeMethod(anchor, [echo] { delete echo; }, Qt::BlockingQueuedConnection);
@@ -212,14 +207,13 @@ public:
     // "worst W ms, median M ms over N ticks"
     QString describe() const
     {
-        std::vector<double> sorted = m_late;
-        std::sort(sorted.begin(), sorted.end());
-        if (sorted.empty())
+        if (m_late.empty())
             return QStringLiteral("(no tick)");
+        const Figures<double> late = figures(m_late);
         return QStringLiteral("worst %1 ms, median %2 ms over %3 ticks")
-            .arg(sorted.back(), 0, 'f', 1)
-            .arg(sorted[sorted.size() / 2], 0, 'f', 1)
-            .arg(sorted.size());
+            .arg(late.max, 0, 'f', 1)
+            .arg(late.median, 0, 'f', 1)
+            .arg(m_late.size());
     }
 
 private:
@@ -231,7 +225,7 @@ private:
 public:
     double worst() const
     {
-        return m_late.empty() ? 0 : *std::max_element(m_late.begin(), m_late.end());
+        return figures(m_late).max;
     }
 };
 
@@ -339,13 +333,13 @@ void notificationFloods(mestra::ControllerManager *manager, rcsim::Simulator *si
         busy.push_back(run.busyWorst);
         rate.push_back(run.elapsedMs > 0 ? run.absorbed * 1000.0 / run.elapsedMs : 0);
     }
-    out() << "  worst lateness over the floods: min " << *std::min_element(worst.begin(), worst.end())
-          << " ms, median " << medianOf(worst) << " ms; floors' worst: idle min "
-          << *std::min_element(idle.begin(), idle.end()) << " median " << medianOf(idle)
-          << " ms, busy loop min " << *std::min_element(busy.begin(), busy.end()) << " median "
-          << medianOf(busy) << " ms; ratio to the busy floor (medians) "
-          << (medianOf(busy) > 0 ? medianOf(worst) / medianOf(busy) : 0.0)
-          << "; notifications per second median " << qint64(medianOf(rate)) << '\n';
+    out() << "  worst lateness over the floods: min " << figures(worst).min
+          << " ms, median " << figures(worst).median << " ms; floors' worst: idle min "
+          << figures(idle).min << " median " << figures(idle).median
+          << " ms, busy loop min " << figures(busy).min << " median "
+          << figures(busy).median << " ms; ratio to the busy floor (medians) "
+          << (figures(busy).median > 0 ? figures(worst).median / figures(busy).median : 0.0)
+          << "; notifications per second median " << qint64(figures(rate).median) << '\n';
 }
 
 // Microseconds per message to absorb count monitor notifications that carry only "elb":

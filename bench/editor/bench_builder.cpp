@@ -7,6 +7,8 @@
 //
 //   bench_builder
 
+#include "../benchfigures.h"
+
 #include "editor/knempression.h"
 #include "language/knanalyser.h"
 #include "language/knhelper.h"
@@ -36,13 +38,7 @@
 
 namespace {
 
-struct Times
-{
-    double min;
-    double median;
-};
-
-Times timesMs(int runs, const std::function<void()> &work)
+Figures<double> timesMs(int runs, const std::function<void()> &work)
 {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
@@ -51,8 +47,7 @@ Times timesMs(int runs, const std::function<void()> &work)
         work();
         times.push_back(clock.nsecsElapsed() / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    return {times.front(), times[times.size() / 2]};
+    return figures(times);
 }
 
 double medianMs(int runs, const std::function<void()> &work)
@@ -134,16 +129,16 @@ int main(int argc, char *argv[])
                 floorName = QStringLiteral("p%1").arg(++n);
         }).min);
     }
-    std::sort(names.begin(), names.end());
-    std::sort(floors.begin(), floors.end());
-    const double fresh = names[names.size() / 2];
+    const Figures<double> nameTimes = figures(names);
+    const Figures<double> floorTimes = figures(floors);
+    const double fresh = nameTimes.median;
     std::printf("newVarName, p0 .. p9999 taken: min %.3f ms, median %.3f ms (goal < 5), gave "
                 "%s\n",
-                names.front(), fresh, qPrintable(name));
+                nameTimes.min, fresh, qPrintable(name));
     std::printf("  floor (hash set of the taken names, count up to %s): min %.3f ms, median "
                 "%.3f ms; ratio %.2f (min), %.2f (median)\n",
-                qPrintable(floorName), floors.front(), floors[floors.size() / 2],
-                names.front() / floors.front(), fresh / floors[floors.size() / 2]);
+                qPrintable(floorName), floorTimes.min, floorTimes.median,
+                nameTimes.min / floorTimes.min, fresh / floorTimes.median);
     // After every change of the project the names are read again.
     doral::ModuleObject *firstPoint = doral::m(QStringLiteral("plova.project.point._list.#0"));
     int change = 0;

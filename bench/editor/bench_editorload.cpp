@@ -6,6 +6,8 @@
 //
 //   bench_editorload [lines]
 
+#include "../benchfigures.h"
+
 #include "editor/knscintilla.h"
 #include "editor/scintilla.h"
 #include "language/kngrammar.h"
@@ -55,12 +57,6 @@ QByteArray makeModule(int lines)
         ++written;
     }
     return text;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 double timeMs(const std::function<void()> &work)
@@ -148,13 +144,13 @@ int main(int argc, char *argv[])
         }));
     }
 
-    const double editor = median(editorTotal);
-    const double floor = median(floorTotal);
+    const double editor = figures(editorTotal).median;
+    const double floor = figures(floorTotal).median;
     std::printf("editor: loadFile %.1f ms, load + colour + paint %.1f ms (median of %d)\n",
-                median(editorLoad), editor, runs);
+                figures(editorLoad).median, editor, runs);
     std::printf("floor (bare QsciScintilla, C++ lexer): %.1f ms\n", floor);
     std::printf("ratio: %.2f\n", editor / floor);
-    std::printf("save: %.1f ms\n", median(saves));
-    std::printf("completion: %.1f ms\n", median(completions));
+    std::printf("save: %.1f ms\n", figures(saves).median);
+    std::printf("completion: %.1f ms\n", figures(completions).median);
     return 0;
 }

@@ -13,11 +13,14 @@
 // pattern against every line. Prints min and median
 // of the runs and the ratios; asserts nothing. Last, what the editor's name lists read from the
 // result (every module's variables of two types, routines and sockets, and a routine's line),
-// beside the same floor. The many small files' goal is a speed
+// with the time per name: lookups in the tree read no file, so the floor does not fit them.
+// The many small files' goal is a speed
 // (50 MB/s): beside it, the ratio to this run's floor that the goal means, so that a run on
 // a loaded machine tells what a quiet one gives (the ratio holds better than the speed).
 //
 //   bench_analyser [runs] [large|small]   (default 15 runs, both tasks)
+
+#include "../benchfigures.h"
 
 #include "language/knanalyser.h"
 #include "language/kngrammar.h"
@@ -178,31 +181,22 @@ bool smallTask(const QString &folder, int shift, Task *task)
     return true;
 }
 
-double median(QVector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
-double minimum(const QVector<double> &values)
-{
-    return *std::min_element(values.begin(), values.end());
-}
-
 void printRow(QTextStream &out, const char *what, const QVector<double> &seconds,
               const Task &task)
 {
     const double megabytes = task.bytes / 1e6;
-    out << "  " << what << ": min " << minimum(seconds) * 1e3 << " ms ("
-        << megabytes / minimum(seconds) << " MB/s), median " << median(seconds) * 1e3
-        << " ms (" << megabytes / median(seconds) << " MB/s)\n";
+    const Figures<double> f = figures(seconds);
+    out << "  " << what << ": min " << f.min * 1e3 << " ms (" << megabytes / f.min
+        << " MB/s), median " << f.median * 1e3 << " ms (" << megabytes / f.median << " MB/s)\n";
 }
 
 void printRatio(QTextStream &out, const char *what, const QVector<double> &analysis,
                 const QVector<double> &floor)
 {
-    out << "  " << what << " / floor: " << minimum(analysis) / minimum(floor) << " (min), "
-        << median(analysis) / median(floor) << " (median)\n";
+    const Figures<double> a = figures(analysis);
+    const Figures<double> f = figures(floor);
+    out << "  " << what << " / floor: " << a.min / f.min << " (min), " << a.median / f.median
+        << " (median)\n";
 }
 
 // Runs the task: fresh analyses alternate between the two folders (every result differs
@@ -294,21 +288,24 @@ void measure(QTextStream &out, const char *name, const KNGrammar &grammar, const
     printRow(out, "analyseProgram, every file edited", edited, task);
     printRow(out, "floor: read + one compiled pattern per line", floor, task);
     out << "  (" << matches << " floor matches; deleting the replaced nodes afterwards: median "
-        << median(deletion) * 1e3 << " ms)\n";
+        << figures(deletion).median * 1e3 << " ms)\n";
     printRatio(out, "fresh", fresh, floor);
     printRatio(out, "unchanged", unchanged, floor);
     printRatio(out, "edited", edited, floor);
+    // Lookups in the finished tree, nothing read from a file: no floor of reading files fits
+    // them, so the time per name stands for itself.
+    const Figures<double> read = figures(reading);
     out << "  reading the editor's name lists of every file (" << listed << " names): min "
-        << minimum(reading) * 1e3 << " ms, median " << median(reading) * 1e3 << " ms; / floor "
-        << minimum(reading) / minimum(floor) << " (min), " << median(reading) / median(floor)
-        << " (median)\n";
+        << read.min * 1e3 << " ms, median " << read.median * 1e3 << " ms ("
+        << read.median * 1e6 / qMax(1, listed) << " us per name)\n";
     if (goal > 0) {
         const double megabytes = task.bytes / 1e6;
         const double goalSeconds = megabytes / goal;
+        const Figures<double> f = figures(floor);
         out << "  goal " << goal << " MB/s: " << goalSeconds * 1e3 << " ms = "
-            << goalSeconds / minimum(floor) << " x this run's floor (min), "
-            << goalSeconds / median(floor) << " (median); fresh reaches it where the floor "
-            << "reads " << goal * minimum(fresh) / minimum(floor) << " MB/s or more (min)\n";
+            << goalSeconds / f.min << " x this run's floor (min), " << goalSeconds / f.median
+            << " (median); fresh reaches it where the floor reads "
+            << goal * figures(fresh).min / f.min << " MB/s or more (min)\n";
     }
 }
 

@@ -8,6 +8,7 @@
 //
 //     bench_projectbuild [--records N] [--repeats R]
 
+#include "../benchfigures.h"
 #include "../benchoption.h"
 
 #include "language/kngrammar.h"
@@ -136,18 +137,6 @@ double fastest(const std::function<ProjectBuilder *()> &builder,
         best = run == 0 ? ms : qMin(best, ms);
     }
     return best;
-}
-
-struct Figures
-{
-    double min = 0;
-    double median = 0;
-};
-
-Figures figures(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    return samples.empty() ? Figures() : Figures{samples.front(), samples[samples.size() / 2]};
 }
 
 // The longest gap between two turns of the event loop while the watch runs.

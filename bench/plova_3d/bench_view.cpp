@@ -6,6 +6,7 @@
 // multisampling the views choose, 2x and 4x, and three at 1280 x 800; "--no-models" runs in
 // a folder without model files. Run it from the run folder (build/run) under a display.
 
+#include "../benchfigures.h"
 #include "framepacer.h"
 #include "osgcontainer.h"
 
@@ -120,19 +121,6 @@ protected:
         painted = true;
     }
 };
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double minimum(const std::vector<double> &values)
-{
-    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
-}
 
 struct Lateness
 {
@@ -249,15 +237,17 @@ void run(QSize size, int samples, int visible)
     views.clear();
     Lateness floorLate;
     const std::vector<double> floor = floorSwap(size, std::max(used, 0), visible, &floorLate);
+    const Figures<double> swapTimes = figures(swap);
+    const double floorMedian = figures(floor).median;
     std::printf("%4dx%-4d msaa %dx views shown %d | construction %6.1f ms | first show %6.1f ms"
                 " | paintGL median %5.2f ms | update-to-swap min %5.2f median %5.2f ms,"
                 " floor (clear only) median %5.2f ms, ratio %4.2f | %5.1f fps per view"
                 " | 1 ms timer late: worst %5.1f median %4.1f ms, floor worst %5.1f ms"
                 " | RSS %6.1f MB\n",
                 size.width(), size.height(), used, visible, construction, firstShow,
-                median(paint), minimum(swap), median(swap), median(floor),
-                median(floor) > 0 ? median(swap) / median(floor) : 0.0,
-                frames / seconds / visible, late.worst, median(late.each), floorLate.worst,
+                figures(paint).median, swapTimes.min, swapTimes.median, floorMedian,
+                floorMedian > 0 ? swapTimes.median / floorMedian : 0.0,
+                frames / seconds / visible, late.worst, figures(late.each).median, floorLate.worst,
                 rss);
     std::fflush(stdout);
 }

@@ -9,6 +9,7 @@
 //
 //   bench_recordsave [--points N] [--repeats R]
 
+#include "../benchfigures.h"
 #include "../benchoption.h"
 #include "benchworkspace.h"
 
@@ -94,23 +95,12 @@ Background turnWhile(const std::function<QObject *()> &start, int idleMs)
     return result;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double minimum(const std::vector<double> &values)
-{
-    return *std::min_element(values.begin(), values.end());
-}
-
 void print(const char *what, const std::vector<double> &values)
 {
     out() << QStringLiteral("%1: min %2 ms, median %3 ms")
                  .arg(QLatin1String(what), -48)
-                 .arg(minimum(values), 0, 'f', 1)
-                 .arg(median(values), 0, 'f', 1)
+                 .arg(figures(values).min, 0, 'f', 1)
+                 .arg(figures(values).median, 0, 'f', 1)
           << Qt::endl;
 }
 
@@ -148,7 +138,7 @@ int main(int argc, char **argv)
     print("floor: the same save on the GUI thread", floors);
     print("longest gap of an idle event loop as long", idleHolds);
     out() << QStringLiteral("hold / floor (medians): %1; same bytes as the floor's file: %2")
-                 .arg(median(holds) / median(floors), 0, 'f', 3)
+                 .arg(figures(holds).median / figures(floors).median, 0, 'f', 3)
                  .arg(same ? QStringLiteral("yes") : QStringLiteral("NO"))
           << Qt::endl;
     return 0;
