@@ -1,13 +1,17 @@
 // Station log speed at 1 000 000 rows over 5 controller ids and 3 levels (a year of a busy
 // station): the insert rate in batches of 50, the page reads of the station log page (first,
 // middle and last page with no filter, with a level filter and with searches; the next page
-// after a middle one), one new entry with the page open, and the floor: the same SELECT of
-// 20 rows by rowid. Page turns and new entries are to stay under 20 ms, a search's first
-// page under 50 ms (through the full-text index; the size of the index is printed, and the
-// same search as a scan beside it). Each figure: min and median of the runs, and its ratio
+// after a middle one; the count, the first page's rows and a middle page's rows apart, since
+// a frequent search's count is most of its first page), one new entry with the page open,
+// and the floor: the same SELECT of 20 rows by rowid. Page turns and new entries are to stay
+// under 20 ms, a search's first page under 50 ms (through the full-text index; the size of
+// the index is printed, and the same search as a scan beside it). Each figure: min and median of the runs, and its ratio
 // to the floor's median. Prints figures; asserts nothing.
 //
 // bench_logstore [rows]   (default 1000000; the file is built once in a temporary folder)
+
+#include "../benchfigures.h"
+#include "benchlogrows.h"
 
 #include "diagnosis/hmilogpage.h"
 #include "diagnosis/log.h"
@@ -31,7 +35,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -42,25 +45,7 @@ using plova::LogStore;
 
 namespace {
 
-const QStringList Levels{"info", "warning", "error"};
-const QStringList Titles{
-    "Connection with RC established", "Joint %1 over speed limit", "Disconnected with RC",
-    "Forbidden to operate the robot while it is running!", "Collision detected on joint %1",
-    "Workspace has been synchronized.", "Soft limit reached on axis %1"};
-
-QJsonObject row(qint64 i)
-{
-    const QDateTime start(QDate(2025, 1, 1), QTime(0, 0));
-    return {{"level", Levels.at(int(i % 3))},
-            {"title", Titles.at(int(i % Titles.size())).arg(i / 7 % 7 + 1)},
-            {"date_time", start.addSecs(i * 31).toString(QStringLiteral("yyyy-MM-dd/HH:mm:ss"))},
-            {"rcid", QStringLiteral("RC%1").arg(i % 5)}};
-}
-
-struct Figure {
-    double min = 0;
-    double median = 0;
-};
+using Figure = Figures<double>;
 
 // The floor's median, for the ratios.
 double s_floor = 0;
@@ -75,8 +60,7 @@ Figure measure(int runs, const std::function<void()> &f)
         f();
         times.push_back(clock.nsecsElapsed() / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    return {times.front(), times.at(times.size() / 2)};
+    return figures(times);
 }
 
 double median(int runs, const std::function<void()> &f)
@@ -133,7 +117,7 @@ void fill(const QString &file, qint64 rows)
     clock.start();
     qint64 i = 0;
     for (; i < batched; ++i) {
-        if (store.insert(row(i)))
+        if (store.insert(benchLogRow(i)))
             store.commit();
     }
     store.commit();
@@ -142,12 +126,7 @@ void fill(const QString &file, qint64 rows)
                 LogStore::CommitBatch, static_cast<long long>(batched), seconds,
                 batched / seconds);
     clock.restart();
-    for (; i < rows; ++i) {
-        store.insert(row(i));
-        if (i % 100000 == 0)
-            store.commit();
-    }
-    store.commit();
+    storeBenchLogRows(&store, i, rows);
     std::printf("the other %lld rows in transactions of 100 000: %.1f s\n",
                 static_cast<long long>(rows - batched), clock.nsecsElapsed() / 1e9);
 }
@@ -205,9 +184,6 @@ void storeFigures(const QString &file, int rows)
         const int pages = (total + 19) / 20;
         std::printf("  %d rows, %d pages; first count %.3f ms\n", total, pages, firstCount);
         const auto page = [&](int p) {
-            LogPageReader fresh(&store);
-            fresh.setCondition(c.condition);
-            fresh.count();
             return measure(5, [&] {
                 LogPageReader turn(&store);
                 turn.setCondition(c.condition);
@@ -215,7 +191,25 @@ void storeFigures(const QString &file, int rows)
                 turn.read((p - 1) * 20, p * 20);
             });
         };
+        // A page's rows apart from the count that comes first: a reader that has counted.
+        const auto rowsOnly = [&](int p) {
+            std::vector<double> times;
+            for (int run = 0; run < 5; ++run) {
+                LogPageReader turn(&store);
+                turn.setCondition(c.condition);
+                turn.count();
+                times.push_back(once([&] { turn.read((p - 1) * 20, p * 20); }));
+            }
+            return figures(times);
+        };
         const bool searching = !c.condition.search.isEmpty();
+        print("count alone (a fresh reader's)", measure(5, [&] {
+                  LogPageReader fresh(&store);
+                  fresh.setCondition(c.condition);
+                  fresh.count();
+              }));
+        print("first page's rows alone (counted before)", rowsOnly(1));
+        print("middle page's rows alone (counted before)", rowsOnly(qMax(1, pages / 2)));
         print("first page (count and read)", page(1), searching ? 50 : 20);
         if (searching) {
             // Today's way for comparison: the GLOB over the four columns, walking the

@@ -1,18 +1,34 @@
 // Start-up of the station as an operator feels it: the same start as doral_program, run
-// offscreen in the default run folder (build/run). Prints the time from process start to
-// the idle stage and to the main window on the screen, the processor time spent until idle
-// (user and system; it counts in microseconds and varies less with the machine's load than
-// the wall time, which the kernel counts in 10 ms ticks), and the peak memory at idle and
-// once shown; beside it the floor from the same run: a bare Qt main window of the station's
-// size in a process of the same program, started and shown the same way. Also the time from
-// the main window on the screen to the end of the process (the station taken down: detach,
-// modules and pages deleted), timed by the parent from the child's report to its exit.
+// offscreen. Prints the time from process start to the idle stage and to the main window on
+// the screen, the processor time spent until idle (user and system; it counts in
+// microseconds and varies less with the machine's load than the wall time, which the kernel
+// counts in 10 ms ticks), and the peak memory at idle and once shown; beside it the floor
+// from the same run: a bare Qt main window of the station's size in a process of the same
+// program, built (its time to the point the station calls idle) and shown the same way. Also
+// the time from the main window on the screen to the end of the process (the station taken
+// down: detach, modules and pages deleted), timed by the parent from the child's report to
+// its exit.
 //
-//   build/bench/bench_hoststart [runs]   runs > 1: station and bare window in turn, each in a
-//                                        fresh process, then the ratio pair by pair with the
-//                                        min and median of every figure (default 5)
-//   build/bench/bench_hoststart --once   one station start in this process
-//   build/bench/bench_hoststart --bare   one bare window start in this process
+// The station starts twice per run: over a new station's log and over the log of a station
+// in daily use (a year of entries, made once with the log bench's rows), each in a run folder
+// of its own that links every entry of the default run folder (build/run) but keeps its own
+// "DataBases" (build/bench/hoststart/). Each folder's first start is not counted: it brings
+// the log file into the disk cache and, for a file of an earlier version, builds what the log
+// store keeps in it.
+//
+//   build/bench/bench_hoststart [runs] [--log-rows N]
+//                                        runs > 1: the two starts and the bare window in
+//                                        turn, each in a fresh process, then the ratios pair
+//                                        by pair with the min and median of every figure
+//                                        (default 5 runs; N default 1000000, 0: no start over
+//                                        a full log)
+//   build/bench/bench_hoststart --once [folder]   one station start in this process
+//   build/bench/bench_hoststart --bare            one bare window start in this process
+//   build/bench/bench_hoststart --fill folder N   the folder's log made N rows long
+
+#include "../benchfigures.h"
+#include "../benchoption.h"
+#include "../diagnosis/benchlogrows.h"
 
 #include "doral.h"
 #include "productsection.h"
@@ -21,6 +37,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QWidget>
 #include <QWindow>
@@ -128,12 +145,13 @@ int bareOnce(int argc, char **argv)
     return 0;
 }
 
-struct Figures
+// One start as the child reported it, and the time from its report to its end.
+struct Start
 {
     double idle = 0, shown = 0, peakIdle = 0, peakShown = 0, cpuIdle = 0, exit = 0;
 };
 
-bool runChild(const std::string &command, Figures *figures)
+bool runChild(const std::string &command, Start *start)
 {
     using Clock = std::chrono::steady_clock;
     FILE *child = popen(command.c_str(), "r");
@@ -144,33 +162,132 @@ bool runChild(const std::string &command, Figures *figures)
     Clock::time_point reported;
     while (std::fgets(line, sizeof line, child)) {
         if (!found
-            && std::sscanf(line, "figures %lf %lf %lf %lf %lf", &figures->idle, &figures->shown,
-                           &figures->peakIdle, &figures->peakShown, &figures->cpuIdle)
+            && std::sscanf(line, "figures %lf %lf %lf %lf %lf", &start->idle, &start->shown,
+                           &start->peakIdle, &start->peakShown, &start->cpuIdle)
                    == 5) {
             found = true;
             reported = Clock::now();
         }
     }
     const bool ended = pclose(child) == 0;
-    figures->exit = std::chrono::duration<double, std::milli>(Clock::now() - reported).count();
+    start->exit = std::chrono::duration<double, std::milli>(Clock::now() - reported).count();
     return ended && found;
 }
 
-double median(std::vector<double> values)
+std::string quoted(const QString &text)
 {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
+    return "'" + text.toStdString() + "'";
 }
 
-double minimum(const std::vector<double> &values)
+// The log of the folder given N rows of the log bench (more when starts added theirs);
+// prints the rows it holds.
+int fillOnce(int argc, char **argv, const QString &folder, qint64 rows)
 {
-    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+    QCoreApplication app(argc, argv);
+    plova::LogStore store(QDir(folder).filePath(QLatin1String(plova::LogStore::DefaultFile)));
+    if (!store.open())
+        return 1;
+    const qint64 held = store.rowCount();
+    if (held < rows) {
+        std::printf("making a log of %lld rows in %s (once) ...\n",
+                    static_cast<long long>(rows), qPrintable(folder));
+        std::fflush(stdout);
+        storeBenchLogRows(&store, held, rows);
+    }
+    std::printf("log of %s: %lld rows\n", qPrintable(folder),
+                static_cast<long long>(store.rowCount()));
+    return 0;
 }
 
-void printRow(const char *what, const std::vector<double> &values, const char *unit)
+// A run folder of its own for starts over one log: every entry of the default run folder
+// linked, but its own "DataBases". What a start made there itself stays.
+bool prepareRunFolder(const QString &folder)
 {
-    std::printf("%-34s min %7.1f  median %7.1f %s\n", what, minimum(values), median(values),
-                unit);
+    if (!QDir().mkpath(QDir(folder).filePath(QStringLiteral("DataBases"))))
+        return false;
+    const QDir run(QStringLiteral(DORAL_RUN_DIR));
+    const QFileInfoList entries =
+        run.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+    for (const QFileInfo &entry : entries) {
+        if (entry.fileName() == QLatin1String("DataBases"))
+            continue;
+        const QString link = QDir(folder).filePath(entry.fileName());
+        const QFileInfo present(link);
+        if (present.isSymLink())
+            QFile::remove(link);
+        else if (present.exists())
+            continue;
+        if (!QFile::link(entry.absoluteFilePath(), link))
+            return false;
+    }
+    return true;
+}
+
+// One start of each kind, made in turn.
+struct Turn
+{
+    Start station, full, bare;
+};
+
+// A figure over the runs: its name, unit and value in a turn; full: it needs the full log.
+struct Row
+{
+    const char *what;
+    const char *unit;
+    bool full;
+    double (*value)(const Turn &);
+};
+
+const Row Rows[] = {
+    {"station: time to idle", "ms", false, [](const Turn &t) { return t.station.idle; }},
+    {"station over a full log: time to idle", "ms", true,
+     [](const Turn &t) { return t.full.idle; }},
+    {"ratio idle full log / new log", "x", true,
+     [](const Turn &t) { return t.full.idle / t.station.idle; }},
+    {"station: time to main window", "ms", false, [](const Turn &t) { return t.station.shown; }},
+    {"station over a full log: time to main window", "ms", true,
+     [](const Turn &t) { return t.full.shown; }},
+    {"floor, bare window: time built (before shown)", "ms", false,
+     [](const Turn &t) { return t.bare.idle; }},
+    {"floor, bare window: time shown", "ms", false, [](const Turn &t) { return t.bare.shown; }},
+    {"ratio idle / bare window built", "x", false,
+     [](const Turn &t) { return t.station.idle / t.bare.idle; }},
+    {"ratio main window / bare window shown", "x", false,
+     [](const Turn &t) { return t.station.shown / t.bare.shown; }},
+    {"station: cpu to idle", "ms", false, [](const Turn &t) { return t.station.cpuIdle; }},
+    {"station over a full log: cpu to idle", "ms", true,
+     [](const Turn &t) { return t.full.cpuIdle; }},
+    {"floor, bare window: cpu to built", "ms", false,
+     [](const Turn &t) { return t.bare.cpuIdle; }},
+    {"ratio cpu to idle / bare window built", "x", false,
+     [](const Turn &t) { return t.station.cpuIdle / t.bare.cpuIdle; }},
+    {"station: peak memory at idle", "MB", false,
+     [](const Turn &t) { return t.station.peakIdle; }},
+    {"station: peak memory shown", "MB", false,
+     [](const Turn &t) { return t.station.peakShown; }},
+    {"floor, bare window: peak memory", "MB", false,
+     [](const Turn &t) { return t.bare.peakShown; }},
+    {"station: shown to process exit", "ms", false, [](const Turn &t) { return t.station.exit; }},
+    {"floor, bare window: shown to exit", "ms", false, [](const Turn &t) { return t.bare.exit; }},
+    {"ratio exit / bare window", "x", false,
+     [](const Turn &t) { return t.station.exit / t.bare.exit; }},
+};
+
+void printRow(const Row &row, const std::vector<Turn> &turns)
+{
+    std::vector<double> samples;
+    for (const Turn &turn : turns)
+        samples.push_back(row.value(turn));
+    const Figures<double> f = figures(samples);
+    std::printf("%-46s min %7.2f  median %7.2f %s\n", row.what, f.min, f.median, row.unit);
+}
+
+void printRun(const char *what, const Start &start)
+{
+    std::printf("  %-24s idle %4.0f ms (cpu %5.1f ms), shown %4.0f ms, peak %3.0f MB at idle, "
+                "%3.0f MB shown, exit %5.1f ms\n",
+                what, start.idle, start.cpuIdle, start.shown, start.peakIdle, start.peakShown,
+                start.exit);
 }
 
 } // namespace
@@ -178,62 +295,80 @@ void printRow(const char *what, const std::vector<double> &values, const char *u
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QDir::setCurrent(QStringLiteral(DORAL_RUN_DIR))) {
-        std::fprintf(stderr, "no run folder %s\n", DORAL_RUN_DIR);
+    const QStringList arguments = [&] {
+        QStringList list;
+        for (int i = 0; i < argc; ++i)
+            list << QString::fromLocal8Bit(argv[i]);
+        return list;
+    }();
+    const QString mode = arguments.value(1);
+    const bool once = mode == QLatin1String("--once");
+    const QString folder =
+        once && argc > 2 ? arguments.at(2) : QStringLiteral(DORAL_RUN_DIR);
+    if (mode == QLatin1String("--fill"))
+        return fillOnce(argc, argv, arguments.value(2), arguments.value(3).toLongLong());
+    if (!QDir::setCurrent(folder)) {
+        std::fprintf(stderr, "no run folder %s\n", qPrintable(folder));
         return 1;
     }
-    if (argc > 1 && std::strcmp(argv[1], "--once") == 0)
+    if (once)
         return stationOnce(argc, argv);
-    if (argc > 1 && std::strcmp(argv[1], "--bare") == 0)
+    if (mode == QLatin1String("--bare"))
         return bareOnce(argc, argv);
     const int runs = std::max(1, argc > 1 ? std::atoi(argv[1]) : 5);
-    // Each start in a fresh process, so that every one pays the whole start; the two in turn,
-    // so that a ratio compares starts made while the machine was equally busy.
+    const qint64 logRows = benchOption(arguments, QStringLiteral("--log-rows"), 1000000);
+
     const std::string self = "'/proc/" + std::to_string(getpid()) + "/exe'";
-    std::vector<double> idle, shown, bareShown, ratioIdle, ratioShown, peakIdle, peakShown,
-        barePeak, cpuIdle, bareCpu, ratioCpu, exitTime, bareExit, ratioExit;
-    for (int i = 0; i < runs; ++i) {
-        Figures station, bare;
-        if (!runChild(self + " --once", &station) || !runChild(self + " --bare", &bare)) {
+    const QString folders =
+        QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section('/', 0, -2)
+        + QStringLiteral("/hoststart/");
+    const QString newLog = folders + QStringLiteral("new-log");
+    const QString fullLog = folders + QStringLiteral("log-%1").arg(logRows);
+    const std::string fullName = "over " + std::to_string(logRows) + " rows";
+    QStringList used{newLog};
+    if (logRows > 0)
+        used << fullLog;
+    for (const QString &path : used) {
+        const qint64 rows = path == newLog ? 0 : logRows;
+        if (!prepareRunFolder(path)
+            || std::system((self + " --fill " + quoted(path) + " " + std::to_string(rows))
+                               .c_str())
+                   != 0) {
+            std::fprintf(stderr, "cannot prepare the run folder %s\n", qPrintable(path));
+            return 1;
+        }
+        Start warm;
+        if (!runChild(self + " --once " + quoted(path), &warm)) {
             std::fprintf(stderr, "a start failed\n");
             return 1;
         }
-        std::printf("run %d: station idle %.0f ms (cpu %.1f ms), shown %.0f ms, peak %.0f MB at"
-                    " idle, %.0f MB shown, exit %.1f ms | bare window shown %.0f ms (cpu %.1f"
-                    " ms), peak %.0f MB, exit %.1f ms\n",
-                    i + 1, station.idle, station.cpuIdle, station.shown, station.peakIdle,
-                    station.peakShown, station.exit, bare.shown, bare.cpuIdle, bare.peakShown,
-                    bare.exit);
-        std::fflush(stdout);
-        idle.push_back(station.idle);
-        shown.push_back(station.shown);
-        bareShown.push_back(bare.shown);
-        ratioIdle.push_back(station.idle / bare.shown);
-        ratioShown.push_back(station.shown / bare.shown);
-        peakIdle.push_back(station.peakIdle);
-        peakShown.push_back(station.peakShown);
-        barePeak.push_back(bare.peakShown);
-        cpuIdle.push_back(station.cpuIdle);
-        bareCpu.push_back(bare.cpuIdle);
-        ratioCpu.push_back(station.cpuIdle / bare.cpuIdle);
-        exitTime.push_back(station.exit);
-        bareExit.push_back(bare.exit);
-        ratioExit.push_back(station.exit / bare.exit);
     }
-    std::printf("over %d runs:\n", runs);
-    printRow("station: time to idle", idle, "ms");
-    printRow("station: time to main window", shown, "ms");
-    printRow("floor, bare window: time shown", bareShown, "ms");
-    printRow("ratio idle / bare window", ratioIdle, "x");
-    printRow("ratio main window / bare window", ratioShown, "x");
-    printRow("station: cpu to idle", cpuIdle, "ms");
-    printRow("floor, bare window: cpu to idle", bareCpu, "ms");
-    printRow("ratio cpu to idle / bare window", ratioCpu, "x");
-    printRow("station: peak memory at idle", peakIdle, "MB");
-    printRow("station: peak memory shown", peakShown, "MB");
-    printRow("floor, bare window: peak memory", barePeak, "MB");
-    printRow("station: shown to process exit", exitTime, "ms");
-    printRow("floor, bare window: shown to exit", bareExit, "ms");
-    printRow("ratio exit / bare window", ratioExit, "x");
+    std::fflush(stdout);
+
+    // Each start in a fresh process, so that every one pays the whole start; in turn, so that
+    // a ratio compares starts made while the machine was equally busy.
+    std::vector<Turn> turns;
+    for (int i = 0; i < runs; ++i) {
+        Turn turn;
+        if (!runChild(self + " --once " + quoted(newLog), &turn.station)
+            || (logRows > 0 && !runChild(self + " --once " + quoted(fullLog), &turn.full))
+            || !runChild(self + " --bare", &turn.bare)) {
+            std::fprintf(stderr, "a start failed\n");
+            return 1;
+        }
+        std::printf("run %d:\n", i + 1);
+        printRun("station", turn.station);
+        if (logRows > 0)
+            printRun(fullName.c_str(), turn.full);
+        printRun("bare window", turn.bare);
+        std::fflush(stdout);
+        turns.push_back(turn);
+    }
+    std::printf("over %d runs (station: over a new station's log; full log: %lld rows):\n",
+                runs, static_cast<long long>(logRows));
+    for (const Row &row : Rows) {
+        if (!row.full || logRows > 0)
+            printRow(row, turns);
+    }
     return 0;
 }
