@@ -5,13 +5,22 @@
 // each step over the repeats; asserts nothing. Each should stay under one second.
 //
 // Each file load is paired with its floor from the same run: QXmlStreamReader reading the same
-// file without building anything. The process's peak memory comes last.
+// file without building anything. Last, what one point costs in point.xml (bytes and XML
+// elements), and the whole process's peak memory beside the tree the bench fills itself
+// (what the fill added to the resident memory).
 //
 //   bench_projectrecords [--points N] [--repeats R]
 //
 // --points sets the number of points (the other kinds keep their size), for the growth of a
 // load with the number of records.
+//
+// What limits a project of 100 000 points is its size, not a cost per step: a point is 58
+// XML elements (its template's nodes, each a node of the tree once loaded) and about 3 KB of
+// point.xml, so 100 000 points are a file of 307 MB that takes the XML reader alone 5 s, and
+// a tree of about 1.2 GB (some 12 KB a point); the process peaks near 1.5 GB (2026-12-15,
+// load average 15 on 8 cores: peak 1502 MiB, filled tree 1180 MiB).
 
+#include "../benchfigures.h"
 #include "../benchoption.h"
 #include "../residentmemory.h"
 #include "benchworkspace.h"
@@ -27,10 +36,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 #include <QXmlStreamReader>
 
-#include <algorithm>
 #include <functional>
 #include <map>
 #include <vector>
@@ -65,7 +74,7 @@ void settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-class Figures
+class FigureTable
 {
 public:
     void measure(const QString &what, const std::function<void()> &step)
@@ -81,33 +90,27 @@ public:
         }
         m_times[what].push_back(ms);
     }
-    double median(const QString &what) const { return stat(what, false); }
-    double minimum(const QString &what) const { return stat(what, true); }
     void print(const std::map<QString, QString> &floors) const
     {
         for (const QString &what : m_order) {
+            const Figures<double> f = figures(m_times.at(what));
             out() << QStringLiteral("%1: min %2 ms, median %3 ms (peak so far %4 MiB)")
                          .arg(what, -46)
-                         .arg(minimum(what), 0, 'f', 1)
-                         .arg(median(what), 0, 'f', 1)
+                         .arg(f.min, 0, 'f', 1)
+                         .arg(f.median, 0, 'f', 1)
                          .arg(m_peaks.at(what));
             const auto floor = floors.find(what);
             if (floor != floors.end()) {
+                const double floorMedian = figures(m_times.at(floor->second)).median;
                 out() << QStringLiteral("; floor median %1 ms, ratio %2")
-                             .arg(median(floor->second), 0, 'f', 1)
-                             .arg(median(what) / median(floor->second), 0, 'f', 2);
+                             .arg(floorMedian, 0, 'f', 1)
+                             .arg(f.median / floorMedian, 0, 'f', 2);
             }
             out() << Qt::endl;
         }
     }
 
 private:
-    double stat(const QString &what, bool least) const
-    {
-        std::vector<double> times = m_times.at(what);
-        std::sort(times.begin(), times.end());
-        return least ? times.front() : times[times.size() / 2];
-    }
     std::map<QString, std::vector<double>> m_times;
     std::vector<QString> m_order;
     std::map<QString, long> m_peaks;
@@ -141,19 +144,39 @@ int recordCount(const std::vector<KindSize> &kinds)
     return count;
 }
 
-// The floor of a load: the file read through the XML reader, nothing built.
-void readOnly(const QString &path)
+// The floor of a load: the file read through the XML reader, nothing built. Returns the
+// number of its elements.
+qint64 readOnly(const QString &path)
 {
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     QXmlStreamReader reader(&file);
     int tokens = 0;
+    qint64 elements = 0;
     while (!reader.atEnd()) {
-        reader.readNext();
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+            ++elements;
         ++tokens;
     }
     if (reader.hasError() || tokens == 0)
         out() << "floor: cannot read " << path << Qt::endl;
+    return elements;
+}
+
+// What one point costs in its file: bytes and XML elements (each a node of the tree once
+// loaded), the measure of how far a project's points can grow.
+void printPointSize(int points)
+{
+    const QString path = ProjectRecords::filePath(QStringLiteral("point"));
+    const qint64 bytes = QFileInfo(path).size();
+    const qint64 elements = readOnly(path);
+    out() << QStringLiteral("%1: %2 MB, %3 XML elements; per point %4 KB and %5 elements")
+                 .arg(RecordFiles::fileName(QStringLiteral("point")))
+                 .arg(bytes / 1e6, 0, 'f', 1)
+                 .arg(elements)
+                 .arg(bytes / 1e3 / qMax(1, points), 0, 'f', 2)
+                 .arg(double(elements) / qMax(1, points), 0, 'f', 1)
+          << Qt::endl;
 }
 
 } // namespace
@@ -167,9 +190,12 @@ int main(int argc, char **argv)
     const std::vector<KindSize> kinds = sizes(points);
     BenchWorkspace workspace;
     ModuleObject *node = workspace.project()->mobj();
-    Figures figures;
+    FigureTable figures;
     std::map<QString, QString> floors;
+    const long residentBefore = residentKb("VmRSS:");
     figures.measure(QStringLiteral("fill records"), [&] { fill(node, kinds); });
+    // The bench's own copy of the records, which a station holds as its project's tree too.
+    const long filledTree = (residentKb("VmRSS:") - residentBefore) / 1024;
     out() << "records: " << recordCount(kinds) << ", repeats: " << repeats << Qt::endl;
 
     plova::GuideProject *project = workspace.project();
@@ -203,7 +229,9 @@ int main(int argc, char **argv)
     }
     out() << "records at the end: " << recordCount(kinds) << Qt::endl;
     figures.print(floors);
-    out() << "peak memory: " << residentKb("VmHWM:") / 1024 << " MiB (resident now "
+    printPointSize(points);
+    out() << "peak memory of the whole process: " << residentKb("VmHWM:") / 1024
+          << " MiB, of it the filled tree " << filledTree << " MiB (resident now "
           << residentKb("VmRSS:") / 1024 << " MiB)" << Qt::endl;
     return 0;
 }

@@ -5,6 +5,10 @@
 // "int0".."int<n-1>" taken. Prints the minimum and median of each over the repeats (and the
 // slowest chooser change); asserts nothing.
 //
+// The longest hold of the GUI thread is printed for the first load (an empty list) and for
+// each reload apart (the list of the same records replaced), since only a reload has every
+// row and record to take away first.
+//
 // Floors from the same run: for the load, reading the same "var.xml" into a node that no page
 // watches (what the rows add is the difference); for a chooser change at 10 000 variables, the
 // same change at 1 000 (it should not grow with the rows). Goals at 10 000: the load with the
@@ -13,6 +17,7 @@
 //
 //   bench_varpage [--repeats R] [--counts 1000,10000]
 
+#include "../benchfigures.h"
 #include "benchworkspace.h"
 
 #include "project/projectrecords.h"
@@ -26,6 +31,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -34,7 +40,7 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include <algorithm>
+#include <ctime>
 #include <map>
 #include <vector>
 
@@ -75,6 +81,15 @@ double msSince(const QElapsedTimer &timer)
     return timer.nsecsElapsed() / 1e6;
 }
 
+// Processor time of the calling thread: a turn's share of it is what the turn's hold would
+// be on a machine with a core to spare, whatever else the machine runs.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 QString ms(double value)
 {
     return QString::number(value, 'f', value < 10 ? 2 : 1);
@@ -92,7 +107,7 @@ double timed(Action action)
 }
 
 // Samples of each figure over the repeats, printed in the order first measured.
-class Figures
+class FigureTable
 {
 public:
     void add(const QString &what, double ms)
@@ -101,20 +116,14 @@ public:
             m_order.push_back(what);
         m_samples[what].push_back(ms);
     }
-    double median(const QString &what) const
-    {
-        std::vector<double> samples = m_samples.at(what);
-        std::sort(samples.begin(), samples.end());
-        return samples[samples.size() / 2];
-    }
+    double median(const QString &what) const { return figures(m_samples.at(what)).median; }
     void print(const std::map<QString, QString> &floors) const
     {
         for (const QString &what : m_order) {
-            const std::vector<double> &samples = m_samples.at(what);
-            const auto [least, most] = std::minmax_element(samples.begin(), samples.end());
+            const Figures<double> f = figures(m_samples.at(what));
             out() << QStringLiteral("%1: min %2 ms, median %3 ms, max %4 ms")
                          .arg(what, -62)
-                         .arg(ms(*least), ms(median(what)), ms(*most));
+                         .arg(ms(f.min), ms(f.median), ms(f.max));
             const auto floor = floors.find(what);
             if (floor != floors.end() && m_samples.count(floor->second)) {
                 out() << QStringLiteral("; floor (%1) median %2 ms, ratio %3")
@@ -186,7 +195,7 @@ int main(int argc, char **argv)
     auto *nameFilter = w->findChild<QLineEdit *>(QStringLiteral("edtNameFilter"));
     doral::ModuleObject *list = plova::ProjectRecords::list(QStringLiteral("var"));
 
-    Figures figures;
+    FigureTable figures;
     std::map<QString, QString> floors;
     QString previousChooser;
     out() << "repeats: " << repeats << Qt::endl;
@@ -207,7 +216,11 @@ int main(int argc, char **argv)
         const QString read = prefix + QStringLiteral("  floor: var.xml into an unwatched node");
         const QString load = prefix + QStringLiteral("load into the page (read and rows)");
         const QString settled = prefix + QStringLiteral("load, rows in view fitted, choosers");
-        const QString hold = prefix + QStringLiteral("longest GUI-thread hold in the load");
+        // The first load finds the list empty; a reload replaces every record first.
+        const QString firstHold = prefix + QStringLiteral("longest GUI-thread hold, first load");
+        const QString reloadHold = prefix + QStringLiteral("longest GUI-thread hold, a reload");
+        const QString firstCpu = prefix + QStringLiteral("  the same in processor time, first");
+        const QString reloadCpu = prefix + QStringLiteral("  the same in processor time, reload");
         const QString chooser = prefix + QStringLiteral("chooser change on the last row");
         floors[load] = read;
         floors[settled] = read;
@@ -237,23 +250,46 @@ int main(int argc, char **argv)
             QElapsedTimer gap;
             gap.start();
             double longestHold = 0;
+            double cpuAtTurn = threadCpuMs();
+            double longestCpu = 0;
             QTimer ticker;
             ticker.setInterval(0);
             QObject::connect(&ticker, &QTimer::timeout, [&] {
                 longestHold = qMax(longestHold, msSince(gap));
                 gap.restart();
+                const double cpu = threadCpuMs();
+                longestCpu = qMax(longestCpu, cpu - cpuAtTurn);
+                cpuAtTurn = cpu;
+            });
+            // The load starts in a turn of a running event loop, as the station's does when the
+            // project changes: the records it takes away are deleted in the turns after it,
+            // and those turns are holds of the load too.
+            QEventLoop loop;
+            bool started = false;
+            QObject::connect(&ticker, &QTimer::timeout, &loop, [&] {
+                if (started && !page->isLoadingRecords())
+                    loop.quit();
             });
             ticker.start();
-            page->loadNow();
-            while (page->isLoadingRecords())
-                QCoreApplication::processEvents();
+            QTimer::singleShot(0, page, [&] {
+                page->loadNow();
+                started = true;
+            });
+            loop.exec();
             figures.add(load, msSince(timer));
             for (int turn = 0; turn < 100 && !rowsInViewSettled(page); ++turn)
                 QCoreApplication::processEvents();
             figures.add(settled, msSince(timer));
             longestHold = qMax(longestHold, msSince(gap));
+            longestCpu = qMax(longestCpu, threadCpuMs() - cpuAtTurn);
             ticker.stop();
-            figures.add(hold, longestHold);
+            figures.add(repeat == 0 ? firstHold : reloadHold, longestHold);
+            figures.add(repeat == 0 ? firstCpu : reloadCpu, longestCpu);
+            if (repeat > 0) {
+                out() << prefix << "reload " << repeat << ": longest hold " << ms(longestHold)
+                      << " ms, longest turn in processor time " << ms(longestCpu) << " ms"
+                      << Qt::endl;
+            }
             if (repeat == 0) {
                 out() << prefix << table->rowCount() << " rows, rows in view "
                       << (rowsInViewSettled(page) ? "settled" : "NOT settled")
@@ -270,8 +306,9 @@ int main(int argc, char **argv)
             table->scrollToBottom();
             for (int turn = 0; turn < 100 && !rowsInViewSettled(page); ++turn)
                 QCoreApplication::processEvents();
+            // On a slow run (a profiler) the last row may still wait for its chooser.
             QComboBox *last = page->chooser(table->rowCount() - 1);
-            for (int i = 1; i <= ChooserChanges; ++i)
+            for (int i = 1; last && i <= ChooserChanges; ++i)
                 figures.add(chooser, timed([&] { last->setCurrentIndex(i % last->count()); }));
 
             page->changeState(QStringLiteral("add"));
