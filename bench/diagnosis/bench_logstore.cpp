@@ -37,6 +37,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 using plova::LogCondition;
@@ -61,6 +62,18 @@ Figure measure(int runs, const std::function<void()> &f)
         times.push_back(clock.nsecsElapsed() / 1e6);
     }
     return figures(times);
+}
+
+// The same for two steps in turn, so that both meet the machine in the same state.
+std::pair<Figure, Figure> measureInTurn(int runs, const std::function<void()> &f,
+                                        const std::function<void()> &g)
+{
+    std::vector<double> first, second;
+    for (int i = 0; i < runs; ++i) {
+        first.push_back(measure(1, f).median);
+        second.push_back(measure(1, g).median);
+    }
+    return {figures(first), figures(second)};
 }
 
 double median(int runs, const std::function<void()> &f)
@@ -183,14 +196,13 @@ void storeFigures(const QString &file, int rows)
         const int total = reader.count();
         const int pages = (total + 19) / 20;
         std::printf("  %d rows, %d pages; first count %.3f ms\n", total, pages, firstCount);
-        const auto page = [&](int p) {
-            return measure(5, [&] {
-                LogPageReader turn(&store);
-                turn.setCondition(c.condition);
-                turn.count();
-                turn.read((p - 1) * 20, p * 20);
-            });
+        const auto readPage = [&](int p) {
+            LogPageReader turn(&store);
+            turn.setCondition(c.condition);
+            turn.count();
+            turn.read((p - 1) * 20, p * 20);
         };
+        const auto page = [&](int p) { return measure(5, [&] { readPage(p); }); };
         // A page's rows apart from the count that comes first: a reader that has counted.
         const auto rowsOnly = [&](int p) {
             std::vector<double> times;
@@ -203,14 +215,15 @@ void storeFigures(const QString &file, int rows)
             return figures(times);
         };
         const bool searching = !c.condition.search.isEmpty();
-        print("count alone (a fresh reader's)", measure(5, [&] {
-                  LogPageReader fresh(&store);
-                  fresh.setCondition(c.condition);
-                  fresh.count();
-              }));
-        print("first page's rows alone (counted before)", rowsOnly(1));
+        const auto [firstPage, countAlone] = measureInTurn(5, [&] { readPage(1); }, [&] {
+            LogPageReader fresh(&store);
+            fresh.setCondition(c.condition);
+            fresh.count();
+        });
+        print("first page (count and read)", firstPage, searching ? 50 : 20);
+        print("  its count alone (a fresh reader's)", countAlone);
+        print("  its rows alone (counted before)", rowsOnly(1));
         print("middle page's rows alone (counted before)", rowsOnly(qMax(1, pages / 2)));
-        print("first page (count and read)", page(1), searching ? 50 : 20);
         if (searching) {
             // Today's way for comparison: the GLOB over the four columns, walking the
             // date_time index.

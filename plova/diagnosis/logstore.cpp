@@ -236,8 +236,9 @@ bool LogStore::createSearchIndex()
 }
 
 // Built, or built whole again, when the table or a trigger is missing: a file of an earlier
-// version (a second for a million rows, once), or a table dropped and made anew, which took
-// the triggers with it. In one transaction, so that a tally cut short is not taken for whole.
+// version (some tenths of a second for a million rows, once), or a table dropped and made
+// anew, which took the triggers with it. In one transaction, so that a tally cut short is not
+// taken for whole.
 bool LogStore::keepTally()
 {
     m_tallyKept = false;
