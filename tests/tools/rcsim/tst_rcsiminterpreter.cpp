@@ -13,6 +13,7 @@
 #include "rcsim/program/statementreader.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -640,11 +641,11 @@ void TestRcsimInterpreter::runTimeErrorStopsWithAnAlarm()
                       "project.kn_program.pointer", "project.kn_program.print",
                       "system.alarm.report", "motion.move.monitor"}),
              0);
-    const QStringList found = takeAlarms();
+    const auto text = [](const QJsonObject &message) {
+        return QString::fromUtf8(QJsonDocument(dataOf(message)).toJson(QJsonDocument::Compact));
+    };
+    const QStringList found = takeAll("project.kn_program.alarm", text);
     QCOMPARE(found.size(), checked ? 1 : 0);
-    if (checked) {
-        QVERIFY2(found.at(0).startsWith("main.mod:4 " + content), qPrintable(found.at(0)));
-    }
     QCOMPARE(m_sim->alarmHistory()->entries().size(), logged);
     QCOMPARE(m_sim->state().value("robot_state").toString(), QString("idle"));
 
@@ -663,6 +664,9 @@ void TestRcsimInterpreter::runTimeErrorStopsWithAnAlarm()
     QCOMPARE(where.value("line").toString(), QString("4"));
     QVERIFY2(where.value("content").toString().startsWith(content),
              qPrintable(where.value("content").toString()));
+    // The check told the same, word for word.
+    if (checked)
+        QCOMPARE(text(alarm), found.at(0));
     // The controller's alarm log and its report.
     QCOMPARE(m_sim->alarmHistory()->entries().size(), logged + 1);
     const QJsonObject logEntry = m_sim->alarmHistory()->entries().last();
