@@ -1,5 +1,6 @@
 // The simulator runs the pushed program: the pointer follows each statement, motions end at
-// their targets, Print reaches the station, run-time errors stop the task with an alarm.
+// their targets, Print reaches the station, run-time errors stop the task with an alarm; its
+// check finds the same faults before the run.
 // A project is written on the simulator's disk as the station's build and push leave it and
 // loaded with "project.reload"; the station side is a plain socket.
 
@@ -12,6 +13,7 @@
 #include "rcsim/program/statementreader.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -134,6 +136,11 @@ private slots:
     void pointerMovesOnThePushedText();
     void runTimeErrorStopsWithAnAlarm_data();
     void runTimeErrorStopsWithAnAlarm();
+    void checkReportsEveryFault_data();
+    void checkReportsEveryFault();
+    void runWithoutMainIsRefused_data();
+    void runWithoutMainIsRefused();
+    void callsTooDeepEndTheRun();
     void theStationsBuildRuns();
     void cycleModeStartsMainAgain();
     void motorOffEndsTheRun();
@@ -148,6 +155,10 @@ private:
     // Runs and waits until the task ends; the pointer places and print lines meanwhile.
     void runToEnd(QStringList *places, QStringList *prints);
     QStringList takeAll(const QString &cmd, const std::function<QString(const QJsonObject &)> &f);
+    // "file:line content" of each program alarm not yet taken.
+    QStringList takeAlarms();
+    // The notifications of these kinds not yet taken, after a round trip.
+    int untaken(const QStringList &cmds);
 
     QTemporaryDir m_dir;
 };
@@ -202,6 +213,27 @@ QStringList TestRcsimInterpreter::takeAll(const QString &cmd,
     return values;
 }
 
+QStringList TestRcsimInterpreter::takeAlarms()
+{
+    return takeAll("project.kn_program.alarm", [](const QJsonObject &message) {
+        const QJsonArray entries = dataOf(message).value("kn_alarm").toArray();
+        const QJsonObject where = entries.at(0).toObject().value("Program error").toObject();
+        return QStringLiteral("%1:%2 %3")
+            .arg(where.value("file_name").toString(), where.value("line").toString(),
+                 where.value("content").toString());
+    });
+}
+
+int TestRcsimInterpreter::untaken(const QStringList &cmds)
+{
+    if (!m_station->roundTrip())
+        return -1;
+    int count = 0;
+    for (const QString &cmd : cmds)
+        count += takeAll(cmd, [](const QJsonObject &) { return QString(); }).size();
+    return count;
+}
+
 void TestRcsimInterpreter::runToEnd(QStringList *places, QStringList *prints)
 {
     QCOMPARE(errorOf(m_station->exec("project.kn_task.run", {{"tasks", QJsonArray{"t1"}}})), 0);
@@ -233,8 +265,10 @@ void TestRcsimInterpreter::statementReaderSplitsTheSubset_data()
         << QStringList{R"("a, b!")", "3"};
     QTest::newRow("call with parentheses") << "helper()" << int(rcsim::Statement::Call)
                                            << QStringList();
-    QTest::newRow("case does not matter") << "waittime 0.5" << int(rcsim::Statement::Wait)
+    QTest::newRow("case does not matter") << "wAIT 0.5" << int(rcsim::Statement::Wait)
                                           << QStringList{"0.5"};
+    QTest::newRow("WaitTime is no instruction of the language")
+        << "WaitTime 0.5" << int(rcsim::Statement::Unknown) << QStringList();
     QTest::newRow("assignment is not run") << "a := 1" << int(rcsim::Statement::Unknown)
                                            << QStringList();
 }
@@ -323,7 +357,7 @@ void TestRcsimInterpreter::runFollowsEachStatement_data()
         << QString() << QStringList{"main.mod:6", "main.mod:4", "main.mod:3"}
         << QStringList();
     QTest::newRow("Wait waits and goes on")
-        << "PROC main()\n    Wait 0.05\n    WaitTime 0.05;\n    Print(\"after\");\nENDPROC"
+        << "PROC main()\n    Wait 0.05\n    Wait 0.05;\n    Print(\"after\");\nENDPROC"
         << QString() << QStringList{"main.mod:4", "main.mod:5", "main.mod:6", "main.mod:3"}
         << QStringList{"after"};
     QTest::newRow("comments, blank lines and data are no statements")
@@ -554,28 +588,45 @@ void TestRcsimInterpreter::pointerMovesOnThePushedText()
     }
 }
 
+// The check finds beforehand, with the same alarm, every fault but those of the arm's reach.
 void TestRcsimInterpreter::runTimeErrorStopsWithAnAlarm_data()
 {
     QTest::addColumn<QString>("statement");
     QTest::addColumn<QString>("content");
+    QTest::addColumn<bool>("checked");
 
-    QTest::newRow("unknown instruction") << "SetDO do1,true" << "Unknown instruction: SetDO";
-    QTest::newRow("unknown routine") << "nowhere" << "Unknown routine: nowhere";
+    QTest::newRow("unknown instruction")
+        << "SetDO do1,true" << "Unknown instruction: SetDO" << true;
+    QTest::newRow("WaitTime is an unknown instruction")
+        << "WaitTime 0.05" << "Unknown instruction: WaitTime 0.05" << true;
+    QTest::newRow("unknown routine") << "nowhere" << "Unknown routine: nowhere" << true;
     QTest::newRow("out of the arm's reach")
-        << "MoveL far,v1000,fine,tool0" << "Cannot reach far: farther than 1009.3995 mm";
+        << "MoveL far,v1000,fine,tool0" << "Cannot reach far: farther than 1009.3995 mm"
+        << false;
     QTest::newRow("outside the soft limits")
-        << "MoveAbsJ bent,v1000,fine,tool0" << "Cannot reach bent: J4 150 is outside the soft";
-    QTest::newRow("a point that does not exist") << "MoveJ nopoint,v1000,fine,tool0"
-                                                 << "Unknown robtarget: nopoint";
-    QTest::newRow("an unknown speed") << "MoveJ p1,v7,fine,tool0" << "Unknown speed: v7";
-    QTest::newRow("Wait without a time") << "Wait" << "Wait needs a time in seconds";
-    QTest::newRow("Print of unknown data") << "Print(nothing)" << "Unknown data: nothing";
+        << "MoveAbsJ bent,v1000,fine,tool0" << "Cannot reach bent: J4 150 is outside the soft"
+        << false;
+    QTest::newRow("a point that does not exist")
+        << "MoveJ nopoint,v1000,fine,tool0" << "Unknown robtarget: nopoint" << true;
+    QTest::newRow("a jointtarget that does not exist")
+        << "MoveAbsJ p1,v1000,fine,tool0" << "Unknown jointtarget: p1" << true;
+    QTest::newRow("an unknown auxiliary point")
+        << "MoveC nopoint,p2,v1000,fine,tool0" << "Unknown robtarget: nopoint" << true;
+    QTest::newRow("an unknown speed") << "MoveJ p1,v7,fine,tool0" << "Unknown speed: v7" << true;
+    QTest::newRow("too few arguments")
+        << "MoveL p1,v1000" << "Wrong number of arguments: MoveL p1,v1000" << true;
+    QTest::newRow("Wait without a time") << "Wait" << "Wait needs a time in seconds" << true;
+    QTest::newRow("Wait of unknown data") << "Wait pause" << "Wait needs a time in seconds"
+                                          << true;
+    QTest::newRow("Wait without end") << "Wait inf" << "Wait needs a time in seconds" << true;
+    QTest::newRow("Print of unknown data") << "Print(nothing)" << "Unknown data: nothing" << true;
 }
 
 void TestRcsimInterpreter::runTimeErrorStopsWithAnAlarm()
 {
     QFETCH(QString, statement);
     QFETCH(QString, content);
+    QFETCH(bool, checked);
     QVERIFY(load("PROC main()\n    Print(\"before\");\n    " + statement
                  + ";\n    Print(\"after\");\nENDPROC"));
     m_sim->model()->seed("safety.soft_limit.get_params",
@@ -583,6 +634,21 @@ void TestRcsimInterpreter::runTimeErrorStopsWithAnAlarm()
                           {"upper", QJsonArray{170, 120, 170, 120, 170, 120, 175}},
                           {"lower", QJsonArray{-170, -120, -170, -120, -170, -120, -175}}});
     const int logged = m_sim->alarmHistory()->entries().size();
+
+    // The check runs nothing, moves nothing and logs nothing.
+    QCOMPARE(errorOf(m_station->exec("project.kn_task.check")), checked ? 20000 : 0);
+    QCOMPARE(untaken({"system.state.change", "project.kn_task.running_tasks",
+                      "project.kn_program.pointer", "project.kn_program.print",
+                      "system.alarm.report", "motion.move.monitor"}),
+             0);
+    const auto text = [](const QJsonObject &message) {
+        return QString::fromUtf8(QJsonDocument(dataOf(message)).toJson(QJsonDocument::Compact));
+    };
+    const QStringList found = takeAll("project.kn_program.alarm", text);
+    QCOMPARE(found.size(), checked ? 1 : 0);
+    QCOMPARE(m_sim->alarmHistory()->entries().size(), logged);
+    QCOMPARE(m_sim->state().value("robot_state").toString(), QString("idle"));
+
     QStringList places;
     QStringList prints;
     runToEnd(&places, &prints);
@@ -598,6 +664,9 @@ void TestRcsimInterpreter::runTimeErrorStopsWithAnAlarm()
     QCOMPARE(where.value("line").toString(), QString("4"));
     QVERIFY2(where.value("content").toString().startsWith(content),
              qPrintable(where.value("content").toString()));
+    // The check told the same, word for word.
+    if (checked)
+        QCOMPARE(text(alarm), found.at(0));
     // The controller's alarm log and its report.
     QCOMPARE(m_sim->alarmHistory()->entries().size(), logged + 1);
     const QJsonObject logEntry = m_sim->alarmHistory()->entries().last();
@@ -608,8 +677,8 @@ void TestRcsimInterpreter::runTimeErrorStopsWithAnAlarm()
 }
 
 // The station's own build of a fixture project (its builder's test compares it byte for
-// byte): CRLF lines, a comment in UTF-8, MoveJ to a jointtarget, WaitTime. Its second task's
-// folder is left out: the task that was pushed still runs.
+// byte): CRLF lines, a comment in UTF-8, MoveJ to a jointtarget, Wait. Its second task's
+// folder is left out: the task that was pushed is checked sound and runs.
 void TestRcsimInterpreter::theStationsBuildRuns()
 {
     QVERIFY(m_sim->setFolder(m_dir.filePath("controller")));
@@ -624,6 +693,7 @@ void TestRcsimInterpreter::theStationsBuildRuns()
                                                         {"tasks", QJsonArray{"t1"}}})),
              0);
     QCOMPARE(m_sim->interpreter()->motionTask(), QString("t1"));
+    QCOMPARE(errorOf(m_station->exec("project.kn_task.check")), 0);
     m_sim->setState({{"power", "on"}});
     setRunParams(false, 1.0);
     // The arm stands at home, so that the slow MoveJ (v100) takes one tick.
@@ -638,6 +708,76 @@ void TestRcsimInterpreter::theStationsBuildRuns()
     QCOMPARE(places, (QStringList{"main.mod:4", "util.mod:4", "util.mod:5", "main.mod:5",
                                   "main.mod:3"}));
     QCOMPARE(m_sim->model()->joints(), home);
+}
+
+// Every routine is checked, called or not, and every task needs its main.
+void TestRcsimInterpreter::checkReportsEveryFault_data()
+{
+    QTest::addColumn<QString>("main");
+    QTest::addColumn<QString>("util");
+    QTest::addColumn<QStringList>("alarms");
+
+    QTest::newRow("a sound program")
+        << "PROC main()\n    helper;\n    MoveAbsJ home,v1000,fine,tool0;\n"
+           "    MoveJ home,v1000,fine,tool0;\n    MoveC p1,p2,v100,z10,tool0\\WObj:=wobj0;\n"
+           "    MoveL Offs(p2,0,0,10),v:{10,100,0,0},fine,tool0;\n    EXIT;\nENDPROC"
+        << "PROC helper()\n    VAR num t = 0.1;\n    Wait t;\n    Print(\"t\", t);\n"
+           "    RETURN;\nENDPROC"
+        << QStringList();
+    QTest::newRow("every fault, in every module")
+        << "PROC start()\n    nowhere;\n    Print(\"a\", x);\nENDPROC"
+        << "PROC helper()\n    WaitTime 1;\n    Wait;\n    MoveL Offs(p1,1,2),v100,fine,tool0;\n"
+           "ENDPROC"
+        << QStringList{":0 Routine main not found", "main.mod:3 Unknown routine: nowhere",
+                       "main.mod:4 Unknown data: x",
+                       "util.mod:3 Unknown instruction: WaitTime 1",
+                       "util.mod:4 Wait needs a time in seconds: Wait",
+                       "util.mod:5 Offs needs a point and three numbers: Offs(p1,1,2)"};
+}
+
+void TestRcsimInterpreter::checkReportsEveryFault()
+{
+    QFETCH(QString, main);
+    QFETCH(QString, util);
+    QFETCH(QStringList, alarms);
+    QVERIFY(load(main, util));
+    QCOMPARE(errorOf(m_station->exec("project.kn_task.check")), alarms.isEmpty() ? 0 : 20000);
+    QVERIFY(m_station->roundTrip());
+    QCOMPARE(takeAlarms(), alarms);
+}
+
+void TestRcsimInterpreter::runWithoutMainIsRefused_data()
+{
+    QTest::addColumn<QString>("cmd");
+    QTest::newRow("run") << "project.kn_task.run";
+    QTest::newRow("step forward") << "project.kn_task.forward";
+}
+
+void TestRcsimInterpreter::runWithoutMainIsRefused()
+{
+    QFETCH(QString, cmd);
+    QVERIFY(load("PROC start()\n    Print(\"a\");\nENDPROC"));
+    QCOMPARE(errorOf(m_station->exec(cmd, {{"tasks", QJsonArray{"t1"}}})), 20000);
+    QCOMPARE(takeAlarms(), QStringList{":0 Routine main not found"});
+    QCOMPARE(untaken({"project.kn_task.running_tasks", "project.kn_program.print",
+                      "system.state.change"}),
+             0);
+    QCOMPARE(m_sim->state().value("robot_state").toString(), QString("idle"));
+}
+
+// A routine that calls itself ends the run once the calls stand kMaxCallDepth deep.
+void TestRcsimInterpreter::callsTooDeepEndTheRun()
+{
+    QVERIFY(load("PROC main()\n    again;\nENDPROC\nPROC again()\n    Print(\"in\");\n"
+                 "    again;\nENDPROC"));
+    QStringList places;
+    QStringList prints;
+    runToEnd(&places, &prints);
+    QCOMPARE(prints.size(), Interpreter::kMaxCallDepth - 1);
+    QCOMPARE(places.last(), QString("main.mod:7"));
+    QCOMPARE(takeAlarms(),
+             QStringList{QStringLiteral("main.mod:7 Calls nested deeper than %1 routines: again")
+                             .arg(Interpreter::kMaxCallDepth)});
 }
 
 void TestRcsimInterpreter::cycleModeStartsMainAgain()
