@@ -2,6 +2,7 @@
 #define DORAL_CORE_TREEDATA_H
 
 #include <core/coreglobal.h>
+#include <core/regularfile.h>
 
 #include <QByteArray>
 #include <QPointer>
@@ -53,9 +54,10 @@ public:
 
     // ModuleManager::readFromXmlFile and writeToXmlFile in two halves, for work off the GUI
     // thread: the file into plain data (any thread; false with the reason when it is missing
-    // or unreadable), and plain data (a snapshot of a node) written atomically as
-    // writeToXmlFile writes the node.
-    static bool readXmlFile(const QString &file, TreeData *data, QString *why);
+    // or unreadable, or a link that link refuses), and plain data (a snapshot of a node)
+    // written atomically as writeToXmlFile writes the node.
+    static bool readXmlFile(const QString &file, TreeData *data, QString *why,
+                            FileLink link = FileLink::Follow);
     bool writeXmlFile(const QString &file, bool indented = true) const;
 
     // ModuleManager::importFromJson in two halves: a JSON file (an object or an array) into

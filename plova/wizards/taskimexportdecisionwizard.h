@@ -35,7 +35,9 @@ struct TaskExportRun;
 // Imported names become folder, file and routine names in program text: a task name must
 // pass the language's rules for tasks and not be the build folder, a module name must be a
 // module name; clashes ignore letter case and count existing folders and files. A copy that
-// fails leaves no row or folder of its own behind and nothing is pushed.
+// fails leaves no row or folder of its own behind and nothing is pushed. A symbolic link
+// among the items imported, or at or below the name an export would take in the chosen
+// folder, refuses the whole copy before anything is written, naming the link.
 //
 // The copies run on a worker, into a scratch folder, while the window goes on: an item
 // reaches the project by renames once it is complete, and only then its rows and entries

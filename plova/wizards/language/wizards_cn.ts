@@ -1098,6 +1098,10 @@ x：%2，y：%3，z：%4
         <translation>条目“%1”不能导入：它是一个链接</translation>
     </message>
     <message>
+        <source>The entry &quot;%1&quot; may not be written: it is a link</source>
+        <translation>条目“%1”不能写入：它是一个链接</translation>
+    </message>
+    <message>
         <source>No item was imported, their names are not allowed: %1</source>
         <translation>没有导入任何项，这些名称不允许使用：%1</translation>
     </message>

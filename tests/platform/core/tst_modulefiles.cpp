@@ -194,6 +194,8 @@ private slots:
     void convertToUtf8();
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
+    void noFollowOpenTakesTheFileItselfOnly_data();
+    void noFollowOpenTakesTheFileItselfOnly();
     void resourcesAreRead();
     void wholeReadGivesTheFile_data();
     void wholeReadGivesTheFile();
@@ -451,6 +453,44 @@ void TestModuleFiles::onlyRegularFilesAreRead()
     QCOMPARE(bytes, QByteArray("kept"));
     if (reader == "whole read")
         QCOMPARE(why, QStringLiteral("not a regular file"));
+}
+
+void TestModuleFiles::noFollowOpenTakesTheFileItselfOnly_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason"); // empty: opened
+    QTest::newRow("regular file") << "plain.mod" << "";
+    QTest::newRow("file below a linked folder") << "folder/plain.mod" << "";
+    QTest::newRow("link to a file") << "link.mod" << "a symbolic link";
+    QTest::newRow("dangling link") << "dangling.mod" << "a symbolic link";
+    QTest::newRow("link to a FIFO") << "pipe.mod" << "a symbolic link";
+    QTest::newRow("FIFO") << "pipe" << "not a regular file";
+}
+
+// Opened once and looked at through the descriptor: a file swapped for a link after a check
+// of its name is not read through the link. Links on the path above it are followed.
+void TestModuleFiles::noFollowOpenTakesTheFileItselfOnly()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    writeFile(path("plain.mod"), "PROC x()");
+    QCOMPARE(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0644), 0);
+    QVERIFY(QFile::link(path("plain.mod"), path("link.mod")));
+    QVERIFY(QFile::link(path("gone.mod"), path("dangling.mod")));
+    QVERIFY(QFile::link(path("pipe"), path("pipe.mod")));
+    QVERIFY(QFile::link(m_dir->path(), path("folder")));
+    QFile file(path(name));
+    FifoRescue rescue(path("pipe"));
+    QString why;
+    QCOMPARE(doral::openRegularFile(&file, &why, doral::FileLink::Refuse), reason.isEmpty());
+    QVERIFY2(!rescue.finish(), "the open waited on the FIFO");
+    QCOMPARE(why, reason);
+    if (reason.isEmpty())
+        QCOMPARE(file.readAll(), QByteArray("PROC x()"));
+    // Following links, the link to a file opens as the file.
+    QFile followed(path("link.mod"));
+    QVERIFY(doral::openRegularFile(&followed, &why, doral::FileLink::Follow));
+    QCOMPARE(followed.readAll(), QByteArray("PROC x()"));
 }
 
 void TestModuleFiles::wholeReadGivesTheFile_data()

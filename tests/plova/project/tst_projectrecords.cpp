@@ -24,6 +24,7 @@
 
 #include <memory>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using plova::ProjectRecords;
@@ -115,6 +116,8 @@ private slots:
     void loadingTakesTheFileOrAnEmptyList();
     void unreadableFileIsKeptAsideAndReported();
     void fileThatCannotBeKeptAsideIsNeverWritten();
+    void linkedRecordFileIsSetAside_data();
+    void linkedRecordFileIsSetAside();
     void recordsMakeTheRoundTrip_data();
     void recordsMakeTheRoundTrip();
     void editOfALoadedFieldIsSignalled();
@@ -461,6 +464,72 @@ void TestProjectRecords::fileThatCannotBeKeptAsideIsNeverWritten()
     QVERIFY(ProjectRecords::save(this, QStringLiteral("io")));
     QVERIFY(ProjectRecords::load(this, QStringLiteral("io")));
     QCOMPARE(recordNames(QStringLiteral("io")), QStringList{"di_2"});
+}
+
+void TestProjectRecords::linkedRecordFileIsSetAside_data()
+{
+    QTest::addColumn<QString>("pointsAt"); // what the project's "var.xml" links to
+    QTest::addColumn<bool>("linkedProject"); // instead, the robot folder is a link
+    QTest::newRow("a record file outside the project") << "var.xml" << false;
+    QTest::newRow("nothing") << "none.xml" << false;
+    QTest::newRow("a FIFO") << "pipe" << false;
+    QTest::newRow("project reached through a link") << "" << true;
+}
+
+// A record file that is a link would have the list read from, and every save written over,
+// whatever it points at: it is set aside as an unreadable file is, what it points at stays
+// as it was, and the next save starts a fresh file. A project folder reached through a link
+// (a mount point) is read and written as any other.
+void TestProjectRecords::linkedRecordFileIsSetAside()
+{
+    QFETCH(QString, pointsAt);
+    QFETCH(bool, linkedProject);
+    QTemporaryDir outside;
+    const QString kind = QStringLiteral("var");
+    setRecords(kind, {"theirs"});
+    QVERIFY(RecordFiles::write(ProjectRecords::list(kind), outside.filePath("var.xml")));
+    QCOMPARE(::mkfifo(QFile::encodeName(outside.filePath("pipe")).constData(), 0644), 0);
+    const QByteArray theirs = readFile(outside.filePath("var.xml"));
+    const QString path = projectFile(kind);
+    if (linkedProject) {
+        QVERIFY(writeFile(outside.filePath("proj/var.xml"), theirs));
+        QVERIFY(QFile::link(outside.path(), m_workspace->filePath("RC1")));
+    } else {
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QVERIFY(QFile::link(outside.filePath(pointsAt), path));
+    }
+    openProject();
+    setRecords(kind, {"left over"});
+    fixture::LogCapture log;
+
+    QCOMPARE(ProjectRecords::load(this, kind), linkedProject);
+    QCOMPARE(recordNames(kind), linkedProject ? QStringList{"theirs"} : QStringList());
+    setRecords(kind, {"fresh"});
+    QVERIFY(ProjectRecords::save(this, kind));
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QVERIFY(QFileInfo(path).isFile());
+    QVERIFY(ProjectRecords::load(this, kind));
+    QCOMPARE(recordNames(kind), QStringList{"fresh"});
+    if (linkedProject) {
+        QVERIFY(log.titles(QStringLiteral("error")).isEmpty());
+        QVERIFY(QFileInfo(m_workspace->filePath("RC1")).isSymLink());
+        return;
+    }
+    QCOMPARE(readFile(outside.filePath("var.xml")), theirs);
+    QVERIFY(!QFileInfo::exists(outside.filePath("none.xml")));
+    QVERIFY(QFileInfo::exists(outside.filePath("pipe")));
+    QVERIFY(!QFileInfo(outside.filePath("pipe")).isFile());
+    const QStringList aside = QDir(QFileInfo(path).path())
+                                  .entryList({QStringLiteral("var.xml.unreadable-*")},
+                                             QDir::AllEntries | QDir::System);
+    QCOMPARE(aside.size(), 1);
+    const QFileInfo asideLink(QFileInfo(path).dir().filePath(aside.first()));
+    QVERIFY(asideLink.isSymLink());
+    QCOMPARE(asideLink.symLinkTarget(), outside.filePath(pointsAt));
+    const QStringList errors = log.titles(QStringLiteral("error"));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(errors.first().contains(path));
+    QVERIFY(errors.first().contains(asideLink.filePath()));
 }
 
 void TestProjectRecords::recordsMakeTheRoundTrip_data()
