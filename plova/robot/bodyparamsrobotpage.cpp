@@ -3,6 +3,7 @@
 #include "settingform.h"
 
 #include <core/doral.h>
+#include <core/finitenumber.h>
 #include <mestra/controllermanager.h>
 #include <mestra/managerhelper.h>
 #include <senk/doublespin.h>
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -246,10 +246,9 @@ bool BodyParamsRobotPage::readFile(const QString &fileName, QVector<double> *val
                 .arg(Count));
         return false;
     }
-    const QLocale c = QLocale::c();
     for (int i = 0; i < Count; ++i) {
         bool ok = false;
-        const double value = c.toDouble(parts.at(i).trimmed(), &ok);
+        const double value = doral::finiteNumber(parts.at(i), &ok);
         const senk::DoubleSpin *field = m_fields.at(i);
         if (!ok) {
             mestra::ManagerHelper::throwLog(

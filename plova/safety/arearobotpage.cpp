@@ -1,6 +1,7 @@
 #include "arearobotpage.h"
 
 #include <core/doral.h>
+#include <core/finitenumber.h>
 #include <mestra/managerhelper.h>
 #include <mestra/thememanager.h>
 #include <senk/doublespin.h>
@@ -379,10 +380,8 @@ bool AreaRobotPage::planesFromTable(QVariantList *planes)
         const QString slide = text(SlideColumn);
         bool valid = slide == plus || slide == minus;
         double numbers[6] = {};
-        for (int i = 0; valid && i < 6; ++i) {
-            numbers[i] = text(PointColumn + i).toDouble(&valid);
-            valid = valid && std::isfinite(numbers[i]);
-        }
+        for (int i = 0; valid && i < 6; ++i)
+            numbers[i] = doral::finiteNumber(text(PointColumn + i), &valid);
         if (!valid)
             return refuse(tr("Plane %1: invalid value.").arg(row + 1));
         planes->append(QVariantMap{{QStringLiteral("slide"), slide != minus},

@@ -210,6 +210,8 @@ private slots:
     void loneSurrogateLeavesTheFileWhole();
     void xmlReadersAgree_data();
     void xmlReadersAgree();
+    void realsReadOnlyFiniteNumbers_data();
+    void realsReadOnlyFiniteNumbers();
     void jsonTextIsQJsonDocuments_data();
     void jsonTextIsQJsonDocuments();
     void jsonImportAgreesWithQJsonDocument_data();
@@ -802,6 +804,39 @@ void TestModuleFiles::xmlReadersAgree()
     doral::TreeData fromFile;
     QCOMPARE(doral::TreeData::readXmlFile(path("doc.xml"), &fromFile, &why), fullRead);
     QCOMPARE(describe(fromFile), describe(full));
+}
+
+void TestModuleFiles::realsReadOnlyFiniteNumbers_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<double>("value");
+    QTest::newRow("exponent") << QByteArray(" -1.5e3 ") << -1500.0;
+    QTest::newRow("letters") << QByteArray("x") << 0.0;
+    for (const char *text : {"nan", "NaN", "inf", "-inf", "1e999"})
+        QTest::newRow(text) << QByteArray(text) << 0.0;
+}
+
+// A damaged record or exchange file must not put a value into a record that no field can
+// show and no controller can take: a real that is no finite number reads 0, as any other
+// non-number there does, through every reader.
+void TestModuleFiles::realsReadOnlyFiniteNumbers()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(double, value);
+    const QByteArray document =
+        "<mobj name=\"r\" t=\"obj\"><mobj name=\"a\" t=\"d\">" + text + "</mobj></mobj>";
+    writeFile(path("real.xml"), document);
+    doral::TreeData fast;
+    doral::TreeData full;
+    doral::TreeData fromFile;
+    QString why;
+    QVERIFY(fast.readXml(document, &why));
+    QVERIFY(full.readXml(QString::fromUtf8(document), &why));
+    QVERIFY(doral::TreeData::readXmlFile(path("real.xml"), &fromFile, &why));
+    for (const doral::TreeData *data : {&fast, &full, &fromFile}) {
+        QCOMPARE(data->size(), 2);
+        QCOMPARE(data->at(1).value, QVariant(value));
+    }
 }
 
 void TestModuleFiles::jsonTextIsQJsonDocuments_data()
