@@ -64,8 +64,8 @@ constexpr double Travel[Joints] = {170, 120, 170, 120, 170, 120, 175};
 // stretched arm, where the elbow value is hardly defined).
 constexpr double PositionTolerance = 0.01;     // mm
 constexpr double OrientationTolerance = 0.001; // degrees
-// The iterations of the inverse kinematics one motion tick may spend: some hundred
-// microseconds, far inside one 50 ms tick.
+// The iterations of the inverse kinematics one motion tick may spend: under a millisecond
+// at most, well inside one 50 ms tick (bench_rcsimkinematics prints the figures).
 constexpr int TickIterations = 200;
 // The iterations per seed when a motion's target is solved before the motion starts.
 constexpr int TargetIterations = 150;
@@ -97,8 +97,8 @@ bool samePose(const Pose &a, const Pose &b);
 Pose jogged(const Pose &pose, int axis, double amount, bool flangeFrame);
 } // namespace Arm
 
-// A path of the tool from one pose to another: straight for MoveL and MoveJ, through an
-// auxiliary point on a circle for MoveC (straight when the three points are on one line).
+// A path of the tool from one pose to another: straight for MoveL, through an auxiliary
+// point on a circle for MoveC (straight when the three points are on one line).
 // The orientation turns along the shortest way (slerp) and the elbow value changes evenly,
 // the shorter way round.
 class ToolPath
