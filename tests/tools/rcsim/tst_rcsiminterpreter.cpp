@@ -73,7 +73,8 @@ QByteArray pointRecord(int index, const QString &name, const QVector<double> &jo
     return QStringLiteral(" <mobj name=\"#%1\" t=\"obj\">\n  <mobj name=\"name\" t=\"s\">%2"
                           "</mobj>\n  <mobj name=\"joint\" t=\"obj\">\n"
                           "   <mobj name=\"extern_pos\" t=\"list\"/>\n"
-                          "   <mobj name=\"inner_pos\" t=\"list\">%3</mobj>\n  </mobj>\n </mobj>\n")
+                          "   <mobj name=\"inner_pos\" t=\"list\">%3</mobj>\n"
+                          "  </mobj>\n </mobj>\n")
         .arg(index)
         .arg(name, values)
         .toUtf8();
@@ -427,8 +428,9 @@ void TestRcsimInterpreter::motionEndsAtTheTarget_data()
         << "MoveJ p4,v4000,fine,tool0" << QVector<double>() << poseOf(P2Joints);
     QTest::newRow("MoveC ends at its target")
         << "MoveC p3,p2,v4000,fine,tool0" << QVector<double>() << poseOf(P2Joints);
-    QTest::newRow("Offs shifts the target") << "MoveL Offs(p2,10,20,-30),v4000,fine,tool0"
-                                            << QVector<double>() << poseOf(P2Joints, {10, 20, -30});
+    QTest::newRow("Offs shifts the target")
+        << "MoveL Offs(p2,10,20,-30),v4000,fine,tool0" << QVector<double>()
+        << poseOf(P2Joints, {10, 20, -30});
 }
 
 void TestRcsimInterpreter::motionEndsAtTheTarget()
@@ -487,7 +489,8 @@ void TestRcsimInterpreter::moveLKeepsTheToolOnItsLine()
     QFETCH(QVector<double>, shift);
     QFETCH(bool, taught);
     // 400 mm/s: a tick of 50 ms moves the tool some 20 mm.
-    QVERIFY(load("PROC main()\n    MoveL " + target + ",v:{100,400,200,0,0},fine,tool0;\nENDPROC"));
+    QVERIFY(load("PROC main()\n    MoveL " + target
+                 + ",v:{100,400,200,0,0},fine,tool0;\nENDPROC"));
     m_sim->model()->setJoints(start);
     const rcsim::Vec3 from = rcsim::Arm::forward(start).pos;
     const rcsim::Vec3 to = rcsim::Arm::forward(targetJoints).pos

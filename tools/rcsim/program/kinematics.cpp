@@ -44,15 +44,18 @@ bool turnsAboutY(int joint)
     return joint % 2 == 1;
 }
 
-Mat3 turn(int joint, double radians)
+Mat3 jointTurn(int joint, double radians)
 {
     const double c = std::cos(radians);
     const double s = std::sin(radians);
     Mat3 r;
-    if (turnsAboutY(joint))
-        r.m[0][0] = c, r.m[0][2] = s, r.m[2][0] = -s, r.m[2][2] = c;
-    else
-        r.m[0][0] = c, r.m[0][1] = -s, r.m[1][0] = s, r.m[1][1] = c;
+    // The two axes the joint turns into each other: x into z about y, x into y about z.
+    const int other = turnsAboutY(joint) ? 2 : 1;
+    const double sign = turnsAboutY(joint) ? -1 : 1;
+    r.m[0][0] = c;
+    r.m[other][other] = c;
+    r.m[0][other] = -sign * s;
+    r.m[other][0] = sign * s;
     return r;
 }
 
@@ -79,7 +82,7 @@ Chain chainOf(const double *radians)
         place = place + rotation * Vec3{0, 0, kOffsets[i]};
         chain.origins[i] = place;
         chain.axes[i] = rotation * (turnsAboutY(i) ? kY : kZ);
-        rotation = rotation * turn(i, radians[i]);
+        rotation = rotation * jointTurn(i, radians[i]);
     }
     chain.flange = place;
     chain.rotation = rotation;
@@ -120,16 +123,21 @@ Quat multiply(const Quat &a, const Quat &b)
             a[0] * b[3] + a[1] * b[2] - a[2] * b[1] + a[3] * b[0]};
 }
 
+Quat inverted(const Quat &q)
+{
+    return {q[0], -q[1], -q[2], -q[3]};
+}
+
 Vec3 rotated(const Quat &q, const Vec3 &v)
 {
-    const Quat turned = multiply(multiply(q, {0, v.x, v.y, v.z}), {q[0], -q[1], -q[2], -q[3]});
+    const Quat turned = multiply(multiply(q, {0, v.x, v.y, v.z}), inverted(q));
     return {turned[1], turned[2], turned[3]};
 }
 
 // The turn (axis times angle in radians, in the base frame) that takes b to a.
 Vec3 turnBetween(const Quat &a, const Quat &b)
 {
-    Quat d = multiply(a, {b[0], -b[1], -b[2], -b[3]});
+    Quat d = multiply(a, inverted(b));
     if (d[0] < 0) {
         for (double &value : d)
             value = -value;
@@ -195,20 +203,25 @@ struct Elbow
     double radius = 0;
 };
 
+// Where the chain's joints 2, 3 and 5 stand: the shoulder, the elbow and the wrist.
+constexpr int kShoulder = 1;
+constexpr int kElbow = 2;
+constexpr int kWrist = 4;
+
 Elbow elbowOf(const Chain &chain)
 {
-    const Vec3 shoulder = chain.origins[1];
-    const Vec3 line = chain.origins[4] - shoulder;
+    const Vec3 shoulder = chain.origins[kShoulder];
+    const Vec3 line = chain.origins[kWrist] - shoulder;
     const double length = line.length();
     if (length < 1e-9)
         return {};
     const Vec3 u = line * (1 / length);
-    Vec3 offset = chain.origins[2] - shoulder;
+    Vec3 offset = chain.origins[kElbow] - shoulder;
     offset = offset - u * offset.dot(u);
     // Upwards across the line; with the line upright, the way joint 2 bends the arm.
     Vec3 reference = kZ - u * u.z;
     if (reference.length() < 1e-9) {
-        const Vec3 forwards = chain.axes[1].cross(kZ);
+        const Vec3 forwards = chain.axes[kShoulder].cross(kZ);
         reference = forwards - u * forwards.dot(u);
     }
     Elbow elbow;
@@ -268,7 +281,7 @@ bool step(const Chain &chain, const Elbow &elbow, const Rows &error, double *rad
             const double turned = elbowOf(chainOf(probe)).angle;
             elbowRow = elbow.radius * wrapped(turned - elbow.angle) / kProbe;
         }
-        const double column[7] = {linear.x,        linear.y,        linear.z,       axis.x * kLever,
+        const double column[7] = {linear.x,        linear.y,        linear.z, axis.x * kLever,
                                   axis.y * kLever, axis.z * kLever, elbowRow};
         for (int r = 0; r < 7; ++r)
             jacobian[r][joint] = column[r];
@@ -331,25 +344,6 @@ std::array<double, 4> slerp(const std::array<double, 4> &a, std::array<double, 4
     return q;
 }
 
-} // namespace
-
-double Vec3::length() const
-{
-    return std::sqrt(dot(*this));
-}
-
-Vec3 Arm::shoulder()
-{
-    return {0, 0, Base + Shoulder};
-}
-
-bool Arm::withinReach(const Vec3 &pos)
-{
-    return (pos - shoulder()).length() <= Reach;
-}
-
-namespace {
-
 // Of the joints that give the same pose as solved, the one within the arm's travel nearest
 // to seed. Turning one joint of a z, y, z triple by half a turn, the y joint the other way
 // and the next z joint by half a turn too leaves the arm where it is: each of the three
@@ -386,6 +380,21 @@ bool nearestWithinTravel(const QVector<double> &solved, const QVector<double> &s
 }
 
 } // namespace
+
+double Vec3::length() const
+{
+    return std::sqrt(dot(*this));
+}
+
+Vec3 Arm::shoulder()
+{
+    return {0, 0, Base + Shoulder};
+}
+
+bool Arm::withinReach(const Vec3 &pos)
+{
+    return (pos - shoulder()).length() <= Reach;
+}
 
 Pose Arm::forward(const QVector<double> &joints)
 {
