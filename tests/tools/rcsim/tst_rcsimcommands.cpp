@@ -412,6 +412,7 @@ void TestRcsimCommands::jogFollowsTheStoredJogParameters()
 
 void TestRcsimCommands::cartesianJogMovesTheToolAlongItsAxis_data()
 {
+    QTest::addColumn<QVector<double>>("start");
     QTest::addColumn<int>("space");
     QTest::addColumn<int>("index");
     QTest::addColumn<bool>("positive");
@@ -421,18 +422,26 @@ void TestRcsimCommands::cartesianJogMovesTheToolAlongItsAxis_data()
 
     // The flange points down: its x axis is the base's -x, its z axis the base's -z.
     const QVector<double> none;
-    QTest::newRow("base x") << 2 << 0 << true << QVector<double>{1, 0, 0} << none;
-    QTest::newRow("world y, backwards") << 0 << 1 << false << QVector<double>{0, -1, 0} << none;
-    QTest::newRow("work object z") << 4 << 2 << true << QVector<double>{0, 0, 1} << none;
-    QTest::newRow("tool z") << 3 << 2 << true << QVector<double>{0, 0, -1} << none;
-    QTest::newRow("flange x") << 1 << 0 << true << QVector<double>{-1, 0, 0} << none;
-    QTest::newRow("base A turns about z") << 2 << 3 << true << none << QVector<double>{0, 0, 1};
-    QTest::newRow("base C turns about x") << 2 << 5 << true << none << QVector<double>{1, 0, 0};
+    const QVector<double> &down = BentDown;
+    QTest::newRow("base x") << down << 2 << 0 << true << QVector<double>{1, 0, 0} << none;
+    QTest::newRow("world y, backwards")
+        << down << 0 << 1 << false << QVector<double>{0, -1, 0} << none;
+    QTest::newRow("work object z") << down << 4 << 2 << true << QVector<double>{0, 0, 1} << none;
+    QTest::newRow("tool z") << down << 3 << 2 << true << QVector<double>{0, 0, -1} << none;
+    QTest::newRow("flange x") << down << 1 << 0 << true << QVector<double>{-1, 0, 0} << none;
+    QTest::newRow("base A turns about z")
+        << down << 2 << 3 << true << none << QVector<double>{0, 0, 1};
+    QTest::newRow("base C turns about x")
+        << down << 2 << 5 << true << none << QVector<double>{1, 0, 0};
     QTest::newRow("tool C turns about the flange's x")
-        << 3 << 5 << true << none << QVector<double>{-1, 0, 0};
+        << down << 3 << 5 << true << none << QVector<double>{-1, 0, 0};
     QTest::newRow("tool B turns about the flange's y")
-        << 3 << 4 << false << none << QVector<double>{0, -1, 0};
-    QTest::newRow("the elbow turns alone") << 2 << 6 << true << none << none;
+        << down << 3 << 4 << false << none << QVector<double>{0, -1, 0};
+    QTest::newRow("the elbow turns alone") << down << 2 << 6 << true << none << none;
+    // Stretched straight up the arm can only come down, bending its elbow; its wrist stays
+    // straight above the shoulder, where the elbow value is hardly defined.
+    QTest::newRow("down from straight up")
+        << QVector<double>(7, 0.0) << 2 << 2 << false << QVector<double>{0, 0, -1} << none;
 }
 
 // A Cartesian jog moves the tool along, or turns it about, an axis of the base frame (world,
@@ -440,13 +449,14 @@ void TestRcsimCommands::cartesianJogMovesTheToolAlongItsAxis_data()
 // elbow jog turns the elbow and leaves the tool where it is.
 void TestRcsimCommands::cartesianJogMovesTheToolAlongItsAxis()
 {
+    QFETCH(QVector<double>, start);
     QFETCH(int, space);
     QFETCH(int, index);
     QFETCH(bool, positive);
     QFETCH(QVector<double>, moveAxis);
     QFETCH(QVector<double>, turnAxis);
     switchMotorOn();
-    m_sim->model()->setJoints(BentDown);
+    m_sim->model()->setJoints(start);
     const QJsonObject before = dataOf(m_station->exec("motion.move.get_pos"));
     QCOMPARE(errorOf(m_station->exec("motion.jog.set_params", {{"space", space}})), 0);
     QCOMPARE(errorOf(m_station->exec("motion.jog.start",
@@ -505,7 +515,7 @@ void TestRcsimCommands::cartesianJogMovesTheToolAlongItsAxis()
     }
     if (moveAxis.isEmpty() && turnAxis.isEmpty())
         QVERIFY2(elbow > 0.5, what.constData());
-    else
+    else if (start == BentDown) // straight up, the elbow value is hardly defined
         QVERIFY2(std::abs(elbow) < 0.01, what.constData());
 }
 

@@ -196,12 +196,18 @@ double wrapped(double radians)
 }
 
 // Where the elbow stands: its turn about the line from the shoulder to the wrist (radians)
-// and its distance from that line (mm).
+// and its distance from that line (mm). The weight says how well the turn is defined: 1,
+// falling to 0 as the line comes within kUpright of upright, where the turn's reference
+// (upwards across the line) fades.
 struct Elbow
 {
     double angle = 0;
     double radius = 0;
+    double weight = 1;
 };
+
+// sin 3°: within 3° of upright the line's upwards direction is too short to count on.
+constexpr double kUpright = 0.0523359562;
 
 // Where the chain's joints 2, 3 and 5 stand: the shoulder, the elbow and the wrist.
 constexpr int kShoulder = 1;
@@ -220,11 +226,13 @@ Elbow elbowOf(const Chain &chain)
     offset = offset - u * offset.dot(u);
     // Upwards across the line; with the line upright, the way joint 2 bends the arm.
     Vec3 reference = kZ - u * u.z;
-    if (reference.length() < 1e-9) {
+    const double upwards = reference.length();
+    if (upwards < 1e-9) {
         const Vec3 forwards = chain.axes[kShoulder].cross(kZ);
         reference = forwards - u * forwards.dot(u);
     }
     Elbow elbow;
+    elbow.weight = std::min(1.0, upwards / kUpright);
     elbow.radius = offset.length();
     if (elbow.radius < 1e-9)
         return elbow;
@@ -262,7 +270,8 @@ void nudge(double *radians)
 }
 
 // The rows of the solver: the flange's move (mm), its turn (radians times the lever) and
-// the elbow's move about the line (its turn times its distance from the line).
+// the elbow's move about the line (its turn times its distance from the line, times the
+// weight of the turn).
 using Rows = double[7];
 
 // One damped least-squares step that lessens the error; false when the arm gives no way to
@@ -274,12 +283,12 @@ bool step(const Chain &chain, const Elbow &elbow, const Rows &error, double *rad
         const Vec3 axis = chain.axes[joint];
         const Vec3 linear = axis.cross(chain.flange - chain.origins[joint]);
         double elbowRow = 0;
-        if (joint < kElbowJoints && elbow.radius > 0) {
+        if (joint < kElbowJoints && elbow.radius * elbow.weight > 0) {
             double probe[Arm::Joints];
             std::copy(radians, radians + Arm::Joints, probe);
             probe[joint] += kProbe;
             const double turned = elbowOf(chainOf(probe)).angle;
-            elbowRow = elbow.radius * wrapped(turned - elbow.angle) / kProbe;
+            elbowRow = elbow.radius * elbow.weight * wrapped(turned - elbow.angle) / kProbe;
         }
         const double column[7] = {linear.x,        linear.y,        linear.z, axis.x * kLever,
                                   axis.y * kLever, axis.z * kLever, elbowRow};
@@ -426,7 +435,7 @@ bool Arm::inverse(const Pose &target, const QVector<double> &seed, int iteration
         const Vec3 move = target.pos - chain.flange;
         const Vec3 turn = turnBetween(goal, quaternionOfMatrix(chain.rotation));
         const double elbowTurn = wrapped(elbowGoal - elbow.angle);
-        const double elbowMove = elbow.radius * elbowTurn;
+        const double elbowMove = elbow.radius * elbow.weight * elbowTurn;
         if (move.length() <= PositionTolerance && turn.length() <= turnTolerance
             && (std::abs(elbowMove) <= PositionTolerance
                 || std::abs(elbowTurn) <= turnTolerance)) {

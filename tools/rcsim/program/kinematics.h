@@ -60,8 +60,8 @@ constexpr double Travel[Joints] = {170, 120, 170, 120, 170, 120, 175};
 
 // A joint solution is one whose flange lies within these of the pose asked for, and whose
 // elbow value lies within OrientationTolerance of the one asked for, or the elbow itself
-// within PositionTolerance of where that value puts it (the only measure left near the
-// stretched arm, where the elbow value is hardly defined).
+// within PositionTolerance of where that value puts it, its move weighed less where the
+// value is hardly defined (the arm stretched, the wrist nearly straight above the shoulder).
 constexpr double PositionTolerance = 0.01;     // mm
 constexpr double OrientationTolerance = 0.001; // degrees
 // The iterations of the inverse kinematics one motion tick may spend: under a millisecond
