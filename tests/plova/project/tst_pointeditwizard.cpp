@@ -389,7 +389,9 @@ void TestPointEditWizard::refreshAsksForTheBodysFramesAndFillsTheFields()
 {
     m_sim->model()->setJoints({10, 20, 30, 40, 50, 60, 70});
     m_sim->model()->setCartesian(0, 412.25);
-    m_sim->model()->setCartesian(3, 90);
+    // A turn about z alone, in place of the joints' own orientation.
+    for (int i = 3; i < 6; ++i)
+        m_sim->model()->setCartesian(i, i == 3 ? 90 : 0);
     open(point("p1", "cart"));
     field<QLineEdit>("edtDescription")->setText(QStringLiteral("kept"));
     QSignalSpy answered(mestra::ControllerManager::instance()->responseMobj(Position),

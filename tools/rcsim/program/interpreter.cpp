@@ -63,6 +63,11 @@ QString formatNumber(double value)
     return QString::number(value, 'g', 10);
 }
 
+QString noSolution()
+{
+    return QStringLiteral("no joint solution within tolerance");
+}
+
 } // namespace
 
 Interpreter::Interpreter(ControllerModel *model, Notifier notify, AlarmReporter alarm,
@@ -496,13 +501,11 @@ bool Interpreter::startMotion(const Statement &statement)
     }
     const double override = runOverride();
     Motion motion;
+    motion.statement = statement;
     motion.fromJoints = m_model->joints();
-    Pose from;
-    from.pos = {m_model->cartesian(0), m_model->cartesian(1), m_model->cartesian(2)};
-    const QJsonArray q = m_model->quaternion();
-    from.quat = {{q.at(0).toDouble(), q.at(1).toDouble(), q.at(2).toDouble(), q.at(3).toDouble()}};
-    from.elb = m_model->cartesian(6);
+    const Pose from = Arm::forward(motion.fromJoints);
     const QString target = statement.args.at(targets - 1);
+    motion.target = target;
 
     // MoveJ to a jointtarget turns the joints as MoveAbsJ does.
     const Declaration *declared = isName(target) ? m_project.declaration(m_task, target) : nullptr;
@@ -529,23 +532,38 @@ bool Interpreter::startMotion(const Statement &statement)
             fail(statement, error);
             return false;
         }
+        // The joints at the target: those the point was taught with where they give its
+        // pose, else a solution of the inverse kinematics.
+        const QVector<double> taught = isName(target) ? m_project.taughtJoints(target)
+                                                      : QVector<double>();
+        if (!taught.isEmpty() && Arm::samePose(Arm::forward(taught), to))
+            motion.toJoints = taught;
         for (const Pose *pose : {&to, &via}) {
+            const QString name = pose == &to ? target : statement.args.at(0);
             if (!Arm::withinReach(pose->pos)) {
                 fail(statement, QStringLiteral("Cannot reach %1: farther than %2 mm from the "
                                                "shoulder")
-                                    .arg(pose == &to ? target : statement.args.at(0))
+                                    .arg(name)
                                     .arg(formatNumber(Arm::Reach)));
                 return false;
             }
+            QVector<double> solved;
+            if ((pose != &to || motion.toJoints.isEmpty())
+                && !Arm::solveTarget(*pose, motion.fromJoints, &solved)) {
+                fail(statement, QStringLiteral("Cannot reach %1: %2").arg(name, noSolution()));
+                return false;
+            }
+            // MoveJ turns the joints to the target's; a path finds its own on the way.
+            if (pose == &to && statement.kind == Statement::MoveJ && motion.toJoints.isEmpty())
+                motion.toJoints = solved;
             if (statement.kind != Statement::MoveC)
                 break;
         }
-        motion.movesTool = true;
-        motion.path = statement.kind == Statement::MoveC ? ToolPath::arc(from, via.pos, to)
-                                                         : ToolPath::line(from, to);
-        // The joints follow the values the point was taught with, where the project has them.
-        if (isName(target))
-            motion.toJoints = m_project.taughtJoints(target);
+        if (statement.kind != Statement::MoveJ) {
+            motion.followsPath = true;
+            motion.path = statement.kind == Statement::MoveC ? ToolPath::arc(from, via.pos, to)
+                                                             : ToolPath::line(from, to);
+        }
     }
     if (!motion.toJoints.isEmpty()) {
         const QString outside = outsideSoftLimits(motion.toJoints);
@@ -556,9 +574,7 @@ bool Interpreter::startMotion(const Statement &statement)
     }
 
     double seconds = 0;
-    const bool jointRule = toJointTarget
-                           || (statement.kind == Statement::MoveJ && !motion.toJoints.isEmpty());
-    if (jointRule) {
+    if (!motion.followsPath) {
         double largest = 0;
         for (int i = 0; i < motion.toJoints.size() && i < motion.fromJoints.size(); ++i)
             largest = std::max(largest, std::abs(motion.toJoints.at(i) - motion.fromJoints.at(i)));
@@ -576,22 +592,26 @@ bool Interpreter::startMotion(const Statement &statement)
 void Interpreter::motionTick()
 {
     const double t = std::min(1.0, double(m_clock.elapsed()) / double(m_motion.durationMs));
-    if (m_motion.movesTool) {
-        const Pose pose = m_motion.path.at(t);
-        const std::array<double, 3> euler = eulerOf(pose.quat);
-        m_model->setCartesian(0, pose.pos.x);
-        m_model->setCartesian(1, pose.pos.y);
-        m_model->setCartesian(2, pose.pos.z);
-        for (int i = 0; i < 3; ++i)
-            m_model->setCartesian(3 + i, euler.at(size_t(i)));
-        m_model->setCartesian(6, pose.elb);
-    }
-    if (!m_motion.toJoints.isEmpty()) {
-        QVector<double> joints = m_motion.fromJoints;
+    QVector<double> joints;
+    if (!m_motion.followsPath || (t >= 1.0 && !m_motion.toJoints.isEmpty())) {
+        joints = m_motion.fromJoints;
         for (int i = 0; i < joints.size() && i < m_motion.toJoints.size(); ++i)
             joints[i] += (m_motion.toJoints.at(i) - joints.at(i)) * t;
-        m_model->setJoints(joints);
+    } else if (!Arm::inverse(m_motion.path.at(t), m_model->joints(), Arm::TickIterations,
+                             &joints)) {
+        fail(m_motion.statement, QStringLiteral("Cannot reach %1: %2")
+                                     .arg(m_motion.target, noSolution()));
+        return;
     }
+    if (m_motion.followsPath) {
+        const QString outside = outsideSoftLimits(joints);
+        if (!outside.isEmpty()) {
+            fail(m_motion.statement,
+                 QStringLiteral("Cannot reach %1: %2").arg(m_motion.target, outside));
+            return;
+        }
+    }
+    m_model->setJoints(joints);
     m_notify(QStringLiteral("motion.move.monitor"), m_model->monitorData());
     if (t >= 1.0) {
         m_tick.stop();

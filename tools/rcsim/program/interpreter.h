@@ -82,10 +82,14 @@ private:
     };
     struct Motion
     {
+        Statement statement;
+        QString target;
         ToolPath path;
-        bool movesTool = false;
+        // MoveL, MoveC: the tool follows the path and the joints the inverse kinematics.
+        bool followsPath = false;
         QVector<double> fromJoints;
-        QVector<double> toJoints; // empty: the joints stay
+        // The joints at the end; on a path, empty where the inverse kinematics decides.
+        QVector<double> toJoints;
         qint64 durationMs = 0;
     };
 
