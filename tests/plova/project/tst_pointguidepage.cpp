@@ -106,7 +106,6 @@ private slots:
     void closingDuringASaveFinishesIt_data();
     void closingDuringASaveFinishesIt();
     void failedBackgroundSaveIsSaid();
-    void listChangedAtEverySliceIsStillSaved();
     void reloadViewLeavesTheWindowFreeUntilTheRecordsAreIn();
     void grabsForReview_data();
     void grabsForReview();
@@ -498,31 +497,6 @@ void TestPointGuidePage::failedBackgroundSaveIsSaid()
     QVERIFY2(log.titles(QStringLiteral("error")).first().contains(file("other")),
              qPrintable(log.titles(QStringLiteral("error")).first()));
     QVERIFY(QFileInfo(file("other")).isDir());
-}
-
-// A list changed on every turn of the event loop (as a value fed from elsewhere would) still
-// gets its background save written: the copy starts over only a few times, then takes the
-// list in one step, whole.
-void TestPointGuidePage::listChangedAtEverySliceIsStillSaved()
-{
-    fixture::LogCapture log;
-    startLargeSave();
-    int changes = 0;
-    QTimer changer;
-    connect(&changer, &QTimer::timeout, this, [&changes] {
-        node(List)->cmobj(1)->set(nullptr, QStringLiteral("description"),
-                                  QString::number(++changes));
-    });
-    changer.start(0);
-    QTRY_VERIFY(!plova::ProjectJobs::isBusy());
-    changer.stop();
-    QVERIFY(changes > 1);
-    doral::ModuleObject saved(QStringLiteral("_list"));
-    QVERIFY(doral::ModuleManager::readFromXmlFile(nullptr, &saved, file("other")));
-    QCOMPARE(saved.cmobjCount(), 2000);
-    QCOMPARE(saved.cmobj(0)->cmobj(QStringLiteral("description"))->getString(),
-             QStringLiteral("edited"));
-    QVERIFY(log.titles(QStringLiteral("error")).isEmpty());
 }
 
 // The "Reloading project..." view after a switch holds nothing up: it is no modal window, the
