@@ -22,10 +22,11 @@ class ProjectJob;
 // again when the step leaves, so a step never has to undo that itself.
 //
 // A step with a long job (a file read, an import, an archive packed) runs it off the GUI
-// thread (runOffGuiThread) or in slices (SlicedWork) between beginWork and endWork. Meanwhile the page shows the job's text
-// beside the step buttons and refuses them, and its operations, with the job's reason; the
-// job counts among the project's jobs, so a project switch or a pull waits for it and other
-// pages refuse edits of its kind (workKind()) with the same reason.
+// thread (runOffGuiThread) or in slices (SlicedWork) between beginWork and endWork.
+// Meanwhile the page shows the job's text beside the step buttons and refuses them, and its
+// operations, with the job's reason; the job counts among the project's jobs, so a project
+// switch or a pull waits for it and other pages refuse edits of its kind (workKind()) with
+// the same reason.
 class PLOVA_EXPORT BaseWizard : public QWidget
 {
     Q_OBJECT

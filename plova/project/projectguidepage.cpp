@@ -1,8 +1,8 @@
 #include "projectguidepage.h"
 
+#include "backgroundwork.h"
 #include "frame/wraprow.h"
 #include "guideproject.h"
-#include "backgroundwork.h"
 #include "projectjobs.h"
 #include "language/knhelper.h"
 #include "robot/settingform.h"

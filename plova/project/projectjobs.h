@@ -66,7 +66,7 @@ public:
               std::function<void()> work, std::function<void()> done);
     ~WorkerJob() override;
 
-    // The thread the work runs on; null once it has ended.
+    // The thread the work runs on; null once it is gone, after the work ended.
     QThread *worker() const { return m_worker; }
     void finishNow() override;
 
