@@ -129,11 +129,20 @@ private:
 // TreeData::snapshot in slices: each step copies top-level children (for a record list,
 // whole records) until its time is spent, so the event loop runs between slices. A change
 // anywhere below the node between two steps (the node's revision moved) starts the copy over,
-// so the result is always the node as it was at one moment. A node deleted meanwhile leaves
-// nothing to take (isGone). The node's thread only; the taken data may go to any thread.
+// so the result is always the node as it was at one moment. After MaxRestarts restarts the
+// copy is made in one step, whatever its budget: a list changed at every turn is copied all
+// the same. A node deleted meanwhile leaves nothing to take (isGone). The node's thread only;
+// the taken data may go to any thread.
 class DORAL_CORE_EXPORT TreeSnapshot
 {
 public:
+    // How often a copy in slices of a list may start over before it is taken in one step:
+    // the rule of every such copy (the project build's too).
+    static constexpr int MaxRestarts = 3;
+    // A slice's budget once restarts restarts were made: budgetMs, or no limit from
+    // MaxRestarts on.
+    static int sliceBudget(int restarts, int budgetMs);
+
     explicit TreeSnapshot(const ModuleObject *node);
 
     // Copies for at most budgetMs milliseconds (at least one child); true when the copy is

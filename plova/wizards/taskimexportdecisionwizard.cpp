@@ -404,6 +404,10 @@ QString TaskImexportDecisionWizard::workKind() const
 
 void TaskImexportDecisionWizard::finishWork()
 {
+    // An export given up would leave the chosen folder with some of the tasks: it is left to
+    // its worker, which the closing waits for.
+    if (m_export)
+        return;
     settleWork(true);
 }
 

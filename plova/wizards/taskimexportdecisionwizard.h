@@ -42,8 +42,9 @@ struct TaskExportRun;
 // The copies run on a worker, into a scratch folder, while the window goes on: an item
 // reaches the project by renames once it is complete, and only then its rows and entries
 // are made, on the GUI thread in slices. Meanwhile the step says so and the task page
-// refuses edits of the tasks. A copy given up (the step goes) places nothing; an item
-// being placed is placed whole.
+// refuses edits of the tasks. A copy given up (the step goes, or the station closes during
+// an import) places nothing; an item being placed is placed whole; the station closing during
+// an export waits for it.
 class PLOVA_EXPORT TaskImexportDecisionWizard : public BaseWizard
 {
     Q_OBJECT

@@ -615,6 +615,9 @@ void TestModuleFiles::snapshotInSlicesWritesWhatOneSnapshotWrites_data()
     QTest::newRow("a field of a record not copied yet") << "#3.name" << 1;
     QTest::newRow("a record removed") << "remove" << 1;
     QTest::newRow("a record added") << "add" << 1;
+    // Else the copy would start over for ever: the last start copies the rest in one step.
+    QTest::newRow("a field changed at every slice")
+        << "every" << doral::TreeSnapshot::MaxRestarts;
 }
 
 // Copied one record per slice, the list gives the bytes of a copy taken in one go at the
@@ -632,9 +635,14 @@ void TestModuleFiles::snapshotInSlicesWritesWhatOneSnapshotWrites()
         list.remove(this, QStringLiteral("#1"));
     else if (change == QLatin1String("add"))
         list.importFromJson(this, QJsonArray(records) << QJsonObject{{"name", "r5"}});
+    else if (change == QLatin1String("every"))
+        list.set(this, QStringLiteral("#0.name"), QStringLiteral("changed"));
     else if (!change.isEmpty())
         list.set(this, change, QStringLiteral("changed"));
-    while (!copy.step(0)) {
+    for (int slices = 1; !copy.step(0); ++slices) {
+        if (change == QLatin1String("every"))
+            list.set(this, QStringLiteral("#0.name"), QString::number(slices));
+        QVERIFY2(slices < 100, "the copy never ends");
     }
     QCOMPARE(copy.restarts(), restarts);
     QVERIFY(!copy.isGone());

@@ -13,6 +13,7 @@
 
 #include <core/doral.h>
 #include <core/modulemanager.h>
+#include <core/treedata.h>
 #include <mestra/settingmanager.h>
 
 #include <QJsonArray>
@@ -22,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+#include <limits>
 #include <memory>
 
 #include <sys/stat.h>
@@ -121,6 +124,7 @@ private slots:
     void recordsMakeTheRoundTrip_data();
     void recordsMakeTheRoundTrip();
     void editOfALoadedFieldIsSignalled();
+    void listChangedAtEverySliceIsStillSaved();
 
 private:
     void openProject()
@@ -632,6 +636,51 @@ void TestProjectRecords::editOfALoadedFieldIsSignalled()
     QCOMPARE(changed.first().at(1).toString(), QStringLiteral("p1"));
     QVERIFY(activations.contains("0:plova.project.point._list.#1.name"));
     QVERIFY(activations.contains("0:plova.project.point._list.#1"));
+}
+
+// A list changed between every two slices of a background save (as a value fed from
+// elsewhere can be) is still written: the copy starts over only a few times, then takes the
+// list in one step, as it is then.
+void TestProjectRecords::listChangedAtEverySliceIsStillSaved()
+{
+    openProject();
+    // Enough points that one copy takes several slices.
+    constexpr int Count = 20000;
+    doral::ModuleObject record;
+    record.copyFrom(this, node(QStringLiteral("point.default")));
+    doral::TreeData data = doral::TreeData::emptyList(QStringLiteral("_list"));
+    for (int i = 0; i < Count; ++i) {
+        record.set(this, QStringLiteral("name"), QStringLiteral("p%1").arg(i));
+        data.appendSnapshot(&record, QLatin1Char('#') + QString::number(i));
+    }
+    doral::ModuleObject *list = ProjectRecords::list(QStringLiteral("point"));
+    doral::TreeFill fill(this, list, std::move(data));
+    QVERIFY(fill.step(std::numeric_limits<int>::max()));
+    fixture::LogCapture log;
+    auto *save = new plova::RecordSave(this, QStringLiteral("point"), this);
+    QSignalSpy finished(save, &plova::RecordSave::finished);
+    int changes = 0;
+    std::function<void()> change;
+    // A change queued again as soon as it is made, as the save queues its next slice: there
+    // is one between any two slices. What is still queued at the end goes with turns.
+    QObject turns;
+    change = [&] {
+        if (!finished.isEmpty())
+            return;
+        list->cmobj(1)->set(this, QStringLiteral("name"), QString::number(++changes));
+        QMetaObject::invokeMethod(&turns, change, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(&turns, change, Qt::QueuedConnection);
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().toBool(), true);
+    QVERIFY(changes > 1);
+    doral::TreeData saved;
+    QString why;
+    QVERIFY2(doral::TreeData::readXmlFile(projectFile("point"), &saved, &why), qPrintable(why));
+    const std::vector<int> records = saved.children(0);
+    QCOMPARE(int(records.size()), Count);
+    QVERIFY(log.titles(QStringLiteral("error")).isEmpty());
+    delete save;
 }
 
 QTEST_MAIN(TestProjectRecords)

@@ -59,6 +59,7 @@ private slots:
     void largeTaskCopiesWhileTheWindowTurns();
     void abandonedCopyPlacesNothing_data();
     void closingWhilePlacingPlacesTheTaskWhole();
+    void closingDuringAnExportCompletesIt();
     void exportKeepsToTheChosenFolder_data();
     void chosenFolderIsListedOffTheWindow_data();
     void chosenFolderIsListedOffTheWindow();
@@ -898,6 +899,35 @@ void TestTaskImexportDecisionWizard::closingWhilePlacingPlacesTheTaskWhole()
     QVERIFY(plova::ProjectJobs::busyReason().isEmpty());
     QCOMPARE(Station::node("task.built")->getBool(true), false);
     QCOMPARE(m_station->log.titles(QStringLiteral("info")), QStringList{"Import success!"});
+}
+
+// The station closing while tasks are exported waits for the copies: the chosen folder gets
+// every task ticked, each whole, and no scratch folder; the page goes nowhere.
+void TestTaskImexportDecisionWizard::closingDuringAnExportCompletesIt()
+{
+    const QStringList tasks{"weld", "arc9"};
+    for (const QString &task : tasks)
+        QVERIFY(makeModules(m_station->path("RC1/cell/" + task), 400, 32 * 1024));
+    open(false);
+    tick(tasks);
+    choose(m_outside->path());
+    m_station->page->press("btnNext");
+    QVERIFY(m_wizard->isWorking());
+
+    plova::ProjectJobs::finishAll();
+    QVERIFY(!m_wizard->isWorking());
+    QVERIFY(!plova::ProjectJobs::isBusy());
+    for (const QString &task : tasks) {
+        QCOMPARE(ziptools::tree(m_outside->filePath(task)),
+                 ziptools::tree(m_station->path("RC1/cell/" + task)));
+    }
+    QCOMPARE(QDir(m_outside->path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"arc9", "weld"}));
+    QCOMPARE(m_station->log.titles(QStringLiteral("info")),
+             QStringList{QStringLiteral("Export success to %1!")
+                             .arg(QFileInfo(m_outside->path()).fileName().section('.', 0, 0))});
+    QCOMPARE(m_station->page->currentState(), QStringLiteral("export"));
 }
 
 void TestTaskImexportDecisionWizard::exportKeepsToTheChosenFolder_data()
