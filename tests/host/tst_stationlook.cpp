@@ -42,6 +42,7 @@
 #include <QAbstractButton>
 #include <QChartView>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QGroupBox>
 #include <QJsonArray>
 #include <QLabel>
@@ -207,13 +208,46 @@ QStringList againstTheEdges(const QWidget *window, const QWidget *area, const QS
     return faults;
 }
 
-// Lets posted layout and paint requests run.
-void settle()
+// Counts the layout requests delivered to any widget while it lives.
+class LayoutRequests : public QObject
 {
-    for (int i = 0; i < 3; ++i) {
+public:
+    LayoutRequests() { qApp->installEventFilter(this); }
+    ~LayoutRequests() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++count;
+        return false;
+    }
+};
+
+// Waits until the window is laid out: a turn of the event loop delivers no layout request
+// and leaves the size hints of the window and of the page it shows as they were. Pages
+// build their forms late (on first show, when the side panel first opens), so a fixed
+// number of turns may look at a half-built page. False when it never settles.
+bool settledLayout(QWidget *window)
+{
+    LayoutRequests requests;
+    const auto hints = [window] {
+        auto *centre = window->findChild<senk::CenterWidget *>();
+        QWidget *page = centre ? centre->currentPage() : nullptr;
+        return qMakePair(window->sizeHint(), page ? page->sizeHint() : QSize());
+    };
+    // Turn after turn with no pause: what is waited for is posted, not timed.
+    QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired()) {
+        const int before = requests.count;
+        const auto hint = hints();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::processEvents();
+        if (requests.count == before && hints() == hint)
+            return true;
     }
+    return false;
 }
 
 } // namespace
@@ -244,6 +278,8 @@ private:
                                           QMessageBox::StandardButtons buttons,
                                           QMessageBox::StandardButton defaultButton);
     QStringList allowedWords() const;
+    // Waits for the window's layout to settle; a fault of where when it never does.
+    void settle(QWidget *window, const QString &where);
 
     std::unique_ptr<Station> m_station;
     QSize m_size;
@@ -253,6 +289,8 @@ private:
     senk::CenterWidget *m_centre = nullptr;
     int m_steps = 0;
     int m_boxes = 0;
+    // Log entries the station threw (the walk's own are counted too).
+    int m_told = 0;
     // A question is answered Ok, unless the walk only wants to see it (a removal).
     bool m_keepOnQuestion = false;
 };
@@ -294,6 +332,7 @@ void TestStationLook::everyPageFitsAndReads_data()
 void TestStationLook::cleanupTestCase()
 {
     mestra::ManagerHelper::setAutoAnswer(nullptr);
+    mestra::ManagerHelper::setLogRecorder(nullptr);
     m_station.reset();
 }
 
@@ -322,6 +361,7 @@ bool TestStationLook::prepareStation(bool chinese, double fontZoom, double shown
     m_station->reviewLook.reset(new ReviewLook);
     if (!m_station->reviewLook->isReady())
         return false;
+    mestra::ManagerHelper::setLogRecorder([this](const QJsonObject &) { ++m_told; });
     mestra::ManagerHelper::setAutoAnswer(
         [this](const QString &kind, const QString &text, QMessageBox::StandardButtons buttons,
                QMessageBox::StandardButton defaultButton) {
@@ -348,6 +388,12 @@ bool TestStationLook::prepareStation(bool chinese, double fontZoom, double shown
     doral::ModuleManager::rootMobj()->set(nullptr, QStringLiteral("mttheme.font_zoom"), fontZoom);
     m_station->host->window->show();
     return QTest::qWaitForWindowExposed(m_station->host->window);
+}
+
+void TestStationLook::settle(QWidget *window, const QString &where)
+{
+    if (!settledLayout(window))
+        m_faults << where + QLatin1String(": the layout never settles");
 }
 
 // A message box as the message layer shows it, looked at over the window, then answered:
@@ -422,7 +468,7 @@ QStringList TestStationLook::popupCovers(QWidget *window, const QString &where)
 
 // The steps a guide page opens from its operation bar, each looked at as the page shows it
 // (with a log pop-up opened over the list before) and left again with Cancel. A refused
-// operation shows no step; edit is left out of an empty list.
+// operation shows no step but says why; edit is left out of an empty list.
 void TestStationLook::walkSteps(QWidget *window, QWidget *page, const QString &key,
                                 bool chinese, bool fitsWidth)
 {
@@ -445,9 +491,14 @@ void TestStationLook::walkSteps(QWidget *window, QWidget *page, const QString &k
         // A log entry told over the list: the step shown under it finds its controls free.
         mestra::ManagerHelper::throwLog(this, QStringLiteral("info"),
                                         QStringLiteral("An entry over the list"));
+        const int told = m_told + m_boxes;
         button->click();
-        if (!steps->isVisible())
+        settle(window, where);
+        if (!steps->isVisible()) {
+            if (m_told + m_boxes == told)
+                m_faults << where + QLatin1String(": no step opened and nothing said why");
             continue;
+        }
         ++m_steps;
         look(window, where, m_prefix + fileName(where) + QLatin1String(".png"), chinese,
              fitsWidth);
@@ -483,7 +534,7 @@ void TestStationLook::walkSteps(QWidget *window, QWidget *page, const QString &k
             for (QAbstractButton *choice : qAsConst(choices))
                 choice->click();
             next->click();
-            settle();
+            settle(window, key + QLatin1String(" add"));
             QWidget *following = shownStep();
             if (following && following != first) {
                 ++m_steps;
@@ -526,7 +577,7 @@ void TestStationLook::lookAtBuilder(QWidget *window, bool chinese)
 void TestStationLook::look(QWidget *window, const QString &where, const QString &file,
                            bool chinese, bool fitsWidth)
 {
-    settle();
+    settle(window, where);
     // The pop-up (a refusal told) leaves the controls free; then it goes, so that it does
     // not stand over the texts looked at.
     m_faults << popupCovers(window, where);
@@ -581,7 +632,7 @@ void TestStationLook::look(QWidget *window, const QString &where, const QString 
 void TestStationLook::lookAtWindow(QWidget *window, QWidget *main, const QString &where,
                                    const QString &file, bool chinese)
 {
-    settle();
+    settle(window, where);
     if (main && m_centre) {
         const QRect area(m_centre->mapToGlobal(QPoint(0, 0)), m_centre->size());
         if (!area.contains(window->frameGeometry()))
@@ -835,7 +886,7 @@ void TestStationLook::everyPageFitsAndReads()
     auto *popup = window->findChild<QWidget *>(QStringLiteral("LogWindow"));
     QVERIFY(popup);
     QTRY_VERIFY(popup->isVisible());
-    settle();
+    settle(window, QStringLiteral("program page"));
     m_faults << popupCovers(window, QStringLiteral("program page"));
     window->grab().save(prefix + "log.popup.png", "PNG", FastPng);
 
