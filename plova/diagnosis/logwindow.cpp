@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScroller>
-#include <QStyleOption>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -139,14 +139,7 @@ void LogWindow::updatePosition()
     auto *statusBar = qobject_cast<QWidget *>(
         doral::resource()->getModulePtr(this, QStringLiteral("senk_statusbar")));
     const int barHeight = statusBar ? statusBar->height() : 0;
-    ensurePolished();
-    // As high as its entries need, within the style's bounds: a short pop-up finds a free
-    // place on a crowded page more often.
-    int need = 2 * m_list->frameWidth();
-    for (int row = 0; row < m_list->count(); ++row)
-        need += m_list->sizeHintForRow(row) + 2 * m_list->spacing();
-    need = qMax(need, m_close->sizeHint().height() + 9);
-    resize(width(), qBound(minimumHeight(), need, maximumHeight()));
+    fitEntries();
     const int gap = ThemeManager::getSize(2);
     const QPoint corner(window->width() - width() - gap,
                         window->height() - height() - barHeight - gap);
@@ -186,6 +179,43 @@ void LogWindow::updatePosition()
         move(window->mapToGlobal(place));
 }
 
+// Each entry as high as its title wrapped at the list's width, and as wide as that width:
+// a row as wide as its text alone is drawn narrower than it was measured and loses its last
+// line. The pop-up is as high as its newest entries need, each whole, within the style's
+// bounds: a short pop-up finds a free place on a crowded page more often, and an entry of
+// several lines is never cut at its top.
+void LogWindow::fitEntries()
+{
+    ensurePolished();
+    // Until first shown the list has not yet been given its width.
+    layout()->activate();
+    const int spacing = m_list->spacing();
+    QStyleOptionViewItem option;
+    option.initFrom(m_list);
+    option.font = m_list->font();
+    option.features = QStyleOptionViewItem::WrapText;
+    const int icon = m_list->style()->pixelMetric(QStyle::PM_ListViewIconSize, nullptr, m_list);
+    option.decorationSize = m_list->iconSize().isValid() ? m_list->iconSize() : QSize(icon, icon);
+    option.rect = QRect(0, 0, m_list->maximumViewportSize().width() - 2 * spacing,
+                        maximumHeight());
+    const int frame = 2 * m_list->frameWidth();
+    int entries = 0;
+    int need = 0;
+    for (int row = m_list->count() - 1; row >= 0; --row) {
+        QListWidgetItem *item = m_list->item(row);
+        item->setData(Qt::SizeHintRole, QVariant());
+        const int height =
+            m_list->itemDelegate()->sizeHint(option, m_list->model()->index(row, 0)).height();
+        item->setSizeHint(QSize(option.rect.width(), height));
+        entries += height + 2 * spacing;
+        if (need == 0 || entries + frame <= maximumHeight())
+            need = entries + frame;
+    }
+    need = qMax(need, m_close->sizeHint().height() + 9);
+    resize(width(), qBound(minimumHeight(), need, maximumHeight()));
+    m_list->scrollToBottom();
+}
+
 void LogWindow::render()
 {
     m_close->setIcon(ThemeManager::getIcon(QStringLiteral("log"), QStringLiteral("close")));
@@ -200,6 +230,9 @@ void LogWindow::render()
 void LogWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // A hidden list takes its new size only now: the newest entry is brought into view
+    // again, and the place found with the page as it is shown.
+    updatePosition();
     qApp->installEventFilter(this);
 }
 

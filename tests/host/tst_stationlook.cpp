@@ -880,14 +880,21 @@ void TestStationLook::everyPageFitsAndReads()
     print->click();
     QTRY_VERIFY(!output->isVisible());
 
-    // The log pop-up covers no control of the shown page.
+    // The log pop-up covers no control of the shown page and shows its entries whole: a
+    // refusal that takes two lines or more under a short one.
     mestra::ManagerHelper::throwLog(this, QStringLiteral("warning"),
                                     QStringLiteral("A log entry over the program page"));
+    mestra::ManagerHelper::throwLog(
+        this, QStringLiteral("error"),
+        QCoreApplication::translate("mestra", "%1 was refused by the controller: %2 (error %3)")
+            .arg(QCoreApplication::translate("mestra", "Moving the program pointer to main"),
+                 QStringLiteral("main"), QString::number(20000)));
     auto *popup = window->findChild<QWidget *>(QStringLiteral("LogWindow"));
     QVERIFY(popup);
     QTRY_VERIFY(popup->isVisible());
     settle(window, QStringLiteral("program page"));
-    m_faults << popupCovers(window, QStringLiteral("program page"));
+    m_faults << popupCovers(window, QStringLiteral("program page"))
+             << cutEntries(popup, QStringLiteral("log pop-up"));
     window->grab().save(prefix + "log.popup.png", "PNG", FastPng);
 
     QStringList widths;
