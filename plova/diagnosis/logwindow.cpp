@@ -2,28 +2,21 @@
 
 #include <core/doral.h>
 #include <core/resourcemanager.h>
+#include <mestra/pagewindow.h>
 #include <mestra/qrcpaths.h>
 #include <mestra/thememanager.h>
 #include <senk/bmodule.h>
 
-#include <QAbstractButton>
-#include <QAbstractSlider>
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QComboBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScroller>
 #include <QStyleOptionViewItem>
-#include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 using mestra::ThemeManager;
 
@@ -110,21 +103,6 @@ void LogWindow::setCloseIntervals(int normalMs, int errorMs)
     m_errorMs = errorMs;
 }
 
-namespace {
-
-// Whether widget is something a person works with (not a text, a picture or a list).
-bool isControl(const QWidget *widget)
-{
-    return qobject_cast<const QAbstractButton *>(widget)
-           || qobject_cast<const QComboBox *>(widget)
-           || qobject_cast<const QLineEdit *>(widget)
-           || qobject_cast<const QAbstractSpinBox *>(widget)
-           || qobject_cast<const QAbstractSlider *>(widget)
-           || qobject_cast<const QTabBar *>(widget);
-}
-
-} // namespace
-
 // Where the pop-up covers no control of the window: the bottom right corner of the page
 // area when it is free, else the first free place up its right edge, then up its left
 // edge; where every place covers one, the first place that covers the fewest.
@@ -144,35 +122,18 @@ void LogWindow::updatePosition()
     const QPoint corner(window->width() - width() - gap,
                         window->height() - height() - barHeight - gap);
 
-    QVector<QRect> controls;
-    for (QWidget *widget : window->findChildren<QWidget *>()) {
-        if (widget == this || isAncestorOf(widget) || !isControl(widget)
-            || !widget->isVisibleTo(window) || !widget->isEnabled() || widget->window() != window)
-            continue;
-        controls.append(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
-    }
-    const auto coveredBy = [&controls](const QRect &place) {
-        return std::count_if(controls.cbegin(), controls.cend(),
-                             [&place](const QRect &control) { return control.intersects(place); });
-    };
     auto *centre = qobject_cast<QWidget *>(
         doral::resource()->getModulePtr(this, QStringLiteral("senk_centerwidget")));
     const QRect area = centre && centre->window() == window
                            ? QRect(centre->mapTo(window, QPoint(0, 0)), centre->size())
                            : QRect(0, 0, window->width(), corner.y() + height() + gap);
-    QPoint place = corner;
-    auto fewest = coveredBy(QRect(corner, size()));
+    QVector<QPoint> places{corner};
     const int step = qMax(1, ThemeManager::getSize(8));
     for (int x : {area.right() + 1 - width() - gap, area.left() + gap}) {
-        for (int y = area.bottom() + 1 - height() - gap; fewest > 0 && y >= area.top() + gap;
-             y -= step) {
-            const auto covered = coveredBy(QRect(QPoint(x, y), size()));
-            if (covered < fewest) {
-                place = QPoint(x, y);
-                fewest = covered;
-            }
-        }
+        for (int y = area.bottom() + 1 - height() - gap; y >= area.top() + gap; y -= step)
+            places.append(QPoint(x, y));
     }
+    const QPoint place = mestra::freePlace(window, size(), places, this);
     if (parentWidget() == window)
         move(place);
     else if (isWindow())
