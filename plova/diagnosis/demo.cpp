@@ -94,6 +94,8 @@ void Demo::buildForm()
     horizontalLayout2->setObjectName(QStringLiteral("horizontalLayout_2"));
     lblTitle = new QLabel(w);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    // The run buttons keep their place beside a title that takes two lines on a narrow page.
+    lblTitle->setWordWrap(true);
     btnEnable = new senk::EnableButton(w);
     btnEnable->setObjectName(QStringLiteral("btnEnable"));
     wgtOperation = new QWidget(w);

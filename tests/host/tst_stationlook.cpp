@@ -35,6 +35,7 @@
 #include <mestra/sidetree.h>
 #include <mestra/thememanager.h>
 #include <senk/centerwidget.h>
+#include <senk/sidebar.h>
 #include <senk/topmenu.h>
 
 #include <QApplication>
@@ -58,6 +59,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -274,6 +276,10 @@ private:
     void lookAtBuilder(QWidget *window, bool chinese);
     // The controls of the window that the shown log pop-up covers.
     static QStringList popupCovers(QWidget *window, const QString &where);
+    // The controls of the window (not of above) that lie under over, in the window's
+    // coordinates: "<what> covers <name>".
+    static QStringList controlsUnder(QWidget *window, const QRect &over, const QWidget *above,
+                                     const QString &what);
     QMessageBox::StandardButton lookAtBox(const QString &kind, const QString &text,
                                           QMessageBox::StandardButtons buttons,
                                           QMessageBox::StandardButton defaultButton);
@@ -304,28 +310,41 @@ void TestStationLook::everyPageFitsAndReads_data()
     // The zoom the window first shows at; the row's zoom and theme then change on the running
     // station as a person changes them on the appearance page (0: the row's zoom).
     QTest::addColumn<double>("shownZoom");
+    // Every page walked beside the move side panel, which leaves the pages less width.
+    QTest::addColumn<bool>("panel");
     // The rows of one language and zoom follow each other: they share its station.
     for (const bool chinese : {false, true}) {
+        const char *lang = chinese ? "cn" : "en";
         for (const QSize size : {QSize(1024, 768), QSize(1280, 800)}) {
             for (const char *theme : {"default", "win7"}) {
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3")
-                                             .arg(theme, chinese ? "cn" : "en")
+                                             .arg(theme, lang)
                                              .arg(size.width())))
-                    << QString::fromLatin1(theme) << chinese << size << 1.0 << 0.0;
+                    << QString::fromLatin1(theme) << chinese << size << 1.0 << 0.0 << false;
             }
         }
-        const char *lang = chinese ? "cn" : "en";
+        QTest::newRow(qPrintable(QStringLiteral("default %1 1024 side panel").arg(lang)))
+            << "default" << chinese << QSize(1024, 768) << 1.0 << 0.0 << true;
+        if (chinese)
+            QTest::newRow("default cn 1280 side panel")
+                << "default" << true << QSize(1280, 800) << 1.0 << 0.0 << true;
         // The largest font zoom the appearance page offers.
-        if (!chinese)
+        if (!chinese) {
             QTest::newRow("default en 1280 font zoom 2")
-                << "default" << false << QSize(1280, 800) << 2.0 << 0.0;
+                << "default" << false << QSize(1280, 800) << 2.0 << 0.0 << false;
+            QTest::newRow("default en 1280 font zoom 2 side panel")
+                << "default" << false << QSize(1280, 800) << 2.0 << 0.0 << true;
+        }
         // The zoom and the theme changed on a running station, both ways.
         QTest::newRow(qPrintable(QStringLiteral("default %1 1280 font zoom 2 while shown")
                                      .arg(lang)))
-            << "default" << chinese << QSize(1280, 800) << 2.0 << 1.0;
+            << "default" << chinese << QSize(1280, 800) << 2.0 << 1.0 << false;
+        if (chinese)
+            QTest::newRow("default cn 1280 font zoom 2 while shown side panel")
+                << "default" << true << QSize(1280, 800) << 2.0 << 1.0 << true;
         if (!chinese)
             QTest::newRow("win7 en 1280 font zoom 1 after 2")
-                << "win7" << false << QSize(1280, 800) << 1.0 << 2.0;
+                << "win7" << false << QSize(1280, 800) << 1.0 << 2.0 << false;
     }
 }
 
@@ -449,19 +468,24 @@ static bool selectFirstRecord(QWidget *page)
 
 QStringList TestStationLook::popupCovers(QWidget *window, const QString &where)
 {
-    QStringList faults;
     auto *popup = window->findChild<QWidget *>(QStringLiteral("LogWindow"));
     if (!popup || !popup->isVisible())
-        return faults;
-    const QRect covered(popup->mapTo(window, QPoint(0, 0)), popup->size());
+        return {};
+    return controlsUnder(window, QRect(popup->mapTo(window, QPoint(0, 0)), popup->size()),
+                         popup, where + QLatin1String(": the log pop-up"));
+}
+
+QStringList TestStationLook::controlsUnder(QWidget *window, const QRect &over,
+                                           const QWidget *above, const QString &what)
+{
+    QStringList faults;
     for (QWidget *widget : window->findChildren<QWidget *>()) {
         const bool control = qobject_cast<QAbstractButton *>(widget)
                              || qobject_cast<QComboBox *>(widget)
                              || qobject_cast<QLineEdit *>(widget);
-        if (control && widget->isVisible() && !popup->isAncestorOf(widget)
-            && QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()).intersects(covered))
-            faults << QStringLiteral("%1: the log pop-up covers %2")
-                          .arg(where, widget->objectName());
+        if (control && widget->isVisible() && !above->isAncestorOf(widget)
+            && QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()).intersects(over))
+            faults << QStringLiteral("%1 covers %2").arg(what, widget->objectName());
     }
     return faults;
 }
@@ -698,6 +722,7 @@ void TestStationLook::everyPageFitsAndReads()
     QFETCH(QSize, size);
     QFETCH(double, fontZoom);
     QFETCH(double, shownZoom);
+    QFETCH(bool, panel);
     m_size = size;
     m_faults.clear();
     m_treeWidths.clear();
@@ -709,7 +734,8 @@ void TestStationLook::everyPageFitsAndReads()
                         chinese ? QStringLiteral("cn") : QStringLiteral("en"))
                    .arg(size.width())
                    .arg(fontZoom > 1 ? QStringLiteral("-zoom") : QString())
-               + (shownZoom > 0 ? QStringLiteral("live-") : QString());
+               + (shownZoom > 0 ? QStringLiteral("live-") : QString())
+               + (panel ? QStringLiteral("panel-") : QString());
     QVERIFY(prepareStation(chinese, fontZoom, shownZoom));
     QWidget *window = m_station->host->window;
     if (mestra::ThemeManager::curThemeName() != theme)
@@ -733,6 +759,24 @@ void TestStationLook::everyPageFitsAndReads()
     m_centre = senk::instantiatedCenterWidget(nullptr);
     QVERIFY(m_centre);
     const QString &prefix = m_prefix;
+    // The move side panel open or closed as the row wants it, by its button; a row closes
+    // it at its end, even when it fails.
+    auto *panelButton = qobject_cast<QAbstractButton *>(
+        senk::instantiatedTopMenu(nullptr)->item("btnPanel"));
+    senk::SideBar *sidePanel = senk::instantiatedSideBar(nullptr, false);
+    QVERIFY(panelButton && sidePanel);
+    if (sidePanel->isVisible() != panel)
+        panelButton->click();
+    QTRY_COMPARE(sidePanel->isVisible(), panel);
+    const std::unique_ptr<QAbstractButton, std::function<void(QAbstractButton *)>> closePanel(
+        panelButton, [sidePanel](QAbstractButton *button) {
+            if (sidePanel->isVisible())
+                button->click();
+        });
+    // A page fits the width of the page area. At the largest font zoom an English page may
+    // scroll sideways (its words are too long for the area); a Chinese one fits even beside
+    // the side panel.
+    const bool fits = fontZoom == 1 || chinese;
     // Entries of each level for the statistics' pie, then the pop-up closed.
     for (const char *level : {"info", "warning", "warning", "error"})
         mestra::ManagerHelper::throwLog(this, QLatin1String(level), QStringLiteral("entry"));
@@ -784,9 +828,9 @@ void TestStationLook::everyPageFitsAndReads()
             QWidget *page = mestra::SideTree::instance()->pageWidget(root, key);
             if (page)
                 QTRY_COMPARE(m_centre->currentPage(), page);
-            look(window, key, prefix + key + QLatin1String(".png"), chinese, fontZoom == 1);
+            look(window, key, prefix + key + QLatin1String(".png"), chinese, fits);
             if (page)
-                walkSteps(window, page, key, chinese, fontZoom == 1);
+                walkSteps(window, page, key, chinese, fits);
             if (QTest::currentTestFailed())
                 return;
         }
@@ -829,56 +873,67 @@ void TestStationLook::everyPageFitsAndReads()
             && button->text() == QCoreApplication::translate("plova::Demo", "High Impedance"))
             button->click();
     }
-    look(window, QStringLiteral("demo impedance"), prefix + "demo.impedance.png", chinese,
-         fontZoom == 1);
+    look(window, QStringLiteral("demo impedance"), prefix + "demo.impedance.png", chinese, fits);
 
-    // The move side panel beside the pages, with the program page.
-    auto *panelButton = qobject_cast<QAbstractButton *>(
-        senk::instantiatedTopMenu(nullptr)->item("btnPanel"));
-    QVERIFY(panelButton);
-    panelButton->click();
-    look(window, QStringLiteral("side panel"), prefix + "sidepanel.png", chinese, false);
-    panelButton->click();
+    // The move side panel beside the pages (the rows with the panel walk every page beside
+    // it).
+    if (!panel) {
+        panelButton->click();
+        look(window, QStringLiteral("side panel"), prefix + "sidepanel.png", chinese, false);
+        panelButton->click();
+    }
 
-    // The monitor window: its button opens it over the pages and closes it again; its own
-    // control closes it too.
+    // The monitor window and the program page's output window, over the program page with
+    // its top bar full of controls: each opens where it covers none of the window's, its
+    // button closes it and opens it again, and its own control closes it too.
+    QWidget *coder = showPage(QStringLiteral("project"), QStringLiteral("project.coder"));
+    QVERIFY(coder);
     auto *topMenu = senk::instantiatedTopMenu(nullptr);
     QVERIFY(topMenu);
     auto *monitorButton = qobject_cast<QAbstractButton *>(topMenu->item("btnQuick1"));
     QVERIFY(monitorButton);
-    monitorButton->click();
-    QWidget *monitor = nullptr;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String("Monitor") && widget->isVisible())
-            monitor = widget;
-    }
-    QVERIFY(monitor);
-    QVERIFY(QTest::qWaitForWindowExposed(monitor));
-    lookAtWindow(monitor, window, QStringLiteral("monitor window"),
-                 prefix + "window.monitor.png", chinese);
-    monitorButton->click();
-    QTRY_VERIFY(!monitor->isVisible());
-    monitorButton->click();
-    QTRY_VERIFY(monitor->isVisible());
-    auto *closeMonitor = monitor->findChild<QAbstractButton *>(QStringLiteral("btnCloseWindow"));
-    QVERIFY(closeMonitor && closeMonitor->isVisible());
-    closeMonitor->click();
-    QTRY_VERIFY(!monitor->isVisible());
-
-    // The output window of the program page, the same way.
-    QWidget *coder = showPage(QStringLiteral("project"), QStringLiteral("project.coder"));
-    QVERIFY(coder);
+    const auto findMonitor = [] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("Monitor"))
+                return widget;
+        }
+        return static_cast<QWidget *>(nullptr);
+    };
     auto *print = coder->findChild<QAbstractButton *>(QStringLiteral("btnPrint"));
     QVERIFY(print);
-    print->click();
-    auto *output = coder->findChild<QWidget *>(QStringLiteral("OutputWidget"));
-    QVERIFY(output);
-    QTRY_VERIFY(output->isVisible());
-    QVERIFY(QTest::qWaitForWindowExposed(output));
-    lookAtWindow(output, window, QStringLiteral("output window"),
-                 prefix + "window.output.png", chinese);
-    print->click();
-    QTRY_VERIFY(!output->isVisible());
+    const struct
+    {
+        const char *name;
+        QAbstractButton *button;
+        std::function<QWidget *()> find;
+    } pageWindows[] = {
+        {"monitor", monitorButton, findMonitor},
+        {"output",
+         print,
+         [coder] { return coder->findChild<QWidget *>(QStringLiteral("OutputWidget")); }},
+    };
+    for (const auto &pageWindow : pageWindows) {
+        const QString where = QLatin1String(pageWindow.name) + QLatin1String(" window");
+        pageWindow.button->click();
+        QWidget *shown = pageWindow.find();
+        QVERIFY2(shown, pageWindow.name);
+        QTRY_VERIFY2(shown->isVisible(), pageWindow.name);
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        lookAtWindow(shown, window, where,
+                     prefix + "window." + QLatin1String(pageWindow.name) + ".png", chinese);
+        const QRect frame = shown->frameGeometry();
+        m_faults << controlsUnder(window, QRect(window->mapFromGlobal(frame.topLeft()),
+                                                frame.size()),
+                                  shown, where);
+        pageWindow.button->click();
+        QTRY_VERIFY2(!shown->isVisible(), pageWindow.name);
+        pageWindow.button->click();
+        QTRY_VERIFY2(shown->isVisible(), pageWindow.name);
+        auto *close = shown->findChild<QAbstractButton *>(QStringLiteral("btnCloseWindow"));
+        QVERIFY2(close && close->isVisible(), pageWindow.name);
+        close->click();
+        QTRY_VERIFY2(!shown->isVisible(), pageWindow.name);
+    }
 
     // The log pop-up covers no control of the shown page and shows its entries whole: a
     // refusal that takes two lines or more under a short one.
