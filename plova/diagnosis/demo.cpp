@@ -114,9 +114,10 @@ void Demo::buildForm()
     btnStart = runButton("btnStart", "start");
     btnStop = runButton("btnStop", "stop");
     btnLoop = runButton("btnLoop", "loop_enabled");
-    horizontalLayout2->addWidget(lblTitle);
+    // The title takes the room the buttons leave (a spacer would keep some of it and wrap the
+    // title more than needed).
+    horizontalLayout2->addWidget(lblTitle, 1);
     horizontalLayout2->addWidget(btnEnable);
-    horizontalLayout2->addSpacerItem(new QSpacerItem(40, 20, QSizePolicy::Expanding));
     horizontalLayout2->addWidget(wgtOperation);
     verticalLayout3->addLayout(horizontalLayout2);
 

@@ -102,9 +102,12 @@ private:
         if (m_columns->direction() == direction)
             return;
         // One below the other, the room left below goes after the last column, not between
-        // two of them.
-        for (int i = 0; i < count; ++i)
-            m_columns->setStretch(i, beside ? m_stretches.value(i) : int(i == count - 1));
+        // two of them (and none to a row of fields, which does not grow in height).
+        for (int i = 0; i < count; ++i) {
+            const bool grows = m_columns->itemAt(i)->expandingDirections() & Qt::Vertical;
+            m_columns->setStretch(i, beside ? m_stretches.value(i)
+                                            : int(i == count - 1 && grows));
+        }
         m_columns->setDirection(direction);
     }
 
