@@ -3,14 +3,18 @@
 // of every side tree root shown in turn with the steps its operation bar opens (add, edit,
 // import, export), the statement builder over a loaded module, then the windows and pop-ups
 // the bars open, and every message box asked meanwhile. On each:
-// - the window keeps its size and no page needs more width than the page area has;
+// - the window keeps its size and no page needs more width than the page area has (some rows
+//   walk every page beside the move side panel, which leaves the pages less width);
 // - the side tree keeps one width on every page and shows its entries whole;
-// - no label, button, header or tab text is cut;
+// - no label, button, header, tab or log entry text is cut;
 // - every text reads at 4.5 : 1 in the colours it is drawn with;
-// - in Chinese, no English word is left in what is shown.
+// - in Chinese, no English word is left in what is shown;
+// - the monitor and output windows and the log pop-up cover no control of the window, and
+//   the button that opens a window closes it.
 // Grabs are left in the working folder ("station-<theme>-<language>-<width>-<page>.png").
 // The station is built once per language and font zoom (the pages are made in them) and
-// shared by the rows of that language and zoom, which set the theme and the window size.
+// shared by the rows of that language and zoom, which set the theme, the window size and
+// the side panel.
 
 #include "doral.h"
 #include "runfolder.h"
