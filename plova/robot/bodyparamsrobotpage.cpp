@@ -95,8 +95,12 @@ void BodyParamsRobotPage::buildForm()
     auto *grid = new QGridLayout;
     const QString headers[] = {tr("link length(mm)"), tr("link twist(°)"),
                                tr(" link offset(mm) "), tr("joint angle(°)")};
-    for (int p = 0; p < PerAxis; ++p)
-        grid->addWidget(new QLabel(headers[p], box), 0, 1 + 2 * p);
+    for (int p = 0; p < PerAxis; ++p) {
+        // A header takes two lines rather than widen its column past its fields.
+        auto *header = new QLabel(headers[p], box);
+        header->setWordWrap(true);
+        grid->addWidget(header, 0, 1 + 2 * p);
+    }
     for (int axis = 1; axis <= Axes; ++axis) {
         auto *name = new QLabel(tr("Axis %1").arg(axis), box);
         name->setObjectName(QStringLiteral("lbl%1_2").arg(axis));

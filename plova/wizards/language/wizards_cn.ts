@@ -378,7 +378,7 @@ Please move tool to the nextpoint and confirm point.</source>
     <message>
         <location filename="../loadwizard.cpp" line="165"/>
         <source>Turn tu automatic mode and motor on.</source>
-        <translation>切换到自动模式并打开电机。</translation>
+        <translation>切换到自动模式并给电机上电。</translation>
     </message>
     <message>
         <location filename="../loadwizard.cpp" line="165"/>
