@@ -508,15 +508,7 @@ bool Interpreter::startMotion(const Statement &statement)
     motion.target = target;
 
     // MoveJ to a jointtarget turns the joints as MoveAbsJ does.
-    const Declaration *declared = isName(target) ? m_project.declaration(m_task, target) : nullptr;
-    const bool toJointTarget =
-        statement.kind == Statement::MoveAbsJ
-        || (statement.kind == Statement::MoveJ
-            && (target.startsWith(QLatin1String("j:"))
-                || (declared
-                    && declared->type.compare(QLatin1String("jointtarget"), Qt::CaseInsensitive)
-                           == 0)));
-    if (toJointTarget) {
+    if (turnsJoints(statement)) {
         if (!readJoints(target, &motion.toJoints, &error)) {
             fail(statement, error);
             return false;
