@@ -8,6 +8,7 @@
 #include <core/basecommand.h>
 #include <core/commandmanager.h>
 #include <core/doral.h>
+#include <core/finitenumber.h>
 
 #include <QFile>
 #include <QJsonArray>
@@ -291,7 +292,7 @@ void Terminal::execSet(const QString &args)
         if (option == QLatin1String("-int"))
             value = text.toInt();
         else if (option == QLatin1String("-double"))
-            value = text.toDouble();
+            value = doral::finiteNumber(text);
         else if (option == QLatin1String("-bool"))
             value = text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     }

@@ -52,13 +52,13 @@ bool writeAtomically(const QString &file, const std::function<bool(QIODevice *)>
 }
 
 // Opens an existing regular file for reading, or says why not.
-bool openExisting(QFile *in, QString *why)
+bool openExisting(QFile *in, QString *why, FileLink link = FileLink::Follow)
 {
-    if (!in->exists()) {
+    if (!in->exists() && (link == FileLink::Follow || !QFileInfo(in->fileName()).isSymLink())) {
         *why = QStringLiteral("no such file");
         return false;
     }
-    return openRegularFile(in, why);
+    return openRegularFile(in, why, link);
 }
 
 // The bytes of a file, or why there are none.
@@ -228,12 +228,12 @@ bool ModuleManager::readFromXmlFile(QObject *changer, ModuleObject *node, const 
     return true;
 }
 
-bool TreeData::readXmlFile(const QString &file, TreeData *data, QString *why)
+bool TreeData::readXmlFile(const QString &file, TreeData *data, QString *why, FileLink link)
 {
     // Read a piece at a time: the bytes of a large file are never held whole beside what
     // they become. A document in another form is read whole and decoded.
     QFile in(file);
-    if (!openExisting(&in, why))
+    if (!openExisting(&in, why, link))
         return false;
     if (XmlCodec::readFast(&in, &data->m_entries, in.size()))
         return true;

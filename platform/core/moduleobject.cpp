@@ -4,6 +4,7 @@
 #include "xmlcodec_p.h"
 
 #include <core/doral.h>
+#include <core/finitenumber.h>
 #include <core/logline.h>
 #include <core/qlog.h>
 
@@ -116,9 +117,8 @@ int ModuleObject::getInt(int def) const
 
 double ModuleObject::getDouble(double def) const
 {
-    const QVariant value = get();
     bool ok = false;
-    const double number = value.toDouble(&ok);
+    const double number = finiteNumber(get(), &ok);
     return ok ? number : def;
 }
 

@@ -47,6 +47,7 @@ public:
     QVariant get(const QVariant &def = QVariant()) const;
     QString getString(const QString &def = QString()) const;
     int getInt(int def = 0) const;
+    // Also the default for a value that is no finite number ("nan" or "inf" as text too).
     double getDouble(double def = 0.0) const;
     bool getBool(bool def = false) const;
 

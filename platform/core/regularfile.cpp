@@ -34,11 +34,16 @@ bool isResource(const QString &path)
 // waiting, then looked at: a check of the name before the open could be answered by another
 // file than the one opened. The descriptor is still non-blocking, which a regular file
 // ignores.
-int openRegular(const QString &path, struct stat *status, QString *why)
+int openRegular(const QString &path, struct stat *status, QString *why,
+                FileLink link = FileLink::Follow)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+    if (link == FileLink::Refuse)
+        flags |= O_NOFOLLOW;
+    const int fd = ::open(QFile::encodeName(path).constData(), flags);
     if (fd < 0) {
-        fail(why, systemError());
+        fail(why, link == FileLink::Refuse && errno == ELOOP ? QStringLiteral("a symbolic link")
+                                                             : systemError());
         return -1;
     }
     if (::fstat(fd, status) != 0 || !S_ISREG(status->st_mode)) {
@@ -51,7 +56,7 @@ int openRegular(const QString &path, struct stat *status, QString *why)
 
 } // namespace
 
-bool openRegularFile(QFile *file, QString *why)
+bool openRegularFile(QFile *file, QString *why, FileLink link)
 {
     if (isResource(file->fileName())) {
         if (file->open(QIODevice::ReadOnly))
@@ -59,7 +64,7 @@ bool openRegularFile(QFile *file, QString *why)
         return fail(why, file->errorString());
     }
     struct stat status;
-    const int fd = openRegular(file->fileName(), &status, why);
+    const int fd = openRegular(file->fileName(), &status, why, link);
     if (fd < 0)
         return false;
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);

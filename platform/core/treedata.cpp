@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QXmlStreamReader>
 
+#include <limits>
+
 namespace doral {
 
 namespace {
@@ -217,6 +219,11 @@ TreeSnapshot::TreeSnapshot(const ModuleObject *node)
         m_node = node;
 }
 
+int TreeSnapshot::sliceBudget(int restarts, int budgetMs)
+{
+    return restarts >= MaxRestarts ? std::numeric_limits<int>::max() : budgetMs;
+}
+
 void TreeSnapshot::begin()
 {
     const ModuleObject *node = m_node.data();
@@ -242,6 +249,7 @@ bool TreeSnapshot::step(int budgetMs)
     }
     if (!m_begun)
         begin();
+    budgetMs = sliceBudget(m_restarts, budgetMs);
     QElapsedTimer timer;
     timer.start();
     const ModuleObject *node = m_node.data();

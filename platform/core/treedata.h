@@ -2,6 +2,7 @@
 #define DORAL_CORE_TREEDATA_H
 
 #include <core/coreglobal.h>
+#include <core/regularfile.h>
 
 #include <QByteArray>
 #include <QPointer>
@@ -53,9 +54,10 @@ public:
 
     // ModuleManager::readFromXmlFile and writeToXmlFile in two halves, for work off the GUI
     // thread: the file into plain data (any thread; false with the reason when it is missing
-    // or unreadable), and plain data (a snapshot of a node) written atomically as
-    // writeToXmlFile writes the node.
-    static bool readXmlFile(const QString &file, TreeData *data, QString *why);
+    // or unreadable, or a link that link refuses), and plain data (a snapshot of a node)
+    // written atomically as writeToXmlFile writes the node.
+    static bool readXmlFile(const QString &file, TreeData *data, QString *why,
+                            FileLink link = FileLink::Follow);
     bool writeXmlFile(const QString &file, bool indented = true) const;
 
     // ModuleManager::importFromJson in two halves: a JSON file (an object or an array) into
@@ -127,11 +129,20 @@ private:
 // TreeData::snapshot in slices: each step copies top-level children (for a record list,
 // whole records) until its time is spent, so the event loop runs between slices. A change
 // anywhere below the node between two steps (the node's revision moved) starts the copy over,
-// so the result is always the node as it was at one moment. A node deleted meanwhile leaves
-// nothing to take (isGone). The node's thread only; the taken data may go to any thread.
+// so the result is always the node as it was at one moment. After MaxRestarts restarts the
+// copy is made in one step, whatever its budget: a list changed at every turn is copied all
+// the same. A node deleted meanwhile leaves nothing to take (isGone). The node's thread only;
+// the taken data may go to any thread.
 class DORAL_CORE_EXPORT TreeSnapshot
 {
 public:
+    // How often a copy in slices of a list may start over before it is taken in one step:
+    // the rule of every such copy (the project build's too).
+    static constexpr int MaxRestarts = 3;
+    // A slice's budget once restarts restarts were made: budgetMs, or no limit from
+    // MaxRestarts on.
+    static int sliceBudget(int restarts, int budgetMs);
+
     explicit TreeSnapshot(const ModuleObject *node);
 
     // Copies for at most budgetMs milliseconds (at least one child); true when the copy is

@@ -2,6 +2,7 @@
 
 #include "bytestream_p.h"
 
+#include <core/finitenumber.h>
 #include <core/moduleobject.h>
 
 #include <QBuffer>
@@ -386,7 +387,7 @@ QVariant typedValue(Kind kind, const QString &text)
     case Kind::Truth:
         return trimmed == QLatin1String("true");
     case Kind::Real:
-        return trimmed.toDouble();
+        return finiteNumber(trimmed);
     case Kind::Whole: {
         const qlonglong number = trimmed.toLongLong();
         if (number >= std::numeric_limits<int>::min()

@@ -476,8 +476,17 @@ void ControllerManager::connectUpgrade(const QString &ip)
     QAbstractSocket *socket = doral::net(kUpgradeChannel)->socket();
     if (!socket)
         return;
-    if (socket->state() != QAbstractSocket::UnconnectedState)
+    // The upgrade service serves one station at a time and may not have seen a closed
+    // connection yet when a new one arrives: a channel already open, or opening, to the same
+    // service is kept rather than closed and opened again.
+    const bool open = socket->state() != QAbstractSocket::UnconnectedState;
+    if (open && socket->state() != QAbstractSocket::ClosingState
+        && m_upgradeAddress == address && m_upgradePort == port)
+        return;
+    if (open)
         socket->abort();
+    m_upgradeAddress = address;
+    m_upgradePort = port;
     m_upgradeConnecting = true;
     socket->connectToHost(address, port);
 }

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QHostAddress>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QMultiMap>
@@ -200,6 +201,9 @@ private:
     bool m_announced = false;
     bool m_quitting = false;
     bool m_upgradeConnecting = false;
+    // Where the upgrade channel was last asked to connect.
+    QHostAddress m_upgradeAddress;
+    quint16 m_upgradePort = 0;
 };
 
 } // namespace mestra

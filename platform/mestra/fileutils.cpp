@@ -1,5 +1,7 @@
 #include "fileutils.h"
 
+#include <core/regularfile.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -99,20 +101,22 @@ QString firstLink(const QString &path)
 
 bool copyFile(const QString &from, const QString &to, bool cover)
 {
-    // A link would copy whatever it points at, any file the station may read.
-    const QFileInfo source(from);
-    if (!source.isFile() || source.isSymLink())
+    // A link would copy whatever it points at, any file the station may read. Opened once
+    // without following one: a file swapped for a link after it was listed is refused too.
+    QFile in(from);
+    if (!doral::openRegularFile(&in, nullptr, doral::FileLink::Refuse))
         return false;
-    if (QFileInfo(to).exists()) {
+    // A link at the target would have the copy written wherever it points.
+    const QFileInfo target(to);
+    if (target.isSymLink())
+        return false;
+    if (target.exists()) {
         if (!cover)
             return false;
-        if (source.canonicalFilePath() == QFileInfo(to).canonicalFilePath())
+        if (QFileInfo(from).canonicalFilePath() == target.canonicalFilePath())
             return true;
     }
-    if (!QDir().mkpath(QFileInfo(to).absolutePath()))
-        return false;
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!QDir().mkpath(target.absolutePath()))
         return false;
     QSaveFile out(to);
     if (!out.open(QIODevice::WriteOnly))
@@ -124,21 +128,20 @@ bool copyFile(const QString &from, const QString &to, bool cover)
             return false;
         }
     }
-    if (in.error() != QFileDevice::NoError) {
+    // Set through the open file: a change by name after the rename would follow a link put
+    // in its place meanwhile.
+    if (in.error() != QFileDevice::NoError || !out.setPermissions(in.permissions())) {
         out.cancelWriting();
         return false;
     }
-    if (!out.commit())
-        return false;
-    QFile::setPermissions(to, source.permissions());
-    return true;
+    return out.commit();
 }
 
 bool copyDirectoryFiles(const QString &from, const QString &to, bool cover,
                         const std::function<bool()> &goOn)
 {
     const QFileInfo source(from);
-    if (!source.isDir() || isInside(to, from))
+    if (!source.isDir() || source.isSymLink() || isInside(to, from))
         return false;
     if (!QDir().mkpath(to))
         return false;
@@ -148,7 +151,8 @@ bool copyDirectoryFiles(const QString &from, const QString &to, bool cover,
         if (goOn && !goOn())
             return false;
         const QString target = QDir(to).filePath(entry.fileName());
-        if (entry.isSymLink()) {
+        // A link in the target is neither written through nor entered.
+        if (entry.isSymLink() || QFileInfo(target).isSymLink()) {
             ok = false;
         } else if (entry.isDir()) {
             ok = copyDirectoryFiles(entry.filePath(), target, cover, goOn) && ok;

@@ -25,14 +25,17 @@ MESTRA_CORE_EXPORT int pathCount(const QString &path);
 // Total bytes of the files below path (a file gives its own size).
 MESTRA_CORE_EXPORT qint64 pathSize(const QString &path);
 // Copies the files and sub folders of from into to, creating to. cover replaces files that
-// exist in to; without it they are kept. Links are not copied. False when from is no folder,
-// to lies inside from, or a file or link could not be copied (the others are still copied).
+// exist in to; without it they are kept. Links are not copied, and a link in to is neither
+// written through nor entered. False when from is no folder (or a link), to lies inside
+// from, or a file or link could not be copied (the others are still copied).
 // goOn, when given, is asked before each file: false stops the copy there (false).
 MESTRA_CORE_EXPORT bool copyDirectoryFiles(const QString &from, const QString &to,
                                            bool cover = true,
                                            const std::function<bool()> &goOn = {});
 // Copies one file. An existing target is replaced atomically when cover is true and kept
-// (false) otherwise; the target folder is created when missing. A link is not copied (false).
+// (false) otherwise; the target folder is created when missing. A link at either end is
+// refused (false): the source is opened once without following one, so a file swapped for a
+// link after it was looked at is not read through it.
 MESTRA_CORE_EXPORT bool copyFile(const QString &from, const QString &to, bool cover = true);
 // The first symbolic link at or below path, as path's own name followed by the link's path
 // below it ("weld/lib/a.mod"); empty when there is none.

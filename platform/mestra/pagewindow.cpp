@@ -1,18 +1,82 @@
 #include "pagewindow.h"
 
+#include "thememanager.h"
+
 #include <senk/centerwidget.h>
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace mestra {
 
 namespace {
 // Room between the window and the page area's edges.
 const int Margin = 8;
+
+// Whether widget is something a person works with (not a text, a picture or a list).
+bool isControl(const QWidget *widget)
+{
+    return qobject_cast<const QAbstractButton *>(widget)
+           || qobject_cast<const QComboBox *>(widget)
+           || qobject_cast<const QLineEdit *>(widget)
+           || qobject_cast<const QAbstractSpinBox *>(widget)
+           || qobject_cast<const QAbstractSlider *>(widget)
+           || qobject_cast<const QTabBar *>(widget);
+}
+
+// What of widget shows in window's coordinates: its rectangle within those of its parents
+// (a control scrolled out of its page shows nothing).
+QRect shownPart(const QWidget *widget, const QWidget *window)
+{
+    QRect shown(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    for (const QWidget *parent = widget->parentWidget(); parent && parent != window;
+         parent = parent->parentWidget())
+        shown &= QRect(parent->mapTo(window, QPoint(0, 0)), parent->size());
+    return shown;
+}
 } // namespace
+
+QPoint freePlace(const QWidget *window, const QSize &size, const QVector<QPoint> &places,
+                 const QWidget *skip)
+{
+    if (!window || places.isEmpty())
+        return QPoint();
+    QVector<QRect> controls;
+    for (const QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!isControl(widget) || !widget->isVisible() || widget->window() != window
+            || (skip && (widget == skip || skip->isAncestorOf(widget))))
+            continue;
+        const QRect shown = shownPart(widget, window);
+        if (!shown.isEmpty())
+            controls.append(shown);
+    }
+    QPoint best = places.first();
+    long fewest = -1;
+    for (const QPoint &place : places) {
+        const QRect over(place, size);
+        const long covered = std::count_if(controls.cbegin(), controls.cend(),
+                                           [&over](const QRect &control) {
+                                               return control.intersects(over);
+                                           });
+        if (fewest < 0 || covered < fewest) {
+            best = place;
+            fewest = covered;
+        }
+        if (fewest == 0)
+            break;
+    }
+    return best;
+}
 
 void showOverPages(QWidget *window, QWidget *parent, QObject *asker)
 {
@@ -22,14 +86,27 @@ void showOverPages(QWidget *window, QWidget *parent, QObject *asker)
         window->setParent(parent, window->windowFlags() | Qt::Dialog);
     senk::CenterWidget *centre = senk::instantiatedCenterWidget(asker);
     if (centre && centre->isVisible()) {
-        const QRect area(centre->mapToGlobal(QPoint(0, 0)), centre->size());
+        QWidget *main = centre->window();
+        const QRect area(centre->mapTo(main, QPoint(0, 0)), centre->size());
         const QRect room = area.adjusted(Margin, Margin, -Margin, -Margin);
         QSize size = window->size().expandedTo(window->minimumSizeHint());
         size = size.boundedTo(room.size());
         window->resize(size);
         // The frame a window manager adds goes inside the area too.
-        const QSize frame = window->frameGeometry().size() - window->geometry().size();
-        window->move(room.right() - size.width() - frame.width() + 1, room.top());
+        const QSize outer =
+            size + window->frameGeometry().size() - window->geometry().size();
+        // Down the right edge of the area, then down its left edge, to the first place where
+        // it covers no control: the page's top bar, with the button that opens the window,
+        // stays free.
+        QVector<QPoint> places;
+        const int step = qMax(1, ThemeManager::getSize(8));
+        for (const int x : {room.right() + 1 - outer.width(), room.left()}) {
+            for (int y = room.top(); y + outer.height() <= room.bottom() + 1; y += step)
+                places.append(QPoint(x, y));
+        }
+        if (places.isEmpty())
+            places.append(QPoint(room.right() + 1 - outer.width(), room.top()));
+        window->move(main->mapToGlobal(freePlace(main, outer, places, window)));
     }
     window->show();
     window->raise();

@@ -68,6 +68,8 @@ AboutHelpPage::AboutHelpPage(QWidget *parentWidget, QObject *parent)
                                     form),
                          "label_4");
     rights->setAlignment(Qt::AlignCenter);
+    // Its lines wrap on a page narrower than they are at a large font.
+    rights->setWordWrap(true);
     rights->setMinimumWidth(450);
     layout->addWidget(rights);
     setTitle(label());

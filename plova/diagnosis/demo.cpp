@@ -94,6 +94,8 @@ void Demo::buildForm()
     horizontalLayout2->setObjectName(QStringLiteral("horizontalLayout_2"));
     lblTitle = new QLabel(w);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    // The run buttons keep their place beside a title that takes two lines on a narrow page.
+    lblTitle->setWordWrap(true);
     btnEnable = new senk::EnableButton(w);
     btnEnable->setObjectName(QStringLiteral("btnEnable"));
     wgtOperation = new QWidget(w);
@@ -112,9 +114,10 @@ void Demo::buildForm()
     btnStart = runButton("btnStart", "start");
     btnStop = runButton("btnStop", "stop");
     btnLoop = runButton("btnLoop", "loop_enabled");
-    horizontalLayout2->addWidget(lblTitle);
+    // The title takes the room the buttons leave (a spacer would keep some of it and wrap the
+    // title more than needed).
+    horizontalLayout2->addWidget(lblTitle, 1);
     horizontalLayout2->addWidget(btnEnable);
-    horizontalLayout2->addSpacerItem(new QSpacerItem(40, 20, QSizePolicy::Expanding));
     horizontalLayout2->addWidget(wgtOperation);
     verticalLayout3->addLayout(horizontalLayout2);
 

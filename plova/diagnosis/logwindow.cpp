@@ -2,28 +2,21 @@
 
 #include <core/doral.h>
 #include <core/resourcemanager.h>
+#include <mestra/pagewindow.h>
 #include <mestra/qrcpaths.h>
 #include <mestra/thememanager.h>
 #include <senk/bmodule.h>
 
-#include <QAbstractButton>
-#include <QAbstractSlider>
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QComboBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScroller>
-#include <QStyleOption>
-#include <QTabBar>
+#include <QStyleOptionViewItem>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 using mestra::ThemeManager;
 
@@ -110,21 +103,6 @@ void LogWindow::setCloseIntervals(int normalMs, int errorMs)
     m_errorMs = errorMs;
 }
 
-namespace {
-
-// Whether widget is something a person works with (not a text, a picture or a list).
-bool isControl(const QWidget *widget)
-{
-    return qobject_cast<const QAbstractButton *>(widget)
-           || qobject_cast<const QComboBox *>(widget)
-           || qobject_cast<const QLineEdit *>(widget)
-           || qobject_cast<const QAbstractSpinBox *>(widget)
-           || qobject_cast<const QAbstractSlider *>(widget)
-           || qobject_cast<const QTabBar *>(widget);
-}
-
-} // namespace
-
 // Where the pop-up covers no control of the window: the bottom right corner of the page
 // area when it is free, else the first free place up its right edge, then up its left
 // edge; where every place covers one, the first place that covers the fewest.
@@ -139,51 +117,64 @@ void LogWindow::updatePosition()
     auto *statusBar = qobject_cast<QWidget *>(
         doral::resource()->getModulePtr(this, QStringLiteral("senk_statusbar")));
     const int barHeight = statusBar ? statusBar->height() : 0;
-    ensurePolished();
-    // As high as its entries need, within the style's bounds: a short pop-up finds a free
-    // place on a crowded page more often.
-    int need = 2 * m_list->frameWidth();
-    for (int row = 0; row < m_list->count(); ++row)
-        need += m_list->sizeHintForRow(row) + 2 * m_list->spacing();
-    need = qMax(need, m_close->sizeHint().height() + 9);
-    resize(width(), qBound(minimumHeight(), need, maximumHeight()));
+    fitEntries();
     const int gap = ThemeManager::getSize(2);
     const QPoint corner(window->width() - width() - gap,
                         window->height() - height() - barHeight - gap);
 
-    QVector<QRect> controls;
-    for (QWidget *widget : window->findChildren<QWidget *>()) {
-        if (widget == this || isAncestorOf(widget) || !isControl(widget)
-            || !widget->isVisibleTo(window) || !widget->isEnabled() || widget->window() != window)
-            continue;
-        controls.append(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
-    }
-    const auto coveredBy = [&controls](const QRect &place) {
-        return std::count_if(controls.cbegin(), controls.cend(),
-                             [&place](const QRect &control) { return control.intersects(place); });
-    };
     auto *centre = qobject_cast<QWidget *>(
         doral::resource()->getModulePtr(this, QStringLiteral("senk_centerwidget")));
     const QRect area = centre && centre->window() == window
                            ? QRect(centre->mapTo(window, QPoint(0, 0)), centre->size())
                            : QRect(0, 0, window->width(), corner.y() + height() + gap);
-    QPoint place = corner;
-    auto fewest = coveredBy(QRect(corner, size()));
+    QVector<QPoint> places{corner};
     const int step = qMax(1, ThemeManager::getSize(8));
     for (int x : {area.right() + 1 - width() - gap, area.left() + gap}) {
-        for (int y = area.bottom() + 1 - height() - gap; fewest > 0 && y >= area.top() + gap;
-             y -= step) {
-            const auto covered = coveredBy(QRect(QPoint(x, y), size()));
-            if (covered < fewest) {
-                place = QPoint(x, y);
-                fewest = covered;
-            }
-        }
+        for (int y = area.bottom() + 1 - height() - gap; y >= area.top() + gap; y -= step)
+            places.append(QPoint(x, y));
     }
+    const QPoint place = mestra::freePlace(window, size(), places, this);
     if (parentWidget() == window)
         move(place);
     else if (isWindow())
         move(window->mapToGlobal(place));
+}
+
+// Each entry as high as its title wrapped at the list's width, and as wide as that width:
+// a row as wide as its text alone is drawn narrower than it was measured and loses its last
+// line. The pop-up is as high as its newest entries need, each whole, within the style's
+// bounds: a short pop-up finds a free place on a crowded page more often, and an entry of
+// several lines is never cut at its top.
+void LogWindow::fitEntries()
+{
+    ensurePolished();
+    // Until first shown the list has not yet been given its width.
+    layout()->activate();
+    const int spacing = m_list->spacing();
+    QStyleOptionViewItem option;
+    option.initFrom(m_list);
+    option.font = m_list->font();
+    option.features = QStyleOptionViewItem::WrapText;
+    const int icon = m_list->style()->pixelMetric(QStyle::PM_ListViewIconSize, nullptr, m_list);
+    option.decorationSize = m_list->iconSize().isValid() ? m_list->iconSize() : QSize(icon, icon);
+    option.rect = QRect(0, 0, m_list->maximumViewportSize().width() - 2 * spacing,
+                        maximumHeight());
+    const int frame = 2 * m_list->frameWidth();
+    int entries = 0;
+    int need = 0;
+    for (int row = m_list->count() - 1; row >= 0; --row) {
+        QListWidgetItem *item = m_list->item(row);
+        item->setData(Qt::SizeHintRole, QVariant());
+        const int height =
+            m_list->itemDelegate()->sizeHint(option, m_list->model()->index(row, 0)).height();
+        item->setSizeHint(QSize(option.rect.width(), height));
+        entries += height + 2 * spacing;
+        if (need == 0 || entries + frame <= maximumHeight())
+            need = entries + frame;
+    }
+    need = qMax(need, m_close->sizeHint().height() + 9);
+    resize(width(), qBound(minimumHeight(), need, maximumHeight()));
+    m_list->scrollToBottom();
 }
 
 void LogWindow::render()
@@ -200,6 +191,9 @@ void LogWindow::render()
 void LogWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // A hidden list takes its new size only now: the newest entry is brought into view
+    // again, and the place found with the page as it is shown.
+    updatePosition();
     qApp->installEventFilter(this);
 }
 

@@ -57,6 +57,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void fitEntries();
+
     QListWidget *m_list;
     QPushButton *m_close;
     QTimer *m_closeTimer;

@@ -209,6 +209,8 @@ void StatisticsLogPage::init()
     ranking->addAxis(frequency, Qt::AlignBottom);
     bars->attachAxis(frequency);
     frequency->applyNiceNumbers();
+    // Counts: "10" where "10.0" was cut to "1..." on a narrow page.
+    frequency->setLabelFormat(QStringLiteral("%i"));
 
     auto *grid = qobject_cast<QGridLayout *>(m_dashboard->layout());
     grid->addWidget(m_hmiLevel, 0, 0);
@@ -318,6 +320,7 @@ void StatisticsLogPage::showRanking(const QJsonArray &codes)
         largest = qMax(largest, count);
     }
     values->setRange(0, largest);
+    wholeTicks(values);
 }
 
 void StatisticsLogPage::addDailyCount(int total)

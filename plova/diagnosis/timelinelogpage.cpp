@@ -5,6 +5,7 @@
 #include "controllerrequestqueue.h"
 #include "log.h"
 #include "logstore.h"
+#include "robot/settingform.h"
 #include "timeaxis.h"
 #include "timeaxisview.h"
 
@@ -54,7 +55,7 @@ TimelineLogPage::TimelineLogPage(QWidget *parentWidget, QObject *parent)
     m_hours->setValue(0.1);
     row->addWidget(m_hours);
     m_query = named(new QPushButton(tr("query"), content), "btnQuery");
-    row->addWidget(m_query);
+    addWhole(row, m_query);
     row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     layout->addLayout(row);
     m_cutNote = named(new QLabel(content), "lblCutNote");

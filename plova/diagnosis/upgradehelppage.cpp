@@ -225,7 +225,7 @@ void UpgradeHelpPage::buildForm()
     m_btnReboot = named(new QPushButton(tr("Reboot Robot"), factory), "btnReboot");
     m_btnEraseConfig = named(new QPushButton(tr("Erase Configuration"), factory),
                              "btnEraseConfig");
-    grid->addWidget(m_btnBackupFacSettings, 0, 0);
+    addWhole(grid, m_btnBackupFacSettings, 0, 0);
     grid->addItem(horizontalSpacer(), 0, 1, 1, 2);
     grid->addWidget(named(wrapped(new QLabel(tr("The upgrade program backs up the current "
                                                 "state of the controller is factory set for "
@@ -233,7 +233,7 @@ void UpgradeHelpPage::buildForm()
                                              factory)),
                           "label_3"),
                     1, 0, 1, 3);
-    grid->addWidget(m_btnRestoreFacSettings, 2, 0);
+    addWhole(grid, m_btnRestoreFacSettings, 2, 0);
     grid->addItem(horizontalSpacer(), 2, 1, 1, 2);
     grid->addWidget(named(wrapped(new QLabel(tr("The upgrade program restores the controller "
                                                 "to the factory settings and resets the "
@@ -243,7 +243,7 @@ void UpgradeHelpPage::buildForm()
                                              factory)),
                           "label_4"),
                     3, 0, 1, 3);
-    grid->addWidget(m_btnReboot, 4, 0);
+    addWhole(grid, m_btnReboot, 4, 0);
     grid->addItem(horizontalSpacer(), 4, 1, 1, 2);
     grid->addWidget(named(wrapped(new QLabel(tr("Restart the robot IPC. It is generally used "
                                                 "when the factory settings are restored / the "
@@ -252,7 +252,7 @@ void UpgradeHelpPage::buildForm()
                                   Qt::PlainText),
                           "label_5"),
                     5, 0, 1, 3);
-    grid->addWidget(m_btnEraseConfig, 6, 0);
+    addWhole(grid, m_btnEraseConfig, 6, 0);
     grid->addItem(horizontalSpacer(), 6, 1);
     grid->addWidget(named(wrapped(new QLabel(tr("One click erase robot configuration (. "
                                                 "rc_cfg), interactive data configuration "

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 QWidget *tabPage(const QString &name, QTextBrowser **view, QPushButton **clear,
@@ -28,6 +30,21 @@ QWidget *tabPage(const QString &name, QTextBrowser **view, QPushButton **clear,
     layout->addWidget(*view);
     layout->addWidget(*clear, 0, Qt::AlignRight);
     return page;
+}
+
+// Keeps the view at its end while the reader left it there. The document lays new text out
+// after the append, so the scroll range grows later than the text: the view follows the
+// range, not the append. A view scrolled up stays where the reader put it.
+void followTheEnd(QTextBrowser *view)
+{
+    QScrollBar *bar = view->verticalScrollBar();
+    auto atEnd = std::make_shared<bool>(true);
+    QObject::connect(bar, &QScrollBar::valueChanged, view,
+                     [bar, atEnd](int value) { *atEnd = value >= bar->maximum(); });
+    QObject::connect(bar, &QScrollBar::rangeChanged, view, [bar, atEnd](int, int maximum) {
+        if (*atEnd)
+            bar->setValue(maximum);
+    });
 }
 
 } // namespace
@@ -50,6 +67,8 @@ OutputWidget::OutputWidget(QWidget *parent)
                              m_tabWgt),
                      tr("Console"));
     m_tabWgt->setCurrentIndex(0);
+    followTheEnd(m_tbPrint);
+    followTheEnd(m_tbConsole);
     layout->addWidget(m_tabWgt);
     mestra::addCloseControl(m_tabWgt, this);
     m_tbPrint->document()->setMaximumBlockCount(PrintBlocks);
@@ -111,16 +130,13 @@ void OutputWidget::appendKnAlarm()
     appendPlain(m_tbConsole, lines.join(QLatin1Char('\n')));
 }
 
-// One paragraph per line, as plain text: a program may print "<b>" and mean it. The view
-// follows the new text only when it was showing the end.
+// One paragraph per line, as plain text: a program may print "<b>" and mean it.
 void OutputWidget::appendPlain(QTextBrowser *view, const QString &text)
 {
     // An empty view holds one empty block, which the first text fills; "written" tells it
     // from a view whose first line was empty.
     const bool written = view->property("written").toBool();
     view->setProperty("written", true);
-    QScrollBar *bar = view->verticalScrollBar();
-    const bool atEnd = bar->value() >= bar->maximum();
     QTextDocument *document = view->document();
     QTextCursor cursor(document);
     cursor.movePosition(QTextCursor::End);
@@ -129,8 +145,6 @@ void OutputWidget::appendPlain(QTextBrowser *view, const QString &text)
         cursor.insertBlock();
     cursor.insertText(text);
     cursor.endEditBlock();
-    if (atEnd)
-        bar->setValue(bar->maximum());
 }
 
 void OutputWidget::on_btnClear_clicked()

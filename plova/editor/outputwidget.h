@@ -15,7 +15,8 @@ class QTimer;
 // the "Console" tab, both as plain text. Print lines are gathered and written together 50 ms
 // after the first of a burst. The first print line that arrives while the panel is hidden
 // opens it as a dialog, once in its life; later ones are dropped while it is hidden. Both
-// views keep a bounded number of lines, the oldest go first.
+// views keep a bounded number of lines, the oldest go first, and follow the newest line
+// unless the reader scrolled away from the end.
 class PLOVA_EXPORT OutputWidget : public QWidget
 {
     Q_OBJECT

@@ -354,17 +354,16 @@ void ProjectBuilder::beginKind(Work *work, Kind kind) const
 
 // Takes records until budgetMs is spent (at least one); true when the kind is taken whole.
 // A change of the kind's lists between two slices starts it over (the records taken may be
-// gone); after a few restarts the rest is taken in one go.
+// gone); after as many restarts as a record list's copy allows, the rest is taken in one go.
 bool ProjectBuilder::takeSlice(Work *work, Kind kind, int budgetMs) const
 {
     KindWork &out = work->kinds[kind];
-    constexpr int MaxRestarts = 3;
-    if (out.restarts >= MaxRestarts) {
-        budgetMs = std::numeric_limits<int>::max();
-    } else if (!unchangedSince(out.watched)) {
+    constexpr int MaxRestarts = doral::TreeSnapshot::MaxRestarts;
+    if (out.restarts < MaxRestarts && !unchangedSince(out.watched)) {
         ++out.restarts;
         beginKind(work, kind);
     }
+    budgetMs = doral::TreeSnapshot::sliceBudget(out.restarts, budgetMs);
     QElapsedTimer timer;
     timer.start();
     const bool mapped = kind == IO || kind == UserFrames;

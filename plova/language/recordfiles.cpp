@@ -105,13 +105,16 @@ RecordFiles::Outcome RecordFiles::read(QObject *changer, doral::ModuleObject *li
 RecordFiles::Outcome RecordFiles::readData(const QString &path, doral::TreeData *data)
 {
     Outcome outcome;
-    if (!QFileInfo::exists(path)) {
+    const QFileInfo file(path);
+    if (!file.exists() && !file.isSymLink()) {
         // Nothing there to protect any more.
         setBlocked(path, false);
         return outcome;
     }
+    // A link, even one pointing nowhere, would have the list read from, and every save
+    // written over, whatever it points at: it is set aside as an unreadable file is.
     QString why;
-    if (doral::TreeData::readXmlFile(path, data, &why)) {
+    if (doral::TreeData::readXmlFile(path, data, &why, doral::FileLink::Refuse)) {
         setBlocked(path, false);
         outcome.status = Read;
         return outcome;

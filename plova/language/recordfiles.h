@@ -17,7 +17,8 @@ class TreeData;
 // "plova.project.<kind>") live in one XML file of the project folder, read and written whole.
 //
 // A failed read must never lead to the good file being overwritten with the empty list it
-// leaves behind. So a file that exists but cannot be read is renamed aside
+// leaves behind. So a file that exists but cannot be read, or a symbolic link in its place
+// (wherever it points, even nowhere), is renamed aside
 // ("<file>.unreadable-<yyyyMMdd-hhmmss>") and the next write starts a fresh file; when even
 // the rename fails the path is blocked: nothing is written to it until a later read of it
 // succeeds, sets it aside or finds it gone. Paths are compared as absolute, cleaned paths.

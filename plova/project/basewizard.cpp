@@ -88,7 +88,13 @@ void BaseWizard::endWork(bool advance)
     m_workReason.clear();
     delete m_job.data();
     emit workChanged();
-    emit workEnded(advance);
+    // What follows the step (a build, a push) has no place in a closing station.
+    emit workEnded(advance && !isClosing());
+}
+
+bool BaseWizard::isClosing()
+{
+    return ProjectJobs::isFinishingAll();
 }
 
 void BaseWizard::setNextStep(const QString &name, bool linkBack)

@@ -22,10 +22,11 @@ class ProjectJob;
 // again when the step leaves, so a step never has to undo that itself.
 //
 // A step with a long job (a file read, an import, an archive packed) runs it off the GUI
-// thread or in slices between beginWork and endWork. Meanwhile the page shows the job's text
-// beside the step buttons and refuses them, and its operations, with the job's reason; the
-// job counts among the project's jobs, so a project switch or a pull waits for it and other
-// pages refuse edits of its kind (workKind()) with the same reason.
+// thread (runOffGuiThread) or in slices (SlicedWork) between beginWork and endWork.
+// Meanwhile the page shows the job's text beside the step buttons and refuses them, and its
+// operations, with the job's reason; the job counts among the project's jobs, so a project
+// switch or a pull waits for it and other pages refuse edits of its kind (workKind()) with
+// the same reason.
 class PLOVA_EXPORT BaseWizard : public QWidget
 {
     Q_OBJECT
@@ -75,8 +76,14 @@ protected:
     // The record kind the step's jobs read or write; empty: the project's files as a whole.
     virtual QString workKind() const { return QString(); }
     // The station is closing while the job runs: completes, or drops, it now, on this thread,
-    // so that the project is left whole. The default leaves it to its end.
+    // so that the project is left whole. The step's workers and slices (runOffGuiThread,
+    // SlicedWork) are project jobs of their own, which the closing finishes too, each in turn
+    // as one starts the next: the default leaves the job to them.
     virtual void finishWork() {}
+    // The station is closing (ProjectJobs::finishAll): the job is being finished, and its end
+    // takes the page nowhere (endWork does not advance) and starts nothing that waits for the
+    // window (a build).
+    static bool isClosing();
 
 private:
     class StepJob;

@@ -1,5 +1,6 @@
 #include "projectguidepage.h"
 
+#include "backgroundwork.h"
 #include "frame/wraprow.h"
 #include "guideproject.h"
 #include "projectjobs.h"
@@ -413,14 +414,10 @@ bool ProjectGuidePage::doRemove()
     const QString id = m_cmbId->currentText();
     const QString folder = ProjectFolders::projectFolder(id, name);
     // A large project takes a while to remove: the walk runs on a worker meanwhile.
-    new WorkerJob(
-        tr("A project folder is being removed. Try again when it is gone."), QString(),
-        [folder] { return mestra::rmAll(folder); },
-        [page = QPointer<ProjectGuidePage>(this), id, name, folder](bool removed) {
-            if (page)
-                page->endRemoval(id, name, folder, removed);
-        },
-        listArea());
+    runOffGuiThread<bool>(
+        this, [folder] { return mestra::rmAll(folder); },
+        [this, id, name, folder](bool &removed) { endRemoval(id, name, folder, removed); },
+        tr("A project folder is being removed. Try again when it is gone."));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "projectjobs.h"
 
 #include <QCoreApplication>
+#include <QScopedValueRollback>
 #include <QThread>
 
 namespace plova {
@@ -26,15 +27,13 @@ void ProjectJob::end()
     ProjectJobs::instance()->remove(this);
 }
 
-WorkerJob::WorkerJob(const QString &reason, const QString &kind, std::function<bool()> work,
-                     std::function<void(bool)> done, QObject *parent)
-    : ProjectJob(reason, kind, parent)
-    , m_answer(std::make_shared<bool>(false))
+WorkerJob::WorkerJob(const QString &reason, const QString &kind, QObject *context,
+                     std::function<void()> work, std::function<void()> done)
+    : ProjectJob(reason, kind)
+    , m_context(context)
     , m_done(std::move(done))
 {
-    const std::shared_ptr<bool> answer = m_answer;
-    m_worker = QThread::create([answer, work] { *answer = work(); });
-    // A job deleted meanwhile leaves the worker to end on its own: its answer is dropped.
+    m_worker = QThread::create(std::move(work));
     connect(m_worker, &QThread::finished, m_worker, &QObject::deleteLater);
     connect(m_worker, &QThread::finished, this, &WorkerJob::onWorkEnded);
     m_worker->start();
@@ -46,8 +45,11 @@ void WorkerJob::finishNow()
 {
     if (!isRunning())
         return;
-    if (m_worker)
+    if (m_worker) {
         m_worker->wait();
+        // What the work captured goes now: the event loop may not turn again.
+        delete m_worker.data();
+    }
     onWorkEnded();
 }
 
@@ -56,8 +58,11 @@ void WorkerJob::onWorkEnded()
     if (!isRunning())
         return;
     end();
-    if (m_done)
-        m_done(*m_answer);
+    // What done captured goes with it, also when context went and it is not called.
+    const std::function<void()> done = std::move(m_done);
+    m_done = nullptr;
+    if (done && m_context)
+        done();
     deleteLater();
 }
 
@@ -78,6 +83,8 @@ ProjectJobs *ProjectJobs::instance()
 QString ProjectJobs::busyReason(const QString &kind)
 {
     for (const ProjectJob *job : qAsConst(instance()->m_jobs)) {
+        if (job->reason().isEmpty())
+            continue;
         if (kind.isEmpty() || job->kind().isEmpty() || job->kind() == kind)
             return job->reason();
     }
@@ -95,8 +102,10 @@ bool ProjectJobs::isFillingAList()
 
 void ProjectJobs::finishAll()
 {
-    // A job finished here may start another (a save that was asked for again meanwhile):
-    // that one is finished too, as long as each round ends something.
+    // A job finished here may start another (a save that was asked for again meanwhile, a
+    // step's slices after its worker): that one is finished too, as long as each round ends
+    // something.
+    const QScopedValueRollback<bool> finishing(instance()->m_finishing, true);
     for (;;) {
         QList<QPointer<ProjectJob>> jobs;
         for (ProjectJob *job : qAsConst(instance()->m_jobs))
@@ -123,7 +132,7 @@ void ProjectJobs::remove(ProjectJob *job)
 {
     m_jobs.removeOne(job);
     emit jobEnded();
-    if (m_jobs.isEmpty())
+    if (!isBusy())
         emit idle();
 }
 

@@ -20,7 +20,9 @@ namespace plova {
 // its reason.
 //
 // kind: the record kind whose list and file the job reads or writes ("point"); empty when it
-// works on the project's files as a whole. GUI thread.
+// works on the project's files as a whole. A job without a reason conflicts with nothing: it
+// is a part of another job (a step's worker or slices) or work left over from one, and only
+// the station's closing waits for it. GUI thread.
 class PLOVA_EXPORT ProjectJob : public QObject
 {
     Q_OBJECT
@@ -51,24 +53,28 @@ private:
 };
 
 // A job whose work touches files only (no node, no widget) and runs on a worker thread; done
-// gets the work's answer on the GUI thread afterwards, the job having ended, and the job
-// deletes itself. finishNow() waits for the work and calls done at once. The work must not reach the job or anything the GUI
-// thread may delete: it owns what it captured.
+// gets the work's end on the GUI thread afterwards, the job having ended, when context is
+// still there. The job belongs to no one and deletes itself: a page or step that goes while
+// the worker runs leaves the job counted, so the station's closing still waits for the work.
+// finishNow() waits for the work and calls done at once. The work must not reach the job,
+// context or anything the GUI thread may delete: it owns what it captured.
 class PLOVA_EXPORT WorkerJob : public ProjectJob
 {
     Q_OBJECT
 public:
-    WorkerJob(const QString &reason, const QString &kind, std::function<bool()> work,
-              std::function<void(bool)> done, QObject *parent = nullptr);
+    WorkerJob(const QString &reason, const QString &kind, QObject *context,
+              std::function<void()> work, std::function<void()> done);
     ~WorkerJob() override;
 
+    // The thread the work runs on; null once it is gone, after the work ended.
+    QThread *worker() const { return m_worker; }
     void finishNow() override;
 
 private:
     void onWorkEnded();
 
-    std::shared_ptr<bool> m_answer;
-    std::function<void(bool)> m_done;
+    QPointer<QObject> m_context;
+    std::function<void()> m_done;
     QPointer<QThread> m_worker;
 };
 
@@ -90,9 +96,13 @@ public:
     // Completes every running job on this thread now (see ProjectJob::finishNow): the
     // station is closing.
     static void finishAll();
+    // finishAll is under way: a job's end starts nothing that waits for the window or goes
+    // on from it (a build, the step that follows).
+    static bool isFinishingAll() { return instance()->m_finishing; }
 
 signals:
-    // The last running job ended: what waited for the project may go on.
+    // A job ended and none that conflicts runs any more: what waited for the project may go
+    // on.
     void idle();
     // A job ended (idle() follows when it was the last).
     void jobEnded();
@@ -104,6 +114,7 @@ private:
     void remove(ProjectJob *job);
 
     QList<ProjectJob *> m_jobs;
+    bool m_finishing = false;
 };
 
 } // namespace plova

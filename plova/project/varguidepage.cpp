@@ -147,8 +147,10 @@ VarGuidePage::VarGuidePage(QWidget *parentWidget, QObject *parent)
 void VarGuidePage::buildFilterBar()
 {
     QWidget *area = listArea();
+    // The title beside the fields, or above them where the list is too narrow for both.
     auto *bar = new QHBoxLayout;
     keepOffTheSides(bar);
+    auto *fields = new QHBoxLayout;
     auto *title = new QLabel(tr("<h3>Table Filter</h3>"), area);
     title->setObjectName(QStringLiteral("label"));
     auto *typeLabel = new QLabel(tr("Type:"), area);
@@ -168,13 +170,16 @@ void VarGuidePage::buildFilterBar()
     auto *reset = new QPushButton(tr("Reset Filter"), area);
     reset->setObjectName(QStringLiteral("btnResetFilter"));
     reset->setProperty("func", QStringLiteral("operation"));
-    for (QWidget *w : std::initializer_list<QWidget *>{title, typeLabel, m_cmbTypeFilter,
-                                                       nameLabel, m_edtNameFilter,
-                                                       descriptionLabel, m_edtDescriptionFilter})
-        bar->addWidget(w);
-    bar->addStretch(1);
-    addWhole(bar, reset);
+    bar->addWidget(title);
+    for (QWidget *w : std::initializer_list<QWidget *>{typeLabel, m_cmbTypeFilter, nameLabel,
+                                                       m_edtNameFilter, descriptionLabel,
+                                                       m_edtDescriptionFilter})
+        fields->addWidget(w);
+    fields->addStretch(1);
+    addWhole(fields, reset);
+    bar->addLayout(fields, 1);
     qobject_cast<QVBoxLayout *>(area->layout())->insertLayout(0, bar);
+    stackWhenNarrow(bar);
 
     connect(m_cmbTypeFilter, &QComboBox::currentTextChanged, this, &VarGuidePage::filterAll);
     connect(m_edtNameFilter, &QLineEdit::textChanged, this, &VarGuidePage::filterAll);

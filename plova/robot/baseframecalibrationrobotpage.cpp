@@ -179,7 +179,7 @@ QWidget *BaseFrameCalibrationRobotPage::buildPoints()
     for (int k = 1; k <= Points; ++k) {
         QPushButton *button = operationButton(QStringLiteral("btnP%1").arg(k),
                                               tr("Confirm Point %1").arg(k), box);
-        grid->addWidget(button, (k - 1) / PerRow, (k - 1) % PerRow);
+        addWhole(grid, button, (k - 1) / PerRow, (k - 1) % PerRow);
         m_pointButtons << button;
     }
     grid->setColumnStretch(PerRow, 1);

@@ -3,6 +3,7 @@
 #include "settingform.h"
 
 #include <core/doral.h>
+#include <core/finitenumber.h>
 #include <mestra/controllermanager.h>
 #include <mestra/managerhelper.h>
 #include <senk/doublespin.h>
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -95,8 +95,12 @@ void BodyParamsRobotPage::buildForm()
     auto *grid = new QGridLayout;
     const QString headers[] = {tr("link length(mm)"), tr("link twist(°)"),
                                tr(" link offset(mm) "), tr("joint angle(°)")};
-    for (int p = 0; p < PerAxis; ++p)
-        grid->addWidget(new QLabel(headers[p], box), 0, 1 + 2 * p);
+    for (int p = 0; p < PerAxis; ++p) {
+        // A header takes two lines rather than widen its column past its fields.
+        auto *header = new QLabel(headers[p], box);
+        header->setWordWrap(true);
+        grid->addWidget(header, 0, 1 + 2 * p);
+    }
     for (int axis = 1; axis <= Axes; ++axis) {
         auto *name = new QLabel(tr("Axis %1").arg(axis), box);
         name->setObjectName(QStringLiteral("lbl%1_2").arg(axis));
@@ -246,10 +250,9 @@ bool BodyParamsRobotPage::readFile(const QString &fileName, QVector<double> *val
                 .arg(Count));
         return false;
     }
-    const QLocale c = QLocale::c();
     for (int i = 0; i < Count; ++i) {
         bool ok = false;
-        const double value = c.toDouble(parts.at(i).trimmed(), &ok);
+        const double value = doral::finiteNumber(parts.at(i), &ok);
         const senk::DoubleSpin *field = m_fields.at(i);
         if (!ok) {
             mestra::ManagerHelper::throwLog(

@@ -72,17 +72,18 @@ ControllerRobotPage::~ControllerRobotPage() = default;
 
 void ControllerRobotPage::buildForm()
 {
-    auto *layout = new QGridLayout(contentWgt());
-    layout->addWidget(buildSystemInfo(), 0, 0);
-    layout->addWidget(buildControlCycle(), 1, 0);
-    layout->addWidget(buildAlias(), 2, 0);
-    layout->addWidget(buildEncoder(), 3, 0);
-    layout->addWidget(buildSystemTime(), 0, 1);
-    layout->addWidget(buildIpProperties(), 1, 1, 2, 1);
-    layout->addWidget(buildLogLevels(), 3, 1);
-    layout->setColumnStretch(0, 1);
-    layout->setColumnStretch(1, 1);
-    layout->setRowStretch(4, 1);
+    auto *layout = new QHBoxLayout(contentWgt());
+    auto *left = new QVBoxLayout;
+    for (QWidget *group : {buildSystemInfo(), buildControlCycle(), buildAlias(), buildEncoder()})
+        left->addWidget(group);
+    left->addStretch(1);
+    auto *right = new QVBoxLayout;
+    for (QWidget *group : {buildSystemTime(), buildIpProperties(), buildLogLevels()})
+        right->addWidget(group);
+    right->addStretch(1);
+    layout->addLayout(left, 1);
+    layout->addLayout(right, 1);
+    stackWhenNarrow(layout);
 }
 
 QWidget *ControllerRobotPage::buildSystemInfo()

@@ -31,13 +31,20 @@ PLOVA_EXPORT QGroupBox *settingGroup(const QString &objectName, const QString &t
                                      QWidget *parent);
 
 // The two columns of a page with a note beside its form: the form on the left, the note
-// ("lblNote", word-wrapped rich text) on the right, in the width ratio 7 : 3. Both columns
-// end in a stretch; the form's groups go in before it.
+// ("lblNote", word-wrapped rich text) on the right, in the width ratio 7 : 3; where the
+// content is too narrow for the form and a readable note, the note goes below the form.
+// Both columns end in a stretch; the form's groups go in before it.
 struct PLOVA_EXPORT SettingColumns {
     QVBoxLayout *left = nullptr;
     QLabel *note = nullptr;
 };
 PLOVA_EXPORT SettingColumns settingColumns(QWidget *content, const QString &noteHtml);
+
+// Lays out the column layouts of columns side by side while the widget columns fills has
+// the width for all of them, else one below the other, so that the page scrolls down rather
+// than sideways. lastColumnLines: the least width of the last column beside the others, as
+// many times the height of a text line (0: its own minimum).
+PLOVA_EXPORT void stackWhenNarrow(QBoxLayout *columns, int lastColumnLines = 0);
 
 // A row of widgets at the left, a stretch after them; none narrower than it asks to be.
 PLOVA_EXPORT QHBoxLayout *leadingRow(std::initializer_list<QWidget *> widgets,

@@ -1,6 +1,9 @@
 #include "arearobotpage.h"
 
+#include "robot/settingform.h"
+
 #include <core/doral.h>
+#include <core/finitenumber.h>
 #include <mestra/managerhelper.h>
 #include <mestra/thememanager.h>
 #include <senk/doublespin.h>
@@ -15,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -256,7 +260,7 @@ QGroupBox *AreaRobotPage::buildCurrentPlane(QWidget *form)
         button->setProperty("func", QStringLiteral("operation"));
         button->setProperty("_btn_id", i + 1);
         connect(button, &QPushButton::clicked, this, &AreaRobotPage::getPoint);
-        points->addWidget(button);
+        addWhole(points, button);
         m_points << button;
     }
     grid->addLayout(points, 2, 0, 1, 2);
@@ -277,6 +281,17 @@ void AreaRobotPage::render()
     buildFormIfDue();
     m_table->setFixedHeight(mestra::ThemeManager::getSize(200));
     SafetyRobotPage::render();
+    // No column narrower than its title (a large font, a narrow page): the table scrolls
+    // sideways instead.
+    QHeaderView *header = m_table->horizontalHeader();
+    header->ensurePolished();
+    int widest = 0;
+    for (int column = 0; column < m_table->columnCount(); ++column) {
+        if (const QTableWidgetItem *title = m_table->horizontalHeaderItem(column))
+            widest = qMax(widest, header->fontMetrics().horizontalAdvance(title->text()));
+    }
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    header->setMinimumSectionSize(widest + 2 * margin);
 }
 
 void AreaRobotPage::showType(int type)
@@ -379,10 +394,8 @@ bool AreaRobotPage::planesFromTable(QVariantList *planes)
         const QString slide = text(SlideColumn);
         bool valid = slide == plus || slide == minus;
         double numbers[6] = {};
-        for (int i = 0; valid && i < 6; ++i) {
-            numbers[i] = text(PointColumn + i).toDouble(&valid);
-            valid = valid && std::isfinite(numbers[i]);
-        }
+        for (int i = 0; valid && i < 6; ++i)
+            numbers[i] = doral::finiteNumber(text(PointColumn + i), &valid);
         if (!valid)
             return refuse(tr("Plane %1: invalid value.").arg(row + 1));
         planes->append(QVariantMap{{QStringLiteral("slide"), slide != minus},

@@ -1,6 +1,7 @@
 #include "calibratewizard.h"
 
 #include "project/baseguidepage.h"
+#include "robot/settingform.h"
 
 #include <core/doral.h>
 #include <core/logger.h>
@@ -160,7 +161,7 @@ void CalibrateWizard::buildForm()
         auto *button = new QPushButton(tr("Confirm Point %1").arg(i), this);
         button->setObjectName(QStringLiteral("btnCP%1").arg(i));
         button->setProperty("func", QStringLiteral("operation"));
-        points->addWidget(button);
+        addWhole(points, button);
         m_pointButtons.append(button);
     }
     points->addStretch(1);

@@ -295,7 +295,8 @@ bool ImExportWizard::next()
             [this, work] {
                 reportImport();
                 m_list->pmobj()->cmobj(QStringLiteral("built"))->set(this, false);
-                if (KNHelper *helper = KNHelper::instance())
+                KNHelper *helper = KNHelper::instance();
+                if (helper && !isClosing())
                     helper->precompile(true);
                 setNextStepUnlessLinked(QStringLiteral("idle"));
                 work->deleteLater();

@@ -37,7 +37,8 @@ class CheckTable;
 // A large file is read and parsed off the GUI thread; the file's records, an import and an
 // export's copy are made in slices on it (the step works meanwhile, see BaseWizard), and a
 // large export is written off it. A small exchange is over before the call that starts it
-// returns.
+// returns. The station closing meanwhile finishes the job: the file's records are listed, the
+// import is made whole (the kind marked as not built, not rebuilt), the export written.
 class PLOVA_EXPORT ImExportWizard : public BaseWizard
 {
     Q_OBJECT

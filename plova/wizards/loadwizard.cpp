@@ -1,6 +1,7 @@
 #include "loadwizard.h"
 
 #include "project/baseguidepage.h"
+#include "robot/settingform.h"
 #include "spinrow.h"
 
 #include <core/doral.h>
@@ -91,6 +92,8 @@ void LoadWizard::buildForm()
     auto *tool = new QGroupBox(tr("Tool Parameters"), this);
     tool->setObjectName(QStringLiteral("groupBox_2"));
     auto *toolLayout = new QFormLayout(tool);
+    // A label goes above its fields where the page is too narrow for both in a row.
+    toolLayout->setRowWrapPolicy(QFormLayout::WrapLongRows);
     static const char *const massLabel[] = {""};
     static const char *const massName[] = {"dspnMass"};
     senk::DoubleSpin *mass[1] = {};
@@ -107,6 +110,7 @@ void LoadWizard::buildForm()
     auto *inertia = new QGroupBox(tr("Inertia Parameters"), this);
     inertia->setObjectName(QStringLiteral("groupBox_3"));
     auto *inertiaLayout = new QFormLayout(inertia);
+    inertiaLayout->setRowWrapPolicy(QFormLayout::WrapLongRows);
     auto *axes = new QWidget(inertia);
     auto *axesLayout = new QHBoxLayout(axes);
     axesLayout->setContentsMargins(0, 0, 0, 0);
@@ -170,6 +174,7 @@ void LoadWizard::buildForm()
     steps->setWordWrap(true);
     steps->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(steps, 3);
+    stackWhenNarrow(layout, 12);
 }
 
 QString LoadWizard::pageState() const

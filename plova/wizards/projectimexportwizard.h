@@ -26,7 +26,8 @@ class CheckTable;
 // Packing, unpacking and removing the replaced project run off the GUI thread; Next starts
 // them, the step works meanwhile and goes on to what follows when they succeed. The renames
 // that put the project in place run on the GUI thread, so that no page writes into the
-// project between them.
+// project between them. The station closing meanwhile waits for the work and completes it:
+// every archive is written, the project is placed whole or not at all.
 class PLOVA_EXPORT ProjectImexportWizard : public BaseWizard
 {
     Q_OBJECT

@@ -19,8 +19,10 @@ bool StagedCopy::stage(const QString &from, const QString &staged,
 
 QList<StagedCopy::Move> StagedCopy::movesInto(const QString &staged, const QString &target)
 {
+    // A link at the target is never entered: the move of the whole folder onto it fails,
+    // and nothing lands where it points.
     const QFileInfo there(target);
-    if (!there.exists() && !there.isSymLink())
+    if (there.isSymLink() || !there.exists())
         return {{staged, target, false}};
     QList<Move> moves;
     const QFileInfoList entries = QDir(staged).entryInfoList(

@@ -31,8 +31,9 @@ public:
     static bool stage(const QString &from, const QString &staged,
                       const std::function<bool()> &goOn = {});
     // The renames that put what staged holds into target: staged itself when target does
-    // not exist; otherwise entry by entry, a folder that target has too by its entries, a
-    // file replacing the file of its name.
+    // not exist (or is a link, which that rename then refuses to replace); otherwise entry
+    // by entry, a folder that target has too by its entries, a file replacing the file of
+    // its name.
     static QList<Move> movesInto(const QString &staged, const QString &target);
     static bool apply(const Move &move);
     // stage into a scratch folder beside to, then every move. False, with nothing of the

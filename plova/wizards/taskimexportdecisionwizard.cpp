@@ -126,6 +126,7 @@ struct TaskExportRun
     QList<QPair<QString, QString>> copies; // (from, to), folders in task mode, files else
     bool taskMode = true;
     std::atomic_bool stop{false};
+    QString link; // a target that is, or holds, a link: nothing is copied
 };
 
 TaskImexportDecisionWizard::TaskImexportDecisionWizard(
@@ -403,6 +404,10 @@ QString TaskImexportDecisionWizard::workKind() const
 
 void TaskImexportDecisionWizard::finishWork()
 {
+    // An export given up would leave the chosen folder with some of the tasks: it is left to
+    // its worker, which the closing waits for.
+    if (m_export)
+        return;
     settleWork(true);
 }
 
@@ -693,6 +698,13 @@ bool TaskImexportDecisionWizard::startExport(const QString &folder)
     m_worker = runOffGuiThread<bool>(
         this,
         [run] {
+            // The chosen folder may be a stick someone else prepared: a link there would
+            // have the copy written wherever it points.
+            for (const auto &copy : qAsConst(run->copies)) {
+                run->link = mestra::firstLink(copy.second);
+                if (!run->link.isEmpty())
+                    return false;
+            }
             const auto goOn = [&run] { return !run->stop; };
             for (const auto &copy : qAsConst(run->copies)) {
                 const bool copied = run->taskMode
@@ -707,7 +719,12 @@ bool TaskImexportDecisionWizard::startExport(const QString &folder)
             if (run != m_export || run->stop)
                 return;
             m_export.reset();
-            endExport(folder, done);
+            if (run->link.isEmpty()) {
+                endExport(folder, done);
+            } else {
+                mestra::ManagerHelper::throwLog(this, QStringLiteral("warning"),
+                    tr("The entry \"%1\" may not be written: it is a link").arg(run->link));
+            }
             endWork(done);
         });
     return false;

@@ -35,13 +35,16 @@ struct TaskExportRun;
 // Imported names become folder, file and routine names in program text: a task name must
 // pass the language's rules for tasks and not be the build folder, a module name must be a
 // module name; clashes ignore letter case and count existing folders and files. A copy that
-// fails leaves no row or folder of its own behind and nothing is pushed.
+// fails leaves no row or folder of its own behind and nothing is pushed. A symbolic link
+// among the items imported, or at or below the name an export would take in the chosen
+// folder, refuses the whole copy before anything is written, naming the link.
 //
 // The copies run on a worker, into a scratch folder, while the window goes on: an item
 // reaches the project by renames once it is complete, and only then its rows and entries
 // are made, on the GUI thread in slices. Meanwhile the step says so and the task page
-// refuses edits of the tasks. A copy given up (the step goes) places nothing; an item
-// being placed is placed whole.
+// refuses edits of the tasks. A copy given up (the step goes, or the station closes during
+// an import) places nothing; an item being placed is placed whole; the station closing during
+// an export waits for it.
 class PLOVA_EXPORT TaskImexportDecisionWizard : public BaseWizard
 {
     Q_OBJECT

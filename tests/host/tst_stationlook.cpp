@@ -3,14 +3,18 @@
 // of every side tree root shown in turn with the steps its operation bar opens (add, edit,
 // import, export), the statement builder over a loaded module, then the windows and pop-ups
 // the bars open, and every message box asked meanwhile. On each:
-// - the window keeps its size and no page needs more width than the page area has;
+// - the window keeps its size and no page needs more width than the page area has (some rows
+//   walk every page beside the move side panel, which leaves the pages less width);
 // - the side tree keeps one width on every page and shows its entries whole;
-// - no label, button, header or tab text is cut;
+// - no label, button, header, tab or log entry text is cut;
 // - every text reads at 4.5 : 1 in the colours it is drawn with;
-// - in Chinese, no English word is left in what is shown.
+// - in Chinese, no English word is left in what is shown;
+// - the monitor and output windows and the log pop-up cover no control of the window, and
+//   the button that opens a window closes it.
 // Grabs are left in the working folder ("station-<theme>-<language>-<width>-<page>.png").
 // The station is built once per language and font zoom (the pages are made in them) and
-// shared by the rows of that language and zoom, which set the theme and the window size.
+// shared by the rows of that language and zoom, which set the theme, the window size and
+// the side panel.
 
 #include "doral.h"
 #include "runfolder.h"
@@ -35,6 +39,7 @@
 #include <mestra/sidetree.h>
 #include <mestra/thememanager.h>
 #include <senk/centerwidget.h>
+#include <senk/sidebar.h>
 #include <senk/topmenu.h>
 
 #include <QApplication>
@@ -42,6 +47,7 @@
 #include <QAbstractButton>
 #include <QChartView>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QGroupBox>
 #include <QJsonArray>
 #include <QLabel>
@@ -57,6 +63,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -207,13 +214,46 @@ QStringList againstTheEdges(const QWidget *window, const QWidget *area, const QS
     return faults;
 }
 
-// Lets posted layout and paint requests run.
-void settle()
+// Counts the layout requests delivered to any widget while it lives.
+class LayoutRequests : public QObject
 {
-    for (int i = 0; i < 3; ++i) {
+public:
+    LayoutRequests() { qApp->installEventFilter(this); }
+    ~LayoutRequests() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++count;
+        return false;
+    }
+};
+
+// Waits until the window is laid out: a turn of the event loop delivers no layout request
+// and leaves the size hints of the window and of the page it shows as they were. Pages
+// build their forms late (on first show, when the side panel first opens), so a fixed
+// number of turns may look at a half-built page. False when it never settles.
+bool settledLayout(QWidget *window)
+{
+    LayoutRequests requests;
+    const auto hints = [window] {
+        auto *centre = window->findChild<senk::CenterWidget *>();
+        QWidget *page = centre ? centre->currentPage() : nullptr;
+        return qMakePair(window->sizeHint(), page ? page->sizeHint() : QSize());
+    };
+    // Turn after turn with no pause: what is waited for is posted, not timed.
+    QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired()) {
+        const int before = requests.count;
+        const auto hint = hints();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::processEvents();
+        if (requests.count == before && hints() == hint)
+            return true;
     }
+    return false;
 }
 
 } // namespace
@@ -240,10 +280,16 @@ private:
     void lookAtBuilder(QWidget *window, bool chinese);
     // The controls of the window that the shown log pop-up covers.
     static QStringList popupCovers(QWidget *window, const QString &where);
+    // The controls of the window (not of above) that lie under over, in the window's
+    // coordinates: "<what> covers <name>".
+    static QStringList controlsUnder(QWidget *window, const QRect &over, const QWidget *above,
+                                     const QString &what);
     QMessageBox::StandardButton lookAtBox(const QString &kind, const QString &text,
                                           QMessageBox::StandardButtons buttons,
                                           QMessageBox::StandardButton defaultButton);
     QStringList allowedWords() const;
+    // Waits for the window's layout to settle; a fault of where when it never does.
+    void settle(QWidget *window, const QString &where);
 
     std::unique_ptr<Station> m_station;
     QSize m_size;
@@ -253,6 +299,8 @@ private:
     senk::CenterWidget *m_centre = nullptr;
     int m_steps = 0;
     int m_boxes = 0;
+    // Log entries the station threw (the walk's own are counted too).
+    int m_told = 0;
     // A question is answered Ok, unless the walk only wants to see it (a removal).
     bool m_keepOnQuestion = false;
 };
@@ -266,34 +314,48 @@ void TestStationLook::everyPageFitsAndReads_data()
     // The zoom the window first shows at; the row's zoom and theme then change on the running
     // station as a person changes them on the appearance page (0: the row's zoom).
     QTest::addColumn<double>("shownZoom");
+    // Every page walked beside the move side panel, which leaves the pages less width.
+    QTest::addColumn<bool>("panel");
     // The rows of one language and zoom follow each other: they share its station.
     for (const bool chinese : {false, true}) {
+        const char *lang = chinese ? "cn" : "en";
         for (const QSize size : {QSize(1024, 768), QSize(1280, 800)}) {
             for (const char *theme : {"default", "win7"}) {
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3")
-                                             .arg(theme, chinese ? "cn" : "en")
+                                             .arg(theme, lang)
                                              .arg(size.width())))
-                    << QString::fromLatin1(theme) << chinese << size << 1.0 << 0.0;
+                    << QString::fromLatin1(theme) << chinese << size << 1.0 << 0.0 << false;
             }
         }
-        const char *lang = chinese ? "cn" : "en";
+        QTest::newRow(qPrintable(QStringLiteral("default %1 1024 side panel").arg(lang)))
+            << "default" << chinese << QSize(1024, 768) << 1.0 << 0.0 << true;
+        if (chinese)
+            QTest::newRow("default cn 1280 side panel")
+                << "default" << true << QSize(1280, 800) << 1.0 << 0.0 << true;
         // The largest font zoom the appearance page offers.
-        if (!chinese)
+        if (!chinese) {
             QTest::newRow("default en 1280 font zoom 2")
-                << "default" << false << QSize(1280, 800) << 2.0 << 0.0;
+                << "default" << false << QSize(1280, 800) << 2.0 << 0.0 << false;
+            QTest::newRow("default en 1280 font zoom 2 side panel")
+                << "default" << false << QSize(1280, 800) << 2.0 << 0.0 << true;
+        }
         // The zoom and the theme changed on a running station, both ways.
         QTest::newRow(qPrintable(QStringLiteral("default %1 1280 font zoom 2 while shown")
                                      .arg(lang)))
-            << "default" << chinese << QSize(1280, 800) << 2.0 << 1.0;
+            << "default" << chinese << QSize(1280, 800) << 2.0 << 1.0 << false;
+        if (chinese)
+            QTest::newRow("default cn 1280 font zoom 2 while shown side panel")
+                << "default" << true << QSize(1280, 800) << 2.0 << 1.0 << true;
         if (!chinese)
             QTest::newRow("win7 en 1280 font zoom 1 after 2")
-                << "win7" << false << QSize(1280, 800) << 1.0 << 2.0;
+                << "win7" << false << QSize(1280, 800) << 1.0 << 2.0 << false;
     }
 }
 
 void TestStationLook::cleanupTestCase()
 {
     mestra::ManagerHelper::setAutoAnswer(nullptr);
+    mestra::ManagerHelper::setLogRecorder(nullptr);
     m_station.reset();
 }
 
@@ -322,6 +384,7 @@ bool TestStationLook::prepareStation(bool chinese, double fontZoom, double shown
     m_station->reviewLook.reset(new ReviewLook);
     if (!m_station->reviewLook->isReady())
         return false;
+    mestra::ManagerHelper::setLogRecorder([this](const QJsonObject &) { ++m_told; });
     mestra::ManagerHelper::setAutoAnswer(
         [this](const QString &kind, const QString &text, QMessageBox::StandardButtons buttons,
                QMessageBox::StandardButton defaultButton) {
@@ -348,6 +411,12 @@ bool TestStationLook::prepareStation(bool chinese, double fontZoom, double shown
     doral::ModuleManager::rootMobj()->set(nullptr, QStringLiteral("mttheme.font_zoom"), fontZoom);
     m_station->host->window->show();
     return QTest::qWaitForWindowExposed(m_station->host->window);
+}
+
+void TestStationLook::settle(QWidget *window, const QString &where)
+{
+    if (!settledLayout(window))
+        m_faults << where + QLatin1String(": the layout never settles");
 }
 
 // A message box as the message layer shows it, looked at over the window, then answered:
@@ -403,26 +472,31 @@ static bool selectFirstRecord(QWidget *page)
 
 QStringList TestStationLook::popupCovers(QWidget *window, const QString &where)
 {
-    QStringList faults;
     auto *popup = window->findChild<QWidget *>(QStringLiteral("LogWindow"));
     if (!popup || !popup->isVisible())
-        return faults;
-    const QRect covered(popup->mapTo(window, QPoint(0, 0)), popup->size());
+        return {};
+    return controlsUnder(window, QRect(popup->mapTo(window, QPoint(0, 0)), popup->size()),
+                         popup, where + QLatin1String(": the log pop-up"));
+}
+
+QStringList TestStationLook::controlsUnder(QWidget *window, const QRect &over,
+                                           const QWidget *above, const QString &what)
+{
+    QStringList faults;
     for (QWidget *widget : window->findChildren<QWidget *>()) {
         const bool control = qobject_cast<QAbstractButton *>(widget)
                              || qobject_cast<QComboBox *>(widget)
                              || qobject_cast<QLineEdit *>(widget);
-        if (control && widget->isVisible() && !popup->isAncestorOf(widget)
-            && QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()).intersects(covered))
-            faults << QStringLiteral("%1: the log pop-up covers %2")
-                          .arg(where, widget->objectName());
+        if (control && widget->isVisible() && !above->isAncestorOf(widget)
+            && QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()).intersects(over))
+            faults << QStringLiteral("%1 covers %2").arg(what, widget->objectName());
     }
     return faults;
 }
 
 // The steps a guide page opens from its operation bar, each looked at as the page shows it
 // (with a log pop-up opened over the list before) and left again with Cancel. A refused
-// operation shows no step; edit is left out of an empty list.
+// operation shows no step but says why; edit is left out of an empty list.
 void TestStationLook::walkSteps(QWidget *window, QWidget *page, const QString &key,
                                 bool chinese, bool fitsWidth)
 {
@@ -445,9 +519,14 @@ void TestStationLook::walkSteps(QWidget *window, QWidget *page, const QString &k
         // A log entry told over the list: the step shown under it finds its controls free.
         mestra::ManagerHelper::throwLog(this, QStringLiteral("info"),
                                         QStringLiteral("An entry over the list"));
+        const int told = m_told + m_boxes;
         button->click();
-        if (!steps->isVisible())
+        settle(window, where);
+        if (!steps->isVisible()) {
+            if (m_told + m_boxes == told)
+                m_faults << where + QLatin1String(": no step opened and nothing said why");
             continue;
+        }
         ++m_steps;
         look(window, where, m_prefix + fileName(where) + QLatin1String(".png"), chinese,
              fitsWidth);
@@ -483,7 +562,7 @@ void TestStationLook::walkSteps(QWidget *window, QWidget *page, const QString &k
             for (QAbstractButton *choice : qAsConst(choices))
                 choice->click();
             next->click();
-            settle();
+            settle(window, key + QLatin1String(" add"));
             QWidget *following = shownStep();
             if (following && following != first) {
                 ++m_steps;
@@ -526,7 +605,7 @@ void TestStationLook::lookAtBuilder(QWidget *window, bool chinese)
 void TestStationLook::look(QWidget *window, const QString &where, const QString &file,
                            bool chinese, bool fitsWidth)
 {
-    settle();
+    settle(window, where);
     // The pop-up (a refusal told) leaves the controls free; then it goes, so that it does
     // not stand over the texts looked at.
     m_faults << popupCovers(window, where);
@@ -581,7 +660,7 @@ void TestStationLook::look(QWidget *window, const QString &where, const QString 
 void TestStationLook::lookAtWindow(QWidget *window, QWidget *main, const QString &where,
                                    const QString &file, bool chinese)
 {
-    settle();
+    settle(window, where);
     if (main && m_centre) {
         const QRect area(m_centre->mapToGlobal(QPoint(0, 0)), m_centre->size());
         if (!area.contains(window->frameGeometry()))
@@ -647,6 +726,7 @@ void TestStationLook::everyPageFitsAndReads()
     QFETCH(QSize, size);
     QFETCH(double, fontZoom);
     QFETCH(double, shownZoom);
+    QFETCH(bool, panel);
     m_size = size;
     m_faults.clear();
     m_treeWidths.clear();
@@ -658,7 +738,8 @@ void TestStationLook::everyPageFitsAndReads()
                         chinese ? QStringLiteral("cn") : QStringLiteral("en"))
                    .arg(size.width())
                    .arg(fontZoom > 1 ? QStringLiteral("-zoom") : QString())
-               + (shownZoom > 0 ? QStringLiteral("live-") : QString());
+               + (shownZoom > 0 ? QStringLiteral("live-") : QString())
+               + (panel ? QStringLiteral("panel-") : QString());
     QVERIFY(prepareStation(chinese, fontZoom, shownZoom));
     QWidget *window = m_station->host->window;
     if (mestra::ThemeManager::curThemeName() != theme)
@@ -682,6 +763,24 @@ void TestStationLook::everyPageFitsAndReads()
     m_centre = senk::instantiatedCenterWidget(nullptr);
     QVERIFY(m_centre);
     const QString &prefix = m_prefix;
+    // The move side panel open or closed as the row wants it, by its button; a row closes
+    // it at its end, even when it fails.
+    auto *panelButton = qobject_cast<QAbstractButton *>(
+        senk::instantiatedTopMenu(nullptr)->item("btnPanel"));
+    senk::SideBar *sidePanel = senk::instantiatedSideBar(nullptr, false);
+    QVERIFY(panelButton && sidePanel);
+    if (sidePanel->isVisible() != panel)
+        panelButton->click();
+    QTRY_COMPARE(sidePanel->isVisible(), panel);
+    const std::unique_ptr<QAbstractButton, std::function<void(QAbstractButton *)>> closePanel(
+        panelButton, [sidePanel](QAbstractButton *button) {
+            if (sidePanel->isVisible())
+                button->click();
+        });
+    // A page fits the width of the page area. At the largest font zoom an English page may
+    // scroll sideways (its words are too long for the area); a Chinese one fits even beside
+    // the side panel.
+    const bool fits = fontZoom == 1 || chinese;
     // Entries of each level for the statistics' pie, then the pop-up closed.
     for (const char *level : {"info", "warning", "warning", "error"})
         mestra::ManagerHelper::throwLog(this, QLatin1String(level), QStringLiteral("entry"));
@@ -733,9 +832,9 @@ void TestStationLook::everyPageFitsAndReads()
             QWidget *page = mestra::SideTree::instance()->pageWidget(root, key);
             if (page)
                 QTRY_COMPARE(m_centre->currentPage(), page);
-            look(window, key, prefix + key + QLatin1String(".png"), chinese, fontZoom == 1);
+            look(window, key, prefix + key + QLatin1String(".png"), chinese, fits);
             if (page)
-                walkSteps(window, page, key, chinese, fontZoom == 1);
+                walkSteps(window, page, key, chinese, fits);
             if (QTest::currentTestFailed())
                 return;
         }
@@ -778,65 +877,83 @@ void TestStationLook::everyPageFitsAndReads()
             && button->text() == QCoreApplication::translate("plova::Demo", "High Impedance"))
             button->click();
     }
-    look(window, QStringLiteral("demo impedance"), prefix + "demo.impedance.png", chinese,
-         fontZoom == 1);
+    look(window, QStringLiteral("demo impedance"), prefix + "demo.impedance.png", chinese, fits);
 
-    // The move side panel beside the pages, with the program page.
-    auto *panelButton = qobject_cast<QAbstractButton *>(
-        senk::instantiatedTopMenu(nullptr)->item("btnPanel"));
-    QVERIFY(panelButton);
-    panelButton->click();
-    look(window, QStringLiteral("side panel"), prefix + "sidepanel.png", chinese, false);
-    panelButton->click();
+    // The move side panel beside the pages (the rows with the panel walk every page beside
+    // it).
+    if (!panel) {
+        panelButton->click();
+        look(window, QStringLiteral("side panel"), prefix + "sidepanel.png", chinese, false);
+        panelButton->click();
+    }
 
-    // The monitor window: its button opens it over the pages and closes it again; its own
-    // control closes it too.
+    // The monitor window and the program page's output window, over the program page with
+    // its top bar full of controls: each opens where it covers none of the window's, its
+    // button closes it and opens it again, and its own control closes it too.
+    QWidget *coder = showPage(QStringLiteral("project"), QStringLiteral("project.coder"));
+    QVERIFY(coder);
     auto *topMenu = senk::instantiatedTopMenu(nullptr);
     QVERIFY(topMenu);
     auto *monitorButton = qobject_cast<QAbstractButton *>(topMenu->item("btnQuick1"));
     QVERIFY(monitorButton);
-    monitorButton->click();
-    QWidget *monitor = nullptr;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String("Monitor") && widget->isVisible())
-            monitor = widget;
-    }
-    QVERIFY(monitor);
-    QVERIFY(QTest::qWaitForWindowExposed(monitor));
-    lookAtWindow(monitor, window, QStringLiteral("monitor window"),
-                 prefix + "window.monitor.png", chinese);
-    monitorButton->click();
-    QTRY_VERIFY(!monitor->isVisible());
-    monitorButton->click();
-    QTRY_VERIFY(monitor->isVisible());
-    auto *closeMonitor = monitor->findChild<QAbstractButton *>(QStringLiteral("btnCloseWindow"));
-    QVERIFY(closeMonitor && closeMonitor->isVisible());
-    closeMonitor->click();
-    QTRY_VERIFY(!monitor->isVisible());
-
-    // The output window of the program page, the same way.
-    QWidget *coder = showPage(QStringLiteral("project"), QStringLiteral("project.coder"));
-    QVERIFY(coder);
+    const auto findMonitor = [] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("Monitor"))
+                return widget;
+        }
+        return static_cast<QWidget *>(nullptr);
+    };
     auto *print = coder->findChild<QAbstractButton *>(QStringLiteral("btnPrint"));
     QVERIFY(print);
-    print->click();
-    auto *output = coder->findChild<QWidget *>(QStringLiteral("OutputWidget"));
-    QVERIFY(output);
-    QTRY_VERIFY(output->isVisible());
-    QVERIFY(QTest::qWaitForWindowExposed(output));
-    lookAtWindow(output, window, QStringLiteral("output window"),
-                 prefix + "window.output.png", chinese);
-    print->click();
-    QTRY_VERIFY(!output->isVisible());
+    const struct
+    {
+        const char *name;
+        QAbstractButton *button;
+        std::function<QWidget *()> find;
+    } pageWindows[] = {
+        {"monitor", monitorButton, findMonitor},
+        {"output",
+         print,
+         [coder] { return coder->findChild<QWidget *>(QStringLiteral("OutputWidget")); }},
+    };
+    for (const auto &pageWindow : pageWindows) {
+        const QString where = QLatin1String(pageWindow.name) + QLatin1String(" window");
+        pageWindow.button->click();
+        QWidget *shown = pageWindow.find();
+        QVERIFY2(shown, pageWindow.name);
+        QTRY_VERIFY2(shown->isVisible(), pageWindow.name);
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        lookAtWindow(shown, window, where,
+                     prefix + "window." + QLatin1String(pageWindow.name) + ".png", chinese);
+        const QRect frame = shown->frameGeometry();
+        m_faults << controlsUnder(window, QRect(window->mapFromGlobal(frame.topLeft()),
+                                                frame.size()),
+                                  shown, where);
+        pageWindow.button->click();
+        QTRY_VERIFY2(!shown->isVisible(), pageWindow.name);
+        pageWindow.button->click();
+        QTRY_VERIFY2(shown->isVisible(), pageWindow.name);
+        auto *close = shown->findChild<QAbstractButton *>(QStringLiteral("btnCloseWindow"));
+        QVERIFY2(close && close->isVisible(), pageWindow.name);
+        close->click();
+        QTRY_VERIFY2(!shown->isVisible(), pageWindow.name);
+    }
 
-    // The log pop-up covers no control of the shown page.
+    // The log pop-up covers no control of the shown page and shows its entries whole: a
+    // refusal that takes two lines or more under a short one.
     mestra::ManagerHelper::throwLog(this, QStringLiteral("warning"),
                                     QStringLiteral("A log entry over the program page"));
+    mestra::ManagerHelper::throwLog(
+        this, QStringLiteral("error"),
+        QCoreApplication::translate("mestra", "%1 was refused by the controller: %2 (error %3)")
+            .arg(QCoreApplication::translate("mestra", "Moving the program pointer to main"),
+                 QStringLiteral("main"), QString::number(20000)));
     auto *popup = window->findChild<QWidget *>(QStringLiteral("LogWindow"));
     QVERIFY(popup);
     QTRY_VERIFY(popup->isVisible());
-    settle();
-    m_faults << popupCovers(window, QStringLiteral("program page"));
+    settle(window, QStringLiteral("program page"));
+    m_faults << popupCovers(window, QStringLiteral("program page"))
+             << cutEntries(popup, QStringLiteral("log pop-up"));
     window->grab().save(prefix + "log.popup.png", "PNG", FastPng);
 
     QStringList widths;

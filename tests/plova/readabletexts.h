@@ -108,6 +108,10 @@ inline QStringList unreadableTexts(const QWidget *root, const QImage &grab, cons
         const QRect visible = widget->visibleRegion().boundingRect();
         if (visible.width() < 8 || visible.height() < 8)
             continue;
+        // A widget its scrolling page shows in part may show none of its text.
+        if (visible.height() < widget->height()
+            && visible.height() < widget->fontMetrics().height())
+            continue;
         const QRect place(widget->mapTo(root, visible.topLeft()), visible.size());
         if (auto *tabs = qobject_cast<QTabBar *>(widget)) {
             for (int tab = 0; tab < tabs->count(); ++tab) {

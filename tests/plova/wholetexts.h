@@ -9,13 +9,18 @@
 #include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
+#include <QTextLayout>
 #include <QWidget>
+
+#include <cmath>
 
 // The texts below root that are cut, each after where (the page or step named in a failure).
 inline QStringList cutTexts(const QWidget *root, const QString &where)
@@ -116,4 +121,71 @@ inline QStringList hiddenSideways(const QWidget *root, const QString &where)
                           .arg(area->objectName());
     }
     return hidden;
+}
+
+// The entries of word-wrapping lists below root that are shown in part: over the list's
+// edge, or with a text that takes more lines than their row shows (a long message cut at
+// its top and bottom). The text is wrapped at the width the style gives it, as the list
+// draws it.
+inline QStringList cutEntries(const QWidget *root, const QString &where)
+{
+    QStringList cut;
+    for (const QListView *view : root->findChildren<QListView *>()) {
+        const QAbstractItemModel *model = view->model();
+        if (!view->isVisible() || !view->wordWrap() || !model)
+            continue;
+        for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+            const QModelIndex index = model->index(row, view->modelColumn(), view->rootIndex());
+            QStyleOptionViewItem option;
+            option.initFrom(view);
+            option.rect = view->visualRect(index);
+            option.text = index.data(Qt::DisplayRole).toString();
+            option.font = qvariant_cast<QFont>(index.data(Qt::FontRole)).resolve(view->font());
+            option.features = QStyleOptionViewItem::WrapText | QStyleOptionViewItem::HasDisplay;
+            option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+            const QIcon icon = qvariant_cast<QIcon>(index.data(Qt::DecorationRole));
+            if (!icon.isNull()) {
+                option.features |= QStyleOptionViewItem::HasDecoration;
+                option.icon = icon;
+                const int small = view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr,
+                                                             view);
+                option.decorationSize = icon.actualSize(
+                    view->iconSize().isValid() ? view->iconSize() : QSize(small, small));
+            }
+            if (!option.rect.isValid() || option.text.isEmpty())
+                continue;
+            // Scrolled away whole is kept; part of it over the top or bottom edge is cut.
+            const int top = option.rect.top();
+            const int bottom = option.rect.bottom();
+            const int shown = view->viewport()->height();
+            if (bottom >= 0 && top < shown && (top < 0 || bottom >= shown)) {
+                cut << QStringLiteral("%1: entry \"%2\" lies over the edge")
+                           .arg(where, option.text.left(40));
+                continue;
+            }
+            const QRect text =
+                view->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, view);
+            const int margin =
+                view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+            QTextOption wrap;
+            wrap.setWrapMode(QTextOption::WordWrap);
+            QTextLayout layout(option.text, option.font);
+            layout.setTextOption(wrap);
+            qreal height = 0;
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid();
+                 line = layout.createLine()) {
+                line.setLineWidth(text.width() - 2 * margin);
+                line.setPosition(QPointF(0, height));
+                height += line.height();
+            }
+            layout.endLayout();
+            if (std::ceil(height) > text.height())
+                cut << QStringLiteral("%1: entry \"%2\" needs %3 px, shows %4")
+                           .arg(where, option.text.left(40))
+                           .arg(std::ceil(height))
+                           .arg(text.height());
+        }
+    }
+    return cut;
 }

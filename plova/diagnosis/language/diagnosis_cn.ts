@@ -151,7 +151,7 @@ Copying or distributing it without permission is prohibited.</source>
     <message>
         <location filename="../demo.cpp" line="375"/>
         <source>Start failed, please turn on the soft limit!</source>
-        <translation>启动失败，请打开软限位！</translation>
+        <translation>启动失败，请开启软限位！</translation>
     </message>
     <message>
         <location filename="../demo.cpp" line="432"/>

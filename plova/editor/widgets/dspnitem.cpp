@@ -1,5 +1,6 @@
 #include "dspnitem.h"
 
+#include <core/finitenumber.h>
 #include <mestra/textutils.h>
 #include <senk/doublespin.h>
 
@@ -11,11 +12,7 @@ constexpr double Largest = 100000.0;
 // A part read as a number (C locale); one that is none reads as 0.
 double number(const QString &text, bool *ok = nullptr)
 {
-    bool read = false;
-    const double value = text.trimmed().toDouble(&read);
-    if (ok)
-        *ok = read;
-    return read ? value : 0.0;
+    return doral::finiteNumber(text, ok);
 }
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "language/knhelper.h"
 
 #include <core/doral.h>
+#include <core/finitenumber.h>
 #include <core/moduleobject.h>
 #include <mestra/managerhelper.h>
 #include <mestra/textutils.h>
@@ -184,7 +185,7 @@ void TriggIO::setValue(const QString &statement)
     if (!grammar || !grammar->parseInstruction(statement, KNDefines::TriggIO, &values))
         return;
     selectExactly(m_cmbTriggName, values.value(QStringLiteral("triggdata")).trimmed());
-    m_dspDistance->setValue(values.value(QStringLiteral("distance")).trimmed().toDouble());
+    m_dspDistance->setValue(doral::finiteNumber(values.value(QStringLiteral("distance"))));
     const QString reference = values.value(QStringLiteral("optional")).trimmed();
     selectExactly(m_cmbFunction, reference.isEmpty() ? QStringLiteral("End") : reference);
     const QString value = values.value(QStringLiteral("value")).trimmed();

@@ -5,6 +5,7 @@
 #include "language/kngrammar.h"
 #include "language/knhelper.h"
 
+#include <core/finitenumber.h>
 #include <mestra/managerhelper.h>
 #include <mestra/textutils.h>
 #include <senk/doublespin.h>
@@ -145,7 +146,7 @@ void WaitSyncTaskWidget::setValue(const QString &statement)
     m_chkTimeout->setChecked(!timeout.isEmpty());
     m_dspinTimeout->setEnabled(!timeout.isEmpty());
     if (!timeout.isEmpty())
-        m_dspinTimeout->setValue(timeout.toDouble());
+        m_dspinTimeout->setValue(doral::finiteNumber(timeout));
 }
 
 bool WaitSyncTaskWidget::check()

@@ -428,7 +428,7 @@
     </message>
     <message>
         <source>Moving the program pointer to main</source>
-        <translation>程序指针移至main</translation>
+        <translation>程序指针移至 main</translation>
     </message>
     <message>
         <source>Running the program</source>

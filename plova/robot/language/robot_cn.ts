@@ -21,12 +21,12 @@
     <message>
         <location filename="../baseframecalibrationrobotpage.cpp" line="136"/>
         <source>You have to turn off the dynamics to calibrate the base system by 6 points mathod ,and open after calibration.</source>
-        <translation>用六点法标定基坐标系前须关闭动力学，标定后再打开。</translation>
+        <translation>用六点法标定基坐标系前须关闭动力学，标定后再开启。</translation>
     </message>
     <message>
         <location filename="../baseframecalibrationrobotpage.cpp" line="141"/>
         <source>Open</source>
-        <translation>打开</translation>
+        <translation>开启</translation>
     </message>
     <message>
         <location filename="../baseframecalibrationrobotpage.cpp" line="147"/>
@@ -125,7 +125,7 @@
     <message>
         <location filename="../baseframecalibrationrobotpage.cpp" line="488"/>
         <source>Base frame is being calibrated! Please turn on dynamics after calibration.</source>
-        <translation>正在标定基坐标系！请在标定完成后再打开动力学。</translation>
+        <translation>正在标定基坐标系！请在标定完成后再开启动力学。</translation>
     </message>
 </context>
 <context>
@@ -835,22 +835,22 @@
     <message>
         <location filename="../jwdrobotpage.cpp" line="49"/>
         <source>JWD is an external control interface. After the enable switch is turned on, the robot will be able to be controlled by an external controller.</source>
-        <translation>JWD 是外部控制接口。打开使能开关后，机器人即可由外部控制器控制。</translation>
+        <translation>JWD 是外部控制接口。开启使能开关后，机器人即可由外部控制器控制。</translation>
     </message>
     <message>
         <location filename="../jwdrobotpage.cpp" line="51"/>
         <source>Before open enable switch, the communication must set with the user&apos;s PC IP address and port 1337, the packet loss threshold is a percentage, which represents the percentage of data loss during the movement</source>
-        <translation>打开使能开关前，必须设置通讯参数：用户 PC 的 IP 地址和端口 1337；丢包阈值为百分比，表示运动过程中数据丢失的比例</translation>
+        <translation>开启使能开关前，必须设置通讯参数：用户 PC 的 IP 地址和端口 1337；丢包阈值为百分比，表示运动过程中数据丢失的比例</translation>
     </message>
     <message>
         <location filename="../jwdrobotpage.cpp" line="54"/>
         <source>After the communication setting is completed, turn on the enable switch, switch to automatic mode, power on, and then you can control the robot through JWD;</source>
-        <translation>通讯设置完成后，打开使能开关，切换到自动模式并上电，即可通过 JWD 控制机器人；</translation>
+        <translation>通讯设置完成后，开启使能开关，切换到自动模式并上电，即可通过 JWD 控制机器人；</translation>
     </message>
     <message>
         <location filename="../jwdrobotpage.cpp" line="57"/>
         <source>When the enable switch is on, it is forbidden to control the robot via HMI any more, such as JOG, drag, etc.; if it is necessary to adjust the robot status, turn off the JWD enable to operate;</source>
-        <translation>使能开关打开时，禁止再通过示教器控制机器人，例如点动、拖动等；如需调整机器人状态，请先关闭 JWD 使能再操作；</translation>
+        <translation>使能开关开启时，禁止再通过示教器控制机器人，例如点动、拖动等；如需调整机器人状态，请先关闭 JWD 使能再操作；</translation>
     </message>
     <message>
         <location filename="../jwdrobotpage.cpp" line="60"/>
@@ -865,7 +865,7 @@
     <message>
         <location filename="../jwdrobotpage.cpp" line="71"/>
         <source>Open</source>
-        <translation>打开</translation>
+        <translation>开启</translation>
     </message>
     <message>
         <location filename="../jwdrobotpage.cpp" line="76"/>
@@ -903,7 +903,7 @@
     <message>
         <location filename="../modbusrobotpage.cpp" line="48"/>
         <source>Open</source>
-        <translation>打开</translation>
+        <translation>开启</translation>
     </message>
     <message>
         <location filename="../modbusrobotpage.cpp" line="53"/>
@@ -1019,7 +1019,7 @@
     <message>
         <location filename="../socketrobotpage.cpp" line="41"/>
         <source>PPToMain</source>
-        <translation>PP 移至 Main</translation>
+        <translation>程序指针移至 main</translation>
     </message>
     <message>
         <location filename="../socketrobotpage.cpp" line="42"/>
@@ -1090,7 +1090,7 @@
     <message>
         <location filename="../socketrobotpage.cpp" line="98"/>
         <source>Open</source>
-        <translation>打开</translation>
+        <translation>开启</translation>
     </message>
     <message>
         <location filename="../socketrobotpage.cpp" line="102"/>
@@ -1199,7 +1199,7 @@
     <message>
         <location filename="../systemiorobotpage.cpp" line="38"/>
         <source>PP To Main</source>
-        <translation>PP 移至 Main</translation>
+        <translation>程序指针移至 main</translation>
     </message>
     <message>
         <location filename="../systemiorobotpage.cpp" line="39"/>

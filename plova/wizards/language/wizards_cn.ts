@@ -378,7 +378,7 @@ Please move tool to the nextpoint and confirm point.</source>
     <message>
         <location filename="../loadwizard.cpp" line="165"/>
         <source>Turn tu automatic mode and motor on.</source>
-        <translation>切换到自动模式并打开电机。</translation>
+        <translation>切换到自动模式并给电机上电。</translation>
     </message>
     <message>
         <location filename="../loadwizard.cpp" line="165"/>
@@ -1096,6 +1096,10 @@ x：%2，y：%3，z：%4
     <message>
         <source>The entry &quot;%1&quot; may not be imported: it is a link</source>
         <translation>条目“%1”不能导入：它是一个链接</translation>
+    </message>
+    <message>
+        <source>The entry &quot;%1&quot; may not be written: it is a link</source>
+        <translation>条目“%1”不能写入：它是一个链接</translation>
     </message>
     <message>
         <source>No item was imported, their names are not allowed: %1</source>

@@ -209,6 +209,11 @@ void TestTerminalCommands::setPrintsBothTypesBeforeTheChange_data()
     QTest::newRow("-double= empty gives 0") << "set -double="
                                             << "new\ttype: [double], value: [0]"
                                             << QVariant(0.0);
+    for (const char *text : {"nan", "NaN", "inf", "-inf", "1e999"}) {
+        QTest::newRow(qPrintable(QStringLiteral("-double=%1 gives 0").arg(text)))
+            << QStringLiteral("set -double=%1").arg(text) << "new\ttype: [double], value: [0]"
+            << QVariant(0.0);
+    }
     QTest::newRow("-bool=TRUE") << "set -bool=TRUE" << "new\ttype: [bool], value: [true]"
                                 << QVariant(true);
     QTest::newRow("-bool=yes") << "set -bool=yes" << "new\ttype: [bool], value: [false]"

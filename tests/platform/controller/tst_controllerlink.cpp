@@ -4,6 +4,7 @@
 
 #include "controllerfixture.h"
 
+#include "rcsim/disk/upgradeservice.h"
 #include "rcsim/simulator.h"
 
 #include <core/doral.h>
@@ -46,6 +47,7 @@ private slots:
     void connectedStationIsAnOperatorUntilTheLoginAnswers();
     void connectingWritesTheServerSettings();
     void upgradeAddressConnectsTheUpgradeChannelOnly();
+    void reconnectingKeepsTheUpgradeConnection();
     void controllerIdIsCleanedBeforeUse_data();
     void controllerIdIsCleanedBeforeUse();
     void stateChangeIsMirroredWholeBeforeChanged();
@@ -160,6 +162,40 @@ void TestControllerLink::upgradeAddressConnectsTheUpgradeChannelOnly()
     // The same channel object throughout the process.
     QCOMPARE(doral::net("upgrade_tcp")->socket(), socket);
     doral::net("upgrade_tcp")->tryDisconnectFromHost();
+}
+
+// The connection card's Disconnect leaves the upgrade channel open; the next Connect to the
+// same controller keeps that connection. Closing and reopening it raced the service, which
+// serves one station and refused the new connection when it had not yet seen the old close.
+void TestControllerLink::reconnectingKeepsTheUpgradeConnection()
+{
+    rcsim::ListenOptions options = rcsim::ListenOptions::anyFreePorts();
+    options.upgradeService = true;
+    options.upgradePort = 0;
+    rcsim::Simulator sim;
+    QVERIFY2(sim.listen(options), qPrintable(sim.errorString()));
+    SettingManager::set("server", QJsonObject{{"ip", "127.0.0.1"}, {"port", sim.tcpPort()}});
+    SettingManager::set("upgrade_server",
+                        QJsonObject{{"ip", "127.0.0.1"}, {"port", sim.upgradePort()}});
+    QSignalSpy accepted(sim.upgradeService(), &rcsim::UpgradeService::stationConnected);
+    QSignalSpy refused(sim.upgradeService(), &rcsim::UpgradeService::stationRefused);
+    QAbstractSocket *socket = doral::net("upgrade_tcp")->socket();
+    quint16 localPort = 0;
+    for (int cycle = 0; cycle < 10; ++cycle) {
+        QSignalSpy connected(m_manager, &ControllerManager::rcConnected);
+        m_manager->connectToRC("127.0.0.1", "127.0.0.1");
+        QVERIFY(connected.wait());
+        QTRY_COMPARE(socket->state(), QAbstractSocket::ConnectedState);
+        if (cycle == 0)
+            localPort = socket->localPort();
+        QCOMPARE(socket->localPort(), localPort);
+        fixture::disconnect();
+        QTRY_VERIFY(!sim.isStationConnected());
+    }
+    QTRY_COMPARE(accepted.count(), 1);
+    QCOMPARE(refused.count(), 0);
+    doral::net("upgrade_tcp")->tryDisconnectFromHost();
+    QTRY_COMPARE(socket->state(), QAbstractSocket::UnconnectedState);
 }
 
 void TestControllerLink::controllerIdIsCleanedBeforeUse_data()

@@ -194,6 +194,8 @@ private slots:
     void convertToUtf8();
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
+    void noFollowOpenTakesTheFileItselfOnly_data();
+    void noFollowOpenTakesTheFileItselfOnly();
     void resourcesAreRead();
     void wholeReadGivesTheFile_data();
     void wholeReadGivesTheFile();
@@ -208,6 +210,8 @@ private slots:
     void loneSurrogateLeavesTheFileWhole();
     void xmlReadersAgree_data();
     void xmlReadersAgree();
+    void realsReadOnlyFiniteNumbers_data();
+    void realsReadOnlyFiniteNumbers();
     void jsonTextIsQJsonDocuments_data();
     void jsonTextIsQJsonDocuments();
     void jsonImportAgreesWithQJsonDocument_data();
@@ -453,6 +457,44 @@ void TestModuleFiles::onlyRegularFilesAreRead()
         QCOMPARE(why, QStringLiteral("not a regular file"));
 }
 
+void TestModuleFiles::noFollowOpenTakesTheFileItselfOnly_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason"); // empty: opened
+    QTest::newRow("regular file") << "plain.mod" << "";
+    QTest::newRow("file below a linked folder") << "folder/plain.mod" << "";
+    QTest::newRow("link to a file") << "link.mod" << "a symbolic link";
+    QTest::newRow("dangling link") << "dangling.mod" << "a symbolic link";
+    QTest::newRow("link to a FIFO") << "pipe.mod" << "a symbolic link";
+    QTest::newRow("FIFO") << "pipe" << "not a regular file";
+}
+
+// Opened once and looked at through the descriptor: a file swapped for a link after a check
+// of its name is not read through the link. Links on the path above it are followed.
+void TestModuleFiles::noFollowOpenTakesTheFileItselfOnly()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    writeFile(path("plain.mod"), "PROC x()");
+    QCOMPARE(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0644), 0);
+    QVERIFY(QFile::link(path("plain.mod"), path("link.mod")));
+    QVERIFY(QFile::link(path("gone.mod"), path("dangling.mod")));
+    QVERIFY(QFile::link(path("pipe"), path("pipe.mod")));
+    QVERIFY(QFile::link(m_dir->path(), path("folder")));
+    QFile file(path(name));
+    FifoRescue rescue(path("pipe"));
+    QString why;
+    QCOMPARE(doral::openRegularFile(&file, &why, doral::FileLink::Refuse), reason.isEmpty());
+    QVERIFY2(!rescue.finish(), "the open waited on the FIFO");
+    QCOMPARE(why, reason);
+    if (reason.isEmpty())
+        QCOMPARE(file.readAll(), QByteArray("PROC x()"));
+    // Following links, the link to a file opens as the file.
+    QFile followed(path("link.mod"));
+    QVERIFY(doral::openRegularFile(&followed, &why, doral::FileLink::Follow));
+    QCOMPARE(followed.readAll(), QByteArray("PROC x()"));
+}
+
 void TestModuleFiles::wholeReadGivesTheFile_data()
 {
     QTest::addColumn<QString>("name");
@@ -573,6 +615,9 @@ void TestModuleFiles::snapshotInSlicesWritesWhatOneSnapshotWrites_data()
     QTest::newRow("a field of a record not copied yet") << "#3.name" << 1;
     QTest::newRow("a record removed") << "remove" << 1;
     QTest::newRow("a record added") << "add" << 1;
+    // Else the copy would start over for ever: the last start copies the rest in one step.
+    QTest::newRow("a field changed at every slice")
+        << "every" << doral::TreeSnapshot::MaxRestarts;
 }
 
 // Copied one record per slice, the list gives the bytes of a copy taken in one go at the
@@ -590,9 +635,14 @@ void TestModuleFiles::snapshotInSlicesWritesWhatOneSnapshotWrites()
         list.remove(this, QStringLiteral("#1"));
     else if (change == QLatin1String("add"))
         list.importFromJson(this, QJsonArray(records) << QJsonObject{{"name", "r5"}});
+    else if (change == QLatin1String("every"))
+        list.set(this, QStringLiteral("#0.name"), QStringLiteral("changed"));
     else if (!change.isEmpty())
         list.set(this, change, QStringLiteral("changed"));
-    while (!copy.step(0)) {
+    for (int slices = 1; !copy.step(0); ++slices) {
+        if (change == QLatin1String("every"))
+            list.set(this, QStringLiteral("#0.name"), QString::number(slices));
+        QVERIFY2(slices < 100, "the copy never ends");
     }
     QCOMPARE(copy.restarts(), restarts);
     QVERIFY(!copy.isGone());
@@ -762,6 +812,39 @@ void TestModuleFiles::xmlReadersAgree()
     doral::TreeData fromFile;
     QCOMPARE(doral::TreeData::readXmlFile(path("doc.xml"), &fromFile, &why), fullRead);
     QCOMPARE(describe(fromFile), describe(full));
+}
+
+void TestModuleFiles::realsReadOnlyFiniteNumbers_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<double>("value");
+    QTest::newRow("exponent") << QByteArray(" -1.5e3 ") << -1500.0;
+    QTest::newRow("letters") << QByteArray("x") << 0.0;
+    for (const char *text : {"nan", "NaN", "inf", "-inf", "1e999"})
+        QTest::newRow(text) << QByteArray(text) << 0.0;
+}
+
+// A damaged record or exchange file must not put a value into a record that no field can
+// show and no controller can take: a real that is no finite number reads 0, as any other
+// non-number there does, through every reader.
+void TestModuleFiles::realsReadOnlyFiniteNumbers()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(double, value);
+    const QByteArray document =
+        "<mobj name=\"r\" t=\"obj\"><mobj name=\"a\" t=\"d\">" + text + "</mobj></mobj>";
+    writeFile(path("real.xml"), document);
+    doral::TreeData fast;
+    doral::TreeData full;
+    doral::TreeData fromFile;
+    QString why;
+    QVERIFY(fast.readXml(document, &why));
+    QVERIFY(full.readXml(QString::fromUtf8(document), &why));
+    QVERIFY(doral::TreeData::readXmlFile(path("real.xml"), &fromFile, &why));
+    for (const doral::TreeData *data : {&fast, &full, &fromFile}) {
+        QCOMPARE(data->size(), 2);
+        QCOMPARE(data->at(1).value, QVariant(value));
+    }
 }
 
 void TestModuleFiles::jsonTextIsQJsonDocuments_data()

@@ -55,6 +55,8 @@ private slots:
     void changedOnEveryWrite();
     void gettersFallBackToDefault_data();
     void gettersFallBackToDefault();
+    void numbersAreReadOnlyWhenFinite_data();
+    void numbersAreReadOnlyWhenFinite();
     void pathsCreateMissingNodes();
     void insertAndRemoveRenumberList_data();
     void insertAndRemoveRenumberList();
@@ -196,6 +198,28 @@ void TestModuleObject::gettersFallBackToDefault()
     QCOMPARE(node.getBool(true), flag);
     QCOMPARE(doral::m("absent")->getInt(7), 7);
     QCOMPARE(doral::m("absent")->getString("def"), QString("def"));
+}
+
+void TestModuleObject::numbersAreReadOnlyWhenFinite_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<double>("number"); // 7: the default
+    QTest::newRow("number") << QVariant(2.5) << 2.5;
+    QTest::newRow("whole number") << QVariant(-3) << -3.0;
+    QTest::newRow("number as text") << QVariant(" 1e3 ") << 1000.0;
+    QTest::newRow("text not a number") << QVariant("abc") << 7.0;
+    QTest::newRow("infinite number") << QVariant(qInf()) << 7.0;
+    for (const char *text : {"nan", "NaN", "inf", "-inf", "1e999", "+INF", " nan "})
+        QTest::newRow(text) << QVariant(text) << 7.0;
+}
+
+void TestModuleObject::numbersAreReadOnlyWhenFinite()
+{
+    QFETCH(QVariant, value);
+    QFETCH(double, number);
+    ModuleObject node("n");
+    node.set(this, value);
+    QCOMPARE(node.getDouble(7), number);
 }
 
 void TestModuleObject::pathsCreateMissingNodes()

@@ -1,9 +1,12 @@
 #include <mestra/fileutils.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace mestra;
 
@@ -20,6 +23,25 @@ QByteArray read(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every entry below folder with what it is: a file's content, "<fifo>", "<folder>".
+QStringList described(const QString &folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        QString what = QStringLiteral("<fifo>");
+        if (entry.isDir())
+            what = QStringLiteral("<folder>");
+        else if (entry.isFile())
+            what = QString::fromUtf8(read(entry.filePath()));
+        entries.append(QDir(folder).relativeFilePath(entry.filePath()) + QLatin1Char('=') + what);
+    }
+    entries.sort();
+    return entries;
 }
 } // namespace
 
@@ -39,6 +61,9 @@ private slots:
     void copyDirectoryStopsWhenToldTo_data();
     void copyDirectoryStopsWhenToldTo();
     void copyFileReplacesOnlyWhenAsked();
+    void linksAreNeitherReadNorWrittenThrough_data();
+    void linksAreNeitherReadNorWrittenThrough();
+    void folderSwappedForALinkIsNotEntered();
 
 private:
     QString path(const QString &relative) const { return m_dir->filePath(relative); }
@@ -169,6 +194,76 @@ void TestFileUtils::copyFileReplacesOnlyWhenAsked()
     QVERIFY(!QFileInfo::exists(path("dst/m.txt")));
     QVERIFY(copyFile(path("src/a.txt"), path("src/a.txt"), true));
     QCOMPARE(read(path("src/a.txt")), QByteArray("aaaa"));
+    // The copy takes the permissions of the file read.
+    QVERIFY(QFile::setPermissions(path("src/a.txt"), QFile::ReadOwner | QFile::ExeOwner
+                                                         | QFile::ReadGroup));
+    QVERIFY(copyFile(path("src/a.txt"), path("dst/a.txt"), true));
+    QCOMPARE(QFile::permissions(path("dst/a.txt")), QFile::permissions(path("src/a.txt")));
+}
+
+void TestFileUtils::linksAreNeitherReadNorWrittenThrough_data()
+{
+    QTest::addColumn<QString>("link");    // made below the temporary folder
+    QTest::addColumn<QString>("pointsAt");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("cover");
+    QTest::newRow("target file is a link") << "dst/a.txt" << "outside/secret" << "src/a.txt"
+                                           << "dst/a.txt" << true;
+    QTest::newRow("target file is a dangling link")
+        << "dst/a.txt" << "outside/none" << "src/a.txt" << "dst/a.txt" << true;
+    QTest::newRow("target file is a dangling link, not covering")
+        << "dst/a.txt" << "outside/none" << "src/a.txt" << "dst/a.txt" << false;
+    QTest::newRow("target file is a link to a FIFO")
+        << "dst/a.txt" << "outside/pipe" << "src/a.txt" << "dst/a.txt" << true;
+    QTest::newRow("linked folder below the target")
+        << "dst/sub" << "outside" << "src" << "dst" << true;
+    QTest::newRow("link to a file below the target")
+        << "dst/a.txt" << "outside/secret" << "src" << "dst" << true;
+    QTest::newRow("source file is a link") << "src/link.txt" << "outside/secret"
+                                           << "src/link.txt" << "dst/link.txt" << true;
+    QTest::newRow("source file is a link to a FIFO")
+        << "src/link.txt" << "outside/pipe" << "src/link.txt" << "dst/link.txt" << true;
+}
+
+// A link at either end would have the copy read, or written over, whatever it points at:
+// the copy fails and that stays as it was.
+void TestFileUtils::linksAreNeitherReadNorWrittenThrough()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, pointsAt);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, cover);
+    write(path("outside/secret"), "theirs");
+    QCOMPARE(::mkfifo(QFile::encodeName(path("outside/pipe")).constData(), 0644), 0);
+    QVERIFY(QDir().mkpath(QFileInfo(path(link)).path()));
+    QVERIFY(QFile::link(path(pointsAt), path(link)));
+    const QStringList outside = described(path("outside"));
+    if (QFileInfo(path(from)).isDir())
+        QVERIFY(!copyDirectoryFiles(path(from), path(to), cover));
+    else
+        QVERIFY(!copyFile(path(from), path(to), cover));
+    QCOMPARE(described(path("outside")), outside);
+    QVERIFY(QFileInfo(path(link)).isSymLink());
+}
+
+// The folder listed is swapped for a link before the copy reaches it: what the link points
+// at is not copied.
+void TestFileUtils::folderSwappedForALinkIsNotEntered()
+{
+    write(path("outside/secret"), "theirs");
+    int asked = 0;
+    const auto swap = [this, &asked] {
+        if (++asked == 3) {
+            rmAll(path("src/sub"));
+            QFile::link(path("outside"), path("src/sub"));
+        }
+        return true;
+    };
+    QVERIFY(!copyDirectoryFiles(path("src"), path("dst"), true, swap));
+    QVERIFY(asked >= 3);
+    QVERIFY(!QFileInfo::exists(path("dst/sub/secret")));
 }
 
 QTEST_GUILESS_MAIN(TestFileUtils)

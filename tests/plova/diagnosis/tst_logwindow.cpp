@@ -4,6 +4,8 @@
 
 #include "hostwindow.h"
 
+#include "../wholetexts.h"
+
 #include "diagnosis/logwindow.h"
 
 #include <mestra/managerhelper.h>
@@ -54,6 +56,8 @@ private slots:
     void closingByTimerEmptiesTheList();
     void closesThreeSecondsAfterTheLastEntry();
     void closeButtonEmptiesTheList();
+    void entriesAreShownWhole_data();
+    void entriesAreShownWhole();
     void sitsAtTheBottomRightAboveTheStatusBar_data();
     void sitsAtTheBottomRightAboveTheStatusBar();
     void movesOffAControlShownUnderIt_data();
@@ -84,6 +88,7 @@ void TestLogWindow::init()
 
 void TestLogWindow::cleanup()
 {
+    doral::ModuleManager::rootMobj()->set(nullptr, QStringLiteral("mttheme.font_zoom"), 1.0);
     delete m_window;
     m_host.reset();
 }
@@ -202,6 +207,51 @@ void TestLogWindow::closeButtonEmptiesTheList()
     QCOMPARE(m_window->list()->count(), 1);
     QCOMPARE(m_window->list()->item(0)->text(), QStringLiteral("three"));
     QCOMPARE(m_window->closeInterval(), 3000);
+}
+
+// Each entry is as high as its wrapped title, and the pop-up as high as its newest entries
+// need: none is cut at its top or bottom, the newest is in view, and what the pop-up has no
+// room for is scrolled away whole.
+void TestLogWindow::entriesAreShownWhole_data()
+{
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<double>("fontZoom");
+    const QString twoLines = QStringLiteral("Upgrade Server connection is already occupied! "
+                                            "Try again.");
+    const QString threeLines = QStringLiteral(
+        "Jogging was refused by the controller: the robot is not in manual mode (error 1)");
+    for (const double zoom : {1.0, 2.0}) {
+        const QString font = zoom > 1 ? QStringLiteral(", font zoom 2") : QString();
+        QTest::newRow(qPrintable("one entry of two lines" + font)) << QStringList{twoLines}
+                                                                  << zoom;
+        QTest::newRow(qPrintable("a short entry, then three lines" + font))
+            << QStringList{"short", threeLines} << zoom;
+        QTest::newRow(qPrintable("a hundred Chinese characters" + font))
+            << QStringList{QString(100, QChar(0x9519))} << zoom;
+        QTest::newRow(qPrintable("two entries of several lines" + font))
+            << QStringList{"A log entry over the program page with a second line", threeLines}
+            << zoom;
+        QTest::newRow(qPrintable("more than there is room for" + font))
+            << QStringList{twoLines, threeLines, twoLines, threeLines, twoLines, threeLines}
+            << zoom;
+    }
+}
+
+void TestLogWindow::entriesAreShownWhole()
+{
+    QFETCH(QStringList, titles);
+    QFETCH(double, fontZoom);
+    doral::ModuleManager::rootMobj()->set(nullptr, QStringLiteral("mttheme.font_zoom"),
+                                          fontZoom);
+    m_window->render();
+    for (const QString &title : qAsConst(titles))
+        add(QStringLiteral("warning"), title);
+    QListWidget *list = m_window->list();
+    QVERIFY(m_window->isVisible());
+    const QStringList cut = cutEntries(m_window, QStringLiteral("pop-up"));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    const QRect newest = list->visualItemRect(list->item(list->count() - 1));
+    QVERIFY(newest.top() >= 0 && newest.bottom() < list->viewport()->height());
 }
 
 void TestLogWindow::sitsAtTheBottomRightAboveTheStatusBar_data()

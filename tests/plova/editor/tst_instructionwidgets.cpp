@@ -126,6 +126,12 @@ void TestInstructionWidgets::triggerStatements_data()
                                     << "TriggIO trg1,2 \\Time,do1,true" << true;
     QTest::newRow("group output") << "TriggIO trg1,10,go1,5" << "TriggIO trg1,10,go1,5"
                                   << false;
+    // Beyond a double: not a number, as the grammar lets no other non-number through.
+    for (const char *text : {"1e999", "-1e999"}) {
+        QTest::newRow(qPrintable(QStringLiteral("distance %1").arg(text)))
+            << QStringLiteral("TriggIO trg1,%1,do1,true").arg(text) << "TriggIO trg1,0,do1,true"
+            << true;
+    }
 }
 
 void TestInstructionWidgets::triggerStatements()
@@ -284,6 +290,11 @@ void TestInstructionWidgets::waitSyncTask_data()
                                  << "WaitSyncTask sync1,tasks1,30";
     QTest::newRow("time-out raised to the box's least")
         << "WaitSyncTask sync1,tasks1,0.001" << true << "WaitSyncTask sync1,tasks1,0.002";
+    for (const char *text : {"1e999", "-1e999"}) {
+        QTest::newRow(qPrintable(QStringLiteral("time-out %1").arg(text)))
+            << QStringLiteral("WaitSyncTask sync1,tasks1,%1").arg(text) << true
+            << "WaitSyncTask sync1,tasks1,0.002";
+    }
 }
 
 void TestInstructionWidgets::waitSyncTask()

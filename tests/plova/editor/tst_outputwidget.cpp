@@ -12,8 +12,11 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QAbstractTextDocumentLayout>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QtTest>
@@ -33,6 +36,11 @@ private slots:
     void firstPrintOpensTheHiddenPanelOnce();
     void panelOpenedAndClosedByTheUserStillFloats();
     void printViewKeepsTheNewest500Lines();
+    void viewFollowsTheNewestLine_data();
+    void viewFollowsTheNewestLine();
+    void viewScrolledUpStaysWhereItIs();
+    void viewAtTheEndStaysThereWhenItsLinesMove_data();
+    void viewAtTheEndStaysThereWhenItsLinesMove();
     void textsAreShownAsTheyAre_data();
     void textsAreShownAsTheyAre();
     void alarmsAreListedEntryByEntry_data();
@@ -43,6 +51,8 @@ private slots:
 private:
     void setAlarms(const QJsonArray &alarms);
     static QStringList lines(QTextBrowser *view);
+    static bool lastLineIsVisible(QTextBrowser *view);
+    void print(int first, int last, int burst);
 
     std::unique_ptr<QWidget> m_page;
     OutputWidget *m_output = nullptr;
@@ -74,6 +84,27 @@ void TestOutputWidget::cleanup()
 QStringList TestOutputWidget::lines(QTextBrowser *view)
 {
     return view->toPlainText().split('\n');
+}
+
+// The last line lies wholly inside the view's viewport.
+bool TestOutputWidget::lastLineIsVisible(QTextBrowser *view)
+{
+    QTextDocument *document = view->document();
+    QRectF line = document->documentLayout()->blockBoundingRect(document->lastBlock());
+    line.translate(0, -view->verticalScrollBar()->value());
+    return line.top() >= 0 && line.bottom() <= view->viewport()->height() + 1;
+}
+
+// Prints "line first" to "line last", in bursts of "burst" lines, each written before the
+// next burst comes, as a running program's prints arrive.
+void TestOutputWidget::print(int first, int last, int burst)
+{
+    for (int i = first; i <= last; i += burst) {
+        for (int j = i; j < i + burst && j <= last; ++j)
+            m_output->appendItem(QStringLiteral("line %1").arg(j));
+        const QString newest = QStringLiteral("line %1").arg(qMin(i + burst - 1, last));
+        QTRY_COMPARE(lines(m_output->printView()).last(), newest);
+    }
 }
 
 void TestOutputWidget::setAlarms(const QJsonArray &alarms)
@@ -136,6 +167,78 @@ void TestOutputWidget::printViewKeepsTheNewest500Lines()
     QCOMPARE(shown.size(), 500);
     QCOMPARE(shown.first(), QString("line 2"));
     QCOMPARE(shown.last(), QString("line 501"));
+}
+
+void TestOutputWidget::viewFollowsTheNewestLine_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("burst");
+    QTest::newRow("line by line") << true << 24 << 1;
+    QTest::newRow("in bursts of 7") << true << 100 << 7;
+    QTest::newRow("in one burst") << true << 100 << 100;
+    QTest::newRow("opened by the first line") << false << 24 << 1;
+}
+
+void TestOutputWidget::viewFollowsTheNewestLine()
+{
+    QFETCH(bool, shown);
+    QFETCH(int, count);
+    QFETCH(int, burst);
+    if (shown) {
+        m_output->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_output));
+    }
+    print(1, count, burst);
+    QScrollBar *bar = m_output->printView()->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QTRY_VERIFY(lastLineIsVisible(m_output->printView()));
+}
+
+void TestOutputWidget::viewScrolledUpStaysWhereItIs()
+{
+    m_output->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_output));
+    print(1, 60, 3);
+    QScrollBar *bar = m_output->printView()->verticalScrollBar();
+    QTRY_VERIFY(lastLineIsVisible(m_output->printView()));
+    const int up = bar->maximum() / 2;
+    bar->setValue(up);
+    print(61, 90, 3);
+    QCOMPARE(bar->value(), up);
+    QVERIFY(!lastLineIsVisible(m_output->printView()));
+    // Back at the end, the view follows again.
+    bar->setValue(bar->maximum());
+    print(91, 99, 3);
+    QTRY_VERIFY(lastLineIsVisible(m_output->printView()));
+}
+
+// The panel is made smaller (placed over a smaller page area) or its text larger (a font
+// zoom) while it shows the end: it keeps showing the end, and follows later lines.
+void TestOutputWidget::viewAtTheEndStaysThereWhenItsLinesMove_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("panel made smaller") << "smaller";
+    QTest::newRow("larger text") << "font";
+}
+
+void TestOutputWidget::viewAtTheEndStaysThereWhenItsLinesMove()
+{
+    QFETCH(QString, change);
+    m_output->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_output));
+    print(1, 60, 10);
+    QTRY_VERIFY(lastLineIsVisible(m_output->printView()));
+    if (change == "smaller") {
+        m_output->resize(m_output->width(), m_output->height() / 2);
+    } else {
+        QFont font = m_output->printView()->font();
+        font.setPointSizeF(font.pointSizeF() * 2);
+        m_output->printView()->setFont(font);
+    }
+    QTRY_VERIFY(lastLineIsVisible(m_output->printView()));
+    print(61, 70, 1);
+    QTRY_VERIFY(lastLineIsVisible(m_output->printView()));
 }
 
 void TestOutputWidget::textsAreShownAsTheyAre_data()

@@ -123,6 +123,11 @@ void TestValueItems::numbers_data()
                                         << "0.123456789" << true;
     QTest::newRow("dspn German") << "dspn" << "" << "de_DE" << "2.5" << "2.5" << true;
     QTest::newRow("dspn Arabic") << "dspn" << "" << "ar_EG" << "-0.25" << "-0.25" << true;
+    // A variable named so, say: not a number, so 0 like any other name.
+    for (const char *text : {"nan", "NaN", "inf", "-inf", "1e999"}) {
+        QTest::newRow(qPrintable(QStringLiteral("dspn %1").arg(text)))
+            << "dspn" << "" << "C" << text << "0" << true;
+    }
 }
 
 void TestValueItems::numbers()

@@ -227,11 +227,30 @@ void TestCatalogues::oneChineseWordForOneThing_data()
     QTest::addColumn<QString>("english");
     QTest::addColumn<QString>("chinese");
     QTest::addColumn<QStringList>("others");
+    // The contexts whose texts the English words name the thing in (empty: every context).
+    QTest::addColumn<QString>("contexts");
+    // Whether the Chinese word names this thing only (a noun), or says more (a verb).
+    QTest::addColumn<bool>("only");
     // The English words of one thing, its one Chinese word, and words that once stood for it
     // beside that one.
     QTest::newRow("project") << "\\bprojects?\\b" << QStringLiteral("项目")
-                             << QStringList{QStringLiteral("工程")};
-    QTest::newRow("task") << "\\btasks?\\b" << QStringLiteral("任务") << QStringList();
+                             << QStringList{QStringLiteral("工程")} << QString() << true;
+    QTest::newRow("task") << "\\btasks?\\b" << QStringLiteral("任务") << QStringList()
+                          << QString() << true;
+    QTest::newRow("program pointer")
+        << "\\bPP( |To)|\\bprogram pointer\\b" << QStringLiteral("程序指针")
+        << QStringList{QStringLiteral("PP"), QStringLiteral("Main")} << QString() << true;
+    // A function switched on: the switch beside it on a robot or safety page, and what a
+    // message asks to switch on.
+    QTest::newRow("switched on")
+        << "\\bturn(ed)? on\\b|\\bswitch is on\\b" << QStringLiteral("开启")
+        << QStringList{QStringLiteral("打开")} << QString() << false;
+    QTest::newRow("a page's switch")
+        << "\\bopen\\b(?! to)" << QStringLiteral("开启") << QStringList{QStringLiteral("打开")}
+        << "RobotPage$" << false;
+    QTest::newRow("motor power on")
+        << "\\bmotors?( power)? on\\b" << QStringLiteral("上电")
+        << QStringList{QStringLiteral("打开")} << QString() << false;
 }
 
 // A thing has one Chinese word throughout: every text that names it in English says it with
@@ -242,7 +261,10 @@ void TestCatalogues::oneChineseWordForOneThing()
     QFETCH(QString, english);
     QFETCH(QString, chinese);
     QFETCH(QStringList, others);
+    QFETCH(QString, contexts);
+    QFETCH(bool, only);
     const QRegularExpression named(english, QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression where(contexts);
     QStringList faults;
     const QStringList files = cataloguesBelow({QStringLiteral("host"), QStringLiteral("plova"),
                                                QStringLiteral("plova_3d")});
@@ -252,6 +274,8 @@ void TestCatalogues::oneChineseWordForOneThing()
         QString error;
         QVERIFY2(readCatalogue(file, &messages, &error), qPrintable(error));
         for (const Message &message : qAsConst(messages)) {
+            if (!message.key.context.contains(where))
+                continue;
             const QString &source = message.key.source;
             const QString &translation = message.translation;
             const bool names = source.contains(named) && translation != source;
@@ -260,7 +284,7 @@ void TestCatalogues::oneChineseWordForOneThing()
                                                return translation.contains(word);
                                            });
             if ((names && (!translation.contains(chinese) || other))
-                || (!names && translation.contains(chinese) && translation != source))
+                || (only && !names && translation.contains(chinese) && translation != source))
                 faults << QStringLiteral("%1: \"%2\" -> \"%3\"")
                               .arg(message.key.context, source.left(50), translation.left(30));
         }

@@ -67,6 +67,8 @@ private slots:
     void nextChecksOnlyAChangedName();
     void nextWritesTheFormAndLinksFinish();
     void untouchedValuesKeepTheirStoredNumbers();
+    void textsThatAreNoFiniteNumbersGiveNoValue_data();
+    void textsThatAreNoFiniteNumbersGiveNoValue();
     void typedOrientationIsConvertedBeforeStoring_data();
     void typedOrientationIsConvertedBeforeStoring();
     void orientationWithoutConversionStoresNothing();
@@ -276,6 +278,42 @@ void TestPointEditWizard::untouchedValuesKeepTheirStoredNumbers()
              numbers({-7e6}));
 }
 
+void TestPointEditWizard::textsThatAreNoFiniteNumbersGiveNoValue_data()
+{
+    QTest::addColumn<bool>("stored"); // else pasted into the field
+    QTest::addColumn<QString>("text");
+    for (const char *text : {"nan", "NaN", "inf", "-inf", "1e999"}) {
+        QTest::newRow(qPrintable(QStringLiteral("stored %1").arg(text))) << true << text;
+        QTest::newRow(qPrintable(QStringLiteral("pasted %1").arg(text))) << false << text;
+    }
+}
+
+// A damaged record or a pasted text must not become a field's bound, stored and built into
+// the program: the stored text reads as any other non-number (0), the pasted one is refused.
+void TestPointEditWizard::textsThatAreNoFiniteNumbersGiveNoValue()
+{
+    QFETCH(bool, stored);
+    QFETCH(QString, text);
+    QJsonObject record = point("p1", "joint");
+    QJsonObject joint = record.value("joint").toObject();
+    QJsonArray inner = numbers({0, 0, 0, 0, 0, 0, 0});
+    if (stored)
+        inner[0] = text;
+    joint.insert("inner_pos", inner);
+    record.insert("joint", joint);
+    open(record);
+    if (!stored) {
+        auto *edit = field("dspnJ1")->findChild<QLineEdit *>();
+        edit->selectAll();
+        edit->insert(text);
+    }
+    type("dspnJ2", QStringLiteral("90"));
+    QVERIFY(m_wizard->next());
+    QCOMPARE(field("dspnJ1")->value(), 0.0);
+    QCOMPARE(editRecord().value("joint").toObject().value("inner_pos").toArray(),
+             numbers({0, 90, 0, 0, 0, 0, 0}));
+}
+
 void TestPointEditWizard::typedOrientationIsConvertedBeforeStoring_data()
 {
     QTest::addColumn<QString>("form");
@@ -351,7 +389,9 @@ void TestPointEditWizard::refreshAsksForTheBodysFramesAndFillsTheFields()
 {
     m_sim->model()->setJoints({10, 20, 30, 40, 50, 60, 70});
     m_sim->model()->setCartesian(0, 412.25);
-    m_sim->model()->setCartesian(3, 90);
+    // A turn about z alone, in place of the joints' own orientation.
+    for (int i = 3; i < 6; ++i)
+        m_sim->model()->setCartesian(i, i == 3 ? 90 : 0);
     open(point("p1", "cart"));
     field<QLineEdit>("edtDescription")->setText(QStringLiteral("kept"));
     QSignalSpy answered(mestra::ControllerManager::instance()->responseMobj(Position),

@@ -179,6 +179,8 @@ private slots:
     void refusedOperationsWithoutAProject();
     void removingTheCurrentProjectRemovesItOnTheController();
     void failedRemovalPushesNothing();
+    void closingWaitsForARemoval_data();
+    void closingWaitsForARemoval();
     void pulledRecordFileIsWhatTheListShows();
     void newProjectRunsTheImportStepsInOrder_data();
     void newProjectRunsTheImportStepsInOrder();
@@ -661,6 +663,41 @@ void TestProjectGuidePage::failedRemovalPushesNothing()
     QCOMPARE(RsyncDaemon::read(remote("cell/a.txt")), QByteArray("a"));
     QVERIFY(roundTrip());
     QCOMPARE(m_sim->requestCount(Reload), 0);
+}
+
+void TestProjectGuidePage::closingWaitsForARemoval_data()
+{
+    QTest::addColumn<bool>("pageGone"); // the page was deleted before the station closed
+    QTest::newRow("page there") << false;
+    QTest::newRow("page gone first") << true;
+}
+
+// A removal still counts as a job of the project once the page that started it is gone, and
+// the station closing waits for it: the folder is gone whole before the modules detach.
+void TestProjectGuidePage::closingWaitsForARemoval()
+{
+    QFETCH(bool, pageGone);
+    start();
+    QVERIFY(RsyncDaemon::write(remote("cell/task0/main.mod"), "GLOBAL PROC main()\n"));
+    QVERIFY(connectToProject(QStringLiteral("cell")));
+    const QByteArray text(4096, 'x');
+    for (int i = 0; i < 2000; ++i)
+        QVERIFY(RsyncDaemon::write(local(QStringLiteral("RC1/cell/task0/m%1.mod").arg(i)), text));
+
+    Questions questions;
+    fixture::LogCapture log;
+    button("btnRemove")->click();
+    if (pageGone) {
+        delete m_page;
+        m_page = nullptr;
+    }
+    QCOMPARE(plova::ProjectJobs::busyReason(),
+             QStringLiteral("A project folder is being removed. Try again when it is gone."));
+    m_project->runToState(senk::BModule::Detached);
+    QVERIFY(!plova::ProjectJobs::isBusy());
+    QVERIFY(!QFileInfo::exists(local("RC1/cell")));
+    QCOMPARE(log.titles(QStringLiteral("info")).contains(QStringLiteral("Project cell removed")),
+             !pageGone);
 }
 
 void TestProjectGuidePage::pulledRecordFileIsWhatTheListShows()

@@ -13,6 +13,7 @@
 
 #include <core/doral.h>
 #include <core/modulemanager.h>
+#include <core/treedata.h>
 #include <mestra/settingmanager.h>
 
 #include <QJsonArray>
@@ -22,8 +23,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+#include <limits>
 #include <memory>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using plova::ProjectRecords;
@@ -115,9 +119,12 @@ private slots:
     void loadingTakesTheFileOrAnEmptyList();
     void unreadableFileIsKeptAsideAndReported();
     void fileThatCannotBeKeptAsideIsNeverWritten();
+    void linkedRecordFileIsSetAside_data();
+    void linkedRecordFileIsSetAside();
     void recordsMakeTheRoundTrip_data();
     void recordsMakeTheRoundTrip();
     void editOfALoadedFieldIsSignalled();
+    void listChangedAtEverySliceIsStillSaved();
 
 private:
     void openProject()
@@ -463,6 +470,72 @@ void TestProjectRecords::fileThatCannotBeKeptAsideIsNeverWritten()
     QCOMPARE(recordNames(QStringLiteral("io")), QStringList{"di_2"});
 }
 
+void TestProjectRecords::linkedRecordFileIsSetAside_data()
+{
+    QTest::addColumn<QString>("pointsAt"); // what the project's "var.xml" links to
+    QTest::addColumn<bool>("linkedProject"); // instead, the robot folder is a link
+    QTest::newRow("a record file outside the project") << "var.xml" << false;
+    QTest::newRow("nothing") << "none.xml" << false;
+    QTest::newRow("a FIFO") << "pipe" << false;
+    QTest::newRow("project reached through a link") << "" << true;
+}
+
+// A record file that is a link would have the list read from, and every save written over,
+// whatever it points at: it is set aside as an unreadable file is, what it points at stays
+// as it was, and the next save starts a fresh file. A project folder reached through a link
+// (a mount point) is read and written as any other.
+void TestProjectRecords::linkedRecordFileIsSetAside()
+{
+    QFETCH(QString, pointsAt);
+    QFETCH(bool, linkedProject);
+    QTemporaryDir outside;
+    const QString kind = QStringLiteral("var");
+    setRecords(kind, {"theirs"});
+    QVERIFY(RecordFiles::write(ProjectRecords::list(kind), outside.filePath("var.xml")));
+    QCOMPARE(::mkfifo(QFile::encodeName(outside.filePath("pipe")).constData(), 0644), 0);
+    const QByteArray theirs = readFile(outside.filePath("var.xml"));
+    const QString path = projectFile(kind);
+    if (linkedProject) {
+        QVERIFY(writeFile(outside.filePath("proj/var.xml"), theirs));
+        QVERIFY(QFile::link(outside.path(), m_workspace->filePath("RC1")));
+    } else {
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QVERIFY(QFile::link(outside.filePath(pointsAt), path));
+    }
+    openProject();
+    setRecords(kind, {"left over"});
+    fixture::LogCapture log;
+
+    QCOMPARE(ProjectRecords::load(this, kind), linkedProject);
+    QCOMPARE(recordNames(kind), linkedProject ? QStringList{"theirs"} : QStringList());
+    setRecords(kind, {"fresh"});
+    QVERIFY(ProjectRecords::save(this, kind));
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QVERIFY(QFileInfo(path).isFile());
+    QVERIFY(ProjectRecords::load(this, kind));
+    QCOMPARE(recordNames(kind), QStringList{"fresh"});
+    if (linkedProject) {
+        QVERIFY(log.titles(QStringLiteral("error")).isEmpty());
+        QVERIFY(QFileInfo(m_workspace->filePath("RC1")).isSymLink());
+        return;
+    }
+    QCOMPARE(readFile(outside.filePath("var.xml")), theirs);
+    QVERIFY(!QFileInfo::exists(outside.filePath("none.xml")));
+    QVERIFY(QFileInfo::exists(outside.filePath("pipe")));
+    QVERIFY(!QFileInfo(outside.filePath("pipe")).isFile());
+    const QStringList aside = QDir(QFileInfo(path).path())
+                                  .entryList({QStringLiteral("var.xml.unreadable-*")},
+                                             QDir::AllEntries | QDir::System);
+    QCOMPARE(aside.size(), 1);
+    const QFileInfo asideLink(QFileInfo(path).dir().filePath(aside.first()));
+    QVERIFY(asideLink.isSymLink());
+    QCOMPARE(asideLink.symLinkTarget(), outside.filePath(pointsAt));
+    const QStringList errors = log.titles(QStringLiteral("error"));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(errors.first().contains(path));
+    QVERIFY(errors.first().contains(asideLink.filePath()));
+}
+
 void TestProjectRecords::recordsMakeTheRoundTrip_data()
 {
     QTest::addColumn<QString>("kind");
@@ -563,6 +636,51 @@ void TestProjectRecords::editOfALoadedFieldIsSignalled()
     QCOMPARE(changed.first().at(1).toString(), QStringLiteral("p1"));
     QVERIFY(activations.contains("0:plova.project.point._list.#1.name"));
     QVERIFY(activations.contains("0:plova.project.point._list.#1"));
+}
+
+// A list changed between every two slices of a background save (as a value fed from
+// elsewhere can be) is still written: the copy starts over only a few times, then takes the
+// list in one step, as it is then.
+void TestProjectRecords::listChangedAtEverySliceIsStillSaved()
+{
+    openProject();
+    // Enough points that one copy takes several slices.
+    constexpr int Count = 20000;
+    doral::ModuleObject record;
+    record.copyFrom(this, node(QStringLiteral("point.default")));
+    doral::TreeData data = doral::TreeData::emptyList(QStringLiteral("_list"));
+    for (int i = 0; i < Count; ++i) {
+        record.set(this, QStringLiteral("name"), QStringLiteral("p%1").arg(i));
+        data.appendSnapshot(&record, QLatin1Char('#') + QString::number(i));
+    }
+    doral::ModuleObject *list = ProjectRecords::list(QStringLiteral("point"));
+    doral::TreeFill fill(this, list, std::move(data));
+    QVERIFY(fill.step(std::numeric_limits<int>::max()));
+    fixture::LogCapture log;
+    auto *save = new plova::RecordSave(this, QStringLiteral("point"), this);
+    QSignalSpy finished(save, &plova::RecordSave::finished);
+    int changes = 0;
+    std::function<void()> change;
+    // A change queued again as soon as it is made, as the save queues its next slice: there
+    // is one between any two slices. What is still queued at the end goes with turns.
+    QObject turns;
+    change = [&] {
+        if (!finished.isEmpty())
+            return;
+        list->cmobj(1)->set(this, QStringLiteral("name"), QString::number(++changes));
+        QMetaObject::invokeMethod(&turns, change, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(&turns, change, Qt::QueuedConnection);
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().toBool(), true);
+    QVERIFY(changes > 1);
+    doral::TreeData saved;
+    QString why;
+    QVERIFY2(doral::TreeData::readXmlFile(projectFile("point"), &saved, &why), qPrintable(why));
+    const std::vector<int> records = saved.children(0);
+    QCOMPARE(int(records.size()), Count);
+    QVERIFY(log.titles(QStringLiteral("error")).isEmpty());
+    delete save;
 }
 
 QTEST_MAIN(TestProjectRecords)

@@ -161,6 +161,12 @@ void TestBodyParamsRobotPage::importReplacesAllOrNothing_data()
     QTest::newRow("out of range")
         << numbered(",").replace(",9,", ",-1500000,") << false
         << "Entry 9 of the file is out of its range (-999999 to 100000): nothing was imported.";
+    // Qt reads these as numbers; a clamping field would turn them into a bound.
+    for (const char *text : {"nan", "NaN", "inf", "-inf", "1e999"}) {
+        QTest::newRow(qPrintable(QStringLiteral("entry 9 is %1").arg(text)))
+            << numbered(",").replace(",9,", QStringLiteral(",%1,").arg(text)) << false
+            << "Entry 9 of the file is not a number: nothing was imported.";
+    }
     QTest::newRow("cancelled") << "" << false << "";
 }
 

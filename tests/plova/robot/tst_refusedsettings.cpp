@@ -123,6 +123,9 @@ bool TestRefusedSettings::connectAndLoad()
         return false;
     if (!roundTrip())
         return false;
+    // The answers' refills reach the pages through a reload each page queues for the loop's
+    // next turn: a click before it would be overwritten by it.
+    QCoreApplication::processEvents();
     m_sim->clearRequestLog();
     m_log.reset(new fixture::LogCapture);
     return true;

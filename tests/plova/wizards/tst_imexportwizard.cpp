@@ -38,6 +38,8 @@ private slots:
     void emptyExportPathIsRefused();
     void chainGoesOnAloneReturnsToTheList();
     void largeFilesAreExchangedInTheBackground();
+    void closingCompletesTheExchange_data();
+    void closingCompletesTheExchange();
 
 private:
     ImExportWizard *open(bool import, const QString &kind);
@@ -343,6 +345,62 @@ void TestImExportWizard::largeFilesAreExchangedInTheBackground()
     QFile read(in);
     QVERIFY(written.open(QIODevice::ReadOnly) && read.open(QIODevice::ReadOnly));
     QVERIFY(written.readAll() == read.readAll());
+}
+
+void TestImExportWizard::closingCompletesTheExchange_data()
+{
+    QTest::addColumn<QString>("job");
+    QTest::newRow("file read") << "read";
+    QTest::newRow("import") << "import";
+    QTest::newRow("export") << "export";
+}
+
+// The station closing while a large exchange is under way finishes it on the spot, the event
+// loop never turning again: the file's records are listed, the import is made whole (the
+// kind marked as not built, nothing rebuilt), the export is written; the page goes nowhere.
+void TestImExportWizard::closingCompletesTheExchange()
+{
+    QFETCH(QString, job);
+    constexpr int Count = 6000;
+    const QString in = m_files->filePath("large.xml");
+    const QString out = m_files->filePath("out.xml");
+    QVERIFY(exchangefile::writeIoFile(in, Count));
+    const bool exporting = job == QLatin1String("export");
+    if (exporting)
+        QVERIFY(doral::ModuleManager::readFromXmlFile(nullptr, list("io"), in));
+    Station::node(QStringLiteral("io.built"))->set(nullptr, true);
+    open(!exporting, "io");
+    if (exporting) {
+        m_wizard->choosePath(out);
+        m_station->page->press("btnNext");
+    } else {
+        m_wizard->choosePath(in);
+        if (job == QLatin1String("import")) {
+            QTRY_VERIFY_WITH_TIMEOUT(!m_wizard->isWorking(), 120000);
+            m_station->page->press("btnNext");
+        }
+    }
+    QVERIFY(m_wizard->isWorking());
+
+    plova::ProjectJobs::finishAll();
+    QVERIFY(!m_wizard->isWorking());
+    QVERIFY(!plova::ProjectJobs::isBusy());
+    QCOMPARE(m_station->page->visited, QStringList());
+    if (job == QLatin1String("read")) {
+        QCOMPARE(m_wizard->items()->rowCount(), Count);
+    } else if (job == QLatin1String("import")) {
+        QCOMPARE(list("io")->size(), Count);
+        QCOMPARE(names("io").last(), QStringLiteral("sig%1").arg(Count - 1));
+        QCOMPARE(m_station->log.titles(QStringLiteral("info")), QStringList{"Import success!"});
+        QCOMPARE(Station::node(QStringLiteral("io.built"))->getBool(true), false);
+    } else {
+        QCOMPARE(m_station->log.titles(QStringLiteral("info")),
+                 QStringList{"Export success to out!"});
+        QFile written(out);
+        QFile read(in);
+        QVERIFY(written.open(QIODevice::ReadOnly) && read.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll() == read.readAll());
+    }
 }
 
 QTEST_MAIN(TestImExportWizard)

@@ -6,11 +6,13 @@
 #include "ziptools.h"
 
 #include "checktable.h"
+#include "project/projectjobs.h"
 #include "wizards/projectimexportwizard.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QtTest>
 
 using plova::ProjectImexportWizard;
@@ -43,6 +45,8 @@ private slots:
     void stepRefusesWhileTheArchiveIsWorkedOn_data();
     void stepRefusesWhileTheArchiveIsWorkedOn();
     void abandonedImportPlacesNothing();
+    void closingCompletesTheArchiveWork_data();
+    void closingCompletesTheArchiveWork();
 
 private:
     ProjectImexportWizard *open(bool import);
@@ -337,6 +341,80 @@ void TestProjectImexportWizard::abandonedImportPlacesNothing()
     QTRY_COMPARE(ziptools::tree(m_station->workspace.path()), before);
     QCOMPARE(ziptools::read(m_station->path("RC1/cell/task0/main.mod")), QByteArray("old"));
     QVERIFY(m_station->log.titles(QStringLiteral("info")).isEmpty());
+}
+
+void TestProjectImexportWizard::closingCompletesTheArchiveWork_data()
+{
+    QTest::addColumn<bool>("import");
+    QTest::addColumn<bool>("stepGone"); // the step was deleted before the station closed
+    QTest::newRow("export") << false << false;
+    QTest::newRow("import") << true << false;
+    QTest::newRow("export, step gone first") << false << true;
+    QTest::newRow("import, step gone first") << true << true;
+}
+
+// The station closing while a project of some megabytes is packed or unpacked waits for the
+// worker and completes the work on the spot: the archive is written whole, the project is
+// replaced whole, and the page goes nowhere. A step that went first places nothing, but its
+// worker is still waited for: no partial archive or unpacked copy is left behind.
+void TestProjectImexportWizard::closingCompletesTheArchiveWork()
+{
+    QFETCH(bool, import);
+    QFETCH(bool, stepGone);
+    QList<Entry> entries;
+    QStringList unpacked{"task0/"};
+    for (int i = 0; i < 300; ++i) {
+        QByteArray bytes(16 * 1024, Qt::Uninitialized);
+        QRandomGenerator(quint32(i)).fillRange(reinterpret_cast<quint32 *>(bytes.data()),
+                                               bytes.size() / int(sizeof(quint32)));
+        entries.append({QStringLiteral("task0/m%1.mod").arg(i), bytes});
+        unpacked.append(entries.last().name);
+    }
+    unpacked.sort();
+    QString archive;
+    if (import) {
+        archive = zip("demo.zip", entries);
+        QVERIFY(!archive.isEmpty());
+    } else {
+        for (const Entry &entry : qAsConst(entries))
+            QVERIFY(m_station->writeFile("RC1/demo/" + entry.name, entry.data));
+    }
+    const QStringList workspace = ziptools::tree(m_station->workspace.path());
+    const QStringList outside = ziptools::tree(m_outside->path());
+    open(import);
+    if (import) {
+        field<QRadioButton>("rbtnReplace")->setChecked(true);
+        m_wizard->choosePath(archive);
+    } else {
+        m_wizard->items()->setChecked(2, true);
+        m_wizard->choosePath(m_outside->path());
+    }
+    m_station->page->press("btnNext");
+    QVERIFY(m_wizard->isWorking());
+    if (stepGone)
+        delete m_wizard.data();
+
+    plova::ProjectJobs::finishAll();
+    QVERIFY(!plova::ProjectJobs::isBusy());
+    QVERIFY(!m_wizard || !m_wizard->isWorking());
+    if (import && !stepGone) {
+        QCOMPARE(ziptools::tree(m_station->path("RC1/demo")), unpacked);
+        QCOMPARE(ziptools::read(m_station->path("RC1/demo/task0/m299.mod")),
+                 entries.last().data);
+        QCOMPARE(QDir(m_station->workspace.path())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"RC1"});
+    } else {
+        QCOMPARE(ziptools::tree(m_station->workspace.path()), workspace);
+    }
+    if (import) {
+        QCOMPARE(ziptools::tree(m_outside->path()), outside);
+    } else {
+        QCOMPARE(ziptools::tree(m_outside->path()), outside + QStringList{"demo.zip"});
+        QCOMPARE(ziptools::entryNames(m_outside->filePath("demo.zip")).size(), 302);
+    }
+    QCOMPARE(m_station->log.titles(QStringLiteral("info")).size(), stepGone ? 0 : 1);
+    QVERIFY(!m_station->page->visited.contains(QStringLiteral("finish")));
 }
 
 QTEST_MAIN(TestProjectImexportWizard)

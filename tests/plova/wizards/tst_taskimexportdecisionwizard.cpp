@@ -50,6 +50,8 @@ private slots:
     void exportCopiesOut();
     void exportChecks();
     void exportModListsTheTasksModules();
+    void exportRefusesLinksBeforeAnythingIsWritten_data();
+    void exportRefusesLinksBeforeAnythingIsWritten();
     void selectAllAndRefill();
     void failedCopyLeavesTheProjectAsItWas_data();
     void failedCopyLeavesTheProjectAsItWas();
@@ -57,6 +59,7 @@ private slots:
     void largeTaskCopiesWhileTheWindowTurns();
     void abandonedCopyPlacesNothing_data();
     void closingWhilePlacingPlacesTheTaskWhole();
+    void closingDuringAnExportCompletesIt();
     void exportKeepsToTheChosenFolder_data();
     void chosenFolderIsListedOffTheWindow_data();
     void chosenFolderIsListedOffTheWindow();
@@ -336,6 +339,10 @@ void TestTaskImexportDecisionWizard::linksAreRefusedBeforeAnythingIsCopied_data(
     QTest::newRow("module link in a task") << true << "glue/secret.mod" << "private/key"
                                            << "glue/secret.mod";
     QTest::newRow("folder link in a task") << true << "glue/lib" << "private" << "glue/lib";
+    QTest::newRow("dangling link in a task") << true << "glue/gone.mod" << "private/none"
+                                             << "glue/gone.mod";
+    QTest::newRow("link to a FIFO in a task") << true << "glue/pipe.mod" << "private/pipe"
+                                              << "glue/pipe.mod";
     QTest::newRow("task folder is a link") << true << "glue" << "private" << "glue";
     QTest::newRow("module file is a link") << false << "glue.mod" << "private/key"
                                            << "glue.mod";
@@ -354,6 +361,8 @@ void TestTaskImexportDecisionWizard::linksAreRefusedBeforeAnythingIsCopied()
     QVERIFY(source("arc.mod"));
     if (link.startsWith("glue/"))
         QVERIFY(source("glue/main.mod"));
+    if (target.endsWith("pipe"))
+        QVERIFY(pipe(target));
     QVERIFY(QFile::link(m_outside->filePath(target), m_outside->filePath(link)));
     open(true);
     if (!taskMode) {
@@ -535,6 +544,84 @@ void TestTaskImexportDecisionWizard::exportChecks()
     choose(m_outside->filePath("blocked"));
     QVERIFY(pressNext());
     QCOMPARE(m_station->log.titles(), QStringList{"Export failed to blocked!"});
+    QCOMPARE(m_station->page->currentState(), QStringLiteral("export"));
+}
+
+void TestTaskImexportDecisionWizard::exportRefusesLinksBeforeAnythingIsWritten_data()
+{
+    QTest::addColumn<bool>("taskMode");
+    QTest::addColumn<bool>("chosenLinked"); // the chosen folder is reached through a link
+    QTest::addColumn<QString>("link");      // below the chosen folder
+    QTest::addColumn<QString>("pointsAt");  // below the test's outside folder
+    QTest::addColumn<QString>("named");     // the entry the warning names; none: exported
+    QTest::newRow("module file is a link")
+        << false << false << "main.mod" << "elsewhere/main.mod" << "main.mod";
+    QTest::newRow("module file is a dangling link")
+        << false << false << "main.mod" << "elsewhere/none.mod" << "main.mod";
+    QTest::newRow("module file is a link to a FIFO")
+        << false << false << "main.mod" << "elsewhere/pipe" << "main.mod";
+    QTest::newRow("task folder is a link") << true << false << "weld" << "elsewhere" << "weld";
+    QTest::newRow("task folder is a dangling link") << true << false << "weld" << "none" << "weld";
+    QTest::newRow("linked folder below the task folder")
+        << true << false << "weld/lib" << "elsewhere" << "weld/lib";
+    QTest::newRow("module in the task folder is a link to a FIFO")
+        << true << false << "weld/main.mod" << "elsewhere/pipe" << "weld/main.mod";
+    QTest::newRow("chosen folder reached through a link, task")
+        << true << true << "" << "" << "";
+    QTest::newRow("chosen folder reached through a link, module")
+        << false << true << "" << "" << "";
+}
+
+// The chosen folder is a stick someone else prepared: a link there would have the export
+// written wherever it points. The export is refused, naming the link, before anything is
+// written; a chosen folder that is itself reached through a link (a mount point) is used.
+void TestTaskImexportDecisionWizard::exportRefusesLinksBeforeAnythingIsWritten()
+{
+    QFETCH(bool, taskMode);
+    QFETCH(bool, chosenLinked);
+    QFETCH(QString, link);
+    QFETCH(QString, pointsAt);
+    QFETCH(QString, named);
+    const QString stick = m_outside->filePath("stick");
+    const QString elsewhere = m_outside->filePath("elsewhere");
+    QVERIFY(make(stick, {"notes.txt"}));
+    if (link.startsWith("weld/"))
+        QVERIFY(make(stick, {"weld/notes.txt"}));
+    QVERIFY(source("elsewhere/main.mod", "theirs"));
+    QVERIFY(pipe("elsewhere/pipe"));
+    if (!link.isEmpty())
+        QVERIFY(QFile::link(m_outside->filePath(pointsAt), QDir(stick).filePath(link)));
+    QString chosen = stick;
+    if (chosenLinked) {
+        chosen = m_outside->filePath("mount");
+        QVERIFY(QFile::link(stick, chosen));
+    }
+    const QStringList onStick = ziptools::tree(stick);
+    const QStringList outside = ziptools::tree(elsewhere);
+    open(false);
+    if (!taskMode) {
+        field<QRadioButton>("radioMod")->click();
+        field<QComboBox>("cmbTask")->setCurrentText("weld");
+    }
+    tick({taskMode ? "weld" : "main"});
+    choose(chosen);
+    QVERIFY(pressNext());
+    QCOMPARE(ziptools::tree(elsewhere), outside);
+    QCOMPARE(ziptools::read(elsewhere + "/main.mod"), QByteArray("theirs"));
+    QVERIFY(!QFileInfo(elsewhere + "/pipe").isFile());
+    const QString written = QDir(stick).filePath(taskMode ? "weld/main.mod" : "main.mod");
+    if (named.isEmpty()) {
+        QVERIFY(m_station->log.titles().isEmpty());
+        QCOMPARE(m_station->log.titles(QStringLiteral("info")),
+                 QStringList{QStringLiteral("Export success to mount!")});
+        QCOMPARE(ziptools::read(written), QByteArray("old"));
+        return;
+    }
+    QCOMPARE(m_station->log.titles(),
+             QStringList{QStringLiteral("The entry \"%1\" may not be written: it is a link")
+                             .arg(named)});
+    QVERIFY(m_station->log.titles(QStringLiteral("info")).isEmpty());
+    QCOMPARE(ziptools::tree(stick), onStick);
     QCOMPARE(m_station->page->currentState(), QStringLiteral("export"));
 }
 
@@ -812,6 +899,35 @@ void TestTaskImexportDecisionWizard::closingWhilePlacingPlacesTheTaskWhole()
     QVERIFY(plova::ProjectJobs::busyReason().isEmpty());
     QCOMPARE(Station::node("task.built")->getBool(true), false);
     QCOMPARE(m_station->log.titles(QStringLiteral("info")), QStringList{"Import success!"});
+}
+
+// The station closing while tasks are exported waits for the copies: the chosen folder gets
+// every task ticked, each whole, and no scratch folder; the page goes nowhere.
+void TestTaskImexportDecisionWizard::closingDuringAnExportCompletesIt()
+{
+    const QStringList tasks{"weld", "arc9"};
+    for (const QString &task : tasks)
+        QVERIFY(makeModules(m_station->path("RC1/cell/" + task), 400, 32 * 1024));
+    open(false);
+    tick(tasks);
+    choose(m_outside->path());
+    m_station->page->press("btnNext");
+    QVERIFY(m_wizard->isWorking());
+
+    plova::ProjectJobs::finishAll();
+    QVERIFY(!m_wizard->isWorking());
+    QVERIFY(!plova::ProjectJobs::isBusy());
+    for (const QString &task : tasks) {
+        QCOMPARE(ziptools::tree(m_outside->filePath(task)),
+                 ziptools::tree(m_station->path("RC1/cell/" + task)));
+    }
+    QCOMPARE(QDir(m_outside->path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"arc9", "weld"}));
+    QCOMPARE(m_station->log.titles(QStringLiteral("info")),
+             QStringList{QStringLiteral("Export success to %1!")
+                             .arg(QFileInfo(m_outside->path()).fileName().section('.', 0, 0))});
+    QCOMPARE(m_station->page->currentState(), QStringLiteral("export"));
 }
 
 void TestTaskImexportDecisionWizard::exportKeepsToTheChosenFolder_data()

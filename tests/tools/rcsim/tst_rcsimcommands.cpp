@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QtTest>
 
+#include <cmath>
+
 using rcsim::Simulator;
 
 namespace {
@@ -27,6 +29,10 @@ int errorOf(const QJsonObject &message)
 {
     return message.value("error_code").toInt(-1);
 }
+
+// An arm bent forwards with the flange pointing straight down (joints 2, 4 and 6 make half
+// a turn together).
+const QVector<double> BentDown{0, 30, 0, 60, 0, 90, 0};
 
 } // namespace
 
@@ -55,6 +61,8 @@ private slots:
     void jogIsRefusedOutsideManualPoweredIdle();
     void jogStreamsMonitorsUntilStopped();
     void jogFollowsTheStoredJogParameters();
+    void cartesianJogMovesTheToolAlongItsAxis_data();
+    void cartesianJogMovesTheToolAlongItsAxis();
     void jogEndsWhenTheStationLinkDrops_data();
     void jogEndsWhenTheStationLinkDrops();
     void motorOffEndsTheJog();
@@ -90,11 +98,21 @@ void TestRcsimCommands::switchMotorOn()
 // template's "NStop" (the sample says "idle"), the system tool and work object are current,
 // the controller's parameters, alarm levels, users and program pointer are its own, the arm
 // has all 28 body
-// parameters, the external control interface starts off, and the jog is refused while the
-// motor is off.
+// parameters, the external control interface starts off, the jog is refused while the
+// motor is off, and the arm stands straight up, its flange above the base.
 void TestRcsimCommands::everyCommandIsAnsweredFromTheSchema()
 {
+    QJsonObject robotPosition = m_sim->catalog().sample("project.kn_program.get_rob_pos",
+                                                        "response");
+    QJsonObject cartesian = robotPosition.value("cartesian").toObject();
+    QJsonObject pose = cartesian.value("pose").toObject();
+    QJsonObject frame = pose.value("frame").toObject();
+    frame.insert("pos", QJsonObject{{"x", 0}, {"y", 0}, {"z", m_sim->model()->cartesian(2)}});
+    pose.insert("frame", frame);
+    cartesian.insert("pose", pose);
+    robotPosition.insert("cartesian", cartesian);
     const QHash<QString, QJsonObject> stateful{
+        {"project.kn_program.get_rob_pos", robotPosition},
         {"system.state.get_safety_stop", {{"safety_stop", "NStop"}}},
         {"robot.frame.get_current", {{"tool_name", "tool0"}, {"wobj_name", "wobj0"}}},
         {"motion.jog.start", {}},
@@ -380,13 +398,125 @@ void TestRcsimCommands::jogStreamsMonitorsUntilStopped()
 void TestRcsimCommands::jogFollowsTheStoredJogParameters()
 {
     switchMotorOn();
+    // Bent: stretched straight up, the tool could not move sideways.
+    m_sim->model()->setJoints(BentDown);
+    const double x = m_sim->model()->cartesian(0);
     QCOMPARE(errorOf(m_station->exec("motion.jog.set_params", {{"space", 0}})), 0);
     QCOMPARE(errorOf(m_station->exec("motion.jog.start", {{"index", 0}, {"direction", true}})),
              0);
     const QJsonObject monitor = dataOf(m_station->takeNotification("motion.move.monitor"));
-    QVERIFY(monitor.value("position").toArray().at(0).toDouble() > 0.0);
-    QCOMPARE(monitor.value("joint").toArray().at(0).toDouble(), 0.0);
+    QVERIFY(monitor.value("position").toArray().at(0).toDouble() > x);
+    QVERIFY(qAbs(monitor.value("joint").toArray().at(0).toDouble()) < 1e-6);
     QCOMPARE(errorOf(m_station->exec("motion.move.stop")), 0);
+}
+
+void TestRcsimCommands::cartesianJogMovesTheToolAlongItsAxis_data()
+{
+    QTest::addColumn<QVector<double>>("start");
+    QTest::addColumn<int>("space");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("positive");
+    // In the base frame; empty where the tool must not move or turn.
+    QTest::addColumn<QVector<double>>("moveAxis");
+    QTest::addColumn<QVector<double>>("turnAxis");
+
+    // The flange points down: its x axis is the base's -x, its z axis the base's -z.
+    const QVector<double> none;
+    const QVector<double> &down = BentDown;
+    QTest::newRow("base x") << down << 2 << 0 << true << QVector<double>{1, 0, 0} << none;
+    QTest::newRow("world y, backwards")
+        << down << 0 << 1 << false << QVector<double>{0, -1, 0} << none;
+    QTest::newRow("work object z") << down << 4 << 2 << true << QVector<double>{0, 0, 1} << none;
+    QTest::newRow("tool z") << down << 3 << 2 << true << QVector<double>{0, 0, -1} << none;
+    QTest::newRow("flange x") << down << 1 << 0 << true << QVector<double>{-1, 0, 0} << none;
+    QTest::newRow("base A turns about z")
+        << down << 2 << 3 << true << none << QVector<double>{0, 0, 1};
+    QTest::newRow("base C turns about x")
+        << down << 2 << 5 << true << none << QVector<double>{1, 0, 0};
+    QTest::newRow("tool C turns about the flange's x")
+        << down << 3 << 5 << true << none << QVector<double>{-1, 0, 0};
+    QTest::newRow("tool B turns about the flange's y")
+        << down << 3 << 4 << false << none << QVector<double>{0, -1, 0};
+    QTest::newRow("the elbow turns alone") << down << 2 << 6 << true << none << none;
+    // Stretched straight up the arm can only come down, bending its elbow; its wrist stays
+    // straight above the shoulder, where the elbow value is hardly defined.
+    QTest::newRow("down from straight up")
+        << QVector<double>(7, 0.0) << 2 << 2 << false << QVector<double>{0, 0, -1} << none;
+}
+
+// A Cartesian jog moves the tool along, or turns it about, an axis of the base frame (world,
+// base and work object) or of the flange (tool and flange), while the joints follow; the
+// elbow jog turns the elbow and leaves the tool where it is.
+void TestRcsimCommands::cartesianJogMovesTheToolAlongItsAxis()
+{
+    QFETCH(QVector<double>, start);
+    QFETCH(int, space);
+    QFETCH(int, index);
+    QFETCH(bool, positive);
+    QFETCH(QVector<double>, moveAxis);
+    QFETCH(QVector<double>, turnAxis);
+    switchMotorOn();
+    m_sim->model()->setJoints(start);
+    const QJsonObject before = dataOf(m_station->exec("motion.move.get_pos"));
+    QCOMPARE(errorOf(m_station->exec("motion.jog.set_params", {{"space", space}})), 0);
+    QCOMPARE(errorOf(m_station->exec("motion.jog.start",
+                                     {{"index", index}, {"direction", positive}})),
+             0);
+    for (int tick = 0; tick < 3; ++tick)
+        QVERIFY(!m_station->takeNotification("motion.move.monitor").isEmpty());
+    QCOMPARE(errorOf(m_station->exec("motion.move.stop")), 0);
+    const QJsonObject after = dataOf(m_station->exec("motion.move.get_pos"));
+    QVERIFY(after.value("joint") != before.value("joint"));
+
+    const QJsonArray p0 = before.value("position").toArray();
+    const QJsonArray p1 = after.value("position").toArray();
+    QVector<double> move;
+    double moved = 0;
+    for (int i = 0; i < 3; ++i) {
+        move.append(p1.at(i).toDouble() - p0.at(i).toDouble());
+        moved += move.last() * move.last();
+    }
+    moved = std::sqrt(moved);
+    // The turn from before to after, in the base frame: after times before's inverse.
+    const QJsonArray a = before.value("quaternion").toArray();
+    const QJsonArray b = after.value("quaternion").toArray();
+    const double a0 = a.at(0).toDouble(), a1 = -a.at(1).toDouble(), a2 = -a.at(2).toDouble(),
+                 a3 = -a.at(3).toDouble();
+    const double b0 = b.at(0).toDouble(), b1 = b.at(1).toDouble(), b2 = b.at(2).toDouble(),
+                 b3 = b.at(3).toDouble();
+    const double w = b0 * a0 - b1 * a1 - b2 * a2 - b3 * a3;
+    QVector<double> turn{b0 * a1 + b1 * a0 + b2 * a3 - b3 * a2,
+                         b0 * a2 - b1 * a3 + b2 * a0 + b3 * a1,
+                         b0 * a3 + b1 * a2 - b2 * a1 + b3 * a0};
+    const double turned = 2 * std::atan2(std::hypot(turn[0], turn[1], turn[2]), std::abs(w));
+    const double elbow = after.value("elb").toDouble() - before.value("elb").toDouble();
+    const QByteArray what = QStringLiteral("moved %1 mm (%2, %3, %4), turned %5 rad, elbow %6")
+                                .arg(moved)
+                                .arg(move[0])
+                                .arg(move[1])
+                                .arg(move[2])
+                                .arg(turned)
+                                .arg(elbow)
+                                .toUtf8();
+    if (moveAxis.isEmpty()) {
+        QVERIFY2(moved < 0.05, what.constData());
+    } else {
+        const double along = (move[0] * moveAxis[0] + move[1] * moveAxis[1]
+                              + move[2] * moveAxis[2]);
+        QVERIFY2(moved > 0.5 && along > moved * 0.9999, what.constData());
+    }
+    if (turnAxis.isEmpty()) {
+        QVERIFY2(turned < 1e-4, what.constData());
+    } else {
+        const double sign = w < 0 ? -1 : 1;
+        const double about = sign * (turn[0] * turnAxis[0] + turn[1] * turnAxis[1]
+                                     + turn[2] * turnAxis[2]);
+        QVERIFY2(turned > 0.005 && about > std::sin(turned / 2) * 0.9999, what.constData());
+    }
+    if (moveAxis.isEmpty() && turnAxis.isEmpty())
+        QVERIFY2(elbow > 0.5, what.constData());
+    else if (start == BentDown) // straight up, the elbow value is hardly defined
+        QVERIFY2(std::abs(elbow) < 0.01, what.constData());
 }
 
 void TestRcsimCommands::jogEndsWhenTheStationLinkDrops_data()

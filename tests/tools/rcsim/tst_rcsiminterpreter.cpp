@@ -1,5 +1,6 @@
 // The simulator runs the pushed program: the pointer follows each statement, motions end at
-// their targets, Print reaches the station, run-time errors stop the task with an alarm.
+// their targets, Print reaches the station, run-time errors stop the task with an alarm; its
+// check finds the same faults before the run.
 // A project is written on the simulator's disk as the station's build and push leave it and
 // loaded with "project.reload"; the station side is a plain socket.
 
@@ -12,6 +13,7 @@
 #include "rcsim/program/statementreader.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -19,20 +21,43 @@ using rcsim::Interpreter;
 
 namespace {
 
-const char *const PointList =
-    "MODULE _POINTLIST\n"
-    "GLOBAL PERS jointtarget home = j:{10,-20,30,40,-50,60,-70}{EJ 0,0,0,0,0,0}\n"
-    "GLOBAL PERS jointtarget bent = j:{0,0,0,150,0,0,0}{EJ 0,0,0,0,0,0}\n"
-    "GLOBAL PERS jointtarget turned = j:{0,0,0,0,0,0,-20}{EJ 0,0,0,0,0,0}\n"
-    "GLOBAL PERS robtarget p1 = p:{{400,100,500},{1,0,0,0},5}{cfg 0,0,0,0,0,0,0,0}"
-    "{EJ 0,0,0,0,0,0}\n"
-    "GLOBAL PERS robtarget p2 = p:{{400,-100,500},{0,1,0,0},0}{cfg 0,0,0,0,0,0,0,0}"
-    "{EJ 0,0,0,0,0,0}\n"
-    "GLOBAL PERS robtarget p3 = p:{{500,0,500},{1,0,0,0},0}{cfg 0,0,0,0,0,0,0,0}"
-    "{EJ 0,0,0,0,0,0}\n"
-    "GLOBAL PERS robtarget far = p:{{1500,0,342.6061},{1,0,0,0},0}{cfg 0,0,0,0,0,0,0,0}"
-    "{EJ 0,0,0,0,0,0}\n"
-    "ENDMODULE";
+// The joints the arm stands in when a test starts: bent, as a program's first motion would
+// find it.
+const QVector<double> Ready{0, 20, 0, 70, 0, 60, 0};
+// p1 was taught in these joints; p2 and p3 are the poses of the others, with no record; p4
+// has the pose of p2 but the record of p1, as a point edited after it was taught.
+const QVector<double> P1Joints{10, 35, 5, 70, -10, 60, 20};
+const QVector<double> P2Joints{-20, 40, 0, 80, 0, 50, 0};
+const QVector<double> P3Joints{-5, 30, 0, 90, 0, 60, 0};
+
+// A robtarget written as the station's build writes it.
+QString robtarget(const QString &name, const rcsim::Pose &pose)
+{
+    const auto n = [](double value) { return QString::number(value, 'g', 12); };
+    return QStringLiteral("GLOBAL PERS robtarget %1 = p:{{%2,%3,%4},{%5,%6,%7,%8},%9}"
+                          "{cfg 0,0,0,0,0,0,0,0}{EJ 0,0,0,0,0,0}\n")
+        .arg(name, n(pose.pos.x), n(pose.pos.y), n(pose.pos.z), n(pose.quat[0]),
+             n(pose.quat[1]), n(pose.quat[2]), n(pose.quat[3]), n(pose.elb));
+}
+
+QByteArray pointList()
+{
+    return ("MODULE _POINTLIST\n"
+            "GLOBAL PERS jointtarget home = j:{10,-20,30,40,-50,60,-70}{EJ 0,0,0,0,0,0}\n"
+            "GLOBAL PERS jointtarget bent = j:{0,0,0,150,0,0,0}{EJ 0,0,0,0,0,0}\n"
+            "GLOBAL PERS jointtarget turned = j:{0,0,0,0,0,0,-20}{EJ 0,0,0,0,0,0}\n"
+            + robtarget("p1", rcsim::Arm::forward(P1Joints))
+            + robtarget("p2", rcsim::Arm::forward(P2Joints))
+            + robtarget("p3", rcsim::Arm::forward(P3Joints))
+            + robtarget("p4", rcsim::Arm::forward(P2Joints))
+            + "GLOBAL PERS robtarget far = p:{{1500,0,342.6061},{1,0,0,0},0}"
+              "{cfg 0,0,0,0,0,0,0,0}{EJ 0,0,0,0,0,0}\n"
+              // Within the flange's reach, but pointing back at the shoulder.
+              "GLOBAL PERS robtarget inward = p:{{1000,0,341.6061},"
+              "{0.707106781187,0,-0.707106781187,0},0}{cfg 0,0,0,0,0,0,0,0}{EJ 0,0,0,0,0,0}\n"
+              "ENDMODULE")
+        .toUtf8();
+}
 
 const char *const Predefine = "MODULE _PREDEFINE\n"
                               "GLOBAL CONST speed v100 = v:{10,100,200,0,0}\n"
@@ -42,23 +67,27 @@ const char *const Predefine = "MODULE _PREDEFINE\n"
                               "GLOBAL CONST zone z10 = s:{10,5}\n"
                               "ENDMODULE";
 
-// p1 was taught with these joints; p2 and p3 have no record.
-const char *const PointRecords =
-    R"(<?xml version="1.0" encoding="UTF-8"?>
-<mobj name="_list" t="list">
- <mobj name="#0" t="obj">
-  <mobj name="name" t="s">p1</mobj>
-  <mobj name="joint" t="obj">
-   <mobj name="extern_pos" t="list"/>
-   <mobj name="inner_pos" t="list">
-    <mobj name="#0" t="d">1</mobj><mobj name="#1" t="d">2</mobj><mobj name="#2" t="d">3</mobj>
-    <mobj name="#3" t="d">4</mobj><mobj name="#4" t="d">5</mobj><mobj name="#5" t="d">6</mobj>
-    <mobj name="#6" t="d">7</mobj>
-   </mobj>
-  </mobj>
- </mobj>
-</mobj>
-)";
+QByteArray pointRecord(int index, const QString &name, const QVector<double> &joints)
+{
+    QString values;
+    for (int i = 0; i < joints.size(); ++i)
+        values += QStringLiteral("<mobj name=\"#%1\" t=\"d\">%2</mobj>").arg(i).arg(joints.at(i));
+    return QStringLiteral(" <mobj name=\"#%1\" t=\"obj\">\n  <mobj name=\"name\" t=\"s\">%2"
+                          "</mobj>\n  <mobj name=\"joint\" t=\"obj\">\n"
+                          "   <mobj name=\"extern_pos\" t=\"list\"/>\n"
+                          "   <mobj name=\"inner_pos\" t=\"list\">%3</mobj>\n"
+                          "  </mobj>\n </mobj>\n")
+        .arg(index)
+        .arg(name, values)
+        .toUtf8();
+}
+
+// The project's point records: the joints p1 and p4 were taught in.
+QByteArray pointRecords()
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<mobj name=\"_list\" t=\"list\">\n"
+           + pointRecord(0, "p1", P1Joints) + pointRecord(1, "p4", P1Joints) + "</mobj>\n";
+}
 
 QJsonObject dataOf(const QJsonObject &message)
 {
@@ -104,6 +133,19 @@ bool near(const QVector<double> &a, const QVector<double> &b)
     return true;
 }
 
+// Position, quaternion (either sign) and elbow value, within the inverse kinematics'
+// tolerances.
+bool samePose(const QVector<double> &a, const QVector<double> &b)
+{
+    if (a.size() != 8 || b.size() != 8)
+        return false;
+    double dot = 0;
+    for (int i = 3; i < 7; ++i)
+        dot += a.at(i) * b.at(i);
+    return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]) <= rcsim::Arm::PositionTolerance
+           && 1 - std::abs(dot) < 1e-9 && std::abs(std::remainder(a[7] - b[7], 360.0)) < 0.01;
+}
+
 QByteArray toText(const QVector<double> &values)
 {
     QStringList parts;
@@ -128,12 +170,19 @@ private slots:
     void runFollowsEachStatement();
     void motionEndsAtTheTarget_data();
     void motionEndsAtTheTarget();
+    void moveLKeepsTheToolOnItsLine_data();
+    void moveLKeepsTheToolOnItsLine();
     void stopHoldsTheArmAndRunGoesOn();
     void stepsMoveOneStatement();
     void pointerMovesOnThePushedText_data();
     void pointerMovesOnThePushedText();
     void runTimeErrorStopsWithAnAlarm_data();
     void runTimeErrorStopsWithAnAlarm();
+    void checkReportsEveryFault_data();
+    void checkReportsEveryFault();
+    void runWithoutMainIsRefused_data();
+    void runWithoutMainIsRefused();
+    void callsTooDeepEndTheRun();
     void theStationsBuildRuns();
     void cycleModeStartsMainAgain();
     void motorOffEndsTheRun();
@@ -148,6 +197,10 @@ private:
     // Runs and waits until the task ends; the pointer places and print lines meanwhile.
     void runToEnd(QStringList *places, QStringList *prints);
     QStringList takeAll(const QString &cmd, const std::function<QString(const QJsonObject &)> &f);
+    // "file:line content" of each program alarm not yet taken.
+    QStringList takeAlarms();
+    // The notifications of these kinds not yet taken, after a round trip.
+    int untaken(const QStringList &cmds);
 
     QTemporaryDir m_dir;
 };
@@ -163,9 +216,9 @@ bool TestRcsimInterpreter::load(const QString &main, const QString &util)
                               "program": {"t1": {"enable": true, "path": "t1"}}})";
     const QByteArray knprog = R"({"load": ["predefine", "point_list"], "task_name": "t1"})";
     bool ok = writeFile(build + "/demo.prj", prj) && writeFile(build + "/t1/.knprog", knprog)
-              && writeFile(build + "/point_list.sys", PointList)
+              && writeFile(build + "/point_list.sys", pointList())
               && writeFile(build + "/predefine.sys", Predefine)
-              && writeFile(project + "/point.xml", PointRecords)
+              && writeFile(project + "/point.xml", pointRecords())
               && writeFile(build + "/t1/main.mod",
                            ("MODULE MOD_MAIN\n" + main + "\nENDMODULE").toUtf8());
     if (!util.isEmpty())
@@ -177,6 +230,7 @@ bool TestRcsimInterpreter::load(const QString &main, const QString &util)
         || m_sim->interpreter()->motionTask() != "t1")
         return false;
     m_sim->setState({{"power", "on"}});
+    m_sim->model()->setJoints(Ready);
     setRunParams(false, 1.0);
     if (!m_station->roundTrip())
         return false;
@@ -200,6 +254,27 @@ QStringList TestRcsimInterpreter::takeAll(const QString &cmd,
          !message.isEmpty(); message = m_station->take(StationClient::isNotification(cmd), 0))
         values.append(f(message));
     return values;
+}
+
+QStringList TestRcsimInterpreter::takeAlarms()
+{
+    return takeAll("project.kn_program.alarm", [](const QJsonObject &message) {
+        const QJsonArray entries = dataOf(message).value("kn_alarm").toArray();
+        const QJsonObject where = entries.at(0).toObject().value("Program error").toObject();
+        return QStringLiteral("%1:%2 %3")
+            .arg(where.value("file_name").toString(), where.value("line").toString(),
+                 where.value("content").toString());
+    });
+}
+
+int TestRcsimInterpreter::untaken(const QStringList &cmds)
+{
+    if (!m_station->roundTrip())
+        return -1;
+    int count = 0;
+    for (const QString &cmd : cmds)
+        count += takeAll(cmd, [](const QJsonObject &) { return QString(); }).size();
+    return count;
 }
 
 void TestRcsimInterpreter::runToEnd(QStringList *places, QStringList *prints)
@@ -233,8 +308,10 @@ void TestRcsimInterpreter::statementReaderSplitsTheSubset_data()
         << QStringList{R"("a, b!")", "3"};
     QTest::newRow("call with parentheses") << "helper()" << int(rcsim::Statement::Call)
                                            << QStringList();
-    QTest::newRow("case does not matter") << "waittime 0.5" << int(rcsim::Statement::Wait)
+    QTest::newRow("case does not matter") << "wAIT 0.5" << int(rcsim::Statement::Wait)
                                           << QStringList{"0.5"};
+    QTest::newRow("WaitTime is no instruction of the language")
+        << "WaitTime 0.5" << int(rcsim::Statement::Unknown) << QStringList();
     QTest::newRow("assignment is not run") << "a := 1" << int(rcsim::Statement::Unknown)
                                            << QStringList();
 }
@@ -323,7 +400,7 @@ void TestRcsimInterpreter::runFollowsEachStatement_data()
         << QString() << QStringList{"main.mod:6", "main.mod:4", "main.mod:3"}
         << QStringList();
     QTest::newRow("Wait waits and goes on")
-        << "PROC main()\n    Wait 0.05\n    WaitTime 0.05;\n    Print(\"after\");\nENDPROC"
+        << "PROC main()\n    Wait 0.05\n    Wait 0.05;\n    Print(\"after\");\nENDPROC"
         << QString() << QStringList{"main.mod:4", "main.mod:5", "main.mod:6", "main.mod:3"}
         << QStringList{"after"};
     QTest::newRow("comments, blank lines and data are no statements")
@@ -361,50 +438,126 @@ void TestRcsimInterpreter::runFollowsEachStatement()
 void TestRcsimInterpreter::motionEndsAtTheTarget_data()
 {
     QTest::addColumn<QString>("statement");
+    // Empty where the inverse kinematics finds the joints.
     QTest::addColumn<QVector<double>>("joints");
-    QTest::addColumn<QVector<double>>("position");
-    QTest::addColumn<double>("elbow");
+    // The tool pose at the end: position, quaternion, elbow value.
+    QTest::addColumn<QVector<double>>("pose");
 
-    const QVector<double> rest(7, 0.0);
-    QTest::newRow("MoveAbsJ turns the joints; the tool position stays")
-        << "MoveAbsJ home,v4000,fine,tool0" << QVector<double>{10, -20, 30, 40, -50, 60, -70}
-        << QVector<double>{0, 0, 0} << 0.0;
+    const auto poseOf = [](const QVector<double> &joints, const rcsim::Vec3 &shift = {}) {
+        const rcsim::Pose pose = rcsim::Arm::forward(joints);
+        return QVector<double>{pose.pos.x + shift.x, pose.pos.y + shift.y, pose.pos.z + shift.z,
+                               pose.quat[0], pose.quat[1], pose.quat[2], pose.quat[3], pose.elb};
+    };
+    const QVector<double> home{10, -20, 30, 40, -50, 60, -70};
+    QTest::newRow("MoveAbsJ turns the joints; the tool follows them")
+        << "MoveAbsJ home,v4000,fine,tool0" << home << poseOf(home);
     QTest::newRow("MoveAbsJ to an inline target")
         << "MoveAbsJ j:{1,1,1,1,1,1,1}{EJ 0,0,0,0,0,0},v1000,fine,tool0"
-        << QVector<double>(7, 1.0) << QVector<double>{0, 0, 0} << 0.0;
-    QTest::newRow("MoveL: the joints follow the point's taught joints")
-        << "MoveL p1,v4000,z10,tool0\\WObj:=wobj0" << QVector<double>{1, 2, 3, 4, 5, 6, 7}
-        << QVector<double>{400, 100, 500} << 5.0;
-    QTest::newRow("MoveJ to a point without taught joints keeps the joints")
-        << "MoveJ p2,v4000,fine,tool0" << rest << QVector<double>{400, -100, 500} << 0.0;
-    QTest::newRow("MoveC ends at its target") << "MoveC p3,p2,v4000,fine,tool0" << rest
-                                              << QVector<double>{400, -100, 500} << 0.0;
-    QTest::newRow("Offs shifts the target") << "MoveL Offs(p2,10,20,-30),v4000,fine,tool0"
-                                            << rest << QVector<double>{410, -80, 470} << 0.0;
+        << QVector<double>(7, 1.0) << poseOf(QVector<double>(7, 1.0));
+    QTest::newRow("MoveL ends at the point's taught joints")
+        << "MoveL p1,v4000,z10,tool0\\WObj:=wobj0" << P1Joints << poseOf(P1Joints);
+    QTest::newRow("MoveJ to a point without taught joints ends at a joint solution")
+        << "MoveJ p2,v4000,fine,tool0" << QVector<double>() << poseOf(P2Joints);
+    QTest::newRow("a point edited after teaching: its pose counts")
+        << "MoveJ p4,v4000,fine,tool0" << QVector<double>() << poseOf(P2Joints);
+    QTest::newRow("MoveC ends at its target")
+        << "MoveC p3,p2,v4000,fine,tool0" << QVector<double>() << poseOf(P2Joints);
+    QTest::newRow("Offs shifts the target")
+        << "MoveL Offs(p2,10,20,-30),v4000,fine,tool0" << QVector<double>()
+        << poseOf(P2Joints, {10, 20, -30});
 }
 
 void TestRcsimInterpreter::motionEndsAtTheTarget()
 {
     QFETCH(QString, statement);
     QFETCH(QVector<double>, joints);
-    QFETCH(QVector<double>, position);
-    QFETCH(double, elbow);
+    QFETCH(QVector<double>, pose);
     QVERIFY(load("PROC main()\n    " + statement + ";\nENDPROC"));
     QStringList places;
     QStringList prints;
     runToEnd(&places, &prints);
     QCOMPARE(places, (QStringList{"main.mod:4", "main.mod:3"}));
-    QVERIFY2(near(m_sim->model()->joints(), joints), toText(m_sim->model()->joints()).constData());
+    const QVector<double> ended = m_sim->model()->joints();
+    if (!joints.isEmpty())
+        QVERIFY2(near(ended, joints), toText(ended).constData());
     const QJsonObject pos = dataOf(m_station->exec("motion.move.get_pos"));
-    QVERIFY2(near(numbers(pos.value("position").toArray()), position),
-             toText(numbers(pos.value("position").toArray())).constData());
-    QVERIFY(qAbs(m_sim->model()->cartesian(6) - elbow) < 1e-6);
+    const QVector<double> reached = numbers(pos.value("position").toArray())
+                                    + numbers(pos.value("quaternion").toArray())
+                                    << pos.value("elb").toDouble();
+    QVERIFY2(samePose(reached, pose), toText(reached).constData());
     // The station saw the arm on its way and at the end.
     const QStringList monitors = takeAll("motion.move.monitor", [](const QJsonObject &m) {
         return QString::fromUtf8(toText(numbers(dataOf(m).value("joint").toArray())));
     });
     QVERIFY(!monitors.isEmpty());
-    QCOMPARE(monitors.last(), QString::fromUtf8(toText(joints)));
+    QCOMPARE(monitors.last(), QString::fromUtf8(toText(ended)));
+}
+
+// At every monitor tick of a MoveL the tool stands on the line from where it started to the
+// target, within the inverse kinematics' tolerance, and further along it than before.
+void TestRcsimInterpreter::moveLKeepsTheToolOnItsLine_data()
+{
+    QTest::addColumn<QVector<double>>("start");
+    QTest::addColumn<QString>("target");
+    // The target is the flange position of these joints, shifted.
+    QTest::addColumn<QVector<double>>("targetJoints");
+    QTest::addColumn<QVector<double>>("shift");
+    // Whether the motion ends in targetJoints, the joints the point was taught in.
+    QTest::addColumn<bool>("taught");
+
+    const QVector<double> none{0, 0, 0};
+    QTest::newRow("to a taught point") << Ready << "p1" << P1Joints << none << true;
+    QTest::newRow("to a point without record") << Ready << "p2" << P2Joints << none << false;
+    QTest::newRow("from a taught point to a shifted one")
+        << P1Joints << "Offs(p1,-150,200,100)" << P1Joints << QVector<double>{-150, 200, 100}
+        << false;
+    QTest::newRow("from the arm standing straight up")
+        << QVector<double>(7, 0.0) << "p2" << P2Joints << none << false;
+}
+
+void TestRcsimInterpreter::moveLKeepsTheToolOnItsLine()
+{
+    QFETCH(QVector<double>, start);
+    QFETCH(QString, target);
+    QFETCH(QVector<double>, targetJoints);
+    QFETCH(QVector<double>, shift);
+    QFETCH(bool, taught);
+    // 400 mm/s: a tick of 50 ms moves the tool some 20 mm.
+    QVERIFY(load("PROC main()\n    MoveL " + target
+                 + ",v:{100,400,200,0,0},fine,tool0;\nENDPROC"));
+    m_sim->model()->setJoints(start);
+    const rcsim::Vec3 from = rcsim::Arm::forward(start).pos;
+    const rcsim::Vec3 to = rcsim::Arm::forward(targetJoints).pos
+                           + rcsim::Vec3{shift[0], shift[1], shift[2]};
+    const double length = (to - from).length();
+    QStringList places;
+    QStringList prints;
+    runToEnd(&places, &prints);
+    QCOMPARE(places, (QStringList{"main.mod:4", "main.mod:3"}));
+    const QStringList ticks = takeAll("motion.move.monitor", [](const QJsonObject &m) {
+        return QString::fromUtf8(toText(numbers(dataOf(m).value("position").toArray())));
+    });
+    // A tick for every 20 mm or so (fewer on a busy machine), not one jump; the last one at
+    // the target.
+    QVERIFY2(ticks.size() >= 3, qPrintable(QString::number(ticks.size())));
+    double along = -1;
+    for (const QString &tick : ticks) {
+        const QStringList parts = tick.split(',');
+        const rcsim::Vec3 at{parts.at(0).toDouble(), parts.at(1).toDouble(),
+                             parts.at(2).toDouble()};
+        const double t = (at - from).dot(to - from) / (length * length);
+        const double off = (at - (from + (to - from) * t)).length();
+        // Along the line, as across it, the tool may miss by the tolerance.
+        const double slack = rcsim::Arm::PositionTolerance / length;
+        QVERIFY2(off <= rcsim::Arm::PositionTolerance && t >= along - slack && t <= 1 + slack,
+                 qPrintable(QStringLiteral("%1 mm off the line at %2").arg(off).arg(t)));
+        along = t;
+    }
+    QVERIFY(std::abs(along - 1) <= rcsim::Arm::PositionTolerance / length);
+    if (taught) {
+        QVERIFY2(near(m_sim->model()->joints(), targetJoints),
+                 toText(m_sim->model()->joints()).constData());
+    }
 }
 
 // A slow MoveAbsJ (10 % of the joint speed at override 0.5: 20 degrees take some two
@@ -554,28 +707,48 @@ void TestRcsimInterpreter::pointerMovesOnThePushedText()
     }
 }
 
+// The check finds beforehand, with the same alarm, every fault but those of the arm's reach.
 void TestRcsimInterpreter::runTimeErrorStopsWithAnAlarm_data()
 {
     QTest::addColumn<QString>("statement");
     QTest::addColumn<QString>("content");
+    QTest::addColumn<bool>("checked");
 
-    QTest::newRow("unknown instruction") << "SetDO do1,true" << "Unknown instruction: SetDO";
-    QTest::newRow("unknown routine") << "nowhere" << "Unknown routine: nowhere";
+    QTest::newRow("unknown instruction")
+        << "SetDO do1,true" << "Unknown instruction: SetDO" << true;
+    QTest::newRow("WaitTime is an unknown instruction")
+        << "WaitTime 0.05" << "Unknown instruction: WaitTime 0.05" << true;
+    QTest::newRow("unknown routine") << "nowhere" << "Unknown routine: nowhere" << true;
     QTest::newRow("out of the arm's reach")
-        << "MoveL far,v1000,fine,tool0" << "Cannot reach far: farther than 1009.3995 mm";
+        << "MoveL far,v1000,fine,tool0" << "Cannot reach far: farther than 1009.3995 mm"
+        << false;
+    QTest::newRow("no joint solution")
+        << "MoveL inward,v1000,fine,tool0"
+        << "Cannot reach inward: no joint solution within tolerance" << false;
     QTest::newRow("outside the soft limits")
-        << "MoveAbsJ bent,v1000,fine,tool0" << "Cannot reach bent: J4 150 is outside the soft";
-    QTest::newRow("a point that does not exist") << "MoveJ nopoint,v1000,fine,tool0"
-                                                 << "Unknown robtarget: nopoint";
-    QTest::newRow("an unknown speed") << "MoveJ p1,v7,fine,tool0" << "Unknown speed: v7";
-    QTest::newRow("Wait without a time") << "Wait" << "Wait needs a time in seconds";
-    QTest::newRow("Print of unknown data") << "Print(nothing)" << "Unknown data: nothing";
+        << "MoveAbsJ bent,v1000,fine,tool0" << "Cannot reach bent: J4 150 is outside the soft"
+        << false;
+    QTest::newRow("a point that does not exist")
+        << "MoveJ nopoint,v1000,fine,tool0" << "Unknown robtarget: nopoint" << true;
+    QTest::newRow("a jointtarget that does not exist")
+        << "MoveAbsJ p1,v1000,fine,tool0" << "Unknown jointtarget: p1" << true;
+    QTest::newRow("an unknown auxiliary point")
+        << "MoveC nopoint,p2,v1000,fine,tool0" << "Unknown robtarget: nopoint" << true;
+    QTest::newRow("an unknown speed") << "MoveJ p1,v7,fine,tool0" << "Unknown speed: v7" << true;
+    QTest::newRow("too few arguments")
+        << "MoveL p1,v1000" << "Wrong number of arguments: MoveL p1,v1000" << true;
+    QTest::newRow("Wait without a time") << "Wait" << "Wait needs a time in seconds" << true;
+    QTest::newRow("Wait of unknown data") << "Wait pause" << "Wait needs a time in seconds"
+                                          << true;
+    QTest::newRow("Wait without end") << "Wait inf" << "Wait needs a time in seconds" << true;
+    QTest::newRow("Print of unknown data") << "Print(nothing)" << "Unknown data: nothing" << true;
 }
 
 void TestRcsimInterpreter::runTimeErrorStopsWithAnAlarm()
 {
     QFETCH(QString, statement);
     QFETCH(QString, content);
+    QFETCH(bool, checked);
     QVERIFY(load("PROC main()\n    Print(\"before\");\n    " + statement
                  + ";\n    Print(\"after\");\nENDPROC"));
     m_sim->model()->seed("safety.soft_limit.get_params",
@@ -583,6 +756,21 @@ void TestRcsimInterpreter::runTimeErrorStopsWithAnAlarm()
                           {"upper", QJsonArray{170, 120, 170, 120, 170, 120, 175}},
                           {"lower", QJsonArray{-170, -120, -170, -120, -170, -120, -175}}});
     const int logged = m_sim->alarmHistory()->entries().size();
+
+    // The check runs nothing, moves nothing and logs nothing.
+    QCOMPARE(errorOf(m_station->exec("project.kn_task.check")), checked ? 20000 : 0);
+    QCOMPARE(untaken({"system.state.change", "project.kn_task.running_tasks",
+                      "project.kn_program.pointer", "project.kn_program.print",
+                      "system.alarm.report", "motion.move.monitor"}),
+             0);
+    const auto text = [](const QJsonObject &message) {
+        return QString::fromUtf8(QJsonDocument(dataOf(message)).toJson(QJsonDocument::Compact));
+    };
+    const QStringList found = takeAll("project.kn_program.alarm", text);
+    QCOMPARE(found.size(), checked ? 1 : 0);
+    QCOMPARE(m_sim->alarmHistory()->entries().size(), logged);
+    QCOMPARE(m_sim->state().value("robot_state").toString(), QString("idle"));
+
     QStringList places;
     QStringList prints;
     runToEnd(&places, &prints);
@@ -598,6 +786,9 @@ void TestRcsimInterpreter::runTimeErrorStopsWithAnAlarm()
     QCOMPARE(where.value("line").toString(), QString("4"));
     QVERIFY2(where.value("content").toString().startsWith(content),
              qPrintable(where.value("content").toString()));
+    // The check told the same, word for word.
+    if (checked)
+        QCOMPARE(text(alarm), found.at(0));
     // The controller's alarm log and its report.
     QCOMPARE(m_sim->alarmHistory()->entries().size(), logged + 1);
     const QJsonObject logEntry = m_sim->alarmHistory()->entries().last();
@@ -608,8 +799,8 @@ void TestRcsimInterpreter::runTimeErrorStopsWithAnAlarm()
 }
 
 // The station's own build of a fixture project (its builder's test compares it byte for
-// byte): CRLF lines, a comment in UTF-8, MoveJ to a jointtarget, WaitTime. Its second task's
-// folder is left out: the task that was pushed still runs.
+// byte): CRLF lines, a comment in UTF-8, MoveJ to a jointtarget, Wait. Its second task's
+// folder is left out: the task that was pushed is checked sound and runs.
 void TestRcsimInterpreter::theStationsBuildRuns()
 {
     QVERIFY(m_sim->setFolder(m_dir.filePath("controller")));
@@ -624,6 +815,7 @@ void TestRcsimInterpreter::theStationsBuildRuns()
                                                         {"tasks", QJsonArray{"t1"}}})),
              0);
     QCOMPARE(m_sim->interpreter()->motionTask(), QString("t1"));
+    QCOMPARE(errorOf(m_station->exec("project.kn_task.check")), 0);
     m_sim->setState({{"power", "on"}});
     setRunParams(false, 1.0);
     // The arm stands at home, so that the slow MoveJ (v100) takes one tick.
@@ -638,6 +830,76 @@ void TestRcsimInterpreter::theStationsBuildRuns()
     QCOMPARE(places, (QStringList{"main.mod:4", "util.mod:4", "util.mod:5", "main.mod:5",
                                   "main.mod:3"}));
     QCOMPARE(m_sim->model()->joints(), home);
+}
+
+// Every routine is checked, called or not, and every task needs its main.
+void TestRcsimInterpreter::checkReportsEveryFault_data()
+{
+    QTest::addColumn<QString>("main");
+    QTest::addColumn<QString>("util");
+    QTest::addColumn<QStringList>("alarms");
+
+    QTest::newRow("a sound program")
+        << "PROC main()\n    helper;\n    MoveAbsJ home,v1000,fine,tool0;\n"
+           "    MoveJ home,v1000,fine,tool0;\n    MoveC p1,p2,v100,z10,tool0\\WObj:=wobj0;\n"
+           "    MoveL Offs(p2,0,0,10),v:{10,100,0,0},fine,tool0;\n    EXIT;\nENDPROC"
+        << "PROC helper()\n    VAR num t = 0.1;\n    Wait t;\n    Print(\"t\", t);\n"
+           "    RETURN;\nENDPROC"
+        << QStringList();
+    QTest::newRow("every fault, in every module")
+        << "PROC start()\n    nowhere;\n    Print(\"a\", x);\nENDPROC"
+        << "PROC helper()\n    WaitTime 1;\n    Wait;\n    MoveL Offs(p1,1,2),v100,fine,tool0;\n"
+           "ENDPROC"
+        << QStringList{":0 Routine main not found", "main.mod:3 Unknown routine: nowhere",
+                       "main.mod:4 Unknown data: x",
+                       "util.mod:3 Unknown instruction: WaitTime 1",
+                       "util.mod:4 Wait needs a time in seconds: Wait",
+                       "util.mod:5 Offs needs a point and three numbers: Offs(p1,1,2)"};
+}
+
+void TestRcsimInterpreter::checkReportsEveryFault()
+{
+    QFETCH(QString, main);
+    QFETCH(QString, util);
+    QFETCH(QStringList, alarms);
+    QVERIFY(load(main, util));
+    QCOMPARE(errorOf(m_station->exec("project.kn_task.check")), alarms.isEmpty() ? 0 : 20000);
+    QVERIFY(m_station->roundTrip());
+    QCOMPARE(takeAlarms(), alarms);
+}
+
+void TestRcsimInterpreter::runWithoutMainIsRefused_data()
+{
+    QTest::addColumn<QString>("cmd");
+    QTest::newRow("run") << "project.kn_task.run";
+    QTest::newRow("step forward") << "project.kn_task.forward";
+}
+
+void TestRcsimInterpreter::runWithoutMainIsRefused()
+{
+    QFETCH(QString, cmd);
+    QVERIFY(load("PROC start()\n    Print(\"a\");\nENDPROC"));
+    QCOMPARE(errorOf(m_station->exec(cmd, {{"tasks", QJsonArray{"t1"}}})), 20000);
+    QCOMPARE(takeAlarms(), QStringList{":0 Routine main not found"});
+    QCOMPARE(untaken({"project.kn_task.running_tasks", "project.kn_program.print",
+                      "system.state.change"}),
+             0);
+    QCOMPARE(m_sim->state().value("robot_state").toString(), QString("idle"));
+}
+
+// A routine that calls itself ends the run once the calls stand kMaxCallDepth deep.
+void TestRcsimInterpreter::callsTooDeepEndTheRun()
+{
+    QVERIFY(load("PROC main()\n    again;\nENDPROC\nPROC again()\n    Print(\"in\");\n"
+                 "    again;\nENDPROC"));
+    QStringList places;
+    QStringList prints;
+    runToEnd(&places, &prints);
+    QCOMPARE(prints.size(), Interpreter::kMaxCallDepth - 1);
+    QCOMPARE(places.last(), QString("main.mod:7"));
+    QCOMPARE(takeAlarms(),
+             QStringList{QStringLiteral("main.mod:7 Calls nested deeper than %1 routines: again")
+                             .arg(Interpreter::kMaxCallDepth)});
 }
 
 void TestRcsimInterpreter::cycleModeStartsMainAgain()

@@ -332,10 +332,12 @@ void TestRcsimSettings::switchingASafetyFunctionIsReportedAfterTheAnswer()
 void TestRcsimSettings::positionFollowsTheArm()
 {
     m_sim->model()->setJoints({10, 20, 30, 40, 50, 60, 70});
+    // The joints' own pose, but for the coordinates a test sets.
+    const double y = m_sim->model()->cartesian(1);
     m_sim->model()->setCartesian(0, 400.5);
     m_sim->model()->setCartesian(2, -12);
     const QJsonObject pos = dataOf(m_station->exec("motion.move.get_pos"));
-    QCOMPARE(pos.value("position").toArray(), QJsonArray({400.5, 0, -12}));
+    QCOMPARE(pos.value("position").toArray(), QJsonArray({400.5, y, -12}));
     QCOMPARE(pos.value("joint").toArray().size(), 7);
     QCOMPARE(pos.value("joint").toArray().at(6).toDouble(), 70.0);
     m_sim->model()->setCartesian(1, 7);

@@ -58,8 +58,8 @@ QJsonObject jointOf(const ControllerModel *model)
             {QStringLiteral("extern_pos"), QJsonValue(QJsonValue::Null)}};
 }
 
-// The tool and work object must be named by texts; the simulator has no kinematics, so the
-// position does not depend on them.
+// The tool and work object must be named by texts; the simulator models neither, so the
+// position is the flange's in the base frame whatever they name.
 Reply robotPosition(const ControllerModel *model, const QJsonObject &data)
 {
     for (const char *key : {"tool", "wobj"}) {

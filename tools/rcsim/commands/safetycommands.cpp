@@ -2,6 +2,7 @@
 
 #include "rcsim/commands/commandtable.h"
 #include "rcsim/model/controllermodel.h"
+#include "rcsim/program/kinematics.h"
 
 #include <QJsonArray>
 
@@ -23,20 +24,15 @@ const SwitchReport Reports[] = {
 
 const QString SoftLimit = QStringLiteral("safety.soft_limit.get_params");
 
-// The arm's soft limits as it leaves the factory, in degrees: inside each joint's hard
-// stop, with the wrist's last joint turning furthest. Off until the operator switches them
-// on.
-const JointRange FactoryLimits[ControllerModel::kJoints] = {
-    {-170, 170}, {-120, 120}, {-170, 170}, {-120, 120}, {-170, 170}, {-120, 120}, {-175, 175},
-};
-
+// The arm's soft limits as it leaves the factory: each joint's travel (kinematics.h). Off
+// until the operator switches them on.
 void seedSoftLimits(ControllerModel *model)
 {
     QJsonArray lower;
     QJsonArray upper;
-    for (const JointRange &range : FactoryLimits) {
-        lower.append(range.lower);
-        upper.append(range.upper);
+    for (double travel : Arm::Travel) {
+        lower.append(-travel);
+        upper.append(travel);
     }
     model->seed(SoftLimit, {{QStringLiteral("enable"), false},
                             {QStringLiteral("lower"), lower},

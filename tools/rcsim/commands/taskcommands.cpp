@@ -76,6 +76,11 @@ void addTaskCommands(CommandTable *table, ControllerModel *model, const Notifier
         run(tasks.toArray());
         return Reply::ok();
     });
+    // A question about the pushed program: the robot state stays as it is, even while a
+    // program runs. Without a loaded project there is nothing to find fault with.
+    table->add(QStringLiteral("project.kn_task.check"), [=](const QJsonObject &) {
+        return Reply::error(interpreter->hasProgram() ? interpreter->check() : NoError);
+    });
     table->add(QStringLiteral("project.kn_task.stop"), [=](const QJsonObject &data) {
         if (!data.value(kTasks).isUndefined() && !isTaskList(data.value(kTasks)))
             return Reply::error(PackageParsingError);

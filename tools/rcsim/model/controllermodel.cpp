@@ -2,9 +2,13 @@
 
 #include "rcsim/commands/commandcatalog.h"
 #include "rcsim/commands/commandtable.h"
+#include "rcsim/program/kinematics.h"
 
 #include <QJsonArray>
 #include <QtMath>
+
+#include <algorithm>
+#include <iterator>
 
 namespace rcsim {
 
@@ -39,8 +43,8 @@ QJsonArray quaternionOf(double a, double b, double c)
 
 ControllerModel::ControllerModel(const CommandCatalog &catalog, QObject *parent)
     : QObject(parent)
-    , m_joints(kJoints, 0.0)
 {
+    setJoints(QVector<double>(kJoints, 0.0));
     // The controller starts as the station's state template expects it to.
     const QJsonObject initial = catalog.stateTemplate();
     m_state.insert(kOperate, initial.value(QLatin1String("mode")).toString());
@@ -117,8 +121,15 @@ QVector<double> ControllerModel::joints() const
 
 void ControllerModel::setJoints(const QVector<double> &joints)
 {
+    m_joints.resize(kJoints);
     for (int i = 0; i < kJoints && i < joints.size(); ++i)
         m_joints[i] = joints.at(i);
+    const Pose pose = Arm::forward(m_joints);
+    const std::array<double, 3> euler = eulerOf(pose.quat);
+    const double reading[kJoints] = {pose.pos.x, pose.pos.y, pose.pos.z, euler[0],
+                                     euler[1],   euler[2],   pose.elb};
+    std::copy(std::begin(reading), std::end(reading), m_cartesian);
+    m_quaternion = pose.quat;
 }
 
 double ControllerModel::cartesian(int index) const
@@ -128,13 +139,19 @@ double ControllerModel::cartesian(int index) const
 
 void ControllerModel::setCartesian(int index, double value)
 {
-    if (index >= 0 && index < kJoints)
-        m_cartesian[index] = value;
+    if (index < 0 || index >= kJoints)
+        return;
+    m_cartesian[index] = value;
+    if (index >= 3 && index < 6) {
+        const QJsonArray q = quaternionOf(m_cartesian[3], m_cartesian[4], m_cartesian[5]);
+        for (int i = 0; i < 4; ++i)
+            m_quaternion[size_t(i)] = q.at(i).toDouble();
+    }
 }
 
 QJsonArray ControllerModel::quaternion() const
 {
-    return quaternionOf(m_cartesian[3], m_cartesian[4], m_cartesian[5]);
+    return {m_quaternion[0], m_quaternion[1], m_quaternion[2], m_quaternion[3]};
 }
 
 QJsonObject ControllerModel::monitorData() const

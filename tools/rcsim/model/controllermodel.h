@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QVector>
 
+#include <array>
+
 namespace rcsim {
 
 class CommandCatalog;
@@ -23,7 +25,8 @@ inline QString robotType()
 QJsonArray quaternionOf(double a, double b, double c);
 
 // What the simulated controller remembers: its state (mode, motor power, robot state,
-// safety stop), the arm's pose and the parameter store behind every get/set pair.
+// safety stop), the arm's joints and tool pose and the parameter store behind every get/set
+// pair.
 class ControllerModel : public QObject
 {
     Q_OBJECT
@@ -48,11 +51,15 @@ public:
     int motionRefusal(bool jogAllowed) const;
 
     QVector<double> joints() const;
+    // Turns the arm: the tool pose becomes the joints' (kinematics.h).
     void setJoints(const QVector<double> &joints);
-    // Cartesian coordinate i: 0-2 position (mm), 3-5 Euler angles (degrees), 6 elbow.
+    // The tool pose reported: coordinate i is 0-2 position (mm), 3-5 Euler angles (degrees),
+    // 6 elbow value (degrees).
     double cartesian(int index) const;
+    // For tests that need a given reading: sets one coordinate of the reported pose and
+    // leaves the joints alone, until the joints next turn.
     void setCartesian(int index, double value);
-    // The orientation of the Euler angles as a unit quaternion [q1 (scalar), q2, q3, q4].
+    // The reported orientation as a unit quaternion [q1 (scalar), q2, q3, q4].
     QJsonArray quaternion() const;
     // The shape of "motion.move.monitor": 7 joints, 7 torques, 3 positions.
     QJsonObject monitorData() const;
@@ -83,6 +90,7 @@ private:
     QJsonObject m_state;
     QVector<double> m_joints;
     double m_cartesian[kJoints] = {};
+    std::array<double, 4> m_quaternion{{1, 0, 0, 0}};
     QHash<QString, QJsonObject> m_store;
     QVector<qint64> m_verified;
     ClockResult m_clockResult = ClockResult::Succeeds;

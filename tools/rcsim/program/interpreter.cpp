@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace rcsim {
 
@@ -20,6 +21,7 @@ const QString kRunning = QStringLiteral("program_running");
 const QString kIdle = QStringLiteral("idle");
 const QString kMain = QStringLiteral("main");
 const QString kAlarmTitle = QStringLiteral("Program error");
+const QString kNoMain = QStringLiteral("Routine main not found");
 
 // Fewest arguments: target(s), speed, zone, tool; the work object may follow.
 int targetCount(Statement::Kind kind)
@@ -59,6 +61,11 @@ bool isName(const QString &text)
 QString formatNumber(double value)
 {
     return QString::number(value, 'g', 10);
+}
+
+QString noSolution()
+{
+    return QStringLiteral("no joint solution within tolerance");
 }
 
 } // namespace
@@ -201,11 +208,40 @@ int Interpreter::begin(const QStringList &tasks, Mode mode)
     if (!selectTask(tasks))
         return RobotStateError;
     if (m_stack.isEmpty() && !resetToMain()) {
-        failAt(QString(), 0, QString(), QStringLiteral("Routine main not found"));
-        return NoError;
+        failAt(QString(), 0, QString(), kNoMain);
+        return PackageParsingError;
     }
     start(mode);
     return NoError;
+}
+
+int Interpreter::check()
+{
+    // The readers resolve names in the task m_task names: each task is read as its own run
+    // would read it, and the motion task is back before anything else can ask for it.
+    const QString motion = m_task;
+    int faults = 0;
+    for (const QString &task : m_project.tasks()) {
+        m_task = task;
+        if (!m_project.routine(task, kMain).isValid()) {
+            notifyAlarm(QString(), 0, QString(), kNoMain);
+            ++faults;
+        }
+        for (const ModuleText &module : m_project.modules(task)) {
+            for (const Routine &routine : module.routines) {
+                for (const Statement &statement : routine.statements) {
+                    const QString why = fault(statement);
+                    if (why.isEmpty())
+                        continue;
+                    notifyAlarm(module.fileName, statement.line, statement.text, why);
+                    ++faults;
+                }
+            }
+        }
+    }
+    m_task = motion;
+    qCInfo(lcRcsim).noquote() << "checked" << m_project.tasks().join(' ') << "faults" << faults;
+    return faults == 0 ? NoError : PackageParsingError;
 }
 
 void Interpreter::start(Mode mode)
@@ -237,14 +273,20 @@ void Interpreter::executeNext()
 
 bool Interpreter::execute(const Statement &statement)
 {
+    const QString why = fault(statement);
+    if (!why.isEmpty()) {
+        fail(statement, why);
+        return false;
+    }
     switch (statement.kind) {
     case Statement::Call: {
-        const RoutinePlace callee = m_project.routine(m_task, statement.word);
-        if (!callee.isValid()) {
-            fail(statement, QStringLiteral("Unknown routine: %1").arg(statement.word));
+        if (m_stack.size() >= kMaxCallDepth) {
+            fail(statement, QStringLiteral("Calls nested deeper than %1 routines: %2")
+                                .arg(kMaxCallDepth)
+                                .arg(statement.word));
             return false;
         }
-        m_stack.append({callee, 0});
+        m_stack.append({m_project.routine(m_task, statement.word), 0});
         reportPointer();
         if (m_mode == Mode::Stepping)
             halt();
@@ -262,7 +304,8 @@ bool Interpreter::execute(const Statement &statement)
         startWait(statement);
         return false;
     case Statement::Print:
-        return printLine(statement);
+        printLine(statement);
+        return true;
     case Statement::Return:
         returnFromRoutine();
         return false;
@@ -272,10 +315,77 @@ bool Interpreter::execute(const Statement &statement)
         halt();
         return false;
     case Statement::Unknown:
+        break; // fault() refused it
+    }
+    return false;
+}
+
+QString Interpreter::fault(const Statement &statement) const
+{
+    switch (statement.kind) {
+    case Statement::Call:
+        if (!m_project.routine(m_task, statement.word).isValid())
+            return QStringLiteral("Unknown routine: %1").arg(statement.word);
+        return QString();
+    case Statement::MoveAbsJ:
+    case Statement::MoveJ:
+    case Statement::MoveL:
+    case Statement::MoveC:
+        return motionFault(statement);
+    case Statement::Wait: {
+        double seconds = 0;
+        return waitTime(statement, &seconds);
+    }
+    case Statement::Print: {
+        QString why;
+        printText(statement, &why);
+        return why;
+    }
+    case Statement::Return:
+    case Statement::Exit:
+        return QString();
+    case Statement::Unknown:
         break;
     }
-    fail(statement, QStringLiteral("Unknown instruction: %1").arg(statement.text));
-    return false;
+    return QStringLiteral("Unknown instruction: %1").arg(statement.text);
+}
+
+// The arguments as the motion reads them (startMotion): their number, the speed, the target
+// and the auxiliary point. Whether the arm reaches the target is the motion's own question.
+QString Interpreter::motionFault(const Statement &statement) const
+{
+    const int targets = targetCount(statement.kind);
+    if (statement.args.size() < targets + 3 || statement.args.size() > targets + 4)
+        return QStringLiteral("Wrong number of arguments: %1").arg(statement.text);
+    QString error;
+    QVector<double> speed;
+    if (!readSpeed(statement.args.at(targets), &speed, &error))
+        return error;
+    const QString target = statement.args.at(targets - 1);
+    if (turnsJoints(statement)) {
+        QVector<double> joints;
+        return readJoints(target, &joints, &error) ? QString() : error;
+    }
+    Pose pose;
+    if (!readPose(target, &pose, &error))
+        return error;
+    if (statement.kind == Statement::MoveC && !readPose(statement.args.at(0), &pose, &error))
+        return error;
+    return QString();
+}
+
+bool Interpreter::turnsJoints(const Statement &statement) const
+{
+    if (statement.kind == Statement::MoveAbsJ)
+        return true;
+    if (statement.kind != Statement::MoveJ)
+        return false;
+    const QString target = statement.args.value(0);
+    if (target.startsWith(QLatin1String("j:")))
+        return true;
+    const Declaration *declared = isName(target) ? m_project.declaration(m_task, target) : nullptr;
+    return declared
+           && declared->type.compare(QLatin1String("jointtarget"), Qt::CaseInsensitive) == 0;
 }
 
 void Interpreter::finishStatement()
@@ -345,8 +455,8 @@ void Interpreter::fail(const Statement &statement, const QString &message)
     failAt(top.place.module->fileName, statement.line, statement.text, message);
 }
 
-void Interpreter::failAt(const QString &fileName, int line, const QString &text,
-                         const QString &message)
+void Interpreter::notifyAlarm(const QString &fileName, int line, const QString &text,
+                              const QString &message)
 {
     QJsonObject where{{QStringLiteral("task_name"), m_task},
                       {QStringLiteral("file_name"), fileName},
@@ -356,6 +466,12 @@ void Interpreter::failAt(const QString &fileName, int line, const QString &text,
         where.insert(QStringLiteral("statement"), text);
     m_notify(QStringLiteral("project.kn_program.alarm"),
              {{QStringLiteral("kn_alarm"), QJsonArray{QJsonObject{{kAlarmTitle, where}}}}});
+}
+
+void Interpreter::failAt(const QString &fileName, int line, const QString &text,
+                         const QString &message)
+{
+    notifyAlarm(fileName, line, text, message);
     const QString place = fileName.isEmpty()
                               ? m_task
                               : QStringLiteral("%1 %2 line %3").arg(m_task, fileName).arg(line);
@@ -385,24 +501,14 @@ bool Interpreter::startMotion(const Statement &statement)
     }
     const double override = runOverride();
     Motion motion;
+    motion.statement = statement;
     motion.fromJoints = m_model->joints();
-    Pose from;
-    from.pos = {m_model->cartesian(0), m_model->cartesian(1), m_model->cartesian(2)};
-    const QJsonArray q = m_model->quaternion();
-    from.quat = {{q.at(0).toDouble(), q.at(1).toDouble(), q.at(2).toDouble(), q.at(3).toDouble()}};
-    from.elb = m_model->cartesian(6);
+    const Pose from = Arm::forward(motion.fromJoints);
     const QString target = statement.args.at(targets - 1);
+    motion.target = target;
 
     // MoveJ to a jointtarget turns the joints as MoveAbsJ does.
-    const Declaration *declared = isName(target) ? m_project.declaration(m_task, target) : nullptr;
-    const bool toJointTarget =
-        statement.kind == Statement::MoveAbsJ
-        || (statement.kind == Statement::MoveJ
-            && (target.startsWith(QLatin1String("j:"))
-                || (declared
-                    && declared->type.compare(QLatin1String("jointtarget"), Qt::CaseInsensitive)
-                           == 0)));
-    if (toJointTarget) {
+    if (turnsJoints(statement)) {
         if (!readJoints(target, &motion.toJoints, &error)) {
             fail(statement, error);
             return false;
@@ -418,23 +524,38 @@ bool Interpreter::startMotion(const Statement &statement)
             fail(statement, error);
             return false;
         }
+        // The joints at the target: those the point was taught with where they give its
+        // pose, else a solution of the inverse kinematics.
+        const QVector<double> taught = isName(target) ? m_project.taughtJoints(target)
+                                                      : QVector<double>();
+        if (!taught.isEmpty() && Arm::samePose(Arm::forward(taught), to))
+            motion.toJoints = taught;
         for (const Pose *pose : {&to, &via}) {
+            const QString name = pose == &to ? target : statement.args.at(0);
             if (!Arm::withinReach(pose->pos)) {
                 fail(statement, QStringLiteral("Cannot reach %1: farther than %2 mm from the "
                                                "shoulder")
-                                    .arg(pose == &to ? target : statement.args.at(0))
+                                    .arg(name)
                                     .arg(formatNumber(Arm::Reach)));
                 return false;
             }
+            QVector<double> solved;
+            if ((pose != &to || motion.toJoints.isEmpty())
+                && !Arm::solveTarget(*pose, motion.fromJoints, &solved)) {
+                fail(statement, QStringLiteral("Cannot reach %1: %2").arg(name, noSolution()));
+                return false;
+            }
+            // MoveJ turns the joints to the target's; a path finds its own on the way.
+            if (pose == &to && statement.kind == Statement::MoveJ && motion.toJoints.isEmpty())
+                motion.toJoints = solved;
             if (statement.kind != Statement::MoveC)
                 break;
         }
-        motion.movesTool = true;
-        motion.path = statement.kind == Statement::MoveC ? ToolPath::arc(from, via.pos, to)
-                                                         : ToolPath::line(from, to);
-        // The joints follow the values the point was taught with, where the project has them.
-        if (isName(target))
-            motion.toJoints = m_project.taughtJoints(target);
+        if (statement.kind != Statement::MoveJ) {
+            motion.followsPath = true;
+            motion.path = statement.kind == Statement::MoveC ? ToolPath::arc(from, via.pos, to)
+                                                             : ToolPath::line(from, to);
+        }
     }
     if (!motion.toJoints.isEmpty()) {
         const QString outside = outsideSoftLimits(motion.toJoints);
@@ -445,9 +566,7 @@ bool Interpreter::startMotion(const Statement &statement)
     }
 
     double seconds = 0;
-    const bool jointRule = toJointTarget
-                           || (statement.kind == Statement::MoveJ && !motion.toJoints.isEmpty());
-    if (jointRule) {
+    if (!motion.followsPath) {
         double largest = 0;
         for (int i = 0; i < motion.toJoints.size() && i < motion.fromJoints.size(); ++i)
             largest = std::max(largest, std::abs(motion.toJoints.at(i) - motion.fromJoints.at(i)));
@@ -465,22 +584,26 @@ bool Interpreter::startMotion(const Statement &statement)
 void Interpreter::motionTick()
 {
     const double t = std::min(1.0, double(m_clock.elapsed()) / double(m_motion.durationMs));
-    if (m_motion.movesTool) {
-        const Pose pose = m_motion.path.at(t);
-        const std::array<double, 3> euler = eulerOf(pose.quat);
-        m_model->setCartesian(0, pose.pos.x);
-        m_model->setCartesian(1, pose.pos.y);
-        m_model->setCartesian(2, pose.pos.z);
-        for (int i = 0; i < 3; ++i)
-            m_model->setCartesian(3 + i, euler.at(size_t(i)));
-        m_model->setCartesian(6, pose.elb);
-    }
-    if (!m_motion.toJoints.isEmpty()) {
-        QVector<double> joints = m_motion.fromJoints;
+    QVector<double> joints;
+    if (!m_motion.followsPath || (t >= 1.0 && !m_motion.toJoints.isEmpty())) {
+        joints = m_motion.fromJoints;
         for (int i = 0; i < joints.size() && i < m_motion.toJoints.size(); ++i)
             joints[i] += (m_motion.toJoints.at(i) - joints.at(i)) * t;
-        m_model->setJoints(joints);
+    } else if (!Arm::inverse(m_motion.path.at(t), m_model->joints(), Arm::TickIterations,
+                             &joints)) {
+        fail(m_motion.statement, QStringLiteral("Cannot reach %1: %2")
+                                     .arg(m_motion.target, noSolution()));
+        return;
     }
+    if (m_motion.followsPath) {
+        const QString outside = outsideSoftLimits(joints);
+        if (!outside.isEmpty()) {
+            fail(m_motion.statement,
+                 QStringLiteral("Cannot reach %1: %2").arg(m_motion.target, outside));
+            return;
+        }
+    }
+    m_model->setJoints(joints);
     m_notify(QStringLiteral("motion.move.monitor"), m_model->monitorData());
     if (t >= 1.0) {
         m_tick.stop();
@@ -488,33 +611,44 @@ void Interpreter::motionTick()
     }
 }
 
-bool Interpreter::printLine(const Statement &statement)
+void Interpreter::printLine(const Statement &statement)
+{
+    QString why;
+    m_notify(QStringLiteral("project.kn_program.print"),
+             {{QStringLiteral("info"), printText(statement, &why)}});
+}
+
+void Interpreter::startWait(const Statement &statement)
+{
+    double seconds = 0;
+    waitTime(statement, &seconds);
+    // The timer's range is some 24 days: a longer wait ends there.
+    m_wait.start(int(std::min(seconds * 1000.0, double(std::numeric_limits<int>::max()))));
+}
+
+QString Interpreter::printText(const Statement &statement, QString *fault) const
 {
     QStringList parts;
     for (const QString &argument : statement.args) {
         const QString value = valueText(argument);
         if (value.isNull()) {
-            fail(statement, QStringLiteral("Unknown data: %1").arg(argument));
-            return false;
+            *fault = QStringLiteral("Unknown data: %1").arg(argument);
+            return QString();
         }
         parts.append(value);
     }
-    m_notify(QStringLiteral("project.kn_program.print"),
-             {{QStringLiteral("info"), parts.join(QLatin1Char(' '))}});
-    return true;
+    return parts.join(QLatin1Char(' '));
 }
 
-bool Interpreter::startWait(const Statement &statement)
+QString Interpreter::waitTime(const Statement &statement, double *seconds) const
 {
     const QString value = statement.args.size() == 1 ? valueText(statement.args.at(0)) : QString();
     bool ok = false;
-    const double seconds = value.toDouble(&ok);
-    if (!ok || seconds < 0) {
-        fail(statement, QStringLiteral("Wait needs a time in seconds: %1").arg(statement.text));
-        return false;
-    }
-    m_wait.start(int(seconds * 1000.0));
-    return true;
+    *seconds = value.toDouble(&ok);
+    // "inf" and "nan" read as numbers too.
+    if (!ok || !std::isfinite(*seconds) || *seconds < 0)
+        return QStringLiteral("Wait needs a time in seconds: %1").arg(statement.text);
+    return QString();
 }
 
 QString Interpreter::valueText(const QString &argument) const

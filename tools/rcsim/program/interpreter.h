@@ -24,7 +24,9 @@ class ControllerModel;
 // "project.kn_program.pointer" and kept where "project.kn_task.get_pointer" answers from.
 // Motions and waits take their time on a timer; other statements run one per turn of the
 // event loop. A run-time error stops the task with "project.kn_program.alarm" and an alarm
-// of the controller's log.
+// of the controller's log. The check and the run judge a statement by one rule (fault()):
+// the run refuses nothing the check passed but what depends on the arm (its reach, its soft
+// limits) and calls nested deeper than kMaxCallDepth.
 class Interpreter : public QObject
 {
     Q_OBJECT
@@ -37,6 +39,9 @@ public:
     static constexpr int kTickMs = 50;
     // Joint speed at 100 % of a speed's "per" and an override of 1, degrees per second.
     static constexpr double kJointSpeed = 180.0;
+    // Routines open at once at most, main included: a call beyond them ends the run, so that
+    // a routine that calls itself stops instead of growing the stack without end.
+    static constexpr int kMaxCallDepth = 100;
 
     Interpreter(ControllerModel *model, Notifier notify, AlarmReporter alarm,
                 QObject *parent = nullptr);
@@ -58,6 +63,10 @@ public:
     int stepBack(const QStringList &tasks);
     int pointerToMain(const QStringList &tasks);
     int pointerToLine(const QString &task, const QString &fileName, int line);
+    // Reports every fault of the loaded tasks that does not depend on the arm, each as
+    // "project.kn_program.alarm" at its line; runs nothing and moves no pointer. Answers
+    // 20000 when it found one.
+    int check();
     bool isRunning() const { return m_mode != Mode::Idle; }
 
 signals:
@@ -73,10 +82,14 @@ private:
     };
     struct Motion
     {
+        Statement statement;
+        QString target;
         ToolPath path;
-        bool movesTool = false;
+        // MoveL, MoveC: the tool follows the path and the joints the inverse kinematics.
+        bool followsPath = false;
         QVector<double> fromJoints;
-        QVector<double> toJoints; // empty: the joints stay
+        // The joints at the end; on a path, empty where the inverse kinematics decides.
+        QVector<double> toJoints;
         qint64 durationMs = 0;
     };
 
@@ -95,11 +108,22 @@ private:
     void halt();
     void fail(const Statement &statement, const QString &message);
     void failAt(const QString &fileName, int line, const QString &text, const QString &message);
+    void notifyAlarm(const QString &fileName, int line, const QString &text,
+                     const QString &message);
+    // Why the statement cannot run wherever the arm stands; empty when it can.
+    QString fault(const Statement &statement) const;
+    QString motionFault(const Statement &statement) const;
+    // MoveAbsJ, and MoveJ to a jointtarget: the motion turns the joints to a jointtarget.
+    bool turnsJoints(const Statement &statement) const;
 
     bool startMotion(const Statement &statement);
     void motionTick();
-    bool printLine(const Statement &statement);
-    bool startWait(const Statement &statement);
+    void printLine(const Statement &statement);
+    void startWait(const Statement &statement);
+    // The line Print sends; null when an argument is no value, with the reason in *fault.
+    QString printText(const Statement &statement, QString *fault) const;
+    // Empty when the statement names a time, which goes to *seconds; else why not.
+    QString waitTime(const Statement &statement, double *seconds) const;
 
     // Values of the statement's arguments through the declarations of the task.
     QString valueText(const QString &argument) const;

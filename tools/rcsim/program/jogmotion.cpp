@@ -32,6 +32,7 @@ void JogMotion::start(int index, bool positive, double override, int space)
     const double speed = (linear ? kLinearSpeed : kAngularSpeed) * qBound(0.0, override, 1.0);
     m_stepSize = (positive ? 1 : -1) * speed * kIntervalMs / 1000.0;
     m_target.clear();
+    m_pose = Arm::forward(m_model->joints());
     begin();
 }
 
@@ -78,9 +79,26 @@ void JogMotion::step()
         joints[m_index] = qBound(-kJointLimit, joints.at(m_index) + m_stepSize, kJointLimit);
         m_model->setJoints(joints);
     } else {
-        m_model->setCartesian(m_index, m_model->cartesian(m_index) + m_stepSize);
+        cartesianStep();
     }
     emit moved();
+}
+
+void JogMotion::cartesianStep()
+{
+    const bool flangeFrame = m_space == kFlangeSpace || m_space == kToolSpace;
+    const Pose next = Arm::jogged(m_pose, m_index, m_stepSize, flangeFrame);
+    QVector<double> joints;
+    if (!Arm::inverse(next, m_model->joints(), Arm::TickIterations, &joints))
+        return;
+    // A step the joints cannot follow within their travel is not taken: the arm waits there
+    // until the jog ends or turns back.
+    for (double angle : joints) {
+        if (qAbs(angle) > kJointLimit)
+            return;
+    }
+    m_pose = next;
+    m_model->setJoints(joints);
 }
 
 bool JogMotion::turnStep()

@@ -1,6 +1,8 @@
 #ifndef RCSIM_JOGMOTION_H
 #define RCSIM_JOGMOTION_H
 
+#include "rcsim/program/kinematics.h"
+
 #include <QObject>
 #include <QTimer>
 #include <QVector>
@@ -9,17 +11,21 @@ namespace rcsim {
 
 class ControllerModel;
 
-// A continuous jog of one axis: joint space moves a joint, the Cartesian spaces move a
-// position, an angle or the elbow. Or a turn of every joint towards a posture (a quick
-// turn), which ends by itself when the posture is reached. Either runs until stop(), and
-// stops by itself as soon as the robot leaves the state "jogging" (motor power off, a state
-// forced by a test).
+// A continuous jog of one axis: joint space moves a joint, the Cartesian spaces move the
+// tool along or about an axis of the base frame (spaces world, base and work object) or of
+// the flange (spaces flange and tool), or change the elbow value, while the joints follow
+// by the inverse kinematics (kinematics.h). Or a turn of every joint towards a posture (a
+// quick turn), which ends by itself when the posture is reached. Either runs until stop(),
+// and stops by itself as soon as the robot leaves the state "jogging" (motor power off, a
+// state forced by a test).
 class JogMotion : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr int kIntervalMs = 50;
+    static constexpr int kFlangeSpace = 1;
+    static constexpr int kToolSpace = 3;
     static constexpr int kJointSpace = 5;
 
     explicit JogMotion(ControllerModel *model, QObject *parent = nullptr);
@@ -40,6 +46,7 @@ private:
     void step();
     // True when the posture is reached.
     bool turnStep();
+    void cartesianStep();
     void onStateChanged();
 
     ControllerModel *m_model;
@@ -49,6 +56,9 @@ private:
     double m_stepSize = 0.0;
     // The posture of a quick turn; empty while jogging.
     QVector<double> m_target;
+    // The pose a Cartesian jog has reached: each step moves on from it, so that the small
+    // misses of the inverse kinematics do not add up.
+    Pose m_pose;
 };
 
 } // namespace rcsim

@@ -32,23 +32,75 @@ struct Pose
     double elb = 0;
 };
 
-// The arm the 3-D view draws (tools/make_arm_models): joint 1 turns about the vertical
-// axis, the shoulder (joint 2) sits Shoulder mm above the base, and the upper arm, forearm
-// and hand follow, each straight. Its tool can reach no point farther from the shoulder
-// than the three together.
+// The arm the 3-D view draws (tools/make_arm_models, placed as the view places its links):
+// seven joints, odd ones turning about their link's z axis and even ones about its y axis.
+// Link 1 starts Base mm above the base's origin and rises to the shoulder (joints 1 to 3
+// meet there); the upper arm reaches the elbow (joint 4), the forearm the wrist (joints 5
+// to 7 meet there) and the hand the flange. At all joints 0 the arm stands straight up and
+// the flange's axes are the base's. The base frame is the one the view draws as its corner
+// axes. No tool or work object is modelled: the tool pose is the flange's in the base frame.
+//
+// The elbow value ("elb") is the elbow's turn about the line from the shoulder to the wrist,
+// in degrees: 0 with the elbow above that line in the upright plane through it, turning
+// right-handed about the line from the shoulder towards the wrist. With the wrist straight
+// above or below the shoulder the turn counts from the side joint 2 bends the arm to; with
+// the arm stretched (the elbow on the line) it reads 0. With the tool's position and
+// orientation it fixes the seven joints.
 namespace Arm {
+constexpr int Joints = 7;
+// The view draws link 1 one millimetre below the base's origin.
+constexpr double Base = -1.0;
 constexpr double Shoulder = 342.6061;
 constexpr double UpperArm = 392.9384;
 constexpr double Forearm = 365.5707;
 constexpr double Hand = 250.8904;
 constexpr double Reach = UpperArm + Forearm + Hand;
+// How far each joint turns either way from 0 (degrees).
+constexpr double Travel[Joints] = {170, 120, 170, 120, 170, 120, 175};
 
+// A joint solution is one whose flange lies within these of the pose asked for, and whose
+// elbow value lies within OrientationTolerance of the one asked for, or the elbow itself
+// within PositionTolerance of where that value puts it, its move weighed less where the
+// value is hardly defined (the arm stretched, the wrist nearly straight above the shoulder).
+constexpr double PositionTolerance = 0.01;     // mm
+constexpr double OrientationTolerance = 0.001; // degrees
+// The iterations of the inverse kinematics one motion tick may spend: under a millisecond
+// at most, well inside one 50 ms tick (bench_rcsimkinematics prints the figures).
+constexpr int TickIterations = 200;
+// The iterations per seed when a motion's target is solved before the motion starts.
+constexpr int TargetIterations = 150;
+
+Vec3 shoulder();
 bool withinReach(const Vec3 &pos);
+
+// The flange pose of the joints (degrees): position, orientation and elbow value.
+Pose forward(const QVector<double> &joints);
+
+// Joints whose pose is target within the tolerances, found by damped least squares from
+// seed in at most iterations steps. False when none was found; *joints is then left alone.
+bool inverse(const Pose &target, const QVector<double> &seed, int iterations,
+             QVector<double> *joints);
+
+// As inverse, for a motion's target before the motion starts: from seed first, then from
+// a few postures turned towards the target, TargetIterations each. A solution counts with
+// every joint within its travel, each angle taken in (-180, 180]; of the arm's equal
+// postures, the one nearest to seed.
+bool solveTarget(const Pose &target, const QVector<double> &seed, QVector<double> *joints);
+
+// Whether the two poses are the same within the tolerances (the elbow value too).
+bool samePose(const Pose &a, const Pose &b);
+
+// The pose after a jog step along one Cartesian axis, in the base frame or in the flange's
+// own: axis 0 to 2 shifts the position along x, y or z (mm); 3 to 5 turns the orientation
+// about z, y or x (degrees: the Euler angles a, b, c), about the flange; 6 changes the
+// elbow value (degrees).
+Pose jogged(const Pose &pose, int axis, double amount, bool flangeFrame);
 } // namespace Arm
 
-// A path of the tool from one pose to another: straight for MoveL and MoveJ, through an
-// auxiliary point on a circle for MoveC (straight when the three points are on one line).
-// The orientation turns along the shortest way (slerp) and the elbow changes evenly.
+// A path of the tool from one pose to another: straight for MoveL, through an auxiliary
+// point on a circle for MoveC (straight when the three points are on one line).
+// The orientation turns along the shortest way (slerp) and the elbow value changes evenly,
+// the shorter way round.
 class ToolPath
 {
 public:

@@ -20,7 +20,7 @@ struct RoutinePlace
 };
 
 // What the controller loaded from a pushed project (the station's build, see
-// docs/architecture.md "Project build"): "<project>/_build/<project>.prj" names the task
+// docs/project-build.md): "<project>/_build/<project>.prj" names the task
 // folders; each task folder holds a ".knprog" (its load files) and the wrapped modules
 // "*.mod"; the load files "<name>.sys" of the build folder declare points, speeds, zones,
 // tools and work objects. The project's point records ("<project>/point.xml", beside the

@@ -46,9 +46,8 @@ struct Keyword
 const Keyword Keywords[] = {
     {"MoveAbsJ", Statement::MoveAbsJ}, {"MoveJ", Statement::MoveJ},
     {"MoveL", Statement::MoveL},       {"MoveC", Statement::MoveC},
-    {"Wait", Statement::Wait},         {"WaitTime", Statement::Wait},
-    {"Print", Statement::Print},       {"RETURN", Statement::Return},
-    {"EXIT", Statement::Exit},
+    {"Wait", Statement::Wait},         {"Print", Statement::Print},
+    {"RETURN", Statement::Return},     {"EXIT", Statement::Exit},
 };
 
 // The leading word of a statement (letters, digits, underscores).

@@ -46,9 +46,10 @@ struct ModuleText
 };
 
 // The controller's own reader of the program subset it runs: routine headers and ends
-// (PROC and TRAP), calls, MoveAbsJ, MoveJ, MoveL, MoveC, Wait and WaitTime, Print, RETURN and
-// EXIT; anything else inside a routine is kept as Unknown and is an error only when it is
-// run. Comments start with "!" outside a text. Lines end with "\n" or "\r\n".
+// (PROC and TRAP), calls, MoveAbsJ, MoveJ, MoveL, MoveC, Wait, Print, RETURN and EXIT;
+// anything else inside a routine is kept as Unknown, the one list of what the controller
+// refuses to run (the check reports it, the run stops on it). Comments start with "!"
+// outside a text. Lines end with "\n" or "\r\n".
 class StatementReader
 {
 public:

@@ -1,4 +1,4 @@
 ! Hilfsroutinen — 辅助
 PROC helper()
-    WaitTime 0.5;
+    Wait 0.5;
 ENDPROC

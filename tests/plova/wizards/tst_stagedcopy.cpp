@@ -1,0 +1,80 @@
+// A folder put in place through a scratch folder beside it: a link at the target is never
+// entered, so nothing of the copy lands where it points.
+
+#include "wizards/stagedcopy.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using plova::StagedCopy;
+
+namespace {
+
+bool write(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Every entry below folder with its content ("<folder>" for a folder), sorted.
+QStringList described(const QString &folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        QFile file(entry.filePath());
+        const QByteArray what = entry.isDir() ? QByteArray("<folder>")
+            : file.open(QIODevice::ReadOnly) ? file.readAll()
+                                              : QByteArray("<unreadable>");
+        entries.append(QDir(folder).relativeFilePath(entry.filePath()) + QLatin1Char('=')
+                       + QString::fromUtf8(what));
+    }
+    entries.sort();
+    return entries;
+}
+
+} // namespace
+
+class TestStagedCopy : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void linkAtTheTargetIsNotEntered_data();
+    void linkAtTheTargetIsNotEntered();
+};
+
+void TestStagedCopy::linkAtTheTargetIsNotEntered_data()
+{
+    QTest::addColumn<QString>("link");     // below the temporary folder
+    QTest::addColumn<QString>("pointsAt");
+    QTest::newRow("target is a link to a folder") << "target" << "outside";
+    QTest::newRow("target is a dangling link") << "target" << "outside/none";
+    QTest::newRow("folder in the target is a link") << "target/sub" << "outside";
+}
+
+void TestStagedCopy::linkAtTheTargetIsNotEntered()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, pointsAt);
+    QTemporaryDir dir;
+    QVERIFY(write(dir.filePath("src/a.mod"), "ours"));
+    QVERIFY(write(dir.filePath("src/sub/b.mod"), "ours"));
+    QVERIFY(write(dir.filePath("outside/a.mod"), "theirs"));
+    QVERIFY(write(dir.filePath("outside/b.mod"), "theirs"));
+    QVERIFY(QDir().mkpath(QFileInfo(dir.filePath(link)).path()));
+    QVERIFY(QFile::link(dir.filePath(pointsAt), dir.filePath(link)));
+    const QStringList outside = described(dir.filePath("outside"));
+    QVERIFY(!StagedCopy::copyFolder(dir.filePath("src"), dir.filePath("target")));
+    QCOMPARE(described(dir.filePath("outside")), outside);
+    QVERIFY(QFileInfo(dir.filePath(link)).isSymLink());
+}
+
+QTEST_GUILESS_MAIN(TestStagedCopy)
+#include "tst_stagedcopy.moc"
