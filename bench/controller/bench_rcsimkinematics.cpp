@@ -30,7 +30,7 @@ QTextStream &out()
 
 // Microseconds of body, kRounds times.
 template <typename Body>
-Figures timed(Body body)
+Figures<qint64> timed(Body body)
 {
     std::vector<qint64> samples;
     QElapsedTimer clock;
@@ -42,7 +42,7 @@ Figures timed(Body body)
     return figures(samples);
 }
 
-void print(const char *what, const Figures &f)
+void print(const char *what, const Figures<qint64> &f)
 {
     out() << what << ": min " << f.min << " us, median " << f.median << " us\n";
     out().flush();
