@@ -8,6 +8,7 @@
 #include <core/logline.h>
 #include <core/qlog.h>
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMetaMethod>
@@ -298,20 +299,33 @@ void ModuleObject::clear(QObject *changer, bool removeChildren, bool resetValue)
     if (m_empty)
         return;
     const QVariant old = TreeEditor::wantsChanged(this) ? get() : QVariant();
-    if (removeChildren) {
-        TreeEditor editor(changer);
-        // From the last child, in place: a copy of the children, shared while they go, would
-        // cost a copy of them all at the first removal. Children that a handler takes
-        // meanwhile shorten the walk; those it adds at the end stay.
-        for (int i = m_children.size() - 1; i >= 0; i = qMin(i, m_children.size()) - 1)
-            editor.removeChild(m_children.at(i));
-    }
+    if (removeChildren)
+        removeChildrenWithin(changer, -1);
     if (resetValue) {
         m_value = QVariant();
         TreeEditor::touch(this);
     }
     emit changed(get(), old, changer);
     TreeEditor::activatePath(this, changer);
+}
+
+bool ModuleObject::removeChildrenWithin(QObject *changer, int ms)
+{
+    if (m_empty)
+        return true;
+    QElapsedTimer clock;
+    clock.start();
+    TreeEditor editor(changer);
+    // From the last child, in place: a copy of the children, shared while they go, would
+    // cost a copy of them all at the first removal. Children that a handler takes
+    // meanwhile shorten the walk; those it adds at the end stay. The clock is read every
+    // few removals, each being a few microseconds.
+    for (int i = m_children.size() - 1; i >= 0; i = qMin(i, m_children.size()) - 1) {
+        editor.removeChild(m_children.at(i));
+        if (ms >= 0 && i > 0 && i % 64 == 0 && clock.elapsed() >= ms)
+            return false;
+    }
+    return true;
 }
 
 void ModuleObject::copyFrom(QObject *changer, const ModuleObject *source, bool addMissing,

@@ -92,6 +92,11 @@ public:
     // removeChildren: every child goes (removed() per child, last first); resetValue: the
     // node's own value becomes null.
     void clear(QObject *changer, bool removeChildren = true, bool resetValue = false);
+    // The children go as clear() takes them, until none is left or ms milliseconds have
+    // passed; true when none is left. For a list of thousands that must not hold the event
+    // loop: the rest goes in the next call. Ends with no changed(): clear() announces the
+    // emptied node when the last call has taken every child.
+    bool removeChildrenWithin(QObject *changer, int ms);
     // set(changer, name, value, false) for a name of one section, and the child by that
     // name: for a builder of a large tree that nobody watches while it is built, without
     // the path's parse and the write's bookkeeping. Any other name (dotted, a list

@@ -121,22 +121,41 @@ RecordLoad::RecordLoad(QObject *changer, const QString &kind, QObject *parent)
     connect(worker, &QThread::finished, this, &RecordLoad::onRead);
     worker->start();
     // The records of the project before must not stand for this one meanwhile; they go while
-    // the worker reads.
-    ProjectRecords::list(kind)->clear(changer, true, false);
+    // the worker reads, from the next turn: this one has emptied the page's rows.
+    QTimer::singleShot(0, this, &RecordLoad::emptySlice);
 }
 
 RecordLoad::~RecordLoad() = default;
 
 void RecordLoad::cancel()
 {
+    if (!m_done && !m_emptied)
+        ProjectRecords::list(m_kind)->clear(m_changer.data(), true, false);
     m_fill.reset();
     m_done = true;
     end();
 }
 
-void RecordLoad::onRead()
+void RecordLoad::emptySlice()
 {
     if (m_done)
+        return;
+    doral::ModuleObject *list = ProjectRecords::list(m_kind);
+    if (!list->removeChildrenWithin(m_changer.data(), EmptySliceMs)) {
+        QTimer::singleShot(0, this, &RecordLoad::emptySlice);
+        return;
+    }
+    // Announces the emptied list.
+    list->clear(m_changer.data(), true, false);
+    m_emptied = true;
+    if (m_read)
+        onRead();
+}
+
+void RecordLoad::onRead()
+{
+    m_read = true;
+    if (m_done || !m_emptied)
         return;
     doral::ModuleObject *list = ProjectRecords::list(m_kind);
     if (m_result->outcome.status != RecordFiles::Read) {

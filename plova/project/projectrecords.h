@@ -61,18 +61,23 @@ private:
     static void reportNotWritten(QObject *changer, const QString &path);
 };
 
-// load() that never holds the GUI thread long: the file is read and parsed on a worker
-// thread into plain data, then the list is filled record by record in slices of at most
-// SliceMs, the event loop turning between them. It reports what load() reports, and
-// finished() carries load()'s answer. Cancelling or deleting it stops it: the worker's result
-// is dropped and the list keeps the records filled so far. While it runs it is a job of its
-// kind (ProjectJobs).
+// load() that never holds the GUI thread long: while the file is read and parsed on a worker
+// thread into plain data, the records of the list before go in slices of at most
+// EmptySliceMs, from the turn after it starts; then the list is filled record by record in
+// slices of at most SliceMs, the event loop turning between them. It reports what load()
+// reports, and finished() carries load()'s answer. Cancelling or deleting it stops it: the
+// worker's result is dropped and the list keeps the records filled so far (cancelling takes
+// the records before that are left at once). While it runs it is a job of its kind
+// (ProjectJobs).
 class PLOVA_EXPORT RecordLoad : public ProjectJob
 {
     Q_OBJECT
 
 public:
     static constexpr int SliceMs = 20;
+    // The records before go in shorter slices: the first shares its turn with the page's
+    // own emptying, and freeing thousands of rows makes the next allocations slow.
+    static constexpr int EmptySliceMs = 10;
 
     RecordLoad(QObject *changer, const QString &kind, QObject *parent = nullptr);
     ~RecordLoad() override;
@@ -89,6 +94,7 @@ signals:
 private:
     struct Result;
 
+    void emptySlice();
     void onRead();
     void fillSlice();
     void finish(bool ok);
@@ -98,6 +104,8 @@ private:
     QString m_path;
     std::shared_ptr<Result> m_result;
     std::unique_ptr<doral::TreeFill> m_fill;
+    bool m_emptied = false;
+    bool m_read = false;
     bool m_done = false;
 };
 

@@ -342,7 +342,8 @@ void RecordListPage::addRow(const QString &elementName)
 
 void RecordListPage::removeRow(const QString &elementName)
 {
-    if (m_emptying)
+    // The table was emptied at once; the records before go meanwhile.
+    if (m_emptying || m_load)
         return;
     const int index = doral::ModuleObject::indexOfRname(elementName);
     if (index < 0 || index >= m_table->rowCount()) {

@@ -415,6 +415,18 @@ void TestVarGuidePage::largeListGivesWayToAnotherInTheBackground()
             >= table()->cellWidget(1, VarGuidePage::DimensionColumn)->sizeHint().height());
     QVERIFY(!m_station->page()->isSavePending());
     QCOMPARE(readFile(file), written);
+
+    // The records before go in the turns after the switch; a switch back before they have
+    // gone leaves none of them behind.
+    node("plova.project.cur_project")->set(this, QStringLiteral("RC1/other"));
+    QVERIFY(m_station->page()->isLoadingRecords());
+    QCOMPARE(node("plova.project.var._list")->size(), 1000);
+    node("plova.project.cur_project")->set(this, QStringLiteral("RC1/proj"));
+    QTRY_VERIFY(!m_station->page()->isLoadingRecords());
+    QCOMPARE(node("plova.project.var._list")->size(), 1000);
+    QCOMPARE(node("plova.project.var._list.#999.name")->getString(), QStringLiteral("a999"));
+    QCOMPARE(table()->rowCount(), 1000);
+    QCOMPARE(log.titles(QStringLiteral("error")), QStringList());
     w->hide();
 }
 
