@@ -1,7 +1,8 @@
+#include "../../folderentries.h"
+
 #include <mestra/fileutils.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -25,24 +26,6 @@ QByteArray read(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Every entry below folder with what it is: a file's content, "<fifo>", "<folder>".
-QStringList described(const QString &folder)
-{
-    QStringList entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo entry(it.next());
-        QString what = QStringLiteral("<fifo>");
-        if (entry.isDir())
-            what = QStringLiteral("<folder>");
-        else if (entry.isFile())
-            what = QString::fromUtf8(read(entry.filePath()));
-        entries.append(QDir(folder).relativeFilePath(entry.filePath()) + QLatin1Char('=') + what);
-    }
-    entries.sort();
-    return entries;
-}
 } // namespace
 
 class TestFileUtils : public QObject
@@ -239,12 +222,12 @@ void TestFileUtils::linksAreNeitherReadNorWrittenThrough()
     QCOMPARE(::mkfifo(QFile::encodeName(path("outside/pipe")).constData(), 0644), 0);
     QVERIFY(QDir().mkpath(QFileInfo(path(link)).path()));
     QVERIFY(QFile::link(path(pointsAt), path(link)));
-    const QStringList outside = described(path("outside"));
+    const QStringList outside = describedEntries(path("outside"));
     if (QFileInfo(path(from)).isDir())
         QVERIFY(!copyDirectoryFiles(path(from), path(to), cover));
     else
         QVERIFY(!copyFile(path(from), path(to), cover));
-    QCOMPARE(described(path("outside")), outside);
+    QCOMPARE(describedEntries(path("outside")), outside);
     QVERIFY(QFileInfo(path(link)).isSymLink());
 }
 

@@ -1,10 +1,11 @@
 // A folder put in place through a scratch folder beside it: a link at the target is never
 // entered, so nothing of the copy lands where it points.
 
+#include "../../folderentries.h"
+
 #include "wizards/stagedcopy.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -20,24 +21,6 @@ bool write(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// Every entry below folder with its content ("<folder>" for a folder), sorted.
-QStringList described(const QString &folder)
-{
-    QStringList entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo entry(it.next());
-        QFile file(entry.filePath());
-        const QByteArray what = entry.isDir() ? QByteArray("<folder>")
-            : file.open(QIODevice::ReadOnly) ? file.readAll()
-                                              : QByteArray("<unreadable>");
-        entries.append(QDir(folder).relativeFilePath(entry.filePath()) + QLatin1Char('=')
-                       + QString::fromUtf8(what));
-    }
-    entries.sort();
-    return entries;
-}
 
 } // namespace
 
@@ -70,9 +53,9 @@ void TestStagedCopy::linkAtTheTargetIsNotEntered()
     QVERIFY(write(dir.filePath("outside/b.mod"), "theirs"));
     QVERIFY(QDir().mkpath(QFileInfo(dir.filePath(link)).path()));
     QVERIFY(QFile::link(dir.filePath(pointsAt), dir.filePath(link)));
-    const QStringList outside = described(dir.filePath("outside"));
+    const QStringList outside = describedEntries(dir.filePath("outside"));
     QVERIFY(!StagedCopy::copyFolder(dir.filePath("src"), dir.filePath("target")));
-    QCOMPARE(described(dir.filePath("outside")), outside);
+    QCOMPARE(describedEntries(dir.filePath("outside")), outside);
     QVERIFY(QFileInfo(dir.filePath(link)).isSymLink());
 }
 
