@@ -13,7 +13,8 @@
 // watches (what the rows add is the difference); for a chooser change at 10 000 variables, the
 // same change at 1 000 (it should not grow with the rows). Goals at 10 000: the load with the
 // rows in view fitted and their choosers under 1 s, a keystroke, the type change and the
-// removal under 100 ms, a chooser change under 2 ms.
+// removal under 100 ms, a chooser change under 2 ms, no hold of the GUI thread over 50 ms in
+// a load or a reload.
 //
 //   bench_varpage [--repeats R] [--counts 1000,10000]
 
