@@ -361,7 +361,8 @@ void TestImExportWizard::closingCompletesTheExchange_data()
 void TestImExportWizard::closingCompletesTheExchange()
 {
     QFETCH(QString, job);
-    constexpr int Count = 6000;
+    // Enough records that no machine imports them in one slice (a few microseconds each).
+    constexpr int Count = 30000;
     const QString in = m_files->filePath("large.xml");
     const QString out = m_files->filePath("out.xml");
     QVERIFY(exchangefile::writeIoFile(in, Count));
