@@ -51,14 +51,15 @@ bool writeAtomically(const QString &file, const std::function<bool(QIODevice *)>
     return true;
 }
 
-// Opens an existing regular file for reading, or says why not.
+// Opens an existing regular file for reading, or says why not. The name is looked at again
+// only when the open fails, to tell a missing file from one that cannot be read.
 bool openExisting(QFile *in, QString *why, FileLink link = FileLink::Follow)
 {
-    if (!in->exists() && (link == FileLink::Follow || !QFileInfo(in->fileName()).isSymLink())) {
+    if (openRegularFile(in, why, link))
+        return true;
+    if (!in->exists() && (link == FileLink::Follow || !QFileInfo(in->fileName()).isSymLink()))
         *why = QStringLiteral("no such file");
-        return false;
-    }
-    return openRegularFile(in, why, link);
+    return false;
 }
 
 // The bytes of a file, or why there are none.
