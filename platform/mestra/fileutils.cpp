@@ -150,16 +150,16 @@ bool copyDirectoryFiles(const QString &from, const QString &to, bool cover,
     for (const QFileInfo &entry : entries) {
         if (goOn && !goOn())
             return false;
-        const QString target = QDir(to).filePath(entry.fileName());
+        const QFileInfo target(QDir(to).filePath(entry.fileName()));
         // A link in the target is neither written through nor entered.
-        if (entry.isSymLink() || QFileInfo(target).isSymLink()) {
+        if (entry.isSymLink() || target.isSymLink()) {
             ok = false;
         } else if (entry.isDir()) {
-            ok = copyDirectoryFiles(entry.filePath(), target, cover, goOn) && ok;
-        } else if (QFileInfo(target).exists() && !cover) {
+            ok = copyDirectoryFiles(entry.filePath(), target.filePath(), cover, goOn) && ok;
+        } else if (target.exists() && !cover) {
             continue;
         } else {
-            ok = copyFile(entry.filePath(), target, cover) && ok;
+            ok = copyFile(entry.filePath(), target.filePath(), cover) && ok;
         }
     }
     return ok;
