@@ -8,12 +8,6 @@
 
 namespace {
 constexpr double Largest = 100000.0;
-
-// A part read as a number (C locale); one that is none reads as 0.
-double number(const QString &text, bool *ok = nullptr)
-{
-    return doral::finiteNumber(text, ok);
-}
 } // namespace
 
 DspnItem::DspnItem(const QString &label, const QString &args, bool horizontal, QWidget *parent)
@@ -22,10 +16,11 @@ DspnItem::DspnItem(const QString &label, const QString &args, bool horizontal, Q
 {
     const QStringList given = args.isEmpty() ? QStringList() : parts();
     bool firstIsNumber = false;
-    m_minimum = given.size() > 0 ? number(given.at(0), &firstIsNumber) : -Largest;
-    m_maximum = given.size() > 1 ? number(given.at(1)) : Largest;
+    m_minimum = given.size() > 0 ? doral::finiteNumber(given.at(0), &firstIsNumber) : -Largest;
+    m_maximum = given.size() > 1 ? doral::finiteNumber(given.at(1)) : Largest;
     bool decimalsGiven = false;
-    const double decimals = given.size() > 2 ? number(given.at(2), &decimalsGiven) : 0.0;
+    const double decimals =
+        given.size() > 2 ? doral::finiteNumber(given.at(2), &decimalsGiven) : 0.0;
     m_spin->setObjectName(QStringLiteral("dspnValue"));
     m_spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
     m_spin->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -36,7 +31,7 @@ DspnItem::DspnItem(const QString &label, const QString &args, bool horizontal, Q
 
 void DspnItem::setValue(const QString &text)
 {
-    m_spin->setValue(number(text));
+    m_spin->setValue(doral::finiteNumber(text));
 }
 
 // What the box shows for its value, in the C locale whatever the user's locale.
