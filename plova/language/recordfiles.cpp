@@ -70,6 +70,35 @@ QString freeAsidePath(const QString &path)
     return candidate;
 }
 
+// Renames the file at path aside, or blocks the path when even that fails. Where it now is;
+// empty when blocked.
+QString setAside(const QString &path)
+{
+    const QString aside = freeAsidePath(path);
+    const bool renamed = QFile::rename(path, aside);
+    setBlocked(path, !renamed);
+    return renamed ? aside : QString();
+}
+
+void warn(const QString &line)
+{
+    doral::QLog(doral::logColour(QLatin1Char('W')), doral::logPrefix(QLatin1Char('W'))) << line;
+}
+
+// A link put in the file's place since it was read would have the save written wherever it
+// points: it is set aside as a read sets it aside, and the save starts a fresh file.
+bool mayWrite(const QString &path)
+{
+    if (RecordFiles::isBlocked(path))
+        return false;
+    if (!QFileInfo(path).isSymLink())
+        return true;
+    const QString aside = setAside(path);
+    warn(QStringLiteral("cannot write %1 through a symbolic link: %2")
+             .arg(path, aside.isEmpty() ? QStringLiteral("not written") : aside));
+    return !aside.isEmpty();
+}
+
 } // namespace
 
 QStringList RecordFiles::kinds()
@@ -119,32 +148,20 @@ RecordFiles::Outcome RecordFiles::readData(const QString &path, doral::TreeData 
         outcome.status = Read;
         return outcome;
     }
-    doral::QLog(doral::logColour(QLatin1Char('W')), doral::logPrefix(QLatin1Char('W')))
-        << QStringLiteral("cannot read %1: %2").arg(path, why);
-    const QString aside = freeAsidePath(path);
-    if (QFile::rename(path, aside)) {
-        setBlocked(path, false);
-        outcome.status = SetAside;
-        outcome.asidePath = aside;
-    } else {
-        setBlocked(path, true);
-        outcome.status = Blocked;
-    }
+    warn(QStringLiteral("cannot read %1: %2").arg(path, why));
+    outcome.asidePath = setAside(path);
+    outcome.status = outcome.asidePath.isEmpty() ? Blocked : SetAside;
     return outcome;
 }
 
 bool RecordFiles::write(const doral::ModuleObject *list, const QString &path)
 {
-    if (isBlocked(path))
-        return false;
-    return doral::ModuleManager::writeToXmlFile(path, list);
+    return mayWrite(path) && doral::ModuleManager::writeToXmlFile(path, list);
 }
 
 bool RecordFiles::writeData(const doral::TreeData &data, const QString &path)
 {
-    if (isBlocked(path))
-        return false;
-    return data.writeXmlFile(path);
+    return mayWrite(path) && data.writeXmlFile(path);
 }
 
 bool RecordFiles::isBlocked(const QString &path)

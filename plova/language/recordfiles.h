@@ -19,9 +19,11 @@ class TreeData;
 // A failed read must never lead to the good file being overwritten with the empty list it
 // leaves behind. So a file that exists but cannot be read, or a symbolic link in its place
 // (wherever it points, even nowhere), is renamed aside
-// ("<file>.unreadable-<yyyyMMdd-hhmmss>") and the next write starts a fresh file; when even
-// the rename fails the path is blocked: nothing is written to it until a later read of it
-// succeeds, sets it aside or finds it gone. Paths are compared as absolute, cleaned paths.
+// ("<file>.unreadable-<yyyyMMdd-hhmmss>") and the next write starts a fresh file; a link
+// found in its place at a write is set aside so too, and that write starts the fresh file.
+// When even the rename fails the path is blocked: nothing is written to it until a later
+// read of it succeeds, sets it aside or finds it gone. Paths are compared as absolute,
+// cleaned paths.
 //
 // read and write: GUI thread (the tree); readData and the block list: any thread.
 class PLOVA_LANGUAGE_EXPORT RecordFiles

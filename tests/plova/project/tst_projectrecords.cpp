@@ -121,6 +121,8 @@ private slots:
     void fileThatCannotBeKeptAsideIsNeverWritten();
     void linkedRecordFileIsSetAside_data();
     void linkedRecordFileIsSetAside();
+    void linkPutInPlaceOfALoadedFileIsSetAsideAtTheWrite_data();
+    void linkPutInPlaceOfALoadedFileIsSetAsideAtTheWrite();
     void recordsMakeTheRoundTrip_data();
     void recordsMakeTheRoundTrip();
     void editOfALoadedFieldIsSignalled();
@@ -534,6 +536,54 @@ void TestProjectRecords::linkedRecordFileIsSetAside()
     QCOMPARE(errors.size(), 1);
     QVERIFY(errors.first().contains(path));
     QVERIFY(errors.first().contains(asideLink.filePath()));
+}
+
+void TestProjectRecords::linkPutInPlaceOfALoadedFileIsSetAsideAtTheWrite_data()
+{
+    QTest::addColumn<bool>("byBuild"); // else saved from the page
+    QTest::addColumn<QString>("pointsAt");
+    QTest::newRow("save, link to a file") << false << "io_signal.xml";
+    QTest::newRow("save, dangling link") << false << "none.xml";
+    QTest::newRow("build, link to a file") << true << "io_signal.xml";
+    QTest::newRow("build, dangling link") << true << "none.xml";
+}
+
+// The file was read; a link put in its place since then would have the next save, or the
+// build's record file, written wherever it points: that stays as it was, the link is set
+// aside and the list goes to a fresh file.
+void TestProjectRecords::linkPutInPlaceOfALoadedFileIsSetAsideAtTheWrite()
+{
+    QFETCH(bool, byBuild);
+    QFETCH(QString, pointsAt);
+    const QString kind = QStringLiteral("io");
+    openProject();
+    const QString path = projectFile(kind);
+    setRecords(kind, {"di_1"});
+    QVERIFY(ProjectRecords::save(this, kind));
+    QVERIFY(ProjectRecords::load(this, kind));
+    QTemporaryDir outside;
+    QVERIFY(writeFile(outside.filePath("io_signal.xml"), "theirs"));
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QFile::link(outside.filePath(pointsAt), path));
+
+    setRecords(kind, {"di_2"});
+    if (byBuild) {
+        KNGrammar grammar;
+        ProjectBuilder builder(&grammar);
+        builder.buildIO();
+    } else {
+        QVERIFY(ProjectRecords::save(this, kind));
+    }
+    QCOMPARE(readFile(outside.filePath("io_signal.xml")), QByteArray("theirs"));
+    QVERIFY(!QFileInfo::exists(outside.filePath("none.xml")));
+    QVERIFY(!QFileInfo(path).isSymLink());
+    const QStringList aside = QDir(QFileInfo(path).path())
+                                  .entryList({QStringLiteral("io_signal.xml.unreadable-*")},
+                                             QDir::AllEntries | QDir::System);
+    QCOMPARE(aside.size(), 1);
+    QVERIFY(QFileInfo(QFileInfo(path).dir().filePath(aside.first())).isSymLink());
+    QVERIFY(ProjectRecords::load(this, kind));
+    QCOMPARE(recordNames(kind), QStringList{"di_2"});
 }
 
 void TestProjectRecords::recordsMakeTheRoundTrip_data()
