@@ -1,6 +1,8 @@
 #include "stationclient.h"
 
+#include <QDeadlineTimer>
 #include <QJsonDocument>
+#include <QSignalSpy>
 #include <QtTest>
 
 StationClient::StationClient(QObject *parent)
@@ -58,8 +60,14 @@ QJsonObject StationClient::take(const Match &match, int timeoutMs)
         }
         return found >= 0;
     };
-    if (!find() && !QTest::qWaitFor(find, timeoutMs))
-        return {};
+    // Woken by each arrival rather than polling: a polling wait sleeps between its turns of
+    // the event loop, and the simulator's timers (a program's next statement) would wait too.
+    QDeadlineTimer deadline(timeoutMs);
+    while (!find()) {
+        QSignalSpy arrived(&m_socket, &QTcpSocket::readyRead);
+        if (deadline.hasExpired() || !arrived.wait(int(deadline.remainingTime())))
+            return {};
+    }
     m_taken[found] = true;
     return m_history.at(found);
 }

@@ -515,7 +515,7 @@ void TestRcsimCommands::cartesianJogMovesTheToolAlongItsAxis()
     }
     if (moveAxis.isEmpty() && turnAxis.isEmpty())
         QVERIFY2(elbow > 0.5, what.constData());
-    else if (start == BentDown) // straight up, the elbow value is hardly defined
+    else if (start == BentDown) // not straight up, where the elbow value is hardly defined
         QVERIFY2(std::abs(elbow) < 0.01, what.constData());
 }
 

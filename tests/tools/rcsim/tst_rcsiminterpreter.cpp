@@ -173,6 +173,7 @@ private slots:
     void moveLKeepsTheToolOnItsLine_data();
     void moveLKeepsTheToolOnItsLine();
     void stopHoldsTheArmAndRunGoesOn();
+    void motionAtASpeedNearZeroCreeps();
     void stepsMoveOneStatement();
     void pointerMovesOnThePushedText_data();
     void pointerMovesOnThePushedText();
@@ -594,6 +595,20 @@ void TestRcsimInterpreter::stopHoldsTheArmAndRunGoesOn()
     QCOMPARE(m_sim->model()->joints(), (QVector<double>{0, 0, 0, 0, 0, 0, -20}));
 }
 
+// A speed near 0 gives a motion a time beyond any timer: the arm creeps, it does not jump.
+void TestRcsimInterpreter::motionAtASpeedNearZeroCreeps()
+{
+    QVERIFY(load("PROC main()\n    MoveAbsJ turned,v:{1e-300,1e-300,0,0},fine,tool0;\n"
+                 "ENDPROC"));
+    QCOMPARE(errorOf(m_station->exec("project.kn_task.run", {{"tasks", QJsonArray{"t1"}}})), 0);
+    QVERIFY(!m_station->takeNotification("motion.move.monitor").isEmpty());
+    QVERIFY(m_station->roundTrip());
+    QCOMPARE(m_sim->state().value("robot_state").toString(), QString("program_running"));
+    // Joint 4 has 70 degrees to go.
+    QVERIFY2(m_sim->model()->joints().at(3) > 69.9, toText(m_sim->model()->joints()).constData());
+    QCOMPARE(errorOf(m_station->exec("project.kn_task.stop", {{"tasks", QJsonArray{"t1"}}})), 0);
+}
+
 void TestRcsimInterpreter::stepsMoveOneStatement()
 {
     QVERIFY(load("PROC main()\n    Print(\"a\");\n    helper;\n    MoveAbsJ home,v4000,fine,"
@@ -741,6 +756,26 @@ void TestRcsimInterpreter::runTimeErrorStopsWithAnAlarm_data()
     QTest::newRow("Wait of unknown data") << "Wait pause" << "Wait needs a time in seconds"
                                           << true;
     QTest::newRow("Wait without end") << "Wait inf" << "Wait needs a time in seconds" << true;
+    // Numbers beyond a double's range read as infinite: the arm would be sent to no place.
+    QTest::newRow("a joint beyond any number")
+        << "MoveAbsJ j:{1e999,0,0,0,0,0,0}{EJ 0,0,0,0,0,0},v1000,fine,tool0"
+        << "Not a jointtarget: j:{1e999" << true;
+    QTest::newRow("a position beyond any number")
+        << "MoveL p:{{-1e999,0,500},{1,0,0,0},0}{cfg 0,0,0,0,0,0,0,0}{EJ 0,0,0,0,0,0},v1000,"
+           "fine,tool0"
+        << "Not a robtarget: p:{{-1e999" << true;
+    QTest::newRow("an orientation beyond any number")
+        << "MoveJ p:{{400,0,500},{1e999,0,0,0},0}{cfg 0,0,0,0,0,0,0,0}{EJ 0,0,0,0,0,0},v1000,"
+           "fine,tool0"
+        << "Not a robtarget: p:{{400,0,500},{1e999" << true;
+    QTest::newRow("a speed beyond any number")
+        << "MoveAbsJ home,v:{1e999,100,0,0},fine,tool0" << "Not a speed: v:{1e999" << true;
+    QTest::newRow("Offs by an endless number")
+        << "MoveL Offs(p1,inf,0,0),v1000,fine,tool0"
+        << "Offs needs a point and three numbers: Offs(p1,inf,0,0)" << true;
+    QTest::newRow("Offs by not a number")
+        << "MoveL Offs(p1,0,nan,0),v1000,fine,tool0"
+        << "Offs needs a point and three numbers: Offs(p1,0,nan,0)" << true;
     QTest::newRow("Print of unknown data") << "Print(nothing)" << "Unknown data: nothing" << true;
 }
 
@@ -775,6 +810,8 @@ void TestRcsimInterpreter::runTimeErrorStopsWithAnAlarm()
     QStringList prints;
     runToEnd(&places, &prints);
     QCOMPARE(prints, QStringList{"before"});
+    // The arm stands where it stood.
+    QCOMPARE(m_sim->model()->joints(), Ready);
     // The pointer stays on the failed statement.
     QCOMPARE(places, QStringList{"main.mod:4"});
     const QJsonObject alarm = m_station->takeNotification("project.kn_program.alarm");

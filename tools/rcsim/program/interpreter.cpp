@@ -6,6 +6,8 @@
 #include "rcsim/commands/projectstatecommands.h"
 #include "rcsim/rcsimlog.h"
 
+#include <core/finitenumber.h>
+
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -22,6 +24,8 @@ const QString kIdle = QStringLiteral("idle");
 const QString kMain = QStringLiteral("main");
 const QString kAlarmTitle = QStringLiteral("Program error");
 const QString kNoMain = QStringLiteral("Routine main not found");
+// The longest a Wait or a motion takes: a timer's range, some 24 days.
+constexpr qint64 kLongestMs = std::numeric_limits<int>::max();
 
 // Fewest arguments: target(s), speed, zone, tool; the work object may follow.
 int targetCount(Statement::Kind kind)
@@ -61,6 +65,11 @@ bool isName(const QString &text)
 QString formatNumber(double value)
 {
     return QString::number(value, 'g', 10);
+}
+
+QString notA(const QString &type, const QString &argument)
+{
+    return QStringLiteral("Not a %1: %2").arg(type, argument);
 }
 
 QString noSolution()
@@ -330,8 +339,10 @@ QString Interpreter::fault(const Statement &statement) const
     case Statement::MoveAbsJ:
     case Statement::MoveJ:
     case Statement::MoveL:
-    case Statement::MoveC:
-        return motionFault(statement);
+    case Statement::MoveC: {
+        MotionArguments arguments;
+        return readMotion(statement, &arguments);
+    }
     case Statement::Wait: {
         double seconds = 0;
         return waitTime(statement, &seconds);
@@ -350,26 +361,29 @@ QString Interpreter::fault(const Statement &statement) const
     return QStringLiteral("Unknown instruction: %1").arg(statement.text);
 }
 
-// The arguments as the motion reads them (startMotion): their number, the speed, the target
-// and the auxiliary point. Whether the arm reaches the target is the motion's own question.
-QString Interpreter::motionFault(const Statement &statement) const
+QString Interpreter::readMotion(const Statement &statement, MotionArguments *arguments) const
 {
     const int targets = targetCount(statement.kind);
     if (statement.args.size() < targets + 3 || statement.args.size() > targets + 4)
         return QStringLiteral("Wrong number of arguments: %1").arg(statement.text);
     QString error;
-    QVector<double> speed;
-    if (!readSpeed(statement.args.at(targets), &speed, &error))
+    const QString speed = statement.args.at(targets);
+    if (!readLiteral(speed, QStringLiteral("speed"), 2, &arguments->speed, &error))
         return error;
+    if (arguments->speed.at(0) <= 0 || arguments->speed.at(1) <= 0)
+        return notA(QStringLiteral("speed"), speed);
     const QString target = statement.args.at(targets - 1);
     if (turnsJoints(statement)) {
-        QVector<double> joints;
-        return readJoints(target, &joints, &error) ? QString() : error;
+        if (!readLiteral(target, QStringLiteral("jointtarget"), ControllerModel::kJoints,
+                         &arguments->joints, &error))
+            return error;
+        arguments->joints.resize(ControllerModel::kJoints);
+        return QString();
     }
-    Pose pose;
-    if (!readPose(target, &pose, &error))
+    if (!readPose(target, &arguments->to, &error))
         return error;
-    if (statement.kind == Statement::MoveC && !readPose(statement.args.at(0), &pose, &error))
+    if (statement.kind == Statement::MoveC
+        && !readPose(statement.args.at(0), &arguments->via, &error))
         return error;
     return QString();
 }
@@ -488,42 +502,27 @@ void Interpreter::failAt(const QString &fileName, int line, const QString &text,
 
 bool Interpreter::startMotion(const Statement &statement)
 {
-    const int targets = targetCount(statement.kind);
-    if (statement.args.size() < targets + 3 || statement.args.size() > targets + 4) {
-        fail(statement, QStringLiteral("Wrong number of arguments: %1").arg(statement.text));
+    MotionArguments arguments;
+    const QString why = readMotion(statement, &arguments);
+    if (!why.isEmpty()) {
+        fail(statement, why);
         return false;
     }
-    QString error;
-    QVector<double> speed;
-    if (!readSpeed(statement.args.at(targets), &speed, &error)) {
-        fail(statement, error);
-        return false;
-    }
+    const QVector<double> &speed = arguments.speed;
     const double override = runOverride();
     Motion motion;
     motion.statement = statement;
     motion.fromJoints = m_model->joints();
     const Pose from = Arm::forward(motion.fromJoints);
-    const QString target = statement.args.at(targets - 1);
+    const QString target = statement.args.at(targetCount(statement.kind) - 1);
     motion.target = target;
 
     // MoveJ to a jointtarget turns the joints as MoveAbsJ does.
-    if (turnsJoints(statement)) {
-        if (!readJoints(target, &motion.toJoints, &error)) {
-            fail(statement, error);
-            return false;
-        }
+    if (!arguments.joints.isEmpty()) {
+        motion.toJoints = arguments.joints;
     } else {
-        Pose to;
-        if (!readPose(target, &to, &error)) {
-            fail(statement, error);
-            return false;
-        }
-        Pose via;
-        if (statement.kind == Statement::MoveC && !readPose(statement.args.at(0), &via, &error)) {
-            fail(statement, error);
-            return false;
-        }
+        const Pose &to = arguments.to;
+        const Pose &via = arguments.via;
         // The joints at the target: those the point was taught with where they give its
         // pose, else a solution of the inverse kinematics.
         const QVector<double> taught = isName(target) ? m_project.taughtJoints(target)
@@ -574,7 +573,10 @@ bool Interpreter::startMotion(const Statement &statement)
     } else {
         seconds = motion.path.length() / (speed.at(1) * override);
     }
-    motion.durationMs = std::max<qint64>(kTickMs, qint64(seconds * 1000.0));
+    // A speed near 0 gives a time beyond any timer (or none: no distance at no speed).
+    const double ms = seconds * 1000.0;
+    motion.durationMs = !(ms > kTickMs) ? kTickMs
+                                        : qint64(std::min(ms, double(kLongestMs)));
     m_motion = motion;
     m_clock.start();
     m_tick.start();
@@ -622,8 +624,7 @@ void Interpreter::startWait(const Statement &statement)
 {
     double seconds = 0;
     waitTime(statement, &seconds);
-    // The timer's range is some 24 days: a longer wait ends there.
-    m_wait.start(int(std::min(seconds * 1000.0, double(std::numeric_limits<int>::max()))));
+    m_wait.start(int(std::min(seconds * 1000.0, double(kLongestMs))));
 }
 
 QString Interpreter::printText(const Statement &statement, QString *fault) const
@@ -644,9 +645,8 @@ QString Interpreter::waitTime(const Statement &statement, double *seconds) const
 {
     const QString value = statement.args.size() == 1 ? valueText(statement.args.at(0)) : QString();
     bool ok = false;
-    *seconds = value.toDouble(&ok);
-    // "inf" and "nan" read as numbers too.
-    if (!ok || !std::isfinite(*seconds) || *seconds < 0)
+    *seconds = doral::finiteNumber(value, &ok);
+    if (!ok || *seconds < 0)
         return QStringLiteral("Wait needs a time in seconds: %1").arg(statement.text);
     return QString();
 }
@@ -669,7 +669,7 @@ QString Interpreter::valueText(const QString &argument) const
                                       : declaration->value;
 }
 
-bool Interpreter::readLiteral(const QString &argument, const QString &type,
+bool Interpreter::readLiteral(const QString &argument, const QString &type, int count,
                               QVector<double> *numbers, QString *error) const
 {
     // A value written in place starts with its kind's mark.
@@ -687,6 +687,12 @@ bool Interpreter::readLiteral(const QString &argument, const QString &type,
         text = declaration->value;
     }
     *numbers = numbersIn(text.mid(prefix.size()));
+    if (numbers->size() < count
+        || !std::all_of(numbers->cbegin(), numbers->cend(),
+                        [](double number) { return std::isfinite(number); })) {
+        *error = notA(type, argument);
+        return false;
+    }
     return true;
 }
 
@@ -697,60 +703,35 @@ bool Interpreter::readPose(const QString &argument, Pose *pose, QString *error) 
     const QRegularExpressionMatch shifted = offs.match(argument);
     if (shifted.hasMatch()) {
         const QStringList parts = StatementReader::splitArguments(shifted.captured(1));
-        if (parts.size() != 4 || !isNumber(parts.at(1)) || !isNumber(parts.at(2))
-            || !isNumber(parts.at(3))) {
+        bool ok = parts.size() == 4;
+        double shift[3] = {};
+        for (int i = 0; ok && i < 3; ++i)
+            shift[i] = doral::finiteNumber(parts.at(i + 1), &ok);
+        if (!ok) {
             *error = QStringLiteral("Offs needs a point and three numbers: %1").arg(argument);
             return false;
         }
         if (!readPose(parts.at(0), pose, error))
             return false;
-        pose->pos = pose->pos + Vec3{parts.at(1).toDouble(), parts.at(2).toDouble(),
-                                     parts.at(3).toDouble()};
+        pose->pos = pose->pos + Vec3{shift[0], shift[1], shift[2]};
         return true;
     }
     QVector<double> numbers;
-    if (!readLiteral(argument, QStringLiteral("robtarget"), &numbers, error))
+    if (!readLiteral(argument, QStringLiteral("robtarget"), 8, &numbers, error))
         return false;
     double norm = 0;
-    for (int i = 3; i < 7 && i < numbers.size(); ++i)
+    for (int i = 3; i < 7; ++i)
         norm += numbers.at(i) * numbers.at(i);
-    if (numbers.size() < 8 || norm <= 0) {
-        *error = QStringLiteral("Not a robtarget: %1").arg(argument);
+    norm = std::sqrt(norm);
+    // A sum of squares may overflow where its numbers do not.
+    if (!(norm > 0) || !std::isfinite(norm)) {
+        *error = notA(QStringLiteral("robtarget"), argument);
         return false;
     }
-    norm = std::sqrt(norm);
     pose->pos = {numbers.at(0), numbers.at(1), numbers.at(2)};
     pose->quat = {{numbers.at(3) / norm, numbers.at(4) / norm, numbers.at(5) / norm,
                    numbers.at(6) / norm}};
     pose->elb = numbers.at(7);
-    return true;
-}
-
-bool Interpreter::readJoints(const QString &argument, QVector<double> *joints,
-                             QString *error) const
-{
-    QVector<double> numbers;
-    if (!readLiteral(argument, QStringLiteral("jointtarget"), &numbers, error))
-        return false;
-    if (numbers.size() < ControllerModel::kJoints) {
-        *error = QStringLiteral("Not a jointtarget: %1").arg(argument);
-        return false;
-    }
-    *joints = numbers.mid(0, ControllerModel::kJoints);
-    return true;
-}
-
-bool Interpreter::readSpeed(const QString &argument, QVector<double> *speed,
-                            QString *error) const
-{
-    QVector<double> numbers;
-    if (!readLiteral(argument, QStringLiteral("speed"), &numbers, error))
-        return false;
-    if (numbers.size() < 2 || numbers.at(0) <= 0 || numbers.at(1) <= 0) {
-        *error = QStringLiteral("Not a speed: %1").arg(argument);
-        return false;
-    }
-    *speed = numbers;
     return true;
 }
 

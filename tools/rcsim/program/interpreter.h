@@ -112,7 +112,19 @@ private:
                      const QString &message);
     // Why the statement cannot run wherever the arm stands; empty when it can.
     QString fault(const Statement &statement) const;
-    QString motionFault(const Statement &statement) const;
+    // A motion's arguments as it reads them.
+    struct MotionArguments
+    {
+        QVector<double> speed;
+        // MoveAbsJ, and MoveJ to a jointtarget: the joints; else empty.
+        QVector<double> joints;
+        Pose to;
+        Pose via; // MoveC
+    };
+    // Empty when the motion's arguments are sound (their number, the speed, the target and
+    // the auxiliary point), which go to *arguments; else why not. Whether the arm reaches the
+    // target is the motion's own question.
+    QString readMotion(const Statement &statement, MotionArguments *arguments) const;
     // MoveAbsJ, and MoveJ to a jointtarget: the motion turns the joints to a jointtarget.
     bool turnsJoints(const Statement &statement) const;
 
@@ -128,12 +140,11 @@ private:
     // Values of the statement's arguments through the declarations of the task.
     QString valueText(const QString &argument) const;
     // The numbers of a value of the type ("robtarget", "jointtarget", "speed") written in
-    // place or declared under the name.
-    bool readLiteral(const QString &argument, const QString &type, QVector<double> *numbers,
-                     QString *error) const;
+    // place or declared under the name: at least count of them, each finite (a number
+    // beyond a double's range reads as infinite). Else false, with why in *error.
+    bool readLiteral(const QString &argument, const QString &type, int count,
+                     QVector<double> *numbers, QString *error) const;
     bool readPose(const QString &argument, Pose *pose, QString *error) const;
-    bool readJoints(const QString &argument, QVector<double> *joints, QString *error) const;
-    bool readSpeed(const QString &argument, QVector<double> *speed, QString *error) const;
     // Empty when the joints are inside the soft limits, else why not.
     QString outsideSoftLimits(const QVector<double> &joints) const;
     double runOverride() const;

@@ -324,7 +324,7 @@ bool step(const Chain &chain, const Elbow &elbow, const Rows &error, double *rad
 }
 
 // The shortest turn from a to b at the fraction t.
-std::array<double, 4> slerp(const std::array<double, 4> &a, std::array<double, 4> b, double t)
+Quat slerp(const Quat &a, Quat b, double t)
 {
     double cosine = a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3];
     if (cosine < 0) {
@@ -339,18 +339,10 @@ std::array<double, 4> slerp(const std::array<double, 4> &a, std::array<double, 4
         wa = std::sin((1 - t) * angle) / std::sin(angle);
         wb = std::sin(t * angle) / std::sin(angle);
     }
-    std::array<double, 4> q;
-    double norm = 0;
-    for (int i = 0; i < 4; ++i) {
+    Quat q;
+    for (size_t i = 0; i < 4; ++i)
         q[i] = wa * a[i] + wb * b[i];
-        norm += q[i] * q[i];
-    }
-    norm = std::sqrt(norm);
-    if (norm > 0) {
-        for (double &value : q)
-            value /= norm;
-    }
-    return q;
+    return normalised(q);
 }
 
 // Of the joints that give the same pose as solved, the one within the arm's travel nearest
