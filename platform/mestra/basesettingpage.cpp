@@ -79,6 +79,10 @@ void BaseSettingPage::buildFrame(QWidget *parentWidget)
 
     m_title = new QLabel(m_page);
     m_title->setObjectName(QStringLiteral("lblTitle"));
+    // A long title (a step's, which names its record) at a large font takes two lines rather
+    // than widening the page: the page area would scroll the whole page sideways, the step
+    // bar's buttons with it.
+    m_title->setWordWrap(true);
     layout->addWidget(m_title);
 
     m_scroll = new QScrollArea(m_page);

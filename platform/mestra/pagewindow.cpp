@@ -78,6 +78,19 @@ QPoint freePlace(const QWidget *window, const QSize &size, const QVector<QPoint>
     return best;
 }
 
+QVector<QPoint> placesAlongSides(const QRect &room, const QSize &size, bool upwards)
+{
+    QVector<QPoint> places;
+    const int step = qMax(1, ThemeManager::getSize(8));
+    const int top = room.top();
+    const int bottom = room.bottom() + 1 - size.height();
+    for (const int x : {room.right() + 1 - size.width(), room.left()}) {
+        for (int y = upwards ? bottom : top; y >= top && y <= bottom; y += upwards ? -step : step)
+            places.append(QPoint(x, y));
+    }
+    return places;
+}
+
 void showOverPages(QWidget *window, QWidget *parent, QObject *asker)
 {
     if (!window)
@@ -98,12 +111,7 @@ void showOverPages(QWidget *window, QWidget *parent, QObject *asker)
         // Down the right edge of the area, then down its left edge, to the first place where
         // it covers no control: the page's top bar, with the button that opens the window,
         // stays free.
-        QVector<QPoint> places;
-        const int step = qMax(1, ThemeManager::getSize(8));
-        for (const int x : {room.right() + 1 - outer.width(), room.left()}) {
-            for (int y = room.top(); y + outer.height() <= room.bottom() + 1; y += step)
-                places.append(QPoint(x, y));
-        }
+        QVector<QPoint> places = placesAlongSides(room, outer, false);
         if (places.isEmpty())
             places.append(QPoint(room.right() + 1 - outer.width(), room.top()));
         window->move(main->mapToGlobal(freePlace(main, outer, places, window)));

@@ -3,6 +3,7 @@
 #include "mestra_global.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QVector>
 
@@ -32,6 +33,10 @@ MESTRA_EXPORT void toggleOverPages(QWidget *window, QWidget *parent, QObject *as
 // in it, not one of skip's); where each place covers one, the first that covers the fewest.
 MESTRA_EXPORT QPoint freePlace(const QWidget *window, const QSize &size,
                                const QVector<QPoint> &places, const QWidget *skip = nullptr);
+// Top left corners for something of size within room, a few pixels apart: down its right
+// side from the top, then down its left side (upwards: up each side from the bottom).
+MESTRA_EXPORT QVector<QPoint> placesAlongSides(const QRect &room, const QSize &size,
+                                               bool upwards);
 // A close button in the top right corner of tabs that closes window; named
 // "btnCloseWindow".
 MESTRA_EXPORT QAbstractButton *addCloseControl(QTabWidget *tabs, QWidget *window);

@@ -127,12 +127,9 @@ void LogWindow::updatePosition()
     const QRect area = centre && centre->window() == window
                            ? QRect(centre->mapTo(window, QPoint(0, 0)), centre->size())
                            : QRect(0, 0, window->width(), corner.y() + height() + gap);
-    QVector<QPoint> places{corner};
-    const int step = qMax(1, ThemeManager::getSize(8));
-    for (int x : {area.right() + 1 - width() - gap, area.left() + gap}) {
-        for (int y = area.bottom() + 1 - height() - gap; y >= area.top() + gap; y -= step)
-            places.append(QPoint(x, y));
-    }
+    const QVector<QPoint> places = QVector<QPoint>{corner}
+                                   + mestra::placesAlongSides(
+                                       area.adjusted(gap, gap, -gap, -gap), size(), true);
     const QPoint place = mestra::freePlace(window, size(), places, this);
     if (parentWidget() == window)
         move(place);

@@ -155,6 +155,8 @@ void CalibrateWizard::buildForm()
     notes->addWidget(m_lblInfo, 1);
     top->addLayout(notes, 3);
     layout->addLayout(top);
+    // The note below the diagram where the page is too narrow for both in a row.
+    stackWhenNarrow(top, 12);
 
     auto *points = new QHBoxLayout;
     for (int i = 1; i <= MaxPoints; ++i) {
@@ -166,6 +168,9 @@ void CalibrateWizard::buildForm()
     }
     points->addStretch(1);
     layout->addLayout(points);
+    // Whole, the buttons may be wider together than a page beside the side panel at a large
+    // font: one below the other then, rather than the step's own bar pushed out of view.
+    stackWhenNarrow(points);
 
     auto *confirm = new QHBoxLayout;
     m_btnConfirm = new QPushButton(tr("Confirm"), this);

@@ -74,6 +74,8 @@ private slots:
     void answerWithoutFrameStoresNothing();
     void errorEstimateFollowsTheQuestion();
     void previousWalksBackThenAsks();
+    void narrowStepStacksItsColumns_data();
+    void narrowStepStacksItsColumns();
     void grabsForReview_data();
     void grabsForReview();
 
@@ -424,6 +426,35 @@ void TestCalibrateWizard::previousWalksBackThenAsks()
     m_page->button("btnPrevious")->click();
     QCOMPARE(m_questions->asked, QStringList{"Are you sure to cancel calibration?"});
     QCOMPARE(m_page->page->currentState(), QStringLiteral("calibrate"));
+}
+
+void TestCalibrateWizard::narrowStepStacksItsColumns_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("stacked");
+    QTest::newRow("wide page: side by side") << 1000 << false;
+    QTest::newRow("narrow page: one below the other") << 420 << true;
+}
+
+// On a page too narrow for them in a row, the note goes below the diagram and the point
+// buttons below each other, rather than the page scrolling sideways.
+void TestCalibrateWizard::narrowStepStacksItsColumns()
+{
+    QFETCH(int, width);
+    QFETCH(bool, stacked);
+    open("user_frame", {{"name", "bench"}, {"method", 3}});
+    m_page->page->wgt()->resize(width, 620);
+    auto *diagram = m_wizard->findChild<QWidget *>(QStringLiteral("groupBox"));
+    auto *note = m_wizard->findChild<QWidget *>(QStringLiteral("lblInfo"));
+    QPushButton *first = field("btnCP1");
+    QPushButton *second = field("btnCP2");
+    QVERIFY(diagram && note && first && second);
+    const auto below = [](const QWidget *lower, const QWidget *upper) {
+        return lower->mapTo(lower->window(), QPoint()).y()
+               > upper->mapTo(upper->window(), QPoint(0, upper->height() - 1)).y();
+    };
+    QTRY_COMPARE(below(note, diagram), stacked);
+    QTRY_COMPARE(below(second, first), stacked);
 }
 
 void TestCalibrateWizard::grabsForReview_data()
