@@ -543,6 +543,9 @@ void Simulator::greet(LineChannel *link, const QJsonObject &hello)
     }
     m_station = link;
     link->send(welcome());
+    // Monitor reports come only while the arm moves: without this one a station would show
+    // its own defaults for the pose until the first motion.
+    sendNotification(QStringLiteral("motion.move.monitor"), m_model->monitorData());
     qCInfo(lcRcsim).noquote() << "station connected from" << link->peerAddress();
     emit stationConnected(link->peerAddress());
 }

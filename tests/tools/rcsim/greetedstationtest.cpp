@@ -1,5 +1,7 @@
 #include "greetedstationtest.h"
 
+#include "rcsim/model/controllermodel.h"
+
 #include <QtTest>
 
 void GreetedStationTest::init()
@@ -10,6 +12,11 @@ void GreetedStationTest::init()
     m_station = new StationClient(this);
     QCOMPARE(m_station->connectAndGreet(m_sim->tcpPort()).value("t").toString(),
              QString("welcome"));
+    // Right after the welcome, one report of where the arm stands; taken here, so that a
+    // test sees only what it caused.
+    const QJsonObject standing =
+        m_station->takeNotification("motion.move.monitor").value("data").toObject();
+    QCOMPARE(standing, m_sim->model()->monitorData());
 }
 
 void GreetedStationTest::cleanup()

@@ -2,7 +2,8 @@
 #define GREETEDSTATIONTEST_H
 
 // The simulator's command tests each start from a fresh simulator and a station it has just
-// welcomed, so that no state one test leaves behind can make another one pass.
+// welcomed, so that no state one test leaves behind can make another one pass. The report
+// of the arm's pose that follows the welcome is taken.
 
 #include "stationclient.h"
 

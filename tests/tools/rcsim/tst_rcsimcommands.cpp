@@ -610,7 +610,9 @@ void TestRcsimCommands::injectedErrorCodeLeavesTheModelAlone()
     QCOMPARE(dataOf(answer), QJsonObject());
     QCOMPARE(m_sim->model()->power(), QString("off"));
     QVERIFY(m_station->roundTrip());
-    QCOMPARE(m_station->count(StationClient::isType("ntf")), 0);
+    // No notification but the report of the arm's pose that followed the welcome.
+    QCOMPARE(m_station->count(StationClient::isType("ntf")), 1);
+    QCOMPARE(m_station->count(StationClient::isNotification("motion.move.monitor")), 1);
 }
 
 void TestRcsimCommands::injectedReplyReplacesTheAnswer()

@@ -46,6 +46,7 @@ QByteArray pointList()
             "GLOBAL PERS jointtarget home = j:{10,-20,30,40,-50,60,-70}{EJ 0,0,0,0,0,0}\n"
             "GLOBAL PERS jointtarget bent = j:{0,0,0,150,0,0,0}{EJ 0,0,0,0,0,0}\n"
             "GLOBAL PERS jointtarget turned = j:{0,0,0,0,0,0,-20}{EJ 0,0,0,0,0,0}\n"
+            "GLOBAL PERS jointtarget worded = j:{0,0,x,0,0,0,0}{EJ 0,0,0,0,0,0}\n"
             + robtarget("p1", rcsim::Arm::forward(P1Joints))
             + robtarget("p2", rcsim::Arm::forward(P2Joints))
             + robtarget("p3", rcsim::Arm::forward(P3Joints))
@@ -63,6 +64,7 @@ const char *const Predefine = "MODULE _PREDEFINE\n"
                               "GLOBAL CONST speed v100 = v:{10,100,200,0,0}\n"
                               "GLOBAL CONST speed v1000 = v:{100,1000,200,0,0}\n"
                               "GLOBAL CONST speed v4000 = v:{100,4000,200,0,0}\n"
+                              "GLOBAL CONST speed vlong = v:{100,1000,200,0,0,5}\n"
                               "GLOBAL CONST zone fine = s:{0,0}\n"
                               "GLOBAL CONST zone z10 = s:{10,5}\n"
                               "ENDMODULE";
@@ -598,7 +600,7 @@ void TestRcsimInterpreter::stopHoldsTheArmAndRunGoesOn()
 // A speed near 0 gives a motion a time beyond any timer: the arm creeps, it does not jump.
 void TestRcsimInterpreter::motionAtASpeedNearZeroCreeps()
 {
-    QVERIFY(load("PROC main()\n    MoveAbsJ turned,v:{1e-300,1e-300,0,0},fine,tool0;\n"
+    QVERIFY(load("PROC main()\n    MoveAbsJ turned,v:{1e-300,1e-300,200,0,0},fine,tool0;\n"
                  "ENDPROC"));
     QCOMPARE(errorOf(m_station->exec("project.kn_task.run", {{"tasks", QJsonArray{"t1"}}})), 0);
     QVERIFY(!m_station->takeNotification("motion.move.monitor").isEmpty());
@@ -769,7 +771,44 @@ void TestRcsimInterpreter::runTimeErrorStopsWithAnAlarm_data()
            "fine,tool0"
         << "Not a robtarget: p:{{400,0,500},{1e999" << true;
     QTest::newRow("a speed beyond any number")
-        << "MoveAbsJ home,v:{1e999,100,0,0},fine,tool0" << "Not a speed: v:{1e999" << true;
+        << "MoveAbsJ home,v:{1e999,100,200,0,0},fine,tool0" << "Not a speed: v:{1e999" << true;
+    // A literal is read whole, field by field, or refused: no field is skipped or guessed.
+    const QString ej = "{EJ 0,0,0,0,0,0}";
+    const QString cfg = "{cfg 0,0,0,0,0,0,0,0}" + ej;
+    QTest::newRow("a word among the joints")
+        << "MoveAbsJ j:{10,20,inf,40,50,60,70}" + ej + ",v1000,fine,tool0"
+        << "Not a jointtarget: j:{10,20,inf," << true;
+    QTest::newRow("a joint that is not a number")
+        << "MoveAbsJ j:{nan,0,0,0,0,0,0}" + ej + ",v1000,fine,tool0"
+        << "Not a jointtarget: j:{nan," << true;
+    QTest::newRow("a signed not-a-number")
+        << "MoveAbsJ j:{0,0,0,0,0,0,+nan}" + ej + ",v1000,fine,tool0"
+        << "Not a jointtarget: j:{0,0,0,0,0,0,+nan}" << true;
+    QTest::newRow("a hex float") << "MoveAbsJ j:{0x1p3,0,0,0,0,0,0}" + ej + ",v1000,fine,tool0"
+                                 << "Not a jointtarget: j:{0x1p3," << true;
+    QTest::newRow("a decimal comma makes eight joints")
+        << "MoveAbsJ j:{10,20,30,40,50,60,1,5}" + ej + ",v1000,fine,tool0"
+        << "Not a jointtarget: j:{10,20,30,40,50,60,1,5}" << true;
+    QTest::newRow("six joints") << "MoveAbsJ j:{10,20,30,40,50,60}" + ej + ",v1000,fine,tool0"
+                                << "Not a jointtarget: j:{10,20,30,40,50,60}" << true;
+    QTest::newRow("a declared jointtarget with a word")
+        << "MoveJ worded,v1000,fine,tool0" << "Not a jointtarget: worded" << true;
+    QTest::newRow("a position that is not a number")
+        << "MoveL p:{{400,nan,500},{0.5,0.5,0.5,0.5},0}" + cfg + ",v1000,fine,tool0"
+        << "Not a robtarget: p:{{400,nan,500}" << true;
+    QTest::newRow("a quaternion that is not a number")
+        << "MoveJ p:{{400,0,500},{nan,0,1,0},0}" + cfg + ",v1000,fine,tool0"
+        << "Not a robtarget: p:{{400,0,500},{nan," << true;
+    QTest::newRow("an auxiliary point of three quaternion numbers")
+        << "MoveC p:{{400,0,500},{0,1,0},0}" + cfg + ",p2,v1000,fine,tool0"
+        << "Not a robtarget: p:{{400,0,500},{0,1,0}" << true;
+    QTest::newRow("a speed that is not a number")
+        << "MoveAbsJ home,v:{100,nan,200,0,0},fine,tool0" << "Not a speed: v:{100,nan," << true;
+    QTest::newRow("a speed of four numbers")
+        << "MoveAbsJ home,v:{100,1000,200,0},fine,tool0" << "Not a speed: v:{100,1000,200,0}"
+        << true;
+    QTest::newRow("a declared speed of six numbers")
+        << "MoveAbsJ home,vlong,fine,tool0" << "Not a speed: vlong" << true;
     QTest::newRow("Offs by an endless number")
         << "MoveL Offs(p1,inf,0,0),v1000,fine,tool0"
         << "Offs needs a point and three numbers: Offs(p1,inf,0,0)" << true;
@@ -879,7 +918,7 @@ void TestRcsimInterpreter::checkReportsEveryFault_data()
     QTest::newRow("a sound program")
         << "PROC main()\n    helper;\n    MoveAbsJ home,v1000,fine,tool0;\n"
            "    MoveJ home,v1000,fine,tool0;\n    MoveC p1,p2,v100,z10,tool0\\WObj:=wobj0;\n"
-           "    MoveL Offs(p2,0,0,10),v:{10,100,0,0},fine,tool0;\n    EXIT;\nENDPROC"
+           "    MoveL Offs(p2,0,0,10),v:{10,100,200,0,0},fine,tool0;\n    EXIT;\nENDPROC"
         << "PROC helper()\n    VAR num t = 0.1;\n    Wait t;\n    Print(\"t\", t);\n"
            "    RETURN;\nENDPROC"
         << QStringList();

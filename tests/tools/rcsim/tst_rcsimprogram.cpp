@@ -1,5 +1,6 @@
 // The rcsim program: started as a child process with free ports, it reports them and
 // serves a station; it refuses to listen off this host, and a disk folder it cannot make.
+// Its main is its own: the library that tests link leaves it out.
 
 #include "stationclient.h"
 
@@ -17,6 +18,7 @@ private slots:
     void reportsItsPortsAndServesAStation();
     void refusesAnAddressOffThisHost();
     void folderIsTheControllersDisk();
+    void libraryLeavesMainToTheProgram();
 };
 
 void TestRcsimProgram::reportsItsPortsAndServesAStation()
@@ -73,6 +75,22 @@ void TestRcsimProgram::folderIsTheControllersDisk()
     QVERIFY(program.waitForFinished());
     QCOMPARE(program.exitCode(), 1);
     QVERIFY(program.readAllStandardError().contains("cannot create the folder"));
+}
+
+// A library that defined main would start the simulator in whatever linked it without a
+// main of its own, and hand the dynamic linker two entry points to choose from.
+void TestRcsimProgram::libraryLeavesMainToTheProgram()
+{
+    QProcess nm;
+    nm.start(RCSIM_NM, {"--dynamic", "--defined-only", RCSIM_LIBRARY});
+    QVERIFY(nm.waitForFinished());
+    QCOMPARE(nm.exitCode(), 0);
+    const QString symbols = QString::fromUtf8(nm.readAllStandardOutput());
+    // The reading itself works: the library's own classes are there.
+    QVERIFY(symbols.contains("Simulator"));
+    const QRegularExpression definesMain(R"(^\S*\s+[A-Za-z]\s+main$)",
+                                         QRegularExpression::MultilineOption);
+    QVERIFY2(!definesMain.match(symbols).hasMatch(), RCSIM_LIBRARY);
 }
 
 QTEST_GUILESS_MAIN(TestRcsimProgram)

@@ -33,15 +33,75 @@ int targetCount(Statement::Kind kind)
     return kind == Statement::MoveC ? 2 : 1;
 }
 
-QVector<double> numbersIn(const QString &text)
+// The literals a motion reads, as the station's build writes them after the type's mark:
+// each "#" is one number, a blank stands for one or more; blanks may stand around braces.
+struct LiteralForm
 {
-    static const QRegularExpression number(
-        QStringLiteral(R"([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)"));
-    QVector<double> numbers;
-    auto it = number.globalMatch(text);
-    while (it.hasNext())
-        numbers.append(it.next().captured(0).toDouble());
-    return numbers;
+    const char *type;
+    const char *mark;
+    const char *shape;
+};
+
+const LiteralForm kLiteralForms[] = {
+    {"robtarget", "p:", "{{#,#,#},{#,#,#,#},#}{cfg #,#,#,#,#,#,#,#}{EJ #,#,#,#,#,#}"},
+    {"jointtarget", "j:", "{#,#,#,#,#,#,#}{EJ #,#,#,#,#,#}"},
+    {"speed", "v:", "{#,#,#,#,#}"},
+};
+
+const LiteralForm &literalForm(const QString &type)
+{
+    for (const LiteralForm &form : kLiteralForms) {
+        if (type == QLatin1String(form.type))
+            return form;
+    }
+    Q_UNREACHABLE();
+    return kLiteralForms[0];
+}
+
+// Each field is captured whole, whatever it holds, so that the number reader judges it: a
+// pattern of numbers would skip a word, or read "0x1p3" as three numbers.
+QRegularExpression shapePattern(const char *shape)
+{
+    QString pattern = QStringLiteral("^");
+    for (const char *c = shape; *c; ++c) {
+        if (*c == '#')
+            pattern += QStringLiteral("([^,{}]*)");
+        else if (*c == '{' || *c == '}')
+            pattern += QStringLiteral("\\s*\\%1\\s*").arg(QLatin1Char(*c));
+        else if (*c == ' ')
+            pattern += QStringLiteral("\\s+");
+        else
+            pattern += QRegularExpression::escape(QString(QLatin1Char(*c)));
+    }
+    return QRegularExpression(pattern + QLatin1Char('$'));
+}
+
+const QRegularExpression &literalPattern(const LiteralForm &form)
+{
+    static const QVector<QRegularExpression> patterns = [] {
+        QVector<QRegularExpression> made;
+        for (const LiteralForm &each : kLiteralForms)
+            made.append(shapePattern(each.shape));
+        return made;
+    }();
+    return patterns.at(int(&form - kLiteralForms));
+}
+
+// The literal's fields in order, or false unless every field is a finite number and the
+// text holds nothing besides them.
+bool readFields(const QString &text, const LiteralForm &form, QVector<double> *numbers)
+{
+    const QRegularExpressionMatch match = literalPattern(form).match(text);
+    if (!match.hasMatch())
+        return false;
+    numbers->clear();
+    for (int i = 1; i <= match.lastCapturedIndex(); ++i) {
+        bool ok = false;
+        numbers->append(doral::finiteNumber(match.capturedView(i), &ok));
+        if (!ok)
+            return false;
+    }
+    return true;
 }
 
 bool isNumber(const QString &text)
@@ -368,15 +428,15 @@ QString Interpreter::readMotion(const Statement &statement, MotionArguments *arg
         return QStringLiteral("Wrong number of arguments: %1").arg(statement.text);
     QString error;
     const QString speed = statement.args.at(targets);
-    if (!readLiteral(speed, QStringLiteral("speed"), 2, &arguments->speed, &error))
+    if (!readLiteral(speed, QStringLiteral("speed"), &arguments->speed, &error))
         return error;
     if (arguments->speed.at(0) <= 0 || arguments->speed.at(1) <= 0)
         return notA(QStringLiteral("speed"), speed);
     const QString target = statement.args.at(targets - 1);
     if (turnsJoints(statement)) {
-        if (!readLiteral(target, QStringLiteral("jointtarget"), ControllerModel::kJoints,
-                         &arguments->joints, &error))
+        if (!readLiteral(target, QStringLiteral("jointtarget"), &arguments->joints, &error))
             return error;
+        // The external axes stay where they are: the arm has none.
         arguments->joints.resize(ControllerModel::kJoints);
         return QString();
     }
@@ -669,13 +729,12 @@ QString Interpreter::valueText(const QString &argument) const
                                       : declaration->value;
 }
 
-bool Interpreter::readLiteral(const QString &argument, const QString &type, int count,
+bool Interpreter::readLiteral(const QString &argument, const QString &type,
                               QVector<double> *numbers, QString *error) const
 {
+    const LiteralForm &form = literalForm(type);
     // A value written in place starts with its kind's mark.
-    const QString prefix = type == QLatin1String("robtarget")     ? QStringLiteral("p:")
-                           : type == QLatin1String("jointtarget") ? QStringLiteral("j:")
-                                                                   : QStringLiteral("v:");
+    const QString prefix = QLatin1String(form.mark);
     QString text = argument;
     if (!argument.startsWith(prefix)) {
         const Declaration *declaration = isName(argument) ? m_project.declaration(m_task, argument)
@@ -686,10 +745,7 @@ bool Interpreter::readLiteral(const QString &argument, const QString &type, int 
         }
         text = declaration->value;
     }
-    *numbers = numbersIn(text.mid(prefix.size()));
-    if (numbers->size() < count
-        || !std::all_of(numbers->cbegin(), numbers->cend(),
-                        [](double number) { return std::isfinite(number); })) {
+    if (!text.startsWith(prefix) || !readFields(text.mid(prefix.size()), form, numbers)) {
         *error = notA(type, argument);
         return false;
     }
@@ -717,7 +773,7 @@ bool Interpreter::readPose(const QString &argument, Pose *pose, QString *error) 
         return true;
     }
     QVector<double> numbers;
-    if (!readLiteral(argument, QStringLiteral("robtarget"), 8, &numbers, error))
+    if (!readLiteral(argument, QStringLiteral("robtarget"), &numbers, error))
         return false;
     double norm = 0;
     for (int i = 3; i < 7; ++i)

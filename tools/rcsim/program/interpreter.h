@@ -139,11 +139,12 @@ private:
 
     // Values of the statement's arguments through the declarations of the task.
     QString valueText(const QString &argument) const;
-    // The numbers of a value of the type ("robtarget", "jointtarget", "speed") written in
-    // place or declared under the name: at least count of them, each finite (a number
-    // beyond a double's range reads as infinite). Else false, with why in *error.
-    bool readLiteral(const QString &argument, const QString &type, int count,
-                     QVector<double> *numbers, QString *error) const;
+    // Every field of a value of the type ("robtarget", "jointtarget", "speed") written in
+    // place or declared under the name, in order: the literal read whole in the form the
+    // station writes, each field a finite number (a number beyond a double's range reads as
+    // infinite). Else false, with why in *error.
+    bool readLiteral(const QString &argument, const QString &type, QVector<double> *numbers,
+                     QString *error) const;
     bool readPose(const QString &argument, Pose *pose, QString *error) const;
     // Empty when the joints are inside the soft limits, else why not.
     QString outsideSoftLimits(const QVector<double> &joints) const;
