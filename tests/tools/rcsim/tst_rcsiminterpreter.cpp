@@ -8,6 +8,7 @@
 
 #include "rcsim/model/controllermodel.h"
 #include "rcsim/program/interpreter.h"
+#include "rcsim/program/jointpath.h"
 #include "rcsim/program/kinematics.h"
 #include "rcsim/simulator.h"
 #include "rcsim/program/statementreader.h"
@@ -206,6 +207,7 @@ private slots:
     void pathMotionNeverJumpsAJoint();
     void stopHoldsTheArmAndRunGoesOn();
     void motionAtASpeedNearZeroCreeps();
+    void pathAtASpeedBeyondAnyTimeCreepsEvenly();
     void stepsMoveOneStatement();
     void pointerMovesOnThePushedText_data();
     void pointerMovesOnThePushedText();
@@ -667,8 +669,9 @@ void TestRcsimInterpreter::pathMotionNeverJumpsAJoint()
                                                      .arg(i)));
         }
     }
+    const QVector<double> ended = m_sim->model()->joints();
     if (!end.isEmpty())
-        QVERIFY2(near(m_sim->model()->joints(), end), toText(m_sim->model()->joints()).constData());
+        QVERIFY2(near(ended, end), toText(ended).constData());
 }
 
 // A slow MoveAbsJ (10 % of the joint speed at override 0.5: 20 degrees take some two
@@ -717,6 +720,21 @@ void TestRcsimInterpreter::motionAtASpeedNearZeroCreeps()
     // Joint 4 has 70 degrees to go.
     QVERIFY2(m_sim->model()->joints().at(3) > 69.9, toText(m_sim->model()->joints()).constData());
     QCOMPARE(errorOf(m_station->exec("project.kn_task.stop", {{"tasks", QJsonArray{"t1"}}})), 0);
+}
+
+// Where the time of a path overflows, its middle comes at the middle of that time, not on
+// its first stretch with a jump to the end.
+void TestRcsimInterpreter::pathAtASpeedBeyondAnyTimeCreepsEvenly()
+{
+    const rcsim::ToolPath path = rcsim::ToolPath::line(rcsim::Arm::forward(Ready),
+                                                       rcsim::Arm::forward(P2Joints));
+    rcsim::JointPath joints = rcsim::JointPath::solve(path, Ready);
+    QCOMPARE(int(joints.fault()), int(rcsim::JointPath::Fault::None));
+    const double least = std::numeric_limits<double>::denorm_min();
+    QVERIFY(joints.time(path.length(), least, least) > 0);
+    QVector<double> seed;
+    const double half = joints.fractionAt(joints.duration() / 2, &seed);
+    QVERIFY2(std::abs(half - 0.5) < 0.01, qPrintable(QString::number(half)));
 }
 
 void TestRcsimInterpreter::stepsMoveOneStatement()

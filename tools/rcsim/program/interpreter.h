@@ -27,7 +27,7 @@ class ControllerModel;
 // event loop. A run-time error stops the task with "project.kn_program.alarm" and an alarm
 // of the controller's log. The check and the run judge a statement by one rule (fault()):
 // the run refuses nothing the check passed but what depends on the arm (its reach, its soft
-// limits) and calls nested deeper than kMaxCallDepth.
+// limits, the joints along a path) and calls nested deeper than kMaxCallDepth.
 class Interpreter : public QObject
 {
     Q_OBJECT

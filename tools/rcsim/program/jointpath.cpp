@@ -113,13 +113,18 @@ double JointPath::time(double length, double linearSpeed, double jointSpeed)
         for (size_t j = 0; j < sample.joints.size(); ++j)
             turn = std::max(turn, std::abs(sample.joints[j] - before.joints[j]));
         const double way = (sample.t - before.t) * length;
-        // No way at no speed takes no time; a speed near 0 takes (nearly) for ever.
-        const double stretch = std::max(way > 0 ? way / linearSpeed : 0.0,
-                                        turn > 0 ? turn / jointSpeed : 0.0);
-        seconds = std::min(seconds + stretch, std::numeric_limits<double>::max());
+        // No way at no speed takes no time.
+        seconds += std::max(way > 0 ? way / linearSpeed : 0.0,
+                            turn > 0 ? turn / jointSpeed : 0.0);
         sample.seconds = seconds;
     }
-    return seconds;
+    if (std::isfinite(seconds))
+        return seconds;
+    // A speed near 0 takes beyond any number: the motion creeps along the path evenly
+    // rather than stand still on its first stretch and jump at its end.
+    for (Sample &sample : m_samples)
+        sample.seconds = sample.t * std::numeric_limits<double>::max();
+    return duration();
 }
 
 double JointPath::duration() const
