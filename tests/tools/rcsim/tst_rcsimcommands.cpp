@@ -63,6 +63,8 @@ private slots:
     void jogFollowsTheStoredJogParameters();
     void cartesianJogMovesTheToolAlongItsAxis_data();
     void cartesianJogMovesTheToolAlongItsAxis();
+    void jogKeepsEachJointWithinItsLimits_data();
+    void jogKeepsEachJointWithinItsLimits();
     void jogEndsWhenTheStationLinkDrops_data();
     void jogEndsWhenTheStationLinkDrops();
     void motorOffEndsTheJog();
@@ -438,10 +440,6 @@ void TestRcsimCommands::cartesianJogMovesTheToolAlongItsAxis_data()
     QTest::newRow("tool B turns about the flange's y")
         << down << 3 << 4 << false << none << QVector<double>{0, -1, 0};
     QTest::newRow("the elbow turns alone") << down << 2 << 6 << true << none << none;
-    // Stretched straight up the arm can only come down, bending its elbow; its wrist stays
-    // straight above the shoulder, where the elbow value is hardly defined.
-    QTest::newRow("down from straight up")
-        << QVector<double>(7, 0.0) << 2 << 2 << false << QVector<double>{0, 0, -1} << none;
 }
 
 // A Cartesian jog moves the tool along, or turns it about, an axis of the base frame (world,
@@ -515,8 +513,121 @@ void TestRcsimCommands::cartesianJogMovesTheToolAlongItsAxis()
     }
     if (moveAxis.isEmpty() && turnAxis.isEmpty())
         QVERIFY2(elbow > 0.5, what.constData());
-    else if (start == BentDown) // not straight up, where the elbow value is hardly defined
+    else
         QVERIFY2(std::abs(elbow) < 0.01, what.constData());
+}
+
+// Ten ticks of a jog at full speed (a joint jog turns its joint 1.5 degrees a tick): the
+// watched joint stays within [low, high], read in (-180, 180], and ends at end (where it is
+// a number); no joint turns in a tick more than the jog allows (a joint jog's step, or 180
+// degrees a second in a Cartesian jog), so that near a singular posture the arm waits rather
+// than spin its wrist. The soft limits, where on, are J1's 30 to 160 (or -170 to 30).
+void TestRcsimCommands::jogKeepsEachJointWithinItsLimits_data()
+{
+    QTest::addColumn<QVector<double>>("start");
+    QTest::addColumn<int>("space");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("positive");
+    QTest::addColumn<double>("softUpper");
+    QTest::addColumn<int>("joint");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<double>("end");
+
+    const double off = qQNaN();
+    const double any = qQNaN();
+    const int joints = 5;
+    const int base = 2;
+    const int tool = 3;
+    QTest::newRow("J2 stops at its travel of 120")
+        << QVector<double>{0, 118, 0, 60, 0, 60, 0} << joints << 1 << true << off << 1 << -120.0
+        << 120.0 << 120.0;
+    QTest::newRow("J6 stops at its travel of -120")
+        << QVector<double>{0, 30, 0, 60, 0, -118, 0} << joints << 5 << false << off << 5
+        << -120.0 << 120.0 << -120.0;
+    QTest::newRow("J1 stops at its soft limit")
+        << QVector<double>{28, 30, 0, 60, 0, 60, 0} << joints << 0 << true << 30.0 << 0
+        << -170.0 << 30.0 << 30.0;
+    QTest::newRow("soft limits off: J1 passes 30")
+        << QVector<double>{28, 30, 0, 60, 0, 60, 0} << joints << 0 << true << off << 0 << -170.0
+        << 170.0 << 43.0;
+    QTest::newRow("J1 beyond its soft limit turns no further out")
+        << QVector<double>{40, 30, 0, 60, 0, 60, 0} << joints << 0 << true << 30.0 << 0
+        << -170.0 << 40.0 << 40.0;
+    QTest::newRow("J1 at 200 reads -160 and stops at its travel")
+        << QVector<double>{200, 30, 0, 60, 0, 60, 0} << joints << 0 << false << off << 0
+        << -170.0 << 170.0 << -170.0;
+    QTest::newRow("a Cartesian jog stops at J1's travel")
+        << QVector<double>{166, 30, 0, 60, 0, 90, 0} << base << 1 << false << off << 0 << 160.0
+        << 170.0 << any;
+    QTest::newRow("a Cartesian jog stops at J1's soft limit")
+        << QVector<double>{156, 30, 0, 60, 0, 90, 0} << base << 1 << false << 160.0 << 0
+        << 150.0 << 160.0 << any;
+    QTest::newRow("a Cartesian jog from J7 at 190, read as -170")
+        << QVector<double>{0, 30, 0, 60, 0, 90, 190} << tool << 3 << true << off << 6 << -175.0
+        << 175.0 << any;
+    QTest::newRow("a Cartesian step across J6 = 0")
+        << QVector<double>{0, 30, 0, 60, 0, 2, 0} << base << 1 << true << off << 4 << -90.0
+        << 90.0 << any;
+    QTest::newRow("down from straight up: the elbow would jump")
+        << QVector<double>(7, 0.0) << base << 2 << false << off << 3 << -9.9 << 9.9 << any;
+}
+
+void TestRcsimCommands::jogKeepsEachJointWithinItsLimits()
+{
+    QFETCH(QVector<double>, start);
+    QFETCH(int, space);
+    QFETCH(int, index);
+    QFETCH(bool, positive);
+    QFETCH(double, softUpper);
+    QFETCH(int, joint);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(double, end);
+    switchMotorOn();
+    m_sim->model()->setJoints(start);
+    // J1's soft limits: 30 to 160 would put a joint jog's start outside them.
+    const double softLower = softUpper > 100 ? 30 : -170;
+    const double upper = std::isnan(softUpper) ? 30 : softUpper;
+    m_sim->model()->seed("safety.soft_limit.get_params",
+                         {{"enable", !std::isnan(softUpper)},
+                          {"upper", QJsonArray{upper, 120, 170, 120, 170, 120, 175}},
+                          {"lower", QJsonArray{softLower, -120, -170, -120, -170, -120, -175}}});
+    QCOMPARE(errorOf(m_station->exec("motion.jog.set_params",
+                                     {{"space", space}, {"override", 1}})),
+             0);
+    QCOMPARE(errorOf(m_station->exec("motion.jog.start",
+                                     {{"index", index}, {"direction", positive}})),
+             0);
+    const double step = space == 5 ? 1.5 : 9.0;
+    QVector<double> before = start;
+    for (int tick = 0; tick < 10; ++tick) {
+        const QJsonObject monitor = dataOf(m_station->takeNotification("motion.move.monitor"));
+        QVector<double> joints;
+        for (const QJsonValue &value : monitor.value("joint").toArray())
+            joints.append(value.toDouble());
+        QCOMPARE(joints.size(), 7);
+        const QByteArray seen = QStringLiteral("tick %1: J%2 %3, before %4")
+                                    .arg(tick)
+                                    .arg(joint + 1)
+                                    .arg(joints.at(joint))
+                                    .arg(before.at(joint))
+                                    .toUtf8();
+        QVERIFY2(joints.at(joint) >= low - 1e-9 && joints.at(joint) <= high + 1e-9,
+                 seen.constData());
+        for (int i = 0; i < joints.size(); ++i) {
+            const double turn = std::abs(std::remainder(joints.at(i) - before.at(i), 360.0));
+            QVERIFY2(turn <= step + 1e-6,
+                     qPrintable(QStringLiteral("J%1 turned %2 at tick %3")
+                                    .arg(i + 1)
+                                    .arg(turn)
+                                    .arg(tick)));
+        }
+        before = joints;
+    }
+    QCOMPARE(errorOf(m_station->exec("motion.move.stop")), 0);
+    if (!std::isnan(end))
+        QCOMPARE(before.at(joint), end);
 }
 
 void TestRcsimCommands::jogEndsWhenTheStationLinkDrops_data()

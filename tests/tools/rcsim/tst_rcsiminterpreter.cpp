@@ -8,6 +8,7 @@
 
 #include "rcsim/model/controllermodel.h"
 #include "rcsim/program/interpreter.h"
+#include "rcsim/program/jointpath.h"
 #include "rcsim/program/kinematics.h"
 #include "rcsim/simulator.h"
 #include "rcsim/program/statementreader.h"
@@ -29,6 +30,30 @@ const QVector<double> Ready{0, 20, 0, 70, 0, 60, 0};
 const QVector<double> P1Joints{10, 35, 5, 70, -10, 60, 20};
 const QVector<double> P2Joints{-20, 40, 0, 80, 0, 50, 0};
 const QVector<double> P3Joints{-5, 30, 0, 90, 0, 60, 0};
+// The flange points down beside the shoulder; "over" mirrors its place through the
+// shoulder's axis, so that the line between them takes the wrist straight over the
+// shoulder, and "beside" passes 2.5 mm beside that: joints 1 and 7 turn half a turn there.
+const QVector<double> OverShoulder{-85, 10, 0, 80, 0, 90, -60};
+// Taught postures: the line from NearStart to p5 (taught in P5Joints) turns joints 1 and 3
+// by some 160 degrees near the shoulder's singular posture; the line from WristStart to p6
+// (taught in P6Joints) needs joint 7 at 351 degrees.
+const QVector<double> NearStart{3, 12, -8, 49, -57, 28, 32};
+const QVector<double> P5Joints{-4, 54, 28, 100, 10, 87, -26};
+const QVector<double> WristStart{-6, 25, -4, 106, 8, 74, 64};
+const QVector<double> P6Joints{72, 41, -26, 64, -20, 10, -9};
+// Reached from straight up by jogging joints 2 and 4 alone: the wrist is straight.
+const QVector<double> Jogged{0, 30, 0, 60, 0, 0, 0};
+
+// The pose of the joints, its place mirrored through the base's z axis and moved by side mm
+// to the left of the way there.
+rcsim::Pose mirrored(const QVector<double> &joints, double side)
+{
+    rcsim::Pose pose = rcsim::Arm::forward(joints);
+    const double away = std::hypot(pose.pos.x, pose.pos.y);
+    pose.pos = {-pose.pos.x - side * pose.pos.y / away, -pose.pos.y + side * pose.pos.x / away,
+                pose.pos.z};
+    return pose;
+}
 
 // A robtarget written as the station's build writes it.
 QString robtarget(const QString &name, const rcsim::Pose &pose)
@@ -51,6 +76,11 @@ QByteArray pointList()
             + robtarget("p2", rcsim::Arm::forward(P2Joints))
             + robtarget("p3", rcsim::Arm::forward(P3Joints))
             + robtarget("p4", rcsim::Arm::forward(P2Joints))
+            + robtarget("p5", rcsim::Arm::forward(P5Joints))
+            + robtarget("p6", rcsim::Arm::forward(P6Joints))
+            + robtarget("jogged", rcsim::Arm::forward(Jogged))
+            + robtarget("over", mirrored(OverShoulder, 0))
+            + robtarget("beside", mirrored(OverShoulder, 5))
             + "GLOBAL PERS robtarget far = p:{{1500,0,342.6061},{1,0,0,0},0}"
               "{cfg 0,0,0,0,0,0,0,0}{EJ 0,0,0,0,0,0}\n"
               // Within the flange's reach, but pointing back at the shoulder.
@@ -84,11 +114,12 @@ QByteArray pointRecord(int index, const QString &name, const QVector<double> &jo
         .toUtf8();
 }
 
-// The project's point records: the joints p1 and p4 were taught in.
+// The project's point records: the joints p1, p4, p5 and p6 were taught in.
 QByteArray pointRecords()
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<mobj name=\"_list\" t=\"list\">\n"
-           + pointRecord(0, "p1", P1Joints) + pointRecord(1, "p4", P1Joints) + "</mobj>\n";
+           + pointRecord(0, "p1", P1Joints) + pointRecord(1, "p4", P1Joints)
+           + pointRecord(2, "p5", P5Joints) + pointRecord(3, "p6", P6Joints) + "</mobj>\n";
 }
 
 QJsonObject dataOf(const QJsonObject &message)
@@ -174,8 +205,11 @@ private slots:
     void motionEndsAtTheTarget();
     void moveLKeepsTheToolOnItsLine_data();
     void moveLKeepsTheToolOnItsLine();
+    void pathMotionNeverJumpsAJoint_data();
+    void pathMotionNeverJumpsAJoint();
     void stopHoldsTheArmAndRunGoesOn();
     void motionAtASpeedNearZeroCreeps();
+    void pathAtASpeedBeyondAnyTimeCreepsEvenly();
     void stepsMoveOneStatement();
     void pointerMovesOnThePushedText_data();
     void pointerMovesOnThePushedText();
@@ -514,8 +548,6 @@ void TestRcsimInterpreter::moveLKeepsTheToolOnItsLine_data()
     QTest::newRow("from a taught point to a shifted one")
         << P1Joints << "Offs(p1,-150,200,100)" << P1Joints << QVector<double>{-150, 200, 100}
         << false;
-    QTest::newRow("from the arm standing straight up")
-        << QVector<double>(7, 0.0) << "p2" << P2Joints << none << false;
 }
 
 void TestRcsimInterpreter::moveLKeepsTheToolOnItsLine()
@@ -540,9 +572,12 @@ void TestRcsimInterpreter::moveLKeepsTheToolOnItsLine()
     const QStringList ticks = takeAll("motion.move.monitor", [](const QJsonObject &m) {
         return QString::fromUtf8(toText(numbers(dataOf(m).value("position").toArray())));
     });
-    // A tick for every 20 mm or so (fewer on a busy machine), not one jump; the last one at
-    // the target.
-    QVERIFY2(ticks.size() >= 3, qPrintable(QString::number(ticks.size())));
+    // Not one jump: a tick gains at most 50 ms of the motion's time, and the motion takes at
+    // least its length at 400 mm/s; the last tick at the target.
+    const int least = int(std::ceil(length / (400 * 0.05)));
+    QVERIFY2(ticks.size() >= least, qPrintable(QStringLiteral("%1 ticks for %2 mm")
+                                                   .arg(ticks.size())
+                                                   .arg(length)));
     double along = -1;
     for (const QString &tick : ticks) {
         const QStringList parts = tick.split(',');
@@ -561,6 +596,84 @@ void TestRcsimInterpreter::moveLKeepsTheToolOnItsLine()
         QVERIFY2(near(m_sim->model()->joints(), targetJoints),
                  toText(m_sim->model()->joints()).constData());
     }
+}
+
+// A path motion is solved along its whole path before it starts. Where the joints would
+// jump (the path crosses a singular posture) or leave their travel, it is refused at its
+// start and the arm stands where it stood; otherwise no joint turns faster than MoveJ's
+// joint speed between two monitor ticks (180 degrees a second at 100 %: 9 degrees a tick,
+// 10 % more for the tick's timing), however fast the tool goes.
+void TestRcsimInterpreter::pathMotionNeverJumpsAJoint_data()
+{
+    QTest::addColumn<QVector<double>>("start");
+    QTest::addColumn<QString>("target");
+    // The start of the alarm; empty where the motion runs.
+    QTest::addColumn<QString>("refusal");
+    // Where a motion that runs ends; empty where the inverse kinematics decides.
+    QTest::addColumn<QVector<double>>("end");
+
+    const QString singular("Cannot reach %1: the path crosses a singular posture or changes "
+                           "the arm's configuration at ");
+    QTest::newRow("through the shoulder's singular posture")
+        << OverShoulder << "over" << singular.arg("over") << QVector<double>();
+    QTest::newRow("beside the shoulder's singular posture")
+        << OverShoulder << "beside" << QString() << QVector<double>();
+    QTest::newRow("near it, between two taught postures")
+        << NearStart << "p5" << QString() << P5Joints;
+    QTest::newRow("between two taught postures, beyond a joint's travel")
+        << WristStart << "p6" << "Cannot reach p6: J7 351 is outside its travel -175 to 175"
+        << QVector<double>();
+    QTest::newRow("sideways from a posture jogged at joints 2 and 4")
+        << Jogged << "Offs(jogged,0,300,0)" << singular.arg("Offs(jogged,0,300,0)")
+        << QVector<double>();
+    QTest::newRow("from the arm standing straight up")
+        << QVector<double>(7, 0.0) << "p2" << singular.arg("p2") << QVector<double>();
+}
+
+void TestRcsimInterpreter::pathMotionNeverJumpsAJoint()
+{
+    QFETCH(QVector<double>, start);
+    QFETCH(QString, target);
+    QFETCH(QString, refusal);
+    QFETCH(QVector<double>, end);
+    QVERIFY(load("PROC main()\n    MoveL " + target
+                 + ",v:{100,400,200,0,0},fine,tool0;\n    Print(\"after\");\nENDPROC"));
+    m_sim->model()->setJoints(start);
+    QStringList places;
+    QStringList prints;
+    runToEnd(&places, &prints);
+    QVector<QVector<double>> ticks{start};
+    for (const QString &tick : takeAll("motion.move.monitor", [](const QJsonObject &m) {
+             return QString::fromUtf8(toText(numbers(dataOf(m).value("joint").toArray())));
+         })) {
+        QVector<double> joints;
+        for (const QString &part : tick.split(','))
+            joints.append(part.toDouble());
+        ticks.append(joints);
+    }
+    const QStringList alarms = takeAlarms();
+    if (!refusal.isEmpty()) {
+        QCOMPARE(alarms.size(), 1);
+        QVERIFY2(alarms.at(0).startsWith("main.mod:3 " + refusal), qPrintable(alarms.at(0)));
+        QCOMPARE(prints, QStringList());
+        for (const QVector<double> &tick : ticks)
+            QVERIFY2(near(tick, start), toText(tick).constData());
+        return;
+    }
+    QVERIFY2(alarms.isEmpty(), qPrintable(alarms.join('\n')));
+    QCOMPARE(prints, QStringList{"after"});
+    for (int i = 1; i < ticks.size(); ++i) {
+        for (int joint = 0; joint < rcsim::Arm::Joints; ++joint) {
+            const double turn = std::abs(ticks.at(i).at(joint) - ticks.at(i - 1).at(joint));
+            QVERIFY2(turn <= 9 * 1.1, qPrintable(QStringLiteral("J%1 turned %2 at tick %3")
+                                                     .arg(joint + 1)
+                                                     .arg(turn)
+                                                     .arg(i)));
+        }
+    }
+    const QVector<double> ended = m_sim->model()->joints();
+    if (!end.isEmpty())
+        QVERIFY2(near(ended, end), toText(ended).constData());
 }
 
 // A slow MoveAbsJ (10 % of the joint speed at override 0.5: 20 degrees take some two
@@ -609,6 +722,21 @@ void TestRcsimInterpreter::motionAtASpeedNearZeroCreeps()
     // Joint 4 has 70 degrees to go.
     QVERIFY2(m_sim->model()->joints().at(3) > 69.9, toText(m_sim->model()->joints()).constData());
     QCOMPARE(errorOf(m_station->exec("project.kn_task.stop", {{"tasks", QJsonArray{"t1"}}})), 0);
+}
+
+// Where the time of a path overflows, its middle comes at the middle of that time, not on
+// its first stretch with a jump to the end.
+void TestRcsimInterpreter::pathAtASpeedBeyondAnyTimeCreepsEvenly()
+{
+    const rcsim::ToolPath path = rcsim::ToolPath::line(rcsim::Arm::forward(Ready),
+                                                       rcsim::Arm::forward(P2Joints));
+    rcsim::JointPath joints = rcsim::JointPath::solve(path, Ready);
+    QCOMPARE(int(joints.fault()), int(rcsim::JointPath::Fault::None));
+    const double least = std::numeric_limits<double>::denorm_min();
+    QVERIFY(joints.time(path.length(), least, least) > 0);
+    QVector<double> seed;
+    const double half = joints.fractionAt(joints.duration() / 2, &seed);
+    QVERIFY2(std::abs(half - 0.5) < 0.01, qPrintable(QString::number(half)));
 }
 
 void TestRcsimInterpreter::stepsMoveOneStatement()

@@ -137,6 +137,30 @@ QString noSolution()
     return QStringLiteral("no joint solution within tolerance");
 }
 
+// The largest turn of one joint between the two postures; 0 where either is missing.
+double largestTurn(const QVector<double> &from, const QVector<double> &to)
+{
+    double largest = 0;
+    for (int i = 0; i < to.size() && i < from.size(); ++i)
+        largest = std::max(largest, std::abs(to.at(i) - from.at(i)));
+    return largest;
+}
+
+// Empty when every joint lies within its travel, else why not.
+QString outsideTravel(const QVector<double> &joints)
+{
+    for (int i = 0; i < joints.size() && i < Arm::Joints; ++i) {
+        if (std::abs(joints.at(i)) > Arm::Travel[i]) {
+            return QStringLiteral("J%1 %2 is outside its travel %3 to %4")
+                .arg(i + 1)
+                .arg(formatNumber(std::round(joints.at(i) * 10) / 10),
+                     formatNumber(-Arm::Travel[i]),
+                     formatNumber(Arm::Travel[i]));
+        }
+    }
+    return QString();
+}
+
 } // namespace
 
 Interpreter::Interpreter(ControllerModel *model, Notifier notify, AlarmReporter alarm,
@@ -624,17 +648,21 @@ bool Interpreter::startMotion(const Statement &statement)
         }
     }
 
+    // MoveJ's joint speed bounds every joint of a path motion too.
+    const double jointSpeed = kJointSpeed * speed.at(0) / 100.0 * override;
     double seconds = 0;
     if (!motion.followsPath) {
-        double largest = 0;
-        for (int i = 0; i < motion.toJoints.size() && i < motion.fromJoints.size(); ++i)
-            largest = std::max(largest, std::abs(motion.toJoints.at(i) - motion.fromJoints.at(i)));
-        seconds = largest / (kJointSpeed * speed.at(0) / 100.0 * override);
+        seconds = largestTurn(motion.fromJoints, motion.toJoints) / jointSpeed;
     } else {
-        seconds = motion.path.length() / (speed.at(1) * override);
+        const QString why = planPath(&motion, speed.at(1) * override, jointSpeed);
+        if (!why.isEmpty()) {
+            fail(statement, why);
+            return false;
+        }
+        seconds = motion.joints.duration();
     }
     // A speed near 0 gives a time beyond any timer (or none: no distance at no speed).
-    const double ms = seconds * 1000.0;
+    const double ms = std::ceil(seconds * 1000.0);
     motion.durationMs = !(ms > kTickMs) ? kTickMs
                                         : qint64(std::min(ms, double(kLongestMs)));
     m_motion = motion;
@@ -643,16 +671,58 @@ bool Interpreter::startMotion(const Statement &statement)
     return true;
 }
 
+QString Interpreter::planPath(Motion *motion, double linearSpeed, double jointSpeed) const
+{
+    const QString &target = motion->target;
+    motion->joints = JointPath::solve(motion->path, motion->fromJoints);
+    const JointPath &joints = motion->joints;
+    // The target was solved: a pose on the way with no solution near its neighbour's is a
+    // jump of the joints as well.
+    if (joints.fault() != JointPath::Fault::None) {
+        return QStringLiteral("Cannot reach %1: the path crosses a singular posture or changes "
+                              "the arm's configuration at %2 % of its way")
+            .arg(target, formatNumber(std::round(joints.faultAt() * 1000) / 10));
+    }
+    for (const QVector<double> &extreme : {joints.lowest(), joints.highest()}) {
+        QString outside = outsideTravel(extreme);
+        if (outside.isEmpty())
+            outside = outsideSoftLimits(extreme);
+        if (!outside.isEmpty())
+            return QStringLiteral("Cannot reach %1: %2").arg(target, outside);
+    }
+    motion->joints.time(motion->path.length(), linearSpeed, jointSpeed);
+    // The taught joints end the motion only where the last tick can reach them; where the
+    // path ends in another of the arm's postures for the same pose, it ends there.
+    if (largestTurn(motion->toJoints, joints.lastJoints()) > jointSpeed * kTickMs / 1000.0)
+        motion->toJoints.clear();
+    return QString();
+}
+
+bool Interpreter::jointsAt(double t, QVector<double> *joints) const
+{
+    if (!m_motion.followsPath || (t >= 1.0 && !m_motion.toJoints.isEmpty())) {
+        *joints = m_motion.fromJoints;
+        for (int i = 0; i < joints->size() && i < m_motion.toJoints.size(); ++i)
+            (*joints)[i] += (m_motion.toJoints.at(i) - joints->at(i)) * t;
+        return true;
+    }
+    if (t >= 1.0) {
+        *joints = m_motion.joints.lastJoints();
+        return true;
+    }
+    QVector<double> seed;
+    const double along = m_motion.joints.fractionAt(t * m_motion.joints.duration(), &seed);
+    return Arm::inverse(m_motion.path.at(along), seed, Arm::TickIterations, joints);
+}
+
 void Interpreter::motionTick()
 {
-    const double t = std::min(1.0, double(m_clock.elapsed()) / double(m_motion.durationMs));
+    const qint64 now = m_clock.elapsed();
+    m_motion.elapsedMs += std::min<qint64>(now - m_motion.clockMs, kTickMs);
+    m_motion.clockMs = now;
+    const double t = std::min(1.0, double(m_motion.elapsedMs) / double(m_motion.durationMs));
     QVector<double> joints;
-    if (!m_motion.followsPath || (t >= 1.0 && !m_motion.toJoints.isEmpty())) {
-        joints = m_motion.fromJoints;
-        for (int i = 0; i < joints.size() && i < m_motion.toJoints.size(); ++i)
-            joints[i] += (m_motion.toJoints.at(i) - joints.at(i)) * t;
-    } else if (!Arm::inverse(m_motion.path.at(t), m_model->joints(), Arm::TickIterations,
-                             &joints)) {
+    if (!jointsAt(t, &joints)) {
         fail(m_motion.statement, QStringLiteral("Cannot reach %1: %2")
                                      .arg(m_motion.target, noSolution()));
         return;

@@ -1,6 +1,7 @@
 #ifndef RCSIM_INTERPRETER_H
 #define RCSIM_INTERPRETER_H
 
+#include "rcsim/program/jointpath.h"
 #include "rcsim/program/kinematics.h"
 #include "rcsim/program/loadedprogram.h"
 
@@ -26,7 +27,7 @@ class ControllerModel;
 // event loop. A run-time error stops the task with "project.kn_program.alarm" and an alarm
 // of the controller's log. The check and the run judge a statement by one rule (fault()):
 // the run refuses nothing the check passed but what depends on the arm (its reach, its soft
-// limits) and calls nested deeper than kMaxCallDepth.
+// limits, the joints along a path) and calls nested deeper than kMaxCallDepth.
 class Interpreter : public QObject
 {
     Q_OBJECT
@@ -90,7 +91,13 @@ private:
         QVector<double> fromJoints;
         // The joints at the end; on a path, empty where the inverse kinematics decides.
         QVector<double> toJoints;
+        // A path's joints, solved before it starts.
+        JointPath joints;
         qint64 durationMs = 0;
+        // The motion's own time: it follows the clock but gains at most a tick a tick, so
+        // that a late tick does not make the arm jump.
+        qint64 elapsedMs = 0;
+        qint64 clockMs = 0;
     };
 
     bool selectTask(const QStringList &tasks);
@@ -129,6 +136,11 @@ private:
     bool turnsJoints(const Statement &statement) const;
 
     bool startMotion(const Statement &statement);
+    // Solves and times a path motion at these speeds (mm/s, degrees per second); empty
+    // when the arm can follow the path, else why not.
+    QString planPath(Motion *motion, double linearSpeed, double jointSpeed) const;
+    // The joints of the motion at fraction t of its time; false when none are found.
+    bool jointsAt(double t, QVector<double> *joints) const;
     void motionTick();
     void printLine(const Statement &statement);
     void startWait(const Statement &statement);

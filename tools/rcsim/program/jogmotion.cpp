@@ -2,8 +2,11 @@
 
 #include "rcsim/model/controllermodel.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QtGlobal>
+
+#include <cmath>
 
 namespace rcsim {
 
@@ -11,7 +14,6 @@ namespace {
 // Full speed: degrees per second for joints and angles, millimetres per second for positions.
 constexpr double kAngularSpeed = 30.0;
 constexpr double kLinearSpeed = 100.0;
-constexpr double kJointLimit = 175.0;
 const QString kJogging = QStringLiteral("jogging");
 } // namespace
 
@@ -29,8 +31,10 @@ void JogMotion::start(int index, bool positive, double override, int space)
     m_index = index;
     m_space = space;
     const bool linear = space != kJointSpace && index < 3;
-    const double speed = (linear ? kLinearSpeed : kAngularSpeed) * qBound(0.0, override, 1.0);
+    const double scale = qBound(0.0, override, 1.0);
+    const double speed = (linear ? kLinearSpeed : kAngularSpeed) * scale;
     m_stepSize = (positive ? 1 : -1) * speed * kIntervalMs / 1000.0;
+    m_jointStep = kJointSpeed * scale * kIntervalMs / 1000.0;
     m_target.clear();
     m_pose = Arm::forward(m_model->joints());
     begin();
@@ -74,31 +78,73 @@ void JogMotion::step()
             stop();
         return;
     }
-    if (m_space == kJointSpace) {
-        QVector<double> joints = m_model->joints();
-        joints[m_index] = qBound(-kJointLimit, joints.at(m_index) + m_stepSize, kJointLimit);
-        m_model->setJoints(joints);
-    } else {
+    if (m_space == kJointSpace)
+        jointStep();
+    else
         cartesianStep();
-    }
     emit moved();
+}
+
+void JogMotion::jointStep()
+{
+    QVector<double> joints = m_model->joints();
+    for (double &angle : joints)
+        angle = Arm::wrapAngle(angle);
+    double low = 0;
+    double high = 0;
+    jointRange(m_index, &low, &high);
+    const double at = joints.at(m_index);
+    // A joint beyond its range stays where it is rather than jump back into it.
+    joints[m_index] = qBound(std::min(low, at), at + m_stepSize, std::max(high, at));
+    m_model->setJoints(joints);
 }
 
 void JogMotion::cartesianStep()
 {
     const bool flangeFrame = m_space == kFlangeSpace || m_space == kToolSpace;
     const Pose next = Arm::jogged(m_pose, m_index, m_stepSize, flangeFrame);
+    const QVector<double> from = m_model->joints();
     QVector<double> joints;
-    if (!Arm::inverse(next, m_model->joints(), Arm::TickIterations, &joints))
+    if (!Arm::inverse(next, from, Arm::TickIterations, &joints))
         return;
-    // A step the joints cannot follow within their travel is not taken: the arm waits there
-    // until the jog ends or turns back.
-    for (double angle : joints) {
-        if (qAbs(angle) > kJointLimit)
-            return;
-    }
+    for (double &angle : joints)
+        angle = Arm::wrapAngle(angle);
+    // A step the joints cannot follow is not taken: the arm waits there until the jog ends
+    // or turns back.
+    if (!mayStep(from, joints))
+        return;
     m_pose = next;
     m_model->setJoints(joints);
+}
+
+void JogMotion::jointRange(int joint, double *low, double *high) const
+{
+    *high = Arm::Travel[joint];
+    *low = -*high;
+    const QJsonObject limits = m_model->stored(QStringLiteral("safety.soft_limit.get_params"));
+    if (!limits.value(QLatin1String("enable")).toBool())
+        return;
+    const double lower = limits.value(QLatin1String("lower")).toArray().at(joint).toDouble();
+    const double upper = limits.value(QLatin1String("upper")).toArray().at(joint).toDouble();
+    // An axis without a range (both bounds equal) is not limited, as in a program's run.
+    if (lower < upper) {
+        *low = std::max(*low, lower);
+        *high = std::min(*high, upper);
+    }
+}
+
+bool JogMotion::mayStep(const QVector<double> &from, const QVector<double> &to) const
+{
+    for (int i = 0; i < Arm::Joints; ++i) {
+        const double at = Arm::wrapAngle(from.value(i));
+        double low = 0;
+        double high = 0;
+        jointRange(i, &low, &high);
+        if (to.at(i) < std::min(low, at) || to.at(i) > std::max(high, at)
+            || std::abs(Arm::wrapAngle(to.at(i) - at)) > m_jointStep)
+            return false;
+    }
+    return true;
 }
 
 bool JogMotion::turnStep()

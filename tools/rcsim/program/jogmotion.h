@@ -18,6 +18,12 @@ class ControllerModel;
 // quick turn), which ends by itself when the posture is reached. Either runs until stop(),
 // and stops by itself as soon as the robot leaves the state "jogging" (motor power off, a
 // state forced by a test).
+//
+// A jog keeps every joint within its travel (Arm::Travel) and, while they are on, within the
+// soft limits ("safety.soft_limit.get_params"), its angles read in (-180, 180]: a joint jog
+// stops at the limit; a Cartesian step that would take a joint past one, or turn a joint
+// further in a tick than kJointSpeed allows (near a singular posture), is not taken and the
+// arm waits there. A joint already beyond a limit may turn back, never further out.
 class JogMotion : public QObject
 {
     Q_OBJECT
@@ -27,6 +33,11 @@ public:
     static constexpr int kFlangeSpace = 1;
     static constexpr int kToolSpace = 3;
     static constexpr int kJointSpace = 5;
+    // The fastest a joint turns in a Cartesian jog at override 1 (degrees per second): the
+    // joint speed of a program's motion. A Cartesian jog turns joints faster than a joint jog
+    // does (up to some four times at ordinary postures), so the joint jog's own speed would
+    // stop it where nothing is singular.
+    static constexpr double kJointSpeed = 180.0;
 
     explicit JogMotion(ControllerModel *model, QObject *parent = nullptr);
 
@@ -46,7 +57,13 @@ private:
     void step();
     // True when the posture is reached.
     bool turnStep();
+    void jointStep();
     void cartesianStep();
+    // The range the joint may take: its travel, within the soft limits while they are on.
+    void jointRange(int joint, double *low, double *high) const;
+    // Whether a step from the joints to the next keeps every joint within its range (or no
+    // further beyond it) and within a tick's turn.
+    bool mayStep(const QVector<double> &from, const QVector<double> &to) const;
     void onStateChanged();
 
     ControllerModel *m_model;
@@ -54,6 +71,8 @@ private:
     int m_index = 0;
     int m_space = kJointSpace;
     double m_stepSize = 0.0;
+    // The largest turn of a joint in one step of a Cartesian jog (degrees).
+    double m_jointStep = 0.0;
     // The posture of a quick turn; empty while jogging.
     QVector<double> m_target;
     // The pose a Cartesian jog has reached: each step moves on from it, so that the small

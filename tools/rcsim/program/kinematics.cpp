@@ -397,6 +397,12 @@ bool Arm::withinReach(const Vec3 &pos)
     return (pos - shoulder()).length() <= Reach;
 }
 
+double Arm::wrapAngle(double degrees)
+{
+    const double angle = std::remainder(degrees, 360.0);
+    return angle <= -180.0 ? angle + 360.0 : angle;
+}
+
 Pose Arm::forward(const QVector<double> &joints)
 {
     double radians[Joints] = {};

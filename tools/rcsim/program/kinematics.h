@@ -72,6 +72,8 @@ constexpr int TargetIterations = 150;
 
 Vec3 shoulder();
 bool withinReach(const Vec3 &pos);
+// The same joint angle in (-180, 180] (degrees).
+double wrapAngle(double degrees);
 
 // The flange pose of the joints (degrees): position, orientation and elbow value.
 Pose forward(const QVector<double> &joints);
