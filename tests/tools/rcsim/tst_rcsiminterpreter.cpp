@@ -1012,9 +1012,9 @@ void TestRcsimInterpreter::theStationsBuildRuns()
     QDir(m_sim->controllerFolder() + "/fixture").removeRecursively();
     QVERIFY(QDir().mkpath(build + "/t1"));
     const QDir source(QStringLiteral(STATION_BUILD));
-    for (const QString &name : {"demo.prj", "point_list.sys", "predefine.sys", "tools.sys",
+    for (const char *name : {"demo.prj", "point_list.sys", "predefine.sys", "tools.sys",
                                 "wobjs.sys", "t1/.knprog", "t1/main.mod", "t1/util.mod"})
-        QVERIFY2(QFile::copy(source.filePath(name), build + "/" + name), qPrintable(name));
+        QVERIFY2(QFile::copy(source.filePath(name), build + "/" + name), name);
     QCOMPARE(errorOf(m_station->exec("project.reload", {{"prj_path", "fixture/_build/demo.prj"},
                                                         {"tasks", QJsonArray{"t1"}}})),
              0);
