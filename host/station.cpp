@@ -6,6 +6,7 @@
 #include "hostresources.h"
 #include "language.h"
 #include "productsection.h"
+#include "quitsignals.h"
 #include "splashstyle.h"
 
 #include <core/logger.h>
@@ -44,6 +45,7 @@ void Station::start()
 {
     QCoreApplication::setApplicationName(QStringLiteral("doral"));
     QCoreApplication::setApplicationVersion(version());
+    QuitSignals::install();
     initHostResources();
     writeStartLine();
     m_config = std::make_unique<QSettings>(QStringLiteral("config.ini"), QSettings::IniFormat);
@@ -86,6 +88,9 @@ void Station::show()
 
 int Station::exec()
 {
+    // A signal during the start found no event loop to quit.
+    if (QuitSignals::quitAsked())
+        return 0;
     return QApplication::exec();
 }
 

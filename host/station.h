@@ -25,12 +25,13 @@ public:
 
     static QString version();
 
-    // Identity, start line, language, product description, splash and the host module,
-    // whose construction takes the module tree to idle.
+    // Identity, the quit signals' handlers, start line, language, product description,
+    // splash and the host module, whose construction takes the module tree to idle.
     void start();
     // Shows the main window, closes the splash once the window is up and, in engineering
     // mode, starts the console server.
     void show();
+    // The event loop until the window closes or a quit signal comes (see QuitSignals).
     int exec();
 
     Doral *doral() const { return m_doral.get(); }

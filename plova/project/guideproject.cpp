@@ -15,6 +15,8 @@
 #include "language/knhelper.h"
 #include "language/projectbuilder.h"
 #include "language/workspacesync.h"
+#include "wizards/importscratch.h"
+#include "wizards/projectfolders.h"
 
 #include <core/doral.h>
 #include <mestra/controllermanager.h>
@@ -158,6 +160,8 @@ void GuideProject::init()
 {
     mestra::ManagerHelper::installSideTree(this);
     settleWorkspaceSetting();
+    // Before any page reads a project: an import cut short leaves no project hidden.
+    ImportScratch::tidyWorkspace(ProjectFolders::workspaceFolder(), this);
 
     // The id is written while the controller's welcome is being handled. The pull blocks
     // in a dialog and a wait, so it runs on a later turn of the event loop: inside the

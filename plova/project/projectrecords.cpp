@@ -113,13 +113,13 @@ RecordLoad::RecordLoad(QObject *changer, const QString &kind, QObject *parent)
     // thread.
     const std::shared_ptr<Result> result = m_result;
     const QString path = m_path;
-    QThread *worker = QThread::create([result, path] {
+    m_worker = QThread::create([result, path] {
         result->outcome = RecordFiles::readData(path, &result->data);
     });
     // A load dropped meanwhile leaves the worker to end on its own: no wait on the GUI thread.
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    connect(worker, &QThread::finished, this, &RecordLoad::onRead);
-    worker->start();
+    connect(m_worker, &QThread::finished, m_worker, &QObject::deleteLater);
+    connect(m_worker, &QThread::finished, this, &RecordLoad::onRead);
+    m_worker->start();
     // The records of the project before must not stand for this one meanwhile; they go while
     // the worker reads, from the next turn: this one has emptied the page's rows.
     QTimer::singleShot(0, this, &RecordLoad::emptySlice);
@@ -134,6 +134,16 @@ void RecordLoad::cancel()
     m_fill.reset();
     m_done = true;
     end();
+}
+
+void RecordLoad::finishNow()
+{
+    cancel();
+    if (m_worker) {
+        m_worker->wait();
+        // The event loop may not turn again to delete it.
+        delete m_worker.data();
+    }
 }
 
 void RecordLoad::emptySlice()

@@ -84,8 +84,11 @@ public:
 
     // Stops it where it is, without finished(); the list keeps what was filled so far.
     void cancel();
-    // A load has nothing to keep: closing stops it.
-    void finishNow() override { cancel(); }
+    // A load has nothing to keep: closing stops it, and waits for the file's reader, which
+    // must not run on while the process ends.
+    void finishNow() override;
+    // The thread reading the file; null once it is gone.
+    QThread *worker() const { return m_worker; }
     bool fillsItsList() const override { return true; }
 
 signals:
@@ -104,6 +107,7 @@ private:
     QString m_path;
     std::shared_ptr<Result> m_result;
     std::unique_ptr<doral::TreeFill> m_fill;
+    QPointer<QThread> m_worker;
     bool m_emptied = false;
     bool m_read = false;
     bool m_done = false;

@@ -3,6 +3,7 @@
 #include "importoptions.h"
 
 #include "checktable.h"
+#include "importscratch.h"
 #include "project/backgroundwork.h"
 #include "project/baseguidepage.h"
 #include "projectarchive.h"
@@ -212,14 +213,14 @@ bool ProjectImexportWizard::importProject(const QString &archive)
     const QString target = projects.filePath(name);
     // Outside every robot's folder: a push never sees a half unpacked project.
     auto scratch = std::make_shared<QTemporaryDir>(
-        QDir(ProjectFolders::workspaceFolder()).filePath(QStringLiteral(".project-import-XXXXXX")));
+        QDir(ProjectFolders::workspaceFolder()).filePath(ImportScratch::projectPattern()));
     if (!scratch->isValid() || !QDir().mkpath(projects.path())) {
         warn(tr("Import %1 failed!").arg(baseName(archive)));
         return false;
     }
     beginWork(tr("Unpacking %1...").arg(QFileInfo(archive).fileName()),
               tr("The project archive is being unpacked. Wait until the import is complete."));
-    const QString unpacked = QDir(scratch->path()).filePath(QStringLiteral("project"));
+    const QString unpacked = ImportScratch::unpackedOf(scratch->path());
     // Why the archive was refused; none when it was unpacked. The worker holds the temporary
     // folder too: a step abandoned meanwhile must not remove it under the worker's feet.
     runOffGuiThread<QPair<bool, QString>>(
@@ -239,8 +240,7 @@ bool ProjectImexportWizard::importProject(const QString &archive)
                 return;
             }
             // The renames run here, between the pages' own writes to the project.
-            const QString parking = QDir(scratch->path()).filePath(QStringLiteral("old"));
-            if (!placeProject(unpacked, target, parking)) {
+            if (!placeProject(scratch->path(), target)) {
                 scratch->remove();
                 endWork(false);
                 return;
@@ -262,17 +262,15 @@ bool ProjectImexportWizard::importProject(const QString &archive)
     return true;
 }
 
-bool ProjectImexportWizard::placeProject(
-    const QString &unpacked, const QString &target, const QString &parking)
+// The scratch names the project before the old one can be parked in it: a start after a
+// kill between the two renames puts the old one back.
+bool ProjectImexportWizard::placeProject(const QString &scratch, const QString &target)
 {
-    const bool replacing = QFileInfo::exists(target);
-    if (replacing && !QDir().rename(target, parking)) {
-        warn(tr("Import %1 failed!").arg(QFileInfo(target).fileName()));
-        return false;
-    }
-    if (!QDir().rename(unpacked, target)) {
-        if (replacing)
-            QDir().rename(parking, target);
+    const QString project = m_robotId + QLatin1Char('/') + QFileInfo(target).fileName();
+    if (!ImportScratch::markFor(scratch, project)
+        || ImportScratch::place(ImportScratch::unpackedOf(scratch), target,
+                                ImportScratch::parkingOf(scratch))
+            == ImportScratch::Failed) {
         warn(tr("Import %1 failed!").arg(QFileInfo(target).fileName()));
         return false;
     }

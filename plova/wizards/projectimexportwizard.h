@@ -49,7 +49,8 @@ private:
     // Start the work off the GUI thread; false when it was refused before.
     bool exportProjects(const QString &folder);
     bool importProject(const QString &archive);
-    bool placeProject(const QString &unpacked, const QString &target, const QString &parking);
+    // The project unpacked in scratch in target's place.
+    bool placeProject(const QString &scratch, const QString &target);
     void endArchiveWork(bool done, const QString &info);
     void warn(const QString &text);
 

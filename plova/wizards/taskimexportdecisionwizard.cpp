@@ -3,6 +3,7 @@
 #include "importoptions.h"
 
 #include "checktable.h"
+#include "importscratch.h"
 #include "language/knhelper.h"
 #include "language/namerules.h"
 #include "language/projectitems.h"
@@ -319,8 +320,8 @@ namespace {
 // file system, out of what a push sends and a pull deletes.
 std::shared_ptr<QTemporaryDir> importScratch()
 {
-    return std::make_shared<QTemporaryDir>(QDir(ProjectFolders::workspaceFolder())
-                                               .filePath(QStringLiteral(".task-import-XXXXXX")));
+    return std::make_shared<QTemporaryDir>(
+        QDir(ProjectFolders::workspaceFolder()).filePath(ImportScratch::taskPattern()));
 }
 
 // The worker's half of an import: links refused, every item copied whole into the scratch

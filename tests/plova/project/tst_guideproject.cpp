@@ -3,7 +3,9 @@
 // rcsim on 127.0.0.1), the run parameters asked on each connection, the current project and
 // the running tasks taken from the controller, and the cache of the record tree.
 
+#include "../../folderentries.h"
 #include "controllerfixture.h"
+#include "filebytes.h"
 #include "forgetproject.h"
 #include "rsyncdaemon.h"
 
@@ -98,6 +100,8 @@ private slots:
     void disconnectKeepsTheProject();
     void runningTasksFollowAnswerAndReport();
     void cacheRestoresTheProjectButNotTheRunningTasks();
+    void startPutsBackAProjectAnImportLeftParked_data();
+    void startPutsBackAProjectAnImportLeftParked();
 
 private:
     // A project module brought to its init stage, with the workspace in the daemon's folder.
@@ -448,6 +452,67 @@ void TestGuideProject::cacheRestoresTheProjectButNotTheRunningTasks()
     // The node still leads to its module.
     QCOMPARE(doral::m(QStringLiteral("plova.project"))->get().value<QObject *>(),
              static_cast<QObject *>(m_project.get()));
+}
+
+void TestGuideProject::startPutsBackAProjectAnImportLeftParked_data()
+{
+    // Files below the workspace, "path=content"; a path ending in "/" is a folder.
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QString>("level"); // of the one line logged; none when empty
+    const QString marker = QStringLiteral(".project-import-a1/target=RC1/cell");
+    const QStringList parked{marker, ".project-import-a1/old/main.mod=old",
+                             ".project-import-a1/old/task0/t.mod=old",
+                             ".project-import-a1/project/main.mod=new"};
+    const QStringList demo{"RC1/demo/var.xml=demo"};
+    QTest::newRow("killed between the two renames")
+        << parked + demo
+        << QStringList{"RC1=<folder>", "RC1/cell=<folder>", "RC1/cell/main.mod=old",
+                       "RC1/cell/task0=<folder>", "RC1/cell/task0/t.mod=old",
+                       "RC1/demo=<folder>", "RC1/demo/var.xml=demo"}
+        << "warning";
+    QTest::newRow("killed after the project was placed")
+        << QStringList{marker, ".project-import-a1/old/main.mod=old", "RC1/cell/main.mod=new"}
+        << QStringList{"RC1=<folder>", "RC1/cell=<folder>", "RC1/cell/main.mod=new"} << "";
+    QTest::newRow("killed during the unpack")
+        << QStringList{".project-import-b2/project/half.mod=ha"} + demo
+        << QStringList{"RC1=<folder>", "RC1/demo=<folder>", "RC1/demo/var.xml=demo"} << "";
+    QTest::newRow("task import cut short")
+        << QStringList{".task-import-c3/0/main.mod=x"} + demo
+        << QStringList{"RC1=<folder>", "RC1/demo=<folder>", "RC1/demo/var.xml=demo"} << "";
+    // The robot folder became a file: the parked project has nowhere to go and stays.
+    QTest::newRow("no way back")
+        << parked + QStringList{"RC1=file"}
+        << QStringList{".project-import-a1=<folder>", marker,
+                       ".project-import-a1/old=<folder>", ".project-import-a1/old/main.mod=old",
+                       ".project-import-a1/old/task0=<folder>",
+                       ".project-import-a1/old/task0/t.mod=old",
+                       ".project-import-a1/project=<folder>",
+                       ".project-import-a1/project/main.mod=new", "RC1=file"}
+        << "error";
+}
+
+// An import killed at any moment leaves the old project or the new one under its name once
+// the station has started again, and no scratch folder behind.
+void TestGuideProject::startPutsBackAProjectAnImportLeftParked()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QFETCH(QString, level);
+    QTemporaryDir workspace;
+    for (const QString &entry : qAsConst(before)) {
+        QVERIFY(writeFile(workspace.filePath(entry.section(QLatin1Char('='), 0, 0)),
+                          entry.section(QLatin1Char('='), 1).toUtf8()));
+    }
+    SettingManager::set(QStringLiteral("workspace"), workspace.path());
+    fixture::LogCapture log;
+    m_project.reset(new plova::GuideProject);
+    m_project->runToState(senk::BModule::Init);
+
+    after.sort();
+    QCOMPARE(describedEntries(workspace.path()), after);
+    for (const QString &which : {QStringLiteral("warning"), QStringLiteral("error")})
+        QCOMPARE(log.titles(which).size(), which == level ? 1 : 0);
 }
 
 QTEST_MAIN(TestGuideProject)

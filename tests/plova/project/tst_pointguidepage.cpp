@@ -105,6 +105,7 @@ private slots:
     void switchDuringASaveWaitsAndAReloadIsRefused();
     void closingDuringASaveFinishesIt_data();
     void closingDuringASaveFinishesIt();
+    void closingDuringALoadEndsItsReader();
     void failedBackgroundSaveIsSaid();
     void reloadViewLeavesTheWindowFreeUntilTheRecordsAreIn();
     void grabsForReview_data();
@@ -477,6 +478,25 @@ void TestPointGuidePage::closingDuringASaveFinishesIt()
     m_project->runToState(senk::BModule::Detached);
     QVERIFY(!plova::ProjectJobs::isBusy());
     QCOMPARE(read(file(running ? "other" : "proj")), expected);
+}
+
+// The load stops, and its file's reader has ended when the station's closing is done: a
+// reader still parsing while the process ends ran into the libraries being torn down.
+void TestPointGuidePage::closingDuringALoadEndsItsReader()
+{
+    // Large enough that reading it outlasts the detach by far.
+    QVERIFY(writePoints(file("other"), 4000));
+    const QByteArray written = read(file("other"));
+    node("plova.project.cur_project")->set(this, QStringLiteral("RC1/other"));
+    auto *load = m_page->findChild<plova::RecordLoad *>();
+    QVERIFY(load && load->worker());
+    const QPointer<QThread> reader = load->worker();
+
+    m_project->runToState(senk::BModule::Detached);
+
+    QVERIFY(!plova::ProjectJobs::isBusy());
+    QVERIFY(!reader || reader->isFinished());
+    QCOMPARE(read(file("other")), written);
 }
 
 // A write that fails is reported as an error and leaves nothing claiming success.

@@ -1,0 +1,198 @@
+#include "importscratch.h"
+
+#include "projectfolders.h"
+
+#include <mestra/managerhelper.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plova {
+
+namespace {
+
+const QString Marker = QStringLiteral("target");
+const QString Unpacked = QStringLiteral("project");
+const QString Parking = QStringLiteral("old");
+// Larger than any "<robot id>/<name>" the station accepts.
+const qint64 MaxMarkerBytes = 4096;
+
+QByteArray encoded(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// lstat: a link is something at the name, wherever it points. A name that cannot be looked
+// at counts as free: putting a project there fails, and its scratch then stays.
+bool nameTaken(const QString &path)
+{
+    struct stat info;
+    return ::lstat(encoded(path).constData(), &info) == 0;
+}
+
+bool isRealFolder(const QString &path)
+{
+    struct stat info;
+    return ::lstat(encoded(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// One plain name: no separator, not "." or "..", nothing hidden.
+bool isPlainName(const QString &name)
+{
+    return !name.isEmpty() && !name.startsWith(QLatin1Char('.'))
+        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+bool isProjectText(const QString &project)
+{
+    const QStringList parts = project.split(QLatin1Char('/'));
+    return parts.size() == 2 && ProjectFolders::isValidRobotId(parts.at(0))
+        && isPlainName(parts.at(1));
+}
+
+} // namespace
+
+bool ImportScratch::putBack(const QString &workspace, const QString &scratch,
+                            QObject *reporter, int *restored)
+{
+    const QString project = ImportScratch::markedProject(scratch);
+    const QString parked = ImportScratch::parkingOf(scratch);
+    if (project.isEmpty() || !isRealFolder(parked))
+        return true;
+    const QString target = QDir(workspace).filePath(project);
+    if (nameTaken(target))
+        return true;
+    if (QDir().mkpath(QFileInfo(target).absolutePath()) && QDir().rename(parked, target)) {
+        syncFolder(QFileInfo(target).absolutePath());
+        ++*restored;
+        mestra::ManagerHelper::throwLog(
+            reporter, QStringLiteral("warning"),
+            tr("The project %1 was put back after an import that was cut short.")
+                .arg(project));
+        return true;
+    }
+    mestra::ManagerHelper::throwLog(
+        reporter, QStringLiteral("error"),
+        tr("The project %1 could not be put back after an import that was cut short: it "
+           "is kept in %2.")
+            .arg(project, QDir::toNativeSeparators(parked)));
+    return false;
+}
+
+QString ImportScratch::unpackedOf(const QString &scratch)
+{
+    return QDir(scratch).filePath(Unpacked);
+}
+
+QString ImportScratch::parkingOf(const QString &scratch)
+{
+    return QDir(scratch).filePath(Parking);
+}
+
+// Written whole under another name and renamed: a kill leaves no marker or the whole one,
+// and the new name in a folder made for this import is no link.
+bool ImportScratch::markFor(const QString &scratch, const QString &project)
+{
+    const QString part = QDir(scratch).filePath(Marker + QStringLiteral(".part"));
+    const int fd = ::open(encoded(part).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool written = writeAll(fd, project.toUtf8()) && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!written
+        || std::rename(encoded(part).constData(),
+                       encoded(QDir(scratch).filePath(Marker)).constData()) != 0) {
+        ::unlink(encoded(part).constData());
+        return false;
+    }
+    syncFolder(scratch);
+    return true;
+}
+
+QString ImportScratch::markedProject(const QString &scratch)
+{
+    const QByteArray path = encoded(QDir(scratch).filePath(Marker));
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return QString();
+    QFile file;
+    QByteArray bytes;
+    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        bytes = file.read(MaxMarkerBytes + 1);
+    else
+        ::close(fd);
+    const QString project = QString::fromUtf8(bytes);
+    return bytes.size() <= MaxMarkerBytes && isProjectText(project) ? project : QString();
+}
+
+ImportScratch::Placement ImportScratch::place(const QString &unpacked, const QString &target,
+                                              const QString &parking)
+{
+    if (!nameTaken(target))
+        return QDir().rename(unpacked, target) ? Renamed : Failed;
+    // One step: at no moment is there no project under the name.
+    if (::renameat2(AT_FDCWD, encoded(unpacked).constData(), AT_FDCWD,
+                    encoded(target).constData(), RENAME_EXCHANGE)
+        == 0) {
+        return Exchanged;
+    }
+    // A file system without the exchange; any other refusal fails the same way below.
+    if (!QDir().rename(target, parking))
+        return Failed;
+    if (!QDir().rename(unpacked, target)) {
+        QDir().rename(parking, target);
+        return Failed;
+    }
+    return Renamed;
+}
+
+int ImportScratch::tidyWorkspace(const QString &workspace, QObject *reporter)
+{
+    const QDir folder(workspace);
+    const QString random = QStringLiteral("XXXXXX");
+    const QStringList patterns{projectPattern().replace(random, QStringLiteral("*")),
+                               taskPattern().replace(random, QStringLiteral("*"))};
+    int restored = 0;
+    // Links are no folder of ours: they stay, and nothing is removed through them.
+    const QStringList names
+        = folder.entryList(patterns, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        const QString scratch = folder.filePath(name);
+        if (putBack(workspace, scratch, reporter, &restored))
+            QDir(scratch).removeRecursively();
+    }
+    return restored;
+}
+
+} // namespace plova

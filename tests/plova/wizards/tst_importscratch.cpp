@@ -1,0 +1,115 @@
+// An imported project put in place of an existing one: the two folders swap names in one
+// step, so the name never stands empty, and the scratch folder names the project it works
+// for with a marker nothing but a whole project name passes.
+
+#include "../../folderentries.h"
+
+#include "wizards/importscratch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using plova::ImportScratch;
+
+Q_DECLARE_METATYPE(ImportScratch::Placement)
+
+namespace {
+
+bool write(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestImportScratch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void replacingSwapsBothFoldersInOneStep_data();
+    void replacingSwapsBothFoldersInOneStep();
+    void markerNamesOnlyAWholeProject_data();
+    void markerNamesOnlyAWholeProject();
+};
+
+void TestImportScratch::replacingSwapsBothFoldersInOneStep_data()
+{
+    QTest::addColumn<QString>("before"); // what is at the target: "", "project" or "link"
+    QTest::addColumn<ImportScratch::Placement>("placement");
+    QTest::addColumn<QStringList>("leftAtUnpacked");
+    QTest::newRow("new name") << "" << ImportScratch::Renamed << QStringList();
+    QTest::newRow("existing project") << "project" << ImportScratch::Exchanged
+                                      << QStringList{"main.mod=old"};
+    // The link itself moves into the scratch; where it points is never entered.
+    QTest::newRow("link at the target") << "link" << ImportScratch::Exchanged << QStringList();
+}
+
+void TestImportScratch::replacingSwapsBothFoldersInOneStep()
+{
+    QFETCH(QString, before);
+    QFETCH(ImportScratch::Placement, placement);
+    QFETCH(QStringList, leftAtUnpacked);
+    QTemporaryDir dir;
+    const QString scratch = dir.filePath(".project-import-test");
+    const QString unpacked = ImportScratch::unpackedOf(scratch);
+    const QString target = dir.filePath("RC1/cell");
+    QVERIFY(write(unpacked + "/main.mod", "new"));
+    QVERIFY(write(dir.filePath("outside/main.mod"), "theirs"));
+    QVERIFY(QDir().mkpath(dir.filePath("RC1")));
+    if (before == "project")
+        QVERIFY(write(target + "/main.mod", "old"));
+    else if (before == "link")
+        QVERIFY(QFile::link(dir.filePath("outside"), target));
+
+    QCOMPARE(ImportScratch::place(unpacked, target, ImportScratch::parkingOf(scratch)),
+             placement);
+
+    QVERIFY(!QFileInfo(target).isSymLink());
+    QCOMPARE(describedEntries(target), QStringList{"main.mod=new"});
+    QVERIFY(!QFileInfo::exists(ImportScratch::parkingOf(scratch)));
+    if (before == "link")
+        QVERIFY(QFileInfo(unpacked).isSymLink());
+    else
+        QCOMPARE(describedEntries(unpacked), leftAtUnpacked);
+    QVERIFY(QDir(scratch).removeRecursively());
+    QCOMPARE(describedEntries(dir.filePath("outside")), QStringList{"main.mod=theirs"});
+}
+
+void TestImportScratch::markerNamesOnlyAWholeProject_data()
+{
+    QTest::addColumn<QByteArray>("content"); // written as the marker; "<link>": a link to it
+    QTest::addColumn<QString>("project");
+    QTest::newRow("project") << QByteArray() << "RC1/cell";
+    QTest::newRow("leads out") << QByteArray("RC1/../../etc") << "";
+    QTest::newRow("hidden name") << QByteArray("RC1/.project-import-x") << "";
+    QTest::newRow("no robot") << QByteArray("cell") << "";
+    QTest::newRow("one part more") << QByteArray("RC1/cell/task0") << "";
+    QTest::newRow("marker is a link") << QByteArray("<link>") << "";
+}
+
+void TestImportScratch::markerNamesOnlyAWholeProject()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, project);
+    QTemporaryDir dir;
+    const QString scratch = dir.filePath("scratch");
+    QVERIFY(QDir().mkpath(scratch));
+    if (content.isEmpty()) {
+        QVERIFY(ImportScratch::markFor(scratch, project));
+        QCOMPARE(QDir(scratch).entryList(QDir::Files), QStringList{"target"});
+    } else if (content == "<link>") {
+        QVERIFY(write(dir.filePath("elsewhere"), "RC1/cell"));
+        QVERIFY(QFile::link(dir.filePath("elsewhere"), scratch + "/target"));
+    } else {
+        QVERIFY(write(scratch + "/target", content));
+    }
+    QCOMPARE(ImportScratch::markedProject(scratch), project);
+}
+
+QTEST_APPLESS_MAIN(TestImportScratch)
+#include "tst_importscratch.moc"
