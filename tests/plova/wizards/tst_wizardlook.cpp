@@ -108,7 +108,8 @@ void TestWizardLook::stepsShowTheirWholeTexts()
         {"task_importing", [page, tasks] {
              auto *wizard = new plova::TaskImexportDecisionWizard(true, page, page->stepArea());
              wizard->choosePath(tasks);
-             QTest::qWaitFor([wizard] { return !wizard->isWorking(); }, 120000);
+             if (!QTest::qWaitFor([wizard] { return !wizard->isWorking(); }, 120000))
+                 qWarning("the chosen folder's tasks were still being read");
              wizard->items()->setChecked(0, true);
              wizard->next();
              return wizard;
