@@ -30,12 +30,22 @@ void warn(const QString &text)
     QLog(logColour(QLatin1Char('W')), logPrefix(QLatin1Char('W'))) << text;
 }
 
-// Write-then-rename: a crash or a full disk leaves the old file as it was.
-bool writeAtomically(const QString &file, const std::function<bool(QIODevice *)> &write)
+// Write-then-rename: a crash or a full disk leaves the old file as it was. Follow writes
+// through a link at the name (settings, caches: QSaveFile); Refuse, for names the station
+// chose itself, replaces one by the rename and never writes where it points.
+bool writeAtomically(const QString &file, const std::function<bool(QIODevice *)> &write,
+                     FileLink link = FileLink::Follow)
 {
     const QFileInfo info(file);
     if (!QDir().mkpath(info.absolutePath())) {
         warn(QStringLiteral("cannot create folder for %1").arg(file));
+        return false;
+    }
+    if (link == FileLink::Refuse) {
+        QString why;
+        if (replaceFile(file, write, &why))
+            return true;
+        warn(QStringLiteral("cannot write %1: %2").arg(file, why));
         return false;
     }
     QSaveFile out(file);
@@ -241,23 +251,24 @@ bool TreeData::readXmlFile(const QString &file, TreeData *data, QString *why, Fi
     return in.seek(0) && data->readXml(in.readAll(), why);
 }
 
-bool ModuleManager::writeToXmlFile(const QString &file, const ModuleObject *node, bool indented)
+bool ModuleManager::writeToXmlFile(const QString &file, const ModuleObject *node, bool indented,
+                                   FileLink link)
 {
     if (!node || node->isEmptyMobj())
         return false;
     // Straight from the nodes: a copy of a large list would stand beside it meanwhile.
     return writeAtomically(file, [&](QIODevice *out) {
         return XmlCodec::write(out, node, indented ? 4 : -1, true);
-    });
+    }, link);
 }
 
-bool TreeData::writeXmlFile(const QString &file, bool indented) const
+bool TreeData::writeXmlFile(const QString &file, bool indented, FileLink link) const
 {
     if (isEmpty())
         return false;
     return writeAtomically(file, [&](QIODevice *out) {
         return writeXml(out, indented ? 4 : -1, true);
-    });
+    }, link);
 }
 
 QString ModuleManager::convertToUtf8(const QByteArray &bytes)

@@ -2,6 +2,7 @@
 #define DORAL_CORE_MODULEMANAGER_H
 
 #include <core/coreglobal.h>
+#include <core/regularfile.h>
 
 #include <QJsonValue>
 #include <QString>
@@ -40,8 +41,10 @@ public:
     // Clears node, then fills it from an XML file written by writeToXmlFile. A missing file
     // leaves the node empty; an unreadable one leaves it untouched. True when read.
     static bool readFromXmlFile(QObject *changer, ModuleObject *node, const QString &file);
+    // link Refuse: a name the station chose itself, written by replaceFile, so a link there
+    // is replaced and never written through; Follow (QSaveFile) writes where it points.
     static bool writeToXmlFile(const QString &file, const ModuleObject *node,
-                               bool indented = true);
+                               bool indented = true, FileLink link = FileLink::Follow);
 
     // Strict UTF-8 (a byte-order mark is dropped); anything else is read as GB18030.
     static QString convertToUtf8(const QByteArray &bytes);

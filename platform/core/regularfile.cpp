@@ -1,6 +1,8 @@
 #include <core/regularfile.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -52,6 +54,48 @@ int openRegular(const QString &path, struct stat *status, QString *why,
         return -1;
     }
     return fd;
+}
+
+// A new file "<name>.XXXXXX" (random letters) in the folder open at folder, created
+// exclusively, so that no file or link of that name is ever opened; -1 with errno set when
+// none can be made.
+int createTemporary(int folder, const QByteArray &name, mode_t mode, QByteArray *temporary)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray candidate = name + '.';
+        for (int i = 0; i < 6; ++i)
+            candidate += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+        const int fd = ::openat(folder, candidate.constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            *temporary = candidate;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
+
+// write into the open file fd (given the permissions kept, unless kept is negative), then
+// its bytes to the disk; the reason in why otherwise.
+bool fill(int fd, int kept, const std::function<bool(QFileDevice *)> &write, QString *why)
+{
+    if (kept >= 0 && ::fchmod(fd, mode_t(kept)) != 0)
+        return fail(why, systemError());
+    QFile out;
+    if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+        return fail(why, out.errorString());
+    if (!write(&out) || !out.flush() || out.error() != QFileDevice::NoError) {
+        return fail(why, out.error() != QFileDevice::NoError ? out.errorString()
+                                                              : QStringLiteral("not written"));
+    }
+    out.close();
+    // As QSaveFile does before its rename: after a crash the name holds the old or the new.
+    if (::fsync(fd) != 0)
+        return fail(why, systemError());
+    return true;
 }
 
 } // namespace
@@ -117,6 +161,48 @@ bool readRegularFile(const QString &path, QByteArray *bytes, QString *why)
     content.resize(size);
     *bytes = content;
     return true;
+}
+
+bool replaceFileAt(int folder, const QString &name,
+                   const std::function<bool(QFileDevice *)> &write, QString *why)
+{
+    const QByteArray encoded = QFile::encodeName(name);
+    if (encoded.isEmpty() || encoded.contains('/') || encoded == "." || encoded == "..")
+        return fail(why, QStringLiteral("not a plain file name"));
+    // An existing file keeps its permissions, as QSaveFile keeps them, and one that may not
+    // be written is not replaced; a link there is only replaced.
+    struct stat existing;
+    const bool keep = ::fstatat(folder, encoded.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0
+                      && S_ISREG(existing.st_mode);
+    if (keep && ::faccessat(folder, encoded.constData(), W_OK, AT_EACCESS) != 0)
+        return fail(why, systemError());
+    QByteArray temporary;
+    const int fd = createTemporary(folder, encoded, keep ? 0600 : 0666, &temporary);
+    if (fd < 0)
+        return fail(why, systemError());
+    bool ok = fill(fd, keep ? int(existing.st_mode & 0777) : -1, write, why);
+    if (::close(fd) != 0 && ok)
+        ok = fail(why, systemError());
+    // rename(2) puts the new file at the name in one step and replaces a link there itself.
+    if (ok && ::renameat(folder, temporary.constData(), folder, encoded.constData()) != 0)
+        ok = fail(why, systemError());
+    if (!ok)
+        ::unlinkat(folder, temporary.constData(), 0);
+    return ok;
+}
+
+bool replaceFile(const QString &path, const std::function<bool(QFileDevice *)> &write,
+                 QString *why)
+{
+    // The folders on the way are followed: a workspace reached through a link stays usable.
+    const QFileInfo info(path);
+    const int folder = ::open(QFile::encodeName(info.absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return fail(why, systemError());
+    const bool written = replaceFileAt(folder, info.fileName(), write, why);
+    ::close(folder);
+    return written;
 }
 
 } // namespace doral

@@ -5,13 +5,17 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class QFile;
+class QFileDevice;
 
 namespace doral {
 
-// Whether a symbolic link at a file's own name is followed or refused. The folders on the
-// way to it are followed either way: a workspace or a stick reached through a link (a mount
-// point) stays usable.
+// Whether a symbolic link at a file's own name is followed or refused: a read refuses to
+// open one, a write (replaceFile) replaces it instead of writing where it points. The
+// folders on the way to it are followed either way: a workspace or a stick reached through
+// a link (a mount point) stays usable.
 enum class FileLink { Follow, Refuse };
 
 // Opens file (its name set) for reading only when it is a regular file, a link to one
@@ -31,5 +35,20 @@ DORAL_CORE_EXPORT bool openRegularFile(QFile *file, QString *why = nullptr,
 // why) when it is no regular file or reading it fails; bytes is then left as it was.
 DORAL_CORE_EXPORT bool readRegularFile(const QString &path, QByteArray *bytes,
                                        QString *why = nullptr);
+
+// Writes the file at path whole, or leaves what stood there as it was: write fills a new
+// file in path's folder (which must exist), which is then renamed over path. For names the
+// station chooses itself (record files, copies, exports): a rename replaces a link at path
+// and never follows one, so whatever a link there points at, or would point at had it been
+// put in place after a look, is never written. An existing regular file's permissions are
+// kept; write may set others on the device. False, with the reason in why, when write
+// returns false or the file cannot be written; the new file is then removed.
+DORAL_CORE_EXPORT bool replaceFile(const QString &path,
+                                   const std::function<bool(QFileDevice *)> &write,
+                                   QString *why = nullptr);
+// replaceFile for name (a plain name) in the folder open at the descriptor folder.
+DORAL_CORE_EXPORT bool replaceFileAt(int folder, const QString &name,
+                                     const std::function<bool(QFileDevice *)> &write,
+                                     QString *why = nullptr);
 
 } // namespace doral

@@ -55,10 +55,11 @@ public:
     // ModuleManager::readFromXmlFile and writeToXmlFile in two halves, for work off the GUI
     // thread: the file into plain data (any thread; false with the reason when it is missing
     // or unreadable, or a link that link refuses), and plain data (a snapshot of a node)
-    // written atomically as writeToXmlFile writes the node.
+    // written atomically as writeToXmlFile writes the node (link as there).
     static bool readXmlFile(const QString &file, TreeData *data, QString *why,
                             FileLink link = FileLink::Follow);
-    bool writeXmlFile(const QString &file, bool indented = true) const;
+    bool writeXmlFile(const QString &file, bool indented = true,
+                      FileLink link = FileLink::Follow) const;
 
     // ModuleManager::importFromJson in two halves: a JSON file (an object or an array) into
     // plain data, read a piece at a time, without the members of the top object named in

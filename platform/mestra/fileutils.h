@@ -29,13 +29,19 @@ MESTRA_CORE_EXPORT qint64 pathSize(const QString &path);
 // written through nor entered. False when from is no folder (or a link), to lies inside
 // from, or a file or link could not be copied (the others are still copied).
 // goOn, when given, is asked before each file: false stops the copy there (false).
+// link, when given, receives the first link met in from (from's own name and the link's
+// path below it, as firstLink names it). The walk holds each folder open and opens what is
+// in it relative to it, without following a link: a folder swapped for a link while the
+// copy runs is never entered, at any depth.
 MESTRA_CORE_EXPORT bool copyDirectoryFiles(const QString &from, const QString &to,
                                            bool cover = true,
-                                           const std::function<bool()> &goOn = {});
+                                           const std::function<bool()> &goOn = {},
+                                           QString *link = nullptr);
 // Copies one file. An existing target is replaced atomically when cover is true and kept
 // (false) otherwise; the target folder is created when missing. A link at either end is
 // refused (false): the source is opened once without following one, so a file swapped for a
-// link after it was looked at is not read through it.
+// link after it was looked at is not read through it, and the copy is renamed over the
+// target's name, so a link put there after the look is replaced, not written through.
 MESTRA_CORE_EXPORT bool copyFile(const QString &from, const QString &to, bool cover = true);
 // The first symbolic link at or below path, as path's own name followed by the link's path
 // below it ("weld/lib/a.mod"); empty when there is none.

@@ -85,8 +85,9 @@ void warn(const QString &line)
     doral::QLog(doral::logColour(QLatin1Char('W')), doral::logPrefix(QLatin1Char('W'))) << line;
 }
 
-// A link put in the file's place since it was read would have the save written wherever it
-// points: it is set aside as a read sets it aside, and the save starts a fresh file.
+// A link put in the file's place since it was read is set aside as a read sets it aside, and
+// the save starts a fresh file. One put there after this look is replaced by the write's
+// rename, never written through.
 bool mayWrite(const QString &path)
 {
     if (RecordFiles::isBlocked(path))
@@ -156,12 +157,13 @@ RecordFiles::Outcome RecordFiles::readData(const QString &path, doral::TreeData 
 
 bool RecordFiles::write(const doral::ModuleObject *list, const QString &path)
 {
-    return mayWrite(path) && doral::ModuleManager::writeToXmlFile(path, list);
+    return mayWrite(path)
+           && doral::ModuleManager::writeToXmlFile(path, list, true, doral::FileLink::Refuse);
 }
 
 bool RecordFiles::writeData(const doral::TreeData &data, const QString &path)
 {
-    return mayWrite(path) && data.writeXmlFile(path);
+    return mayWrite(path) && data.writeXmlFile(path, true, doral::FileLink::Refuse);
 }
 
 bool RecordFiles::isBlocked(const QString &path)

@@ -12,9 +12,9 @@
 namespace plova {
 
 bool StagedCopy::stage(const QString &from, const QString &staged,
-                       const std::function<bool()> &goOn)
+                       const std::function<bool()> &goOn, QString *link)
 {
-    return mestra::copyDirectoryFiles(from, staged, true, goOn);
+    return mestra::copyDirectoryFiles(from, staged, true, goOn, link);
 }
 
 QList<StagedCopy::Move> StagedCopy::movesInto(const QString &staged, const QString &target)

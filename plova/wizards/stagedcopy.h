@@ -27,9 +27,10 @@ public:
     };
 
     // Copies the folder from into staged (links refused, as mestra::copyDirectoryFiles
-    // does); goOn is asked before each file. False when anything was not copied.
+    // does, the first one named in link when given); goOn is asked before each file. False
+    // when anything was not copied.
     static bool stage(const QString &from, const QString &staged,
-                      const std::function<bool()> &goOn = {});
+                      const std::function<bool()> &goOn = {}, QString *link = nullptr);
     // The renames that put what staged holds into target: staged itself when target does
     // not exist (or is a link, which that rename then refuses to replace); otherwise entry
     // by entry, a folder that target has too by its entries, a file replacing the file of

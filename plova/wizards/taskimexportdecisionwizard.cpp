@@ -346,7 +346,9 @@ void stageImport(TaskImportRun &run)
         for (int i = 0; i < run.items.size() && goOn(); ++i) {
             const TaskImportItem &item = run.items.at(i);
             const QString staged = scratch.filePath(QString::number(i));
-            if (!StagedCopy::stage(item.source, staged, goOn)) {
+            // A folder swapped for a link after the look above is met by the copy itself,
+            // which never enters it, and refused as that look refuses it.
+            if (!StagedCopy::stage(item.source, staged, goOn, &run.link)) {
                 run.failed = true;
                 break;
             }
@@ -387,7 +389,7 @@ void stageImport(TaskImportRun &run)
         modules.modules = listing.values();
         run.staged.append(modules);
     }
-    if (run.stop)
+    if (run.stop || !run.link.isEmpty())
         run.scratch->remove();
 }
 

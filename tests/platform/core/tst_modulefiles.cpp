@@ -1,3 +1,5 @@
+#include "../../folderentries.h"
+
 #include <core/doral.h>
 #include <core/regularfile.h>
 #include <core/treedata.h>
@@ -190,6 +192,8 @@ private slots:
     void corruptXmlKeepsNode();
     void failedWriteLeavesOldFile_data();
     void failedWriteLeavesOldFile();
+    void replacingWriteNeverFollowsALink_data();
+    void replacingWriteNeverFollowsALink();
     void convertToUtf8_data();
     void convertToUtf8();
     void onlyRegularFilesAreRead_data();
@@ -364,13 +368,16 @@ void TestModuleFiles::corruptXmlKeepsNode()
 void TestModuleFiles::failedWriteLeavesOldFile_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("json export") << "json";
-    QTest::newRow("xml record file") << "xml";
+    QTest::addColumn<bool>("replacing"); // written as a name the station chose itself
+    QTest::newRow("json export") << "json" << false;
+    QTest::newRow("xml record file") << "xml" << false;
+    QTest::newRow("xml record file, link refused") << "xml" << true;
 }
 
 void TestModuleFiles::failedWriteLeavesOldFile()
 {
     QFETCH(QString, kind);
+    QFETCH(bool, replacing);
     const QByteArray old = "<old content that must survive/>";
     const QString file = path("target." + kind);
     writeFile(file, old);
@@ -379,19 +386,76 @@ void TestModuleFiles::failedWriteLeavesOldFile()
     for (int i = 0; i < 5000; ++i)
         big << QStringLiteral("record %1 with some text").arg(i);
     root->set(this, "big.list", big);
+    const doral::FileLink link = replacing ? doral::FileLink::Refuse : doral::FileLink::Follow;
+    const auto save = [&] {
+        return kind == "json" ? ModuleManager::exportToJson(this, "big", file)
+                              : ModuleManager::writeToXmlFile(file, doral::m("big"), true, link);
+    };
     bool written = true;
     {
         FileSizeLimit limit(4096);
-        written = kind == "json" ? ModuleManager::exportToJson(this, "big", file)
-                                 : ModuleManager::writeToXmlFile(file, doral::m("big"));
+        written = save();
     }
     QVERIFY(!written);
     QCOMPARE(readFile(file), old);
     const QStringList leftovers = QDir(m_dir->path()).entryList(QDir::Files);
     QCOMPARE(leftovers, QStringList{"target." + kind});
-    QVERIFY(kind == "json" ? ModuleManager::exportToJson(this, "big", file)
-                           : ModuleManager::writeToXmlFile(file, doral::m("big")));
+    QVERIFY(save());
     QVERIFY(readFile(file).size() > 100000);
+}
+
+void TestModuleFiles::replacingWriteNeverFollowsALink_data()
+{
+    QTest::addColumn<QString>("standing"); // what stands at the name before the write
+    QTest::addColumn<bool>("writes");      // the writer delivers all its bytes
+    QTest::newRow("link to an outside file") << "link" << true;
+    QTest::newRow("dangling link") << "dangling link" << true;
+    QTest::newRow("regular file") << "file" << true;
+    QTest::newRow("nothing") << "nothing" << true;
+    QTest::newRow("link, the writer fails") << "link" << false;
+    QTest::newRow("regular file, the writer fails") << "file" << false;
+}
+
+// The name ends up a regular file with the new content, a link there replaced rather than
+// written through, as when a link is put in place after the writer looked; a failed write
+// leaves what stood there and no temporary file.
+void TestModuleFiles::replacingWriteNeverFollowsALink()
+{
+    QFETCH(QString, standing);
+    QFETCH(bool, writes);
+    QVERIFY(QDir().mkpath(path("outside")) && QDir().mkpath(path("project")));
+    writeFile(path("outside/secret"), "theirs");
+    const QString name = path("project/var.xml");
+    if (standing == "link")
+        QVERIFY(QFile::link(path("outside/secret"), name));
+    else if (standing == "dangling link")
+        QVERIFY(QFile::link(path("outside/none"), name));
+    if (standing == "file") {
+        writeFile(name, "old");
+        QVERIFY(QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner
+                                                | QFile::ReadGroup));
+    }
+    const QStringList outside = describedEntries(path("outside"));
+    const QStringList before = describedEntries(path("project"));
+    QString why;
+    const bool written = doral::replaceFile(name, [writes](QFileDevice *out) {
+        return out->write("new") == 3 && writes;
+    }, &why);
+    QCOMPARE(written, writes);
+    QCOMPARE(describedEntries(path("outside")), outside);
+    if (!writes) {
+        QCOMPARE(describedEntries(path("project")), before);
+        QCOMPARE(QFileInfo(name).isSymLink(), standing == "link");
+        return;
+    }
+    QVERIFY(why.isEmpty());
+    QVERIFY(!QFileInfo(name).isSymLink());
+    QCOMPARE(describedEntries(path("project")), QStringList{"var.xml=new"});
+    if (standing == "file") {
+        QCOMPARE(QFile::permissions(name),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
+                     | QFile::ReadGroup);
+    }
 }
 
 void TestModuleFiles::convertToUtf8_data()

@@ -26,6 +26,17 @@ QByteArray read(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The entries below folder whose content is the outside files' "theirs".
+QStringList copiedFromOutside(const QString &folder)
+{
+    QStringList copied;
+    for (const QString &entry : describedEntries(folder)) {
+        if (entry.endsWith(QStringLiteral("=theirs")))
+            copied.append(entry);
+    }
+    return copied;
+}
+
 } // namespace
 
 class TestFileUtils : public QObject
@@ -46,6 +57,7 @@ private slots:
     void copyFileReplacesOnlyWhenAsked();
     void linksAreNeitherReadNorWrittenThrough_data();
     void linksAreNeitherReadNorWrittenThrough();
+    void folderSwappedForALinkIsNotEntered_data();
     void folderSwappedForALinkIsNotEntered();
 
 private:
@@ -191,26 +203,35 @@ void TestFileUtils::linksAreNeitherReadNorWrittenThrough_data()
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<bool>("cover");
+    QTest::addColumn<QString>("named");   // the link a folder copy names
     QTest::newRow("target file is a link") << "dst/a.txt" << "outside/secret" << "src/a.txt"
-                                           << "dst/a.txt" << true;
+                                           << "dst/a.txt" << true << "";
     QTest::newRow("target file is a dangling link")
-        << "dst/a.txt" << "outside/none" << "src/a.txt" << "dst/a.txt" << true;
+        << "dst/a.txt" << "outside/none" << "src/a.txt" << "dst/a.txt" << true << "";
     QTest::newRow("target file is a dangling link, not covering")
-        << "dst/a.txt" << "outside/none" << "src/a.txt" << "dst/a.txt" << false;
+        << "dst/a.txt" << "outside/none" << "src/a.txt" << "dst/a.txt" << false << "";
     QTest::newRow("target file is a link to a FIFO")
-        << "dst/a.txt" << "outside/pipe" << "src/a.txt" << "dst/a.txt" << true;
+        << "dst/a.txt" << "outside/pipe" << "src/a.txt" << "dst/a.txt" << true << "";
     QTest::newRow("linked folder below the target")
-        << "dst/sub" << "outside" << "src" << "dst" << true;
+        << "dst/sub" << "outside" << "src" << "dst" << true << "";
     QTest::newRow("link to a file below the target")
-        << "dst/a.txt" << "outside/secret" << "src" << "dst" << true;
+        << "dst/a.txt" << "outside/secret" << "src" << "dst" << true << "";
     QTest::newRow("source file is a link") << "src/link.txt" << "outside/secret"
-                                           << "src/link.txt" << "dst/link.txt" << true;
+                                           << "src/link.txt" << "dst/link.txt" << true << "";
     QTest::newRow("source file is a link to a FIFO")
-        << "src/link.txt" << "outside/pipe" << "src/link.txt" << "dst/link.txt" << true;
+        << "src/link.txt" << "outside/pipe" << "src/link.txt" << "dst/link.txt" << true << "";
+    QTest::newRow("source folder is a link")
+        << "linked" << "src" << "linked" << "dst" << true << "linked";
+    QTest::newRow("linked folder in the source")
+        << "src/linked" << "outside" << "src" << "dst" << true << "src/linked";
+    QTest::newRow("linked folder at depth 2 in the source")
+        << "src/sub/linked" << "outside" << "src" << "dst" << true << "src/sub/linked";
+    QTest::newRow("linked folder at depth 3 in the source") << "src/sub/deeper/linked"
+        << "outside" << "src" << "dst" << true << "src/sub/deeper/linked";
 }
 
 // A link at either end would have the copy read, or written over, whatever it points at:
-// the copy fails and that stays as it was.
+// the copy fails and that stays as it was. A folder copy names the first link in its source.
 void TestFileUtils::linksAreNeitherReadNorWrittenThrough()
 {
     QFETCH(QString, link);
@@ -218,35 +239,68 @@ void TestFileUtils::linksAreNeitherReadNorWrittenThrough()
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(bool, cover);
+    QFETCH(QString, named);
     write(path("outside/secret"), "theirs");
     QCOMPARE(::mkfifo(QFile::encodeName(path("outside/pipe")).constData(), 0644), 0);
     QVERIFY(QDir().mkpath(QFileInfo(path(link)).path()));
     QVERIFY(QFile::link(path(pointsAt), path(link)));
     const QStringList outside = describedEntries(path("outside"));
+    QString found;
     if (QFileInfo(path(from)).isDir())
-        QVERIFY(!copyDirectoryFiles(path(from), path(to), cover));
+        QVERIFY(!copyDirectoryFiles(path(from), path(to), cover, {}, &found));
     else
         QVERIFY(!copyFile(path(from), path(to), cover));
+    QCOMPARE(found, named);
     QCOMPARE(describedEntries(path("outside")), outside);
     QVERIFY(QFileInfo(path(link)).isSymLink());
+    if (!named.isEmpty())
+        QCOMPARE(copiedFromOutside(path("dst")), QStringList());
 }
 
-// The folder listed is swapped for a link before the copy reaches it: what the link points
-// at is not copied.
+void TestFileUtils::folderSwappedForALinkIsNotEntered_data()
+{
+    QTest::addColumn<QString>("swapped"); // below src; empty: src itself
+    QTest::addColumn<int>("atEntry");     // the entry of the walk before which it is swapped
+    QTest::addColumn<bool>("aside");      // renamed aside (the walk goes on in it), else removed
+    QTest::addColumn<bool>("copied");
+    // The entries in the order walked: .hidden, a.txt, sub, sub/deeper, sub/deeper/b.bin.
+    QTest::newRow("folder swapped before it is entered") << "sub" << 3 << false << false;
+    QTest::newRow("chosen folder swapped while walked") << "" << 3 << true << true;
+    QTest::newRow("folder at depth 1 swapped while walked") << "sub" << 4 << true << true;
+    QTest::newRow("folder at depth 2 swapped while walked") << "sub/deeper" << 5 << true << true;
+}
+
+// A folder of the tree is swapped for a link to a look-alike folder during the copy: nothing
+// of what the link points at is copied, at whatever depth the swap happens. Each folder is
+// opened relative to its parent as the walk reaches it, so no name is looked up twice; a
+// folder swapped once the walk is inside it is copied as it was opened.
 void TestFileUtils::folderSwappedForALinkIsNotEntered()
 {
-    write(path("outside/secret"), "theirs");
+    QFETCH(QString, swapped);
+    QFETCH(int, atEntry);
+    QFETCH(bool, aside);
+    QFETCH(bool, copied);
+    for (const QString &file : QStringList{"a.txt", ".hidden", "sub/deeper/b.bin"})
+        write(path("outside/" + file), "theirs");
+    const QString folder = QDir::cleanPath(path("src/" + swapped));
+    const QString lookAlike = QDir::cleanPath(path("outside/" + swapped));
     int asked = 0;
-    const auto swap = [this, &asked] {
-        if (++asked == 3) {
-            rmAll(path("src/sub"));
-            QFile::link(path("outside"), path("src/sub"));
+    const auto swap = [&] {
+        if (++asked == atEntry) {
+            if (aside)
+                QDir().rename(folder, folder + "-real");
+            else
+                rmAll(folder);
+            QFile::link(lookAlike, folder);
         }
         return true;
     };
-    QVERIFY(!copyDirectoryFiles(path("src"), path("dst"), true, swap));
-    QVERIFY(asked >= 3);
-    QVERIFY(!QFileInfo::exists(path("dst/sub/secret")));
+    QCOMPARE(copyDirectoryFiles(path("src"), path("dst"), true, swap), copied);
+    QVERIFY(asked >= atEntry);
+    QVERIFY(QFileInfo(folder).isSymLink());
+    QCOMPARE(copiedFromOutside(path("dst")), QStringList());
+    if (copied)
+        QCOMPARE(pathCount(path("dst")), 3);
 }
 
 QTEST_GUILESS_MAIN(TestFileUtils)
