@@ -100,7 +100,8 @@ int main(int argc, char *argv[])
     QObject::connect(helper.analyser(), &KNAnalyser::programAnalysed, &receiver,
                      [&analysed](QObject *) { analysed = true; });
     emit helper.startToAnalyseKNProgram(nullptr, dir.filePath("task"));
-    QTest::qWaitFor([&analysed] { return analysed; }, 20000);
+    if (!QTest::qWaitFor([&analysed] { return analysed; }, 20000))
+        qWarning("the task was not analysed within 20 s");
 
     loadProject(10000, 2000);
     KNEmpression builder;

@@ -1,11 +1,12 @@
 #include "upgradepackage.h"
 
+#include <core/regularfile.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace plova {
@@ -132,29 +133,24 @@ bool writeCopy(const QString &path, const Header &header, const QByteArray &newH
                const QString &copy, QString *error)
 {
     QFile source(path);
-    QSaveFile target(copy);
     if (!source.open(QIODevice::ReadOnly) || !source.seek(header.size())) {
         if (error)
             *error = cannotOpen(path);
         return false;
     }
-    if (!target.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = cannotOpen(copy);
-        return false;
-    }
-    bool written = target.write(newHeader) == newHeader.size();
-    while (written && !source.atEnd()) {
-        const QByteArray chunk = source.read(Chunk);
-        written = !chunk.isEmpty() && target.write(chunk) == chunk.size();
-    }
-    if (!written || !target.commit()) {
-        target.cancelWriting();
-        if (error)
-            *error = cannotOpen(copy);
-        return false;
-    }
-    return true;
+    // The copy's name is the station's own: a link put there after the name was chosen is
+    // replaced, never written through.
+    const bool written = doral::replaceFile(copy, [&](QFileDevice *target) {
+        bool ok = target->write(newHeader) == newHeader.size();
+        while (ok && !source.atEnd()) {
+            const QByteArray chunk = source.read(Chunk);
+            ok = !chunk.isEmpty() && target->write(chunk) == chunk.size();
+        }
+        return ok;
+    });
+    if (!written && error)
+        *error = cannotOpen(copy);
+    return written;
 }
 
 } // namespace upgradepackage

@@ -12,6 +12,7 @@
 #include <core/logger.h>
 #include <core/modulemanager.h>
 #include <core/moduleobject.h>
+#include <core/regularfile.h>
 #include <mestra/fileutils.h>
 #include <mestra/settingmanager.h>
 #include <mestra/stationlog.h>
@@ -21,7 +22,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThread>
 
 #include <limits>
@@ -502,14 +502,11 @@ bool ProjectBuilder::writeFile(const QString &path, const QByteArray &bytes)
 {
     // A page may call a writer before the first build made the folder.
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(bytes) != bytes.size() || !out.commit()) {
-        out.cancelWriting();
-        return false;
-    }
-    return true;
+    // The build's names are the station's own: a link put at one is replaced, never written
+    // through.
+    return doral::replaceFile(path, [&bytes](QFileDevice *out) {
+        return out->write(bytes) == bytes.size();
+    });
 }
 
 QList<doral::ModuleObject *> ProjectBuilder::records(const QString &kind, bool withSystem) const

@@ -1,13 +1,13 @@
 #include "language/projectitems.h"
 
 #include <core/doral.h>
+#include <core/regularfile.h>
 #include <mestra/controllermanager.h>
 #include <mestra/stationlog.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -176,11 +176,12 @@ bool ProjectItems::createTaskFile(QObject *sender, const QString &moduleName,
         tell(sender, report, "error", tr("Cannot create task folder: %1").arg(taskFolder));
         return false;
     }
-    QSaveFile file(filePath);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QStringLiteral("GLOBAL PROC %1()\nENDPROC\n").arg(moduleName).toUtf8());
-        if (file.commit())
-            return true;
+    // A dangling link at the new module's name is replaced, never written through.
+    const QByteArray text = QStringLiteral("GLOBAL PROC %1()\nENDPROC\n").arg(moduleName).toUtf8();
+    if (doral::replaceFile(filePath, [&text](QFileDevice *file) {
+            return file->write(text) == text.size();
+        })) {
+        return true;
     }
     tell(sender, report, "error", tr("Cannot write to file %1!").arg(filePath));
     return false;

@@ -2,13 +2,13 @@
 
 #include "projectfolders.h"
 
+#include <core/regularfile.h>
 #include <mestra/managerhelper.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,20 +41,6 @@ bool isRealFolder(const QString &path)
 {
     struct stat info;
     return ::lstat(encoded(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
 }
 
 void syncFolder(const QString &folder)
@@ -123,19 +109,13 @@ QString ImportScratch::parkingOf(const QString &scratch)
 // and the new name in a folder made for this import is no link.
 bool ImportScratch::markFor(const QString &scratch, const QString &project)
 {
-    const QString part = QDir(scratch).filePath(Marker + QStringLiteral(".part"));
-    const int fd = ::open(encoded(part).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    const bool written = writeAll(fd, project.toUtf8()) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!written
-        || std::rename(encoded(part).constData(),
-                       encoded(QDir(scratch).filePath(Marker)).constData()) != 0) {
-        ::unlink(encoded(part).constData());
+    const QByteArray text = project.toUtf8();
+    if (!doral::replaceFile(QDir(scratch).filePath(Marker), [&text](QFileDevice *file) {
+            return file->write(text) == text.size();
+        })) {
         return false;
     }
+    // The marker must be on the disk before the old project is parked beside it.
     syncFolder(scratch);
     return true;
 }

@@ -124,7 +124,7 @@ void TestHostRun::startPolishesNoHiddenPage()
     const QStringList journal = journalWithPages(run);
     const int idle = journal.indexOf(QStringLiteral("libjournal#0:idle"));
     QVERIFY2(idle > 0, qPrintable(journal.join(QLatin1Char(' '))));
-    for (const QString page : {QStringLiteral("page1"), QStringLiteral("page2")}) {
+    for (const QString &page : {QStringLiteral("page1"), QStringLiteral("page2")}) {
         const QString polished = QStringLiteral("libjournal#0.%1:polished").arg(page);
         QVERIFY2(journal.indexOf(polished) > idle, qPrintable(journal.join(QLatin1Char(' '))));
         QCOMPARE(journal.count(polished), 1);

@@ -74,6 +74,7 @@ private slots:
     void isBuiltNeedsEveryFlag();
     void onlyTheStaleKindIsRewrittenAndPushed_data();
     void onlyTheStaleKindIsRewrittenAndPushed();
+    void aLinkAtABuildFileIsReplacedNotWrittenThrough();
     void unchangedRecordsAreNotComposedAgain_data();
     void unchangedRecordsAreNotComposedAgain();
     void leftOutRecordIsReportedOnEveryBuild();
@@ -337,6 +338,26 @@ void TestProjectBuilder::onlyTheStaleKindIsRewrittenAndPushed_data()
                                           "_build/t1/main.mod", "_build/t1/util.mod",
                                           "_build/t2/.knprog", "_build/t2/main.mod"}
                            << "_build/t1/.knprog" << "\"priority\": 2,";
+}
+
+void TestProjectBuilder::aLinkAtABuildFileIsReplacedNotWrittenThrough()
+{
+    buildAll();
+    const QString built = buildFolder() + QStringLiteral("/tools.sys");
+    const QString outside = m_dir->filePath(QStringLiteral("outside.txt"));
+    QFile mine(outside);
+    QVERIFY(mine.open(QIODevice::WriteOnly));
+    mine.write("mine\n");
+    mine.close();
+    QVERIFY(QFile::remove(built));
+    QVERIFY(QFile::link(outside, built));
+
+    set(QStringLiteral("tool.built"), false);
+    QVERIFY(m_builder->precompile(true));
+    QVERIFY(m_builder->isBuilt());
+    QCOMPARE(readFile(outside), QByteArray("mine\n"));
+    QVERIFY(!QFileInfo(built).isSymLink());
+    QVERIFY(readFile(built).contains("gripper"));
 }
 
 void TestProjectBuilder::onlyTheStaleKindIsRewrittenAndPushed()

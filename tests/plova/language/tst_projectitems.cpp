@@ -62,6 +62,7 @@ private slots:
 
     void createTaskFileWritesAnEmptyGlobalRoutine();
     void createTaskFileLeavesAnExistingFile();
+    void createTaskFileReplacesADanglingLink();
     void createTaskFileReportsOnlyWhenAsked();
     void createTaskFileReportsAFolderItCannotCreate();
     void createTaskFileReportsAFileItCannotWrite();
@@ -212,6 +213,19 @@ void TestProjectItems::createTaskFileLeavesAnExistingFile()
     QCOMPARE(log.titles(QStringLiteral("warning")), QStringList{"File main already exists!"});
     QCOMPARE(readAll(folder + "main.mod"),
              QByteArray("GLOBAL PROC main()\nENDPROC\n! edited\n"));
+}
+
+void TestProjectItems::createTaskFileReplacesADanglingLink()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("dangling/task0/"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString nowhere = m_dir.filePath(QStringLiteral("nowhere.mod"));
+    QVERIFY(QFile::link(nowhere, folder + "main.mod"));
+
+    QVERIFY(ProjectItems::createTaskFile(&m_changer, "main", "task0", folder, true));
+    QVERIFY(!QFileInfo(folder + "main.mod").isSymLink());
+    QCOMPARE(readAll(folder + "main.mod"), QByteArray("GLOBAL PROC main()\nENDPROC\n"));
+    QVERIFY(!QFileInfo::exists(nowhere));
 }
 
 void TestProjectItems::createTaskFileReportsOnlyWhenAsked()

@@ -241,9 +241,9 @@ void TestIoMonitor::writeRules_data()
     const QString system = QStringLiteral("System IO cannot be simulated.");
     const QString di = QStringLiteral("DI signal can only be changed in simulation mode.");
     const QString gi = QStringLiteral("GI signal can only be changed in simulation mode.");
-    for (const QString &signal : {"DI_1", "DO_1", "GI_1", "GO_1"}) {
+    for (const QString &signal : QStringList{"DI_1", "DO_1", "GI_1", "GO_1"}) {
         for (bool simulation : {false, true}) {
-            for (const QString &list : {"", "input_system_io", "output_system_io"}) {
+            for (const QString &list : QStringList{"", "input_system_io", "output_system_io"}) {
                 QString warning;
                 const bool digital = signal.startsWith('D');
                 if (digital && !list.isEmpty())
@@ -360,7 +360,7 @@ void TestIoMonitor::lostRightsEndSimulation()
     QCOMPARE(sets.first(), (QJsonObject{{"input_simu_mode", false}}));
     QVERIFY(!simulation->getIsEnabled());
     QVERIFY(!simulation->isEnabled());
-    for (const QString &name : {"DI_1", "DO_1"}) {
+    for (const QString &name : QStringList{"DI_1", "DO_1"}) {
         QVERIFY(!switchOf(name)->getIsEnabled());
         QVERIFY(!switchOf(name)->isEnabled());
     }

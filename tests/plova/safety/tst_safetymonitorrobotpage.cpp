@@ -68,13 +68,13 @@ void TestSafetyMonitorRobotPage::templateValuesShowClamped()
     QCOMPARE(shown("Tm"), Values{10000});
     QCOMPARE(shown("Dedt"), (Values{10000, 10000, 10000, 10000, 10000, 10000, 10000}));
     QCOMPARE(shown("Tsddt"), (Values{10000, 10000, 10000, 10000, 10000, 10000, 10000}));
-    for (const QString &suffix : {"Jms", "Jmt", "Tms", "Tp", "Tm", "Dedt", "Tsddt"})
+    for (const QString &suffix : QStringList{"Jms", "Jmt", "Tms", "Tp", "Tm", "Dedt", "Tsddt"})
         QVERIFY2(button(suffix)->getIsEnabled(), qPrintable(suffix));
-    for (const QString &suffix : {"Jms", "Jmt", "Tms", "Tp"}) {
+    for (const QString &suffix : QStringList{"Jms", "Jmt", "Tms", "Tp"}) {
         QVERIFY2(!frameEnabled(suffix), qPrintable(suffix));
         QVERIFY(f.widget<QGroupBox>("grb" + suffix)->isEnabled());
     }
-    for (const QString &suffix : {"Tm", "Dedt", "Tsddt"})
+    for (const QString &suffix : QStringList{"Tm", "Dedt", "Tsddt"})
         QVERIFY2(!f.widget<QGroupBox>("grb" + suffix)->isEnabled(), qPrintable(suffix));
 }
 
