@@ -51,7 +51,6 @@ QChartView *chartView(QWidget *parent, const char *name, const QString &title)
 {
     auto *chart = new QChart;
     chart->setTitle(title);
-    chart->setTitleFont(defaultFont());
     chart->legend()->hide();
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->setMargins(QMargins());
@@ -73,7 +72,6 @@ QPieSeries *levelPie(QChartView *view)
     // One entry per slice, "Info 26" and the like, one under the other.
     QLegend *legend = view->chart()->legend();
     legend->setAlignment(Qt::AlignRight);
-    legend->setFont(defaultFont());
     legend->show();
     return pie;
 }
@@ -177,14 +175,12 @@ void StatisticsLogPage::init()
     time->setLabelsAngle(-90);
     time->setTickCount(DaysShown + 1);
     time->setRange(now.addDays(-DaysShown), now);
-    time->setLabelsFont(defaultFont());
     line->addAxis(time, Qt::AlignBottom);
     points->attachAxis(time);
     auto *count = new QValueAxis(line);
     count->setRange(0, 10);
     wholeTicks(count);
     count->setLabelFormat(QStringLiteral("%i"));
-    count->setLabelsFont(defaultFont());
     line->addAxis(count, Qt::AlignLeft);
     points->attachAxis(count);
 
@@ -202,7 +198,6 @@ void StatisticsLogPage::init()
     ranking->addSeries(bars);
     auto *codes = new QBarCategoryAxis(ranking);
     codes->append(places);
-    codes->setLabelsFont(defaultFont());
     ranking->addAxis(codes, Qt::AlignLeft);
     bars->attachAxis(codes);
     auto *frequency = new QValueAxis(ranking);
@@ -217,6 +212,7 @@ void StatisticsLogPage::init()
     grid->addWidget(m_rcLevel, 0, 1);
     grid->addWidget(m_timeline, 1, 0);
     grid->addWidget(m_ranking, 1, 1);
+    applyFonts();
 }
 
 void StatisticsLogPage::render()
@@ -224,9 +220,27 @@ void StatisticsLogPage::render()
     mestra::BaseSettingPage::render();
     if (!m_hmiLevel)
         return;
-    m_hmiLevel->chart()->legend()->setFont(defaultFont());
-    m_rcLevel->chart()->legend()->setFont(defaultFont());
+    applyFonts();
     m_hmiLevel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+// Again at each render: a font zoom changed either way takes the charts' texts with it (the
+// ranking's value axis and bar labels keep the chart library's font), and the legends their
+// room.
+void StatisticsLogPage::applyFonts()
+{
+    const QFont font = defaultFont();
+    for (QChartView *view : {m_hmiLevel, m_rcLevel, m_timeline, m_ranking})
+        view->chart()->setTitleFont(font);
+    for (QChartView *view : {m_hmiLevel, m_rcLevel}) {
+        view->chart()->legend()->setFont(font);
+        for (QPieSlice *slice : pieOf(view)->slices())
+            slice->setLabelFont(font);
+        fitLegend(view);
+    }
+    for (QAbstractAxis *axis : m_timeline->chart()->axes())
+        axis->setLabelsFont(font);
+    axisOf<QBarCategoryAxis>(m_ranking, Qt::Vertical)->setLabelsFont(font);
 }
 
 void StatisticsLogPage::fillHmiLevels()
@@ -319,6 +333,9 @@ void StatisticsLogPage::showRanking(const QJsonArray &codes)
         set->append(count);
         largest = qMax(largest, count);
     }
+    // An axis left without categories keeps drawing its last labels (codes the controller no
+    // longer reports, or placeholders cut at an earlier font zoom).
+    categories->setLabelsVisible(categories->count() > 0);
     values->setRange(0, largest);
     wholeTicks(values);
 }

@@ -60,6 +60,8 @@ protected:
     void render() override;
 
 private:
+    // The theme's font on every text of the charts, and the legends' room for it.
+    void applyFonts();
     // The station's level counts as slices of the station pie.
     void fillHmiLevels();
     // A slice per level "info", "warning", "error" that counts holds, in this order.
