@@ -111,6 +111,22 @@ void wholeTicks(QValueAxis *axis)
     axis->setTickInterval(step);
 }
 
+// The count axis from a little below 0 up to max: its "0" stands above the corner, where
+// at a large font zoom it ran into the first day's label.
+void setCountRange(QValueAxis *axis, qreal max)
+{
+    axis->setRange(-max / 8, max);
+    wholeTicks(axis);
+}
+
+// At least as wide as the chart's title: a narrower chart cuts it ("RC Error Ran...").
+void fitTitle(QChartView *view)
+{
+    const QFontMetrics metrics(view->chart()->titleFont());
+    view->setMinimumWidth(metrics.horizontalAdvance(view->chart()->title())
+                          + 2 * metrics.height());
+}
+
 template <typename Axis>
 Axis *axisOf(const QChartView *view, Qt::Orientation orientation)
 {
@@ -178,8 +194,7 @@ void StatisticsLogPage::init()
     line->addAxis(time, Qt::AlignBottom);
     points->attachAxis(time);
     auto *count = new QValueAxis(line);
-    count->setRange(0, 10);
-    wholeTicks(count);
+    setCountRange(count, 10);
     count->setLabelFormat(QStringLiteral("%i"));
     line->addAxis(count, Qt::AlignLeft);
     points->attachAxis(count);
@@ -240,7 +255,37 @@ void StatisticsLogPage::applyFonts()
     }
     for (QAbstractAxis *axis : m_timeline->chart()->axes())
         axis->setLabelsFont(font);
+    fitTimeline();
     axisOf<QBarCategoryAxis>(m_ranking, Qt::Vertical)->setLabelsFont(font);
+    fitTitle(m_ranking);
+    fitRanking();
+}
+
+// Room for the days: the chart gives each upright day label the plot's width over the
+// number of ticks, less a padding, and cuts a label that is wider ("..."). At least as wide
+// as its title too.
+void StatisticsLogPage::fitTimeline()
+{
+    fitTitle(m_timeline);
+    const QFontMetrics days(axisOf<QDateTimeAxis>(m_timeline, Qt::Horizontal)->labelsFont());
+    const QFontMetrics counts(axisOf<QValueAxis>(m_timeline, Qt::Vertical)->labelsFont());
+    const int width = (DaysShown + 1) * (days.height() + 12)
+                      + counts.horizontalAdvance(QStringLiteral("0000")) + days.height() + 20;
+    m_timeline->setMinimumWidth(qMax(m_timeline->minimumWidth(), width));
+}
+
+// Room for the ranking's codes: the chart gives each code the plot's height over one more
+// than their number, less a padding, and cuts a code that is higher ("..."). At a large font
+// zoom the chart grows with its lettering, and the page scrolls.
+void StatisticsLogPage::fitRanking()
+{
+    QChart *chart = m_ranking->chart();
+    const int code = QFontMetrics(axisOf<QBarCategoryAxis>(m_ranking, Qt::Vertical)->labelsFont())
+                         .height();
+    const int count = QFontMetrics(axisOf<QValueAxis>(m_ranking, Qt::Horizontal)->labelsFont())
+                          .height();
+    const int title = QFontMetrics(chart->titleFont()).height();
+    m_ranking->setMinimumHeight((RankedCodes + 1) * (code + 12) + title + count + 32);
 }
 
 void StatisticsLogPage::fillHmiLevels()
@@ -345,10 +390,8 @@ void StatisticsLogPage::addDailyCount(int total)
     auto *points = qobject_cast<QLineSeries *>(m_timeline->chart()->series().value(0));
     auto *count = axisOf<QValueAxis>(m_timeline, Qt::Vertical);
     auto *time = axisOf<QDateTimeAxis>(m_timeline, Qt::Horizontal);
-    if (total > count->max()) {
-        count->setRange(0, total + 1);
-        wholeTicks(count);
-    }
+    if (total > count->max())
+        setCountRange(count, total + 1);
     const QDateTime now = QDateTime::currentDateTime();
     points->append(now.toMSecsSinceEpoch(), total);
     // The last seven days up to now: a scroll by the width of a day in pixels would not move

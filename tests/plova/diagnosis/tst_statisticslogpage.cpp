@@ -485,24 +485,29 @@ void TestStatisticsLogPage::controllerRefusesFragmentsOutsideItsForms()
 }
 
 // Started at font zoom 2 and brought back to 1, the charts draw each text in the font of a
-// start at 1, and none of them is cut.
+// start at 1; none of them is cut at either zoom.
 void TestStatisticsLogPage::chartsFollowTheFontZoomBack()
 {
     const auto fontsAtOne = [](double startZoom, QStringList *faults) {
         setFontZoom(startZoom);
         LogStation station;
-        station.host.window()->resize(1024, 768);
+        station.host.window()->resize(1280, 800);
         auto *page = station.page<StatisticsLogPage>();
         station.show(page);
         if (!QTest::qWaitForWindowExposed(station.host.window()))
             return QStringList{"not shown"};
         // The levels and the ranking of rcsim's alarms, with the fonts of the start.
         settleController();
+        const auto cut = [page](const QString &where) {
+            return charts::labelFaults(page->wgt(), where);
+        };
+        const QString start = QStringLiteral("at %1").arg(startZoom);
+        if (!QTest::qWaitFor([&] { return cut(start).isEmpty(); }))
+            *faults << cut(start);
         setFontZoom(1);
-        const QString where = QStringLiteral("started at %1").arg(startZoom);
-        const auto cut = [page, where] { return charts::labelFaults(page->wgt(), where); };
-        if (!QTest::qWaitFor([&cut] { return cut().isEmpty(); }))
-            *faults = cut();
+        const QString back = QStringLiteral("at 1 after %1").arg(startZoom);
+        if (!QTest::qWaitFor([&] { return cut(back).isEmpty(); }))
+            *faults << cut(back);
         return chartFonts(page);
     };
     QStringList faults;
