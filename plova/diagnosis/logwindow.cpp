@@ -137,6 +137,25 @@ void LogWindow::updatePosition()
         move(window->mapToGlobal(place));
 }
 
+namespace {
+
+// What the style keeps clear at an entry's sides (the padding, border and margin the style
+// description gives entries): the room left of a text set to the left, right of one set to
+// the right.
+int sideBox(const QListWidget *list, QStyleOptionViewItem probe)
+{
+    probe.features = QStyleOptionViewItem::HasDisplay;
+    probe.text = QStringLiteral("x");
+    probe.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    const QStyle *style = list->style();
+    const int left = style->subElementRect(QStyle::SE_ItemViewItemText, &probe, list).left();
+    probe.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    const int right = style->subElementRect(QStyle::SE_ItemViewItemText, &probe, list).right();
+    return left - probe.rect.left() + probe.rect.right() - right;
+}
+
+} // namespace
+
 // Each entry as high as its title wrapped at the list's width, and as wide as that width:
 // a row as wide as its text alone is drawn narrower than it was measured and loses its last
 // line. The pop-up is as high as its newest entries need, each whole, within the style's
@@ -156,6 +175,11 @@ void LogWindow::fitEntries()
     option.decorationSize = m_list->iconSize().isValid() ? m_list->iconSize() : QSize(icon, icon);
     option.rect = QRect(0, 0, m_list->maximumViewportSize().width() - 2 * spacing,
                         maximumHeight());
+    // The style wraps a title at the width it is given but draws it inside the entry's
+    // padding: measured at the row's whole width, a title that just fitted took one line where
+    // its drawing needed two, and lost its end ("用户已切换为 操…" at font zoom 2).
+    QStyleOptionViewItem measured = option;
+    measured.rect.setWidth(option.rect.width() - sideBox(m_list, option));
     const int frame = 2 * m_list->frameWidth();
     int entries = 0;
     int need = 0;
@@ -163,7 +187,7 @@ void LogWindow::fitEntries()
         QListWidgetItem *item = m_list->item(row);
         item->setData(Qt::SizeHintRole, QVariant());
         const int height =
-            m_list->itemDelegate()->sizeHint(option, m_list->model()->index(row, 0)).height();
+            m_list->itemDelegate()->sizeHint(measured, m_list->model()->index(row, 0)).height();
         item->setSizeHint(QSize(option.rect.width(), height));
         entries += height + 2 * spacing;
         if (need == 0 || entries + frame <= maximumHeight())

@@ -51,7 +51,6 @@ QChartView *chartView(QWidget *parent, const char *name, const QString &title)
 {
     auto *chart = new QChart;
     chart->setTitle(title);
-    chart->setTitleFont(defaultFont());
     chart->legend()->hide();
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->setMargins(QMargins());
@@ -73,7 +72,6 @@ QPieSeries *levelPie(QChartView *view)
     // One entry per slice, "Info 26" and the like, one under the other.
     QLegend *legend = view->chart()->legend();
     legend->setAlignment(Qt::AlignRight);
-    legend->setFont(defaultFont());
     legend->show();
     return pie;
 }
@@ -111,6 +109,22 @@ void wholeTicks(QValueAxis *axis)
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(0);
     axis->setTickInterval(step);
+}
+
+// The count axis from a little below 0 up to max: its "0" stands above the corner, where
+// at a large font zoom it ran into the first day's label.
+void setCountRange(QValueAxis *axis, qreal max)
+{
+    axis->setRange(-max / 8, max);
+    wholeTicks(axis);
+}
+
+// At least as wide as the chart's title: a narrower chart cuts it ("RC Error Ran...").
+void fitTitle(QChartView *view)
+{
+    const QFontMetrics metrics(view->chart()->titleFont());
+    view->setMinimumWidth(metrics.horizontalAdvance(view->chart()->title())
+                          + 2 * metrics.height());
 }
 
 template <typename Axis>
@@ -177,14 +191,11 @@ void StatisticsLogPage::init()
     time->setLabelsAngle(-90);
     time->setTickCount(DaysShown + 1);
     time->setRange(now.addDays(-DaysShown), now);
-    time->setLabelsFont(defaultFont());
     line->addAxis(time, Qt::AlignBottom);
     points->attachAxis(time);
     auto *count = new QValueAxis(line);
-    count->setRange(0, 10);
-    wholeTicks(count);
+    setCountRange(count, 10);
     count->setLabelFormat(QStringLiteral("%i"));
-    count->setLabelsFont(defaultFont());
     line->addAxis(count, Qt::AlignLeft);
     points->attachAxis(count);
 
@@ -202,7 +213,6 @@ void StatisticsLogPage::init()
     ranking->addSeries(bars);
     auto *codes = new QBarCategoryAxis(ranking);
     codes->append(places);
-    codes->setLabelsFont(defaultFont());
     ranking->addAxis(codes, Qt::AlignLeft);
     bars->attachAxis(codes);
     auto *frequency = new QValueAxis(ranking);
@@ -217,6 +227,7 @@ void StatisticsLogPage::init()
     grid->addWidget(m_rcLevel, 0, 1);
     grid->addWidget(m_timeline, 1, 0);
     grid->addWidget(m_ranking, 1, 1);
+    applyFonts();
 }
 
 void StatisticsLogPage::render()
@@ -224,9 +235,57 @@ void StatisticsLogPage::render()
     mestra::BaseSettingPage::render();
     if (!m_hmiLevel)
         return;
-    m_hmiLevel->chart()->legend()->setFont(defaultFont());
-    m_rcLevel->chart()->legend()->setFont(defaultFont());
+    applyFonts();
     m_hmiLevel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+// Again at each render: a font zoom changed either way takes the charts' texts with it (the
+// ranking's value axis and bar labels keep the chart library's font), and the legends their
+// room.
+void StatisticsLogPage::applyFonts()
+{
+    const QFont font = defaultFont();
+    for (QChartView *view : {m_hmiLevel, m_rcLevel, m_timeline, m_ranking})
+        view->chart()->setTitleFont(font);
+    for (QChartView *view : {m_hmiLevel, m_rcLevel}) {
+        view->chart()->legend()->setFont(font);
+        for (QPieSlice *slice : pieOf(view)->slices())
+            slice->setLabelFont(font);
+        fitLegend(view);
+    }
+    for (QAbstractAxis *axis : m_timeline->chart()->axes())
+        axis->setLabelsFont(font);
+    fitTimeline();
+    axisOf<QBarCategoryAxis>(m_ranking, Qt::Vertical)->setLabelsFont(font);
+    fitTitle(m_ranking);
+    fitRanking();
+}
+
+// Room for the days: the chart gives each upright day label the plot's width over the
+// number of ticks, less a padding, and cuts a label that is wider ("..."). At least as wide
+// as its title too.
+void StatisticsLogPage::fitTimeline()
+{
+    fitTitle(m_timeline);
+    const QFontMetrics days(axisOf<QDateTimeAxis>(m_timeline, Qt::Horizontal)->labelsFont());
+    const QFontMetrics counts(axisOf<QValueAxis>(m_timeline, Qt::Vertical)->labelsFont());
+    const int width = (DaysShown + 1) * (days.height() + 12)
+                      + counts.horizontalAdvance(QStringLiteral("0000")) + days.height() + 20;
+    m_timeline->setMinimumWidth(qMax(m_timeline->minimumWidth(), width));
+}
+
+// Room for the ranking's codes: the chart gives each code the plot's height over one more
+// than their number, less a padding, and cuts a code that is higher ("..."). At a large font
+// zoom the chart grows with its lettering, and the page scrolls.
+void StatisticsLogPage::fitRanking()
+{
+    QChart *chart = m_ranking->chart();
+    const int code = QFontMetrics(axisOf<QBarCategoryAxis>(m_ranking, Qt::Vertical)->labelsFont())
+                         .height();
+    const int count = QFontMetrics(axisOf<QValueAxis>(m_ranking, Qt::Horizontal)->labelsFont())
+                          .height();
+    const int title = QFontMetrics(chart->titleFont()).height();
+    m_ranking->setMinimumHeight((RankedCodes + 1) * (code + 12) + title + count + 32);
 }
 
 void StatisticsLogPage::fillHmiLevels()
@@ -319,6 +378,9 @@ void StatisticsLogPage::showRanking(const QJsonArray &codes)
         set->append(count);
         largest = qMax(largest, count);
     }
+    // An axis left without categories keeps drawing its last labels (codes the controller no
+    // longer reports, or placeholders cut at an earlier font zoom).
+    categories->setLabelsVisible(categories->count() > 0);
     values->setRange(0, largest);
     wholeTicks(values);
 }
@@ -328,10 +390,8 @@ void StatisticsLogPage::addDailyCount(int total)
     auto *points = qobject_cast<QLineSeries *>(m_timeline->chart()->series().value(0));
     auto *count = axisOf<QValueAxis>(m_timeline, Qt::Vertical);
     auto *time = axisOf<QDateTimeAxis>(m_timeline, Qt::Horizontal);
-    if (total > count->max()) {
-        count->setRange(0, total + 1);
-        wholeTicks(count);
-    }
+    if (total > count->max())
+        setCountRange(count, total + 1);
     const QDateTime now = QDateTime::currentDateTime();
     points->append(now.toMSecsSinceEpoch(), total);
     // The last seven days up to now: a scroll by the width of a day in pixels would not move

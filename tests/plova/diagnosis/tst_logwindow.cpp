@@ -58,6 +58,8 @@ private slots:
     void closeButtonEmptiesTheList();
     void entriesAreShownWhole_data();
     void entriesAreShownWhole();
+    void entriesWrapWithinTheirPadding_data();
+    void entriesWrapWithinTheirPadding();
     void sitsAtTheBottomRightAboveTheStatusBar_data();
     void sitsAtTheBottomRightAboveTheStatusBar();
     void movesOffAControlShownUnderIt_data();
@@ -252,6 +254,46 @@ void TestLogWindow::entriesAreShownWhole()
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     const QRect newest = list->visualItemRect(list->item(list->count() - 1));
     QVERIFY(newest.top() >= 0 && newest.bottom() < list->viewport()->height());
+}
+
+// The style draws a title inside its entry's padding: one that fits the row's width but not
+// the room within the padding wraps there rather than being cut ("User level changed to
+// Operator" at font zoom 2 in Chinese lost its end). The shipped padding is a pixel; a wider
+// one here finds the same fault with titles of any font's widths.
+void TestLogWindow::entriesWrapWithinTheirPadding_data()
+{
+    QTest::addColumn<double>("fontZoom");
+    QTest::addColumn<int>("padding");
+    for (const double zoom : {1.0, 2.0}) {
+        for (const int padding : {1, 40}) {
+            QTest::newRow(qPrintable(QStringLiteral("font zoom %1, padding %2 px")
+                                         .arg(zoom)
+                                         .arg(padding)))
+                << zoom << padding;
+        }
+    }
+}
+
+void TestLogWindow::entriesWrapWithinTheirPadding()
+{
+    QFETCH(double, fontZoom);
+    QFETCH(int, padding);
+    doral::ModuleManager::rootMobj()->set(nullptr, QStringLiteral("mttheme.font_zoom"),
+                                          fontZoom);
+    m_window->render();
+    m_window->setStyleSheet(m_window->styleSheet()
+                            + QStringLiteral("QListView::item{padding-left:%1px;"
+                                             "padding-right:%1px;}")
+                                  .arg(padding));
+    const QStringList titles{QString::fromUtf8("用户已切换为 操作员"),
+                             QString::fromUtf8("用户已切换为 管理员"),
+                             QStringLiteral("User level changed to Operator"),
+                             QStringLiteral("Connection with RC established"),
+                             QStringLiteral("Synchronization failed")};
+    for (const QString &title : titles)
+        add(QStringLiteral("info"), title);
+    const QStringList cut = cutEntries(m_window, QStringLiteral("pop-up"));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 void TestLogWindow::sitsAtTheBottomRightAboveTheStatusBar_data()

@@ -13,8 +13,10 @@
 #include "rcsim/model/alarmhistory.h"
 #include "rcsim/simulator.h"
 
+#include <core/doral.h>
 #include <mestra/managerhelper.h>
 
+#include <QAbstractBarSeries>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
@@ -84,6 +86,48 @@ QVector<QJsonObject> statisSent(const rcsim::Simulator *sim)
     return sent;
 }
 
+// The texts a chart view draws now.
+QStringList drawnTexts(const QChartView *view)
+{
+    QStringList texts;
+    for (QGraphicsItem *item : view->scene()->items()) {
+        auto *text = qgraphicsitem_cast<QGraphicsTextItem *>(item);
+        if (text && text->isVisible())
+            texts << text->toPlainText();
+    }
+    return texts;
+}
+
+void setFontZoom(double zoom)
+{
+    doral::ModuleManager::rootMobj()->set(nullptr, QStringLiteral("mttheme.font_zoom"), zoom);
+}
+
+// Each font a chart draws with, and where: title, legend, axes, slices and bars.
+QStringList chartFonts(const StatisticsLogPage *page)
+{
+    QStringList fonts;
+    for (const QChartView *view : {page->hmiLevelView(), page->rcLevelView(),
+                                   page->timelineView(), page->rankingView()}) {
+        const QChart *chart = view->chart();
+        const QString name = view->objectName() + QLatin1Char(' ');
+        fonts << name + "title " + chart->titleFont().toString()
+              << name + "legend " + chart->legend()->font().toString();
+        for (const QAbstractAxis *axis : chart->axes())
+            fonts << name + "axis " + axis->labelsFont().toString();
+        for (QAbstractSeries *series : chart->series()) {
+            if (auto *pie = qobject_cast<QPieSeries *>(series)) {
+                for (const QPieSlice *slice : pie->slices())
+                    fonts << name + slice->label() + ' ' + slice->labelFont().toString();
+            } else if (auto *bars = qobject_cast<QAbstractBarSeries *>(series)) {
+                for (const QBarSet *set : bars->barSets())
+                    fonts << name + "bars " + set->labelFont().toString();
+            }
+        }
+    }
+    return fonts;
+}
+
 } // namespace
 
 class TestStatisticsLogPage : public QObject
@@ -107,6 +151,8 @@ private slots:
     void levelCountsReadWholeAndApart();
     void controllerRefusesFragmentsOutsideItsForms_data();
     void controllerRefusesFragmentsOutsideItsForms();
+    void chartsFollowTheFontZoomBack();
+    void rankingWithoutCodesShowsNone();
 
 private:
     rcsim::Simulator *m_sim = nullptr;
@@ -180,6 +226,7 @@ void TestStatisticsLogPage::levelCountsReadWholeAndApart()
 
 void TestStatisticsLogPage::cleanup()
 {
+    setFontZoom(1);
     m_sim->clearOverrides();
     fixture::disconnect();
     delete m_sim;
@@ -435,6 +482,61 @@ void TestStatisticsLogPage::controllerRefusesFragmentsOutsideItsForms()
     const rcsim::Reply reply = m_sim->alarmHistory()->statis(data);
     QCOMPARE(reply.errorCode, errorCode);
     QCOMPARE(reply.data.isEmpty(), errorCode != 0);
+}
+
+// Started at font zoom 2 and brought back to 1, the charts draw each text in the font of a
+// start at 1; none of them is cut at either zoom.
+void TestStatisticsLogPage::chartsFollowTheFontZoomBack()
+{
+    const auto fontsAtOne = [](double startZoom, QStringList *faults) {
+        setFontZoom(startZoom);
+        LogStation station;
+        station.host.window()->resize(1280, 800);
+        auto *page = station.page<StatisticsLogPage>();
+        station.show(page);
+        if (!QTest::qWaitForWindowExposed(station.host.window()))
+            return QStringList{"not shown"};
+        // The levels and the ranking of rcsim's alarms, with the fonts of the start.
+        settleController();
+        const auto cut = [page](const QString &where) {
+            return charts::labelFaults(page->wgt(), where);
+        };
+        const QString start = QStringLiteral("at %1").arg(startZoom);
+        if (!QTest::qWaitFor([&] { return cut(start).isEmpty(); }))
+            *faults << cut(start);
+        setFontZoom(1);
+        const QString back = QStringLiteral("at 1 after %1").arg(startZoom);
+        if (!QTest::qWaitFor([&] { return cut(back).isEmpty(); }))
+            *faults << cut(back);
+        return chartFonts(page);
+    };
+    QStringList faults;
+    const QStringList fresh = fontsAtOne(1, &faults);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    const QStringList back = fontsAtOne(2, &faults);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QCOMPARE(back, fresh);
+}
+
+// A ranking answer without codes leaves no code drawn: the chart library kept the labels of
+// the last codes (or of the placeholders, cut at an earlier font zoom) on an axis left
+// without categories.
+void TestStatisticsLogPage::rankingWithoutCodesShowsNone()
+{
+    m_sim->setReply(Statis, 0, {{"size", 0}});
+    LogStation station;
+    auto *page = station.page<StatisticsLogPage>();
+    station.show(page);
+    QVERIFY(QTest::qWaitForWindowExposed(station.host.window()));
+    settleController();
+    const auto ranking = [page](const QJsonArray &codes) {
+        page->onStatisticResponse(QJsonObject{{"count", QJsonObject{{"err_code", codes}}}});
+    };
+    ranking(QJsonArray{QJsonObject{{"1001", 9}}});
+    QTRY_VERIFY(drawnTexts(page->rankingView()).contains("1001"));
+    ranking(QJsonArray());
+    QTRY_VERIFY2(!drawnTexts(page->rankingView()).contains("1001"),
+                 qPrintable(drawnTexts(page->rankingView()).join(", ")));
 }
 
 QTEST_MAIN(TestStatisticsLogPage)

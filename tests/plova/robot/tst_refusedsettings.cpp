@@ -19,11 +19,14 @@
 #include <senk/enablebutton.h>
 
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QtTest>
 
 #include <memory>
@@ -52,6 +55,69 @@ bool roundTrip()
     return !fixture::manager()
                 ->execRequest(QStringLiteral("system.state.get_operate"), nullptr)
                 ->isEmptyMobj();
+}
+
+// Fields of the pages' forms and the node entries they show: a page name, the field, the
+// entry's key and, for a list, the element (-1: the entry itself).
+struct ShownEntry {
+    const char *page;
+    const char *field;
+    const char *key;
+    int element;
+};
+const ShownEntry ShownEntries[] = {
+    {"controller", "edtAlias", "alias", -1},
+    {"socket", "edtIP", "ip", -1},
+    {"Modbus", "edtIP", "ip", -1},
+    {"Modbus", "spnPort", "port", -1},
+    {"Modbus", "spnSlaveId", "slave_id", -1},
+    {"jwd", "btnEnable", "enable", -1},
+    {"jwd", "spnRate", "loss_rate", -1},
+    {"end_tool", "spnMax1", "trip1.open_position", -1},
+    {"end_tool", "spnClose2", "trip2.close_force", -1},
+    {"soft_limit", "btnEnable", "enable", -1},
+    {"soft_limit", "dspnMin1", "lower", 0},
+    {"soft_limit", "dspnMax4", "upper", 3},
+    {"soft_limit", "dspnMin7", "lower", 6},
+};
+
+// What a field shows, as its node entry holds it.
+QVariant shownValue(const QWidget *field)
+{
+    if (auto *button = qobject_cast<const senk::EnableButton *>(field))
+        return button->getIsEnabled();
+    if (auto *spin = qobject_cast<const QSpinBox *>(field))
+        return spin->value();
+    if (auto *spin = qobject_cast<const QDoubleSpinBox *>(field))
+        return spin->value();
+    if (auto *edit = qobject_cast<const QLineEdit *>(field))
+        return edit->text();
+    return {};
+}
+
+// Each page's fields show its node's values; a form not built yet (a page never shown) shows
+// nothing.
+bool pagesShowTheirNodes(const RobotStation &station)
+{
+    for (const mestra::BaseSettingPage *page : station.pages()) {
+        for (const ShownEntry &entry : ShownEntries) {
+            const auto *field = page->name() == QLatin1String(entry.page)
+                                    ? page->contentWgt()->findChild<QWidget *>(entry.field)
+                                    : nullptr;
+            if (!field)
+                continue;
+            QVariant held = page->mobj()->rmobj(QLatin1String(entry.key))->get();
+            if (entry.element >= 0)
+                held = held.toList().value(entry.element);
+            const QVariant shown = shownValue(field);
+            const bool same = shown.userType() == QMetaType::Double
+                                  ? qAbs(held.toDouble() - shown.toDouble()) < 1e-9
+                                  : held.toString() == shown.toString();
+            if (!same)
+                return false;
+        }
+    }
+    return true;
 }
 
 QJsonObject readCache()
@@ -123,9 +189,10 @@ bool TestRefusedSettings::connectAndLoad()
         return false;
     if (!roundTrip())
         return false;
-    // The answers' refills reach the pages through a reload each page queues for the loop's
-    // next turn: a click before it would be overwritten by it.
-    QCoreApplication::processEvents();
+    // The answers' refills reach the pages through a reload each page queues: a click before
+    // it would be overwritten by it.
+    if (!QTest::qWaitFor([this] { return pagesShowTheirNodes(*m_station); }))
+        return false;
     m_sim->clearRequestLog();
     m_log.reset(new fixture::LogCapture);
     return true;
@@ -292,7 +359,7 @@ void TestRefusedSettings::unconfirmedChangeOpensNoGateAndIsNotCached()
 void TestRefusedSettings::editWhileNotConnectedStaysUntilTheNextLoad()
 {
     setNode("plova.robot.soft_limit.enable", true);
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(pagesShowTheirNodes(*m_station));
     QVERIFY(doral::m("plova.robot.soft_limit.enable")->getBool());
     QVERIFY(plova::Robot::softLimitOn());
     QVERIFY(connectAndLoad());
