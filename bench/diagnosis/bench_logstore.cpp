@@ -1,16 +1,20 @@
 // Station log speed at 1 000 000 rows over 5 controller ids and 3 levels (a year of a busy
-// station): the insert rate in batches of 50, the page reads of the station log page (first,
-// middle and last page with no filter, with a level filter and with searches; the next page
-// after a middle one; the count, the first page's rows and a middle page's rows apart, since
-// a frequent search's count is most of its first page), one new entry with the page open,
-// and the floor: the same SELECT of 20 rows by rowid. Page turns and new entries are to stay
-// under 20 ms, a search's first page under 50 ms (through the full-text index; the size of
-// the index is printed, and the same search as a scan beside it). Each figure: min and median of the runs, and its ratio
-// to the floor's median. Prints figures; asserts nothing.
+// station): the insert rate in batches of 50, with the kept tally and without it (paired in
+// turn on one store; goal: with it at most 1.2 times the time), the page reads of the
+// station log page (first, middle and last page with no filter, with a level filter and
+// with searches; the next page after a middle one; the count, the first page's rows and a
+// middle page's rows apart, since a frequent search's count is most of its first page), one
+// new entry with the page open, and the floor: the same SELECT of 20 rows by rowid. Page
+// turns and new entries are to stay under 20 ms, a search's first page under 50 ms (through
+// the full-text index; the size of the index is printed, and the same search as a scan
+// beside it). Each figure: min and median of the runs, and its ratio to the floor's median.
+// Prints figures; asserts nothing.
 //
-// bench_logstore [rows]   (default 1000000; the file is built once in a temporary folder)
+// bench_logstore [rows] [--pairs 9]   (rows: default 1000000; the file is built once in a
+// temporary folder. pairs: runs of 1000 rows with and without the tally)
 
 #include "../benchfigures.h"
+#include "../benchoption.h"
 #include "benchlogrows.h"
 
 #include "diagnosis/hmilogpage.h"
@@ -36,6 +40,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -47,6 +52,14 @@ using plova::LogStore;
 namespace {
 
 using Figure = Figures<double>;
+
+// The processor time of the process so far.
+double processorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
 
 // The floor's median, for the ratios.
 double s_floor = 0;
@@ -142,6 +155,63 @@ void fill(const QString &file, qint64 rows)
     storeBenchLogRows(&store, i, rows);
     std::printf("the other %lld rows in transactions of 100 000: %.1f s\n",
                 static_cast<long long>(rows - batched), clock.nsecsElapsed() / 1e9);
+}
+
+// Rows per second at the station's pace (a commit every 50 rows) of one store in turn with
+// its tally kept and without (its insert trigger dropped), so that both meet the machine in
+// the same state, over a file that already holds some weeks of log; and the ratio of the
+// time per row with it to the time without it, pair by pair.
+void tallyInsertCost(const QString &file, int pairs)
+{
+    const int runRows = 1000;
+    LogStore store(file);
+    store.open();
+    storeBenchLogRows(&store, 0, 50000);
+    store.tally(); // read, as the pages read it at start: the store raises its copy too
+    QSqlQuery query = store.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE "
+                                                "name='hmilogtb_tally_insert'"));
+    const QString trigger = query.next() ? query.value(0).toString() : QString();
+    qint64 row = 50000;
+    // Rows per second, and the processor's microseconds per row (without the waits for the
+    // disk's syncs at each commit, which vary most with the machine's load).
+    const auto run = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        const double processor = processorSeconds();
+        for (int i = 0; i < runRows; ++i) {
+            if (store.insert(benchLogRow(row++)))
+                store.commit();
+        }
+        store.commit();
+        return std::make_pair(runRows / (clock.nsecsElapsed() / 1e9),
+                              (processorSeconds() - processor) * 1e6 / runRows);
+    };
+    std::vector<double> rates[2], cpu[2], ratios, cpuRatios;
+    for (int pair = 0; pair < pairs; ++pair) {
+        for (int kept = 1; kept >= 0; --kept) {
+            if (!kept)
+                store.exec(QStringLiteral("DROP TRIGGER hmilogtb_tally_insert"));
+            const auto [perSecond, perRow] = run();
+            rates[kept].push_back(perSecond);
+            cpu[kept].push_back(perRow);
+        }
+        store.exec(trigger);
+        ratios.push_back(rates[0].back() / rates[1].back());
+        cpuRatios.push_back(cpu[1].back() / cpu[0].back());
+    }
+    std::printf("insert in batches of %d, %d pairs of %d rows in turn:\n", LogStore::CommitBatch,
+                pairs, runRows);
+    const char *const names[] = {"without (trigger off)", "with the kept tally"};
+    for (int kept = 1; kept >= 0; --kept) {
+        const Figure rate = figures(rates[kept]), perRow = figures(cpu[kept]);
+        std::printf("  %-22s rows/s min %6.0f, median %6.0f; processor %5.1f / %5.1f us a row\n",
+                    names[kept], rate.min, rate.median, perRow.min, perRow.median);
+    }
+    const Figure ratio = figures(ratios), cpuRatio = figures(cpuRatios);
+    std::printf("  time with / without    min %5.2f, median %5.2f, max %5.2f%s\n", ratio.min,
+                ratio.median, ratio.max, ratio.median > 1.2 ? "   (over 1.2)" : "");
+    std::printf("  processor with/without min %5.2f, median %5.2f, max %5.2f\n", cpuRatio.min,
+                cpuRatio.median, cpuRatio.max);
 }
 
 void storeFigures(const QString &file, int rows)
@@ -311,13 +381,16 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const qint64 rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
+    const bool sized = argc > 1 && !QByteArray(argv[1]).startsWith("--");
+    const qint64 rows = sized ? QByteArray(argv[1]).toLongLong() : 1000000;
+    const int pairs = benchOption(app.arguments(), QStringLiteral("--pairs"), 9);
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     const QString file = QStringLiteral("DataBases/hmilog.db");
     QDir().mkpath(QStringLiteral("DataBases"));
     std::printf("station log, %lld rows over 5 controller ids and 3 levels\n",
                 static_cast<long long>(rows));
+    tallyInsertCost(QStringLiteral("DataBases/rates.db"), pairs);
     fill(file, rows);
     storeFigures(file, int(rows));
     pageFigures();

@@ -61,29 +61,40 @@ const char *const SearchTriggers[][2] = {
 
 // The tally kept in the file: one row per controller id, level and day with its number of
 // rows, so that a start reads a few hundred rows instead of counting a year of them. A NULL
-// stays NULL (IS compares it as a value), as the GROUP BY over the table keeps it apart.
+// stays NULL, as the GROUP BY over the table keeps it apart; the unique key pairs each column
+// (a NULL as the empty text) with whether it is NULL, so that a NULL is a key of its own and
+// each insert is one upsert. An insert that looked the key up first read the table it wrote,
+// and SQLite set up a temporary table for every row: the tally then made each insert at the
+// station's pace cost several times as much.
 const char *const TallyTableSql =
-    "CREATE TABLE IF NOT EXISTS hmilogtally (rcid TEXT,level TEXT,day TEXT,rows INTEGER)";
-const char *const TallyIndexSql =
-    "CREATE INDEX IF NOT EXISTS hmilogtally_key ON hmilogtally (rcid,level,day)";
+    "CREATE TABLE hmilogtally (rcid TEXT,level TEXT,day TEXT,rows INTEGER)";
+const char *const TallyKeyColumns = "ifnull(rcid,''),rcid IS NULL,ifnull(level,''),"
+                                    "level IS NULL,ifnull(day,''),day IS NULL";
 const char *const TallyCount =
     "SELECT rcid,level,substr(date_time,1,10),count(*) FROM hmilogtb GROUP BY 1,2,3";
 
-// The tally row of the table row that the trigger names ("new" or "old").
+QString tallyIndexSql()
+{
+    return QStringLiteral("CREATE UNIQUE INDEX hmilogtally_key ON hmilogtally (%1)")
+        .arg(QLatin1String(TallyKeyColumns));
+}
+
+// The tally key of the table row that the trigger names ("new" or "old"), as the index
+// holds it, so that the index finds it.
 QString tallyKey(const char *row)
 {
-    return QStringLiteral("rcid IS %1.rcid AND level IS %1.level AND "
-                          "day IS substr(%1.date_time,1,10)")
-        .arg(QLatin1String(row));
+    return QStringLiteral("(%2)=(ifnull(%1.rcid,''),%1.rcid IS NULL,ifnull(%1.level,''),"
+                          "%1.level IS NULL,ifnull(substr(%1.date_time,1,10),''),"
+                          "%1.date_time IS NULL)")
+        .arg(QLatin1String(row), QLatin1String(TallyKeyColumns));
 }
 
 QString countIn(const char *row)
 {
-    return QStringLiteral("UPDATE hmilogtally SET rows=rows+1 WHERE %2; "
-                          "INSERT INTO hmilogtally SELECT %1.rcid,%1.level,"
-                          "substr(%1.date_time,1,10),1 "
-                          "WHERE NOT EXISTS (SELECT 1 FROM hmilogtally WHERE %2); ")
-        .arg(QLatin1String(row), tallyKey(row));
+    return QStringLiteral("INSERT INTO hmilogtally VALUES (%1.rcid,%1.level,"
+                          "substr(%1.date_time,1,10),1) ON CONFLICT (%2) "
+                          "DO UPDATE SET rows=rows+1; ")
+        .arg(QLatin1String(row), QLatin1String(TallyKeyColumns));
 }
 
 // A tally row that reaches no rows goes, as it would be absent from the GROUP BY.
@@ -235,33 +246,35 @@ bool LogStore::createSearchIndex()
     return true;
 }
 
-// Built, or built whole again, when the table or a trigger is missing: a file of an earlier
-// version (some tenths of a second for a million rows, once), or a table dropped and made
-// anew, which took the triggers with it. In one transaction, so that a tally cut short is not
-// taken for whole.
+// Built, or built whole again, when the table, its key or a trigger is missing or not the
+// one this version makes: a file of an earlier version (some tenths of a second for a million
+// rows, once), or a table dropped and made anew, which took the triggers with it. In one
+// transaction, so that a tally cut short is not taken for whole.
 bool LogStore::keepTally()
 {
     m_tallyKept = false;
-    bool whole = hasSchemaEntry(QStringLiteral("table"), QLatin1String(TallyTable));
     const QVector<Trigger> triggers = tallyTriggers();
+    bool whole = hasSchemaEntry(QStringLiteral("table"), QLatin1String(TallyTable),
+                                QLatin1String(TallyTableSql))
+                 && hasSchemaEntry(QStringLiteral("index"), QStringLiteral("hmilogtally_key"),
+                                   tallyIndexSql());
     for (const Trigger &trigger : triggers)
-        whole = whole && hasSchemaEntry(QStringLiteral("trigger"), trigger.name);
+        whole = whole && hasSchemaEntry(QStringLiteral("trigger"), trigger.name, trigger.sql);
     if (whole) {
         m_tallyKept = true;
         return true;
     }
     if (!m_db.transaction())
         return false;
-    bool built = exec(QLatin1String(TallyTableSql)).isActive()
-                 && exec(QLatin1String(TallyIndexSql)).isActive()
-                 && exec(QStringLiteral("DELETE FROM hmilogtally")).isActive()
-                 && exec(QStringLiteral("INSERT INTO hmilogtally ") + QLatin1String(TallyCount))
-                        .isActive();
-    for (const Trigger &trigger : triggers) {
-        built = built
-                && (hasSchemaEntry(QStringLiteral("trigger"), trigger.name)
-                    || exec(trigger.sql).isActive());
-    }
+    bool built = true;
+    for (const Trigger &trigger : triggers)
+        built = built && exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + trigger.name).isActive();
+    built = built && exec(QStringLiteral("DROP TABLE IF EXISTS hmilogtally")).isActive()
+            && exec(QLatin1String(TallyTableSql)).isActive() && exec(tallyIndexSql()).isActive()
+            && exec(QStringLiteral("INSERT INTO hmilogtally ") + QLatin1String(TallyCount))
+                   .isActive();
+    for (const Trigger &trigger : triggers)
+        built = built && exec(trigger.sql).isActive();
     if (!built || !m_db.commit()) {
         m_db.rollback();
         fileLine(QLatin1Char('W'), QStringLiteral("no kept tally for the station log; its "
@@ -272,11 +285,14 @@ bool LogStore::keepTally()
     return true;
 }
 
-bool LogStore::hasSchemaEntry(const QString &type, const QString &name) const
+// With sql, the entry must also have been made by that very statement (SQLite keeps it).
+bool LogStore::hasSchemaEntry(const QString &type, const QString &name,
+                              const QString &sql) const
 {
-    QSqlQuery query = exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type=? AND name=?"),
+    QSqlQuery query = exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE type=? AND "
+                                          "name=?"),
                            {type, name});
-    return query.next();
+    return query.next() && (sql.isNull() || query.value(0).toString() == sql);
 }
 
 bool LogStore::isOpen() const
@@ -350,11 +366,30 @@ bool LogStore::commit()
     if (m_inTransaction && !m_db.commit()) {
         fileLine(QLatin1Char('E'), QStringLiteral("commit of the station log failed: %1")
                                        .arg(m_db.lastError().text()));
+        forgetLostBatch();
         return false;
     }
     m_pending = 0;
     m_inTransaction = false;
     return true;
+}
+
+// After a failed commit. A busy file leaves the transaction open, its rows in place for the
+// next commit; a full disk or an I/O error makes SQLite roll it back, and the batch's rows
+// are then in no file: the counts go back to the file's (read again at their next use), the
+// revision moves on, as rows have gone, and the next row starts a new transaction. A new
+// transaction can begin only where none is open: that is the test.
+void LogStore::forgetLostBatch()
+{
+    if (!m_db.transaction())
+        return;
+    m_db.rollback();
+    m_inTransaction = false;
+    m_pending = 0;
+    ++m_revision;
+    m_tally.clear();
+    m_rows = 0;
+    m_tallyRead = false;
 }
 
 bool LogStore::TallyKey::operator==(const TallyKey &other) const
@@ -388,8 +423,9 @@ const LogStore::Tally &LogStore::tally() const
         key.rcid = query.value(0).toString();
         key.level = query.value(1).toString();
         key.day = query.value(2).toString();
+        // Keys that SQLite keeps apart (a text and the same bytes as a blob) are one here.
         const qint64 rows = query.value(3).toLongLong();
-        m_tally.insert(key, rows);
+        m_tally[key] += rows;
         m_rows += rows;
     }
     return m_tally;

@@ -21,10 +21,11 @@ namespace plova {
 // would otherwise scan the table for: indexes on date_time and on the filter columns, and a
 // tally of the rows per controller id, level and day, from which any filter's row count and
 // the position of a page are found without a scan (see LogPageReader). The tally is kept in
-// the file, in the table "hmilogtally" (rcid, level, day, rows), by the triggers
-// "hmilogtb_tally_insert", "hmilogtb_tally_delete" and "hmilogtb_tally_update", so that a
-// start reads it instead of counting every row; read once, the store keeps it up to date
-// with its own inserts.
+// the file, in the table "hmilogtally" (rcid, level, day, rows; one row a key, a NULL a key of
+// its own), by the triggers "hmilogtb_tally_insert" (one upsert a row),
+// "hmilogtb_tally_delete" and "hmilogtb_tally_update", so that a start reads it instead of
+// counting every row; read once, the store keeps it up to date with its own inserts, as its
+// connection sees them (a row of the open transaction counts, a batch rolled back does not).
 //
 // A search ("*<text>*" as a case-sensitive GLOB over the four columns) goes through the
 // full-text index "hmilogfts": an FTS5 table over the same columns with the trigram
@@ -76,8 +77,9 @@ public:
     // empty texts) to the open transaction. Returns true when the batch is full and should
     // be committed.
     bool insert(const QJsonObject &record);
-    // Commits the open transaction when rows are pending; false when the commit failed (the
-    // rows stay pending and the next commit tries again).
+    // Commits the open transaction when rows are pending; false when the commit failed. On a
+    // busy file the rows stay pending and the next commit tries again; when SQLite rolled
+    // the transaction back (a full disk, an I/O error) they are gone, and so are their counts.
     bool commit();
     int pending() const { return m_pending; }
 
@@ -105,7 +107,9 @@ private:
     bool createIndexes();
     bool createSearchIndex();
     bool keepTally();
-    bool hasSchemaEntry(const QString &type, const QString &name) const;
+    bool hasSchemaEntry(const QString &type, const QString &name,
+                        const QString &sql = QString()) const;
+    void forgetLostBatch();
 
     QString m_file;
     QSqlDatabase m_db;

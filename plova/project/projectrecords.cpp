@@ -219,6 +219,11 @@ RecordSave::~RecordSave()
     finishNow();
 }
 
+int RecordSave::restarts() const
+{
+    return m_copy ? m_copy->restarts() : m_restarts;
+}
+
 void RecordSave::copySlice()
 {
     if (m_done || !m_copy)
@@ -233,6 +238,7 @@ void RecordSave::copySlice()
 void RecordSave::startWrite()
 {
     const bool gone = m_copy->isGone();
+    m_restarts = m_copy->restarts();
     m_result->data = m_copy->take();
     m_copy.reset();
     // A list that went with its project has nothing to write.

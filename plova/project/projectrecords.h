@@ -131,6 +131,9 @@ public:
     ~RecordSave() override;
 
     QString path() const { return m_path; }
+    // How many times a change to the list between two slices started the copy over
+    // (at most doral::TreeSnapshot::MaxRestarts); final once the copy is complete.
+    int restarts() const;
     // The rest of the copy on this thread, then a wait for the write.
     void finishNow() override;
 
@@ -148,6 +151,7 @@ private:
     QPointer<QObject> m_changer;
     QString m_path;
     std::unique_ptr<doral::TreeSnapshot> m_copy;
+    int m_restarts = 0;
     std::shared_ptr<Result> m_result;
     QPointer<QThread> m_worker;
     bool m_done = false;

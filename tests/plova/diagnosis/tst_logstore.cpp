@@ -11,7 +11,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -122,6 +125,88 @@ void prepareOlderFile(const QString &file, const QString &moreRows = QString())
                        + moreRows});
 }
 
+// The tally as the previous version kept it: no unique key, so a key could have several rows;
+// each insert looked the key up and inserted where it found none.
+void addPreviousTally(const QString &file)
+{
+    const QString key = QStringLiteral("rcid IS %1.rcid AND level IS %1.level AND "
+                                       "day IS substr(%1.date_time,1,10)");
+    const QString in = QStringLiteral("UPDATE hmilogtally SET rows=rows+1 WHERE %1; "
+                                      "INSERT INTO hmilogtally SELECT new.rcid,new.level,"
+                                      "substr(new.date_time,1,10),1 WHERE NOT EXISTS "
+                                      "(SELECT 1 FROM hmilogtally WHERE %1); ")
+                           .arg(key.arg(QLatin1String("new")));
+    const QString out = QStringLiteral("UPDATE hmilogtally SET rows=rows-1 WHERE %1; "
+                                       "DELETE FROM hmilogtally WHERE %1 AND rows<=0; ")
+                            .arg(key.arg(QLatin1String("old")));
+    const QString trigger = QStringLiteral("CREATE TRIGGER hmilogtb_tally_%1 AFTER %2 ON "
+                                           "hmilogtb BEGIN %3END");
+    // The two rows of RC1's info on the first day, kept as two tally rows of one key.
+    prepare(file, {QStringLiteral("CREATE TABLE hmilogtally (rcid TEXT,level TEXT,day TEXT,"
+                                  "rows INTEGER)"),
+                   QStringLiteral("CREATE INDEX hmilogtally_key ON hmilogtally "
+                                  "(rcid,level,day)"),
+                   QStringLiteral("INSERT INTO hmilogtally VALUES "
+                                  "('RC1','info','2025-01-01',1),('RC1','info','2025-01-01',1),"
+                                  "('RC1','error','2025-01-02',1),('',NULL,NULL,1)"),
+                   trigger.arg(QLatin1String("insert"), QLatin1String("INSERT"), in),
+                   trigger.arg(QLatin1String("delete"), QLatin1String("DELETE"), out),
+                   trigger.arg(QLatin1String("update"),
+                               QLatin1String("UPDATE OF level,date_time,rcid"), out + in)});
+}
+
+// The store's counts against a count of the table (rows as ReaderConnection lists them).
+void compareCounts(const plova::LogStore &store, const QStringList &counted)
+{
+    qint64 rows = 0;
+    QHash<QString, qint64> levels;
+    for (const QString &row : counted) {
+        const QStringList fields = row.split(QLatin1Char('|'));
+        rows += fields.last().toLongLong();
+        if (fields.at(1) != QLatin1String("NULL"))
+            levels[fields.at(1)] += fields.last().toLongLong();
+    }
+    QCOMPARE(store.rowCount(), rows);
+    QCOMPARE(store.levelCounts(), levels);
+}
+
+// Lowers the largest file this process may write, as a full disk would.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved;
+    void (*m_handler)(int);
+};
+
+// Commits the store's batch while its file may not grow (as on a full disk) or while another
+// connection reads it; true when the commit failed.
+bool commitFails(plova::LogStore *store, const QString &file, const QString &failure)
+{
+    if (failure == QLatin1String("full disk")) {
+        FileSizeLimit limit(rlim_t(QFileInfo(file).size()));
+        return !store->commit();
+    }
+    store->exec(QStringLiteral("PRAGMA busy_timeout=0"));
+    QSqlQuery reading(QSqlDatabase::database(Reader));
+    reading.exec(QStringLiteral("SELECT title FROM hmilogtb"));
+    return reading.next() && !store->commit();
+}
+
 } // namespace
 
 class TestLogStore : public QObject
@@ -142,6 +227,7 @@ private slots:
     void tallyCountsRowsPerControllerLevelAndDay();
     void keptTallyEqualsAFullCount_data();
     void keptTallyEqualsAFullCount();
+    void previousTallyIsRebuiltOnce();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -343,27 +429,41 @@ void TestLogStore::keptTallyEqualsAFullCount_data()
 {
     QTest::addColumn<QStringList>("writes");
     QTest::addColumn<bool>("keptWhileOpen");
-    QTest::newRow("older file, nothing written since") << QStringList() << true;
+    QTest::addColumn<QString>("commitFailure");
+    QTest::newRow("older file, nothing written since") << QStringList() << true << "";
     QTest::newRow("rows inserted")
         << QStringList{"INSERT INTO hmilogtb VALUES ('error','e','2025-01-02/12:00:00','RC1'),"
                        "('info','n',NULL,NULL),('warning','w','2025-01-03/08:00:00','RC2')"}
-        << true;
+        << true << "";
     QTest::newRow("a row of a day deleted")
-        << QStringList{"DELETE FROM hmilogtb WHERE title='a'"} << true;
+        << QStringList{"DELETE FROM hmilogtb WHERE title='a'"} << true << "";
     QTest::newRow("every row of a day deleted")
-        << QStringList{"DELETE FROM hmilogtb WHERE date_time LIKE '2025-01-01%'"} << true;
+        << QStringList{"DELETE FROM hmilogtb WHERE date_time LIKE '2025-01-01%'"} << true
+        << "";
     QTest::newRow("rows with NULLs deleted")
-        << QStringList{"DELETE FROM hmilogtb WHERE level IS NULL"} << true;
-    QTest::newRow("every row deleted") << QStringList{"DELETE FROM hmilogtb"} << true;
+        << QStringList{"DELETE FROM hmilogtb WHERE level IS NULL"} << true << "";
+    QTest::newRow("every row deleted") << QStringList{"DELETE FROM hmilogtb"} << true << "";
     QTest::newRow("level, day and controller changed")
         << QStringList{"UPDATE hmilogtb SET level='error',date_time='2025-02-01/00:00:00',"
                        "rcid=NULL WHERE title='b'"}
-        << true;
-    QTest::newRow("title changed") << QStringList{"UPDATE hmilogtb SET title='x'"} << true;
+        << true << "";
+    QTest::newRow("title changed") << QStringList{"UPDATE hmilogtb SET title='x'"} << true
+                                   << "";
     QTest::newRow("a trigger lost, then rows inserted")
         << QStringList{"DROP TRIGGER hmilogtb_tally_insert",
                        "INSERT INTO hmilogtb VALUES ('error','e','2025-01-02/12:00:00','RC1')"}
-        << false;
+        << false << "";
+    // SQLite keeps a controller id stored as bytes apart from the same text; the store's key
+    // is the text, so both tally rows come to one key.
+    QTest::newRow("two tally rows of one key")
+        << QStringList{"INSERT INTO hmilogtb VALUES "
+                       "('info','bytes','2025-01-01/12:00:00',CAST('RC1' AS BLOB))"}
+        << true << "";
+    // A full disk at the commit: SQLite rolls the batch back, and the counts with it.
+    QTest::newRow("a commit failed on a full disk") << QStringList() << true << "full disk";
+    // Another program reading the file: the batch stays for the next commit. Until then no
+    // new reader may start.
+    QTest::newRow("a commit failed on a busy file") << QStringList() << false << "busy file";
 }
 
 // Whatever program writes the table, the tally kept in the file is what counting the table
@@ -372,6 +472,7 @@ void TestLogStore::keptTallyEqualsAFullCount()
 {
     QFETCH(QStringList, writes);
     QFETCH(bool, keptWhileOpen);
+    QFETCH(QString, commitFailure);
     // Two rows share NULLs: they count together, apart from empty texts.
     prepareOlderFile(m_file, QStringLiteral(",(NULL,'d2',NULL,'')"));
     ReaderConnection reader(m_file);
@@ -380,28 +481,65 @@ void TestLogStore::keptTallyEqualsAFullCount()
         QVERIFY(store.open());
         QVERIFY(store.keepsTally());
         QCOMPARE(reader.keptTally(), reader.countedTally());
+        // Read, as the pages read it at start: from here on the store's inserts raise it.
+        store.rowCount();
         store.insert(entry(QStringLiteral("one more")));
         QVERIFY(store.commit());
         for (const QString &statement : writes)
             QVERIFY2(reader.write(statement), qPrintable(statement));
+        if (!commitFailure.isEmpty()) {
+            // Rows enough to grow the file.
+            for (int i = 0; i < 40; ++i)
+                store.insert(entry(QStringLiteral("batch %1 ").arg(i).repeated(20)));
+            QVERIFY(commitFails(&store, m_file, commitFailure));
+        }
         if (keptWhileOpen)
             QCOMPARE(reader.keptTally(), reader.countedTally());
+        if (writes.isEmpty()) {
+            // The store's own rows: its counts are the file's after its next commit.
+            store.insert(entry(QStringLiteral("after")));
+            QVERIFY(store.commit());
+            compareCounts(store, reader.countedTally());
+            if (QTest::currentTestFailed())
+                return;
+        }
     }
     plova::LogStore store(m_file);
     QVERIFY(store.open());
     QVERIFY(store.keepsTally());
     const QStringList counted = reader.countedTally();
     QCOMPARE(reader.keptTally(), counted);
-    qint64 rows = 0;
-    QHash<QString, qint64> levels;
-    for (const QString &row : counted) {
-        const QStringList fields = row.split(QLatin1Char('|'));
-        rows += fields.last().toLongLong();
-        if (fields.at(1) != QLatin1String("NULL"))
-            levels[fields.at(1)] += fields.last().toLongLong();
+    compareCounts(store, counted);
+}
+
+// A file whose tally the previous version kept (a key could have several rows) gets the
+// tally built anew at its first open, and at that open only.
+void TestLogStore::previousTallyIsRebuiltOnce()
+{
+    prepareOlderFile(m_file);
+    addPreviousTally(m_file);
+    ReaderConnection reader(m_file);
+    {
+        plova::LogStore store(m_file);
+        QVERIFY(store.open());
+        QVERIFY(store.keepsTally());
+        QCOMPARE(reader.keptTally(), reader.countedTally());
+        store.insert(entry(QStringLiteral("one more")));
+        QVERIFY(store.commit());
+        QCOMPARE(reader.keptTally(), reader.countedTally());
+        compareCounts(store, reader.countedTally());
+        if (QTest::currentTestFailed())
+            return;
     }
-    QCOMPARE(store.rowCount(), rows);
-    QCOMPARE(store.levelCounts(), levels);
+    // One row a key, a NULL being a key of its own.
+    QVERIFY(!reader.write(QStringLiteral("INSERT INTO hmilogtally VALUES ('',NULL,NULL,1)")));
+    QVERIFY(reader.write(QStringLiteral("INSERT INTO hmilogtally VALUES (NULL,NULL,NULL,1)")));
+    // The next start reads the tally as kept, what it holds included.
+    const QStringList kept = reader.keptTally();
+    plova::LogStore store(m_file);
+    QVERIFY(store.open());
+    QCOMPARE(reader.keptTally(), kept);
+    QCOMPARE(store.rowCount(), qint64(reader.count() + 1));
 }
 
 QTEST_GUILESS_MAIN(TestLogStore)

@@ -694,8 +694,11 @@ void TestProjectRecords::editOfALoadedFieldIsSignalled()
 void TestProjectRecords::listChangedAtEverySliceIsStillSaved()
 {
     openProject();
-    // Enough points that one copy takes several slices.
-    constexpr int Count = 20000;
+    // Enough points that no machine copies them in one slice, so that every copy is cut by a
+    // change: a copy takes some nine slices here (about 170 ms).
+    constexpr int Count = 50000;
+    // The save writes some 150 MB; far more than it takes, also under the sanitizers.
+    constexpr int SaveTimeoutMs = 120000;
     doral::ModuleObject record;
     record.copyFrom(this, node(QStringLiteral("point.default")));
     doral::TreeData data = doral::TreeData::emptyList(QStringLiteral("_list"));
@@ -721,9 +724,10 @@ void TestProjectRecords::listChangedAtEverySliceIsStillSaved()
         QMetaObject::invokeMethod(&turns, change, Qt::QueuedConnection);
     };
     QMetaObject::invokeMethod(&turns, change, Qt::QueuedConnection);
-    QTRY_COMPARE(finished.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, SaveTimeoutMs);
     QCOMPARE(finished.first().first().toBool(), true);
-    QVERIFY(changes > 1);
+    QCOMPARE(save->restarts(), doral::TreeSnapshot::MaxRestarts);
+    QVERIFY(changes >= doral::TreeSnapshot::MaxRestarts);
     doral::TreeData saved;
     QString why;
     QVERIFY2(doral::TreeData::readXmlFile(projectFile("point"), &saved, &why), qPrintable(why));
