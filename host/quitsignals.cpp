@@ -1,5 +1,6 @@
 #include "quitsignals.h"
 
+#include "crash/defaultaction.h"
 #include "hostlog.h"
 
 #include <core/logger.h>
@@ -24,22 +25,13 @@ int g_writeEnd = -1;
 std::atomic<bool> g_signalled{false};
 bool g_quitAsked = false;
 
-void restoreDefaultAction(int signal)
-{
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
-}
-
 // Async-signal-safe: an atomic, write, sigaction and raise only.
 void onQuitSignal(int signal)
 {
     if (g_signalled.exchange(true)) {
         // Blocked while this handler runs, the signal is delivered with the default action
         // when it returns.
-        restoreDefaultAction(signal);
+        crash::restoreDefaultAction(signal);
         raise(signal);
         return;
     }

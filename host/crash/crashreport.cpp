@@ -1,6 +1,7 @@
 #include "crash/crashreport.h"
 
 #include "crash/crashcodes.h"
+#include "crash/defaultaction.h"
 #include "crash/fixedtext.h"
 #include "crash/reportsink.h"
 #include "crash/symbolresolver.h"
@@ -289,15 +290,6 @@ void writeReport(std::uint32_t code, int signal, int frameCount)
         writeHelperPieces(length, &offset, false);
     else
         writeFallbackFrames(frameCount);
-}
-
-void restoreDefaultAction(int signal)
-{
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
 }
 
 void onFatalSignal(int signal, siginfo_t *info, void *context)

@@ -1,6 +1,7 @@
 // The station log store on a real SQLite file: the table is prepared as the log module opens
 // the store, rows are batched into one transaction and values are bound, never pasted.
 
+#include "../../filesizelimit.h"
 #include "diagnosis/logstore.h"
 
 #include <QDir>
@@ -169,29 +170,6 @@ void compareCounts(const plova::LogStore &store, const QStringList &counted)
     QCOMPARE(store.rowCount(), rows);
     QCOMPARE(store.levelCounts(), levels);
 }
-
-// Lowers the largest file this process may write, as a full disk would.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_saved;
-    void (*m_handler)(int);
-};
 
 // Commits the store's batch while its file may not grow (as on a full disk) or while another
 // connection reads it; true when the commit failed.

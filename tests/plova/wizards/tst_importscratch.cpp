@@ -15,17 +15,6 @@ using plova::ImportScratch;
 
 Q_DECLARE_METATYPE(ImportScratch::Placement)
 
-namespace {
-
-bool write(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-} // namespace
-
 class TestImportScratch : public QObject
 {
     Q_OBJECT
@@ -58,11 +47,11 @@ void TestImportScratch::replacingSwapsBothFoldersInOneStep()
     const QString scratch = dir.filePath(".project-import-test");
     const QString unpacked = ImportScratch::unpackedOf(scratch);
     const QString target = dir.filePath("RC1/cell");
-    QVERIFY(write(unpacked + "/main.mod", "new"));
-    QVERIFY(write(dir.filePath("outside/main.mod"), "theirs"));
+    QVERIFY(writeEntry(unpacked + "/main.mod", "new"));
+    QVERIFY(writeEntry(dir.filePath("outside/main.mod"), "theirs"));
     QVERIFY(QDir().mkpath(dir.filePath("RC1")));
     if (before == "project")
-        QVERIFY(write(target + "/main.mod", "old"));
+        QVERIFY(writeEntry(target + "/main.mod", "old"));
     else if (before == "link")
         QVERIFY(QFile::link(dir.filePath("outside"), target));
 
@@ -103,10 +92,10 @@ void TestImportScratch::markerNamesOnlyAWholeProject()
         QVERIFY(ImportScratch::markFor(scratch, project));
         QCOMPARE(QDir(scratch).entryList(QDir::Files), QStringList{"target"});
     } else if (content == "<link>") {
-        QVERIFY(write(dir.filePath("elsewhere"), "RC1/cell"));
+        QVERIFY(writeEntry(dir.filePath("elsewhere"), "RC1/cell"));
         QVERIFY(QFile::link(dir.filePath("elsewhere"), scratch + "/target"));
     } else {
-        QVERIFY(write(scratch + "/target", content));
+        QVERIFY(writeEntry(scratch + "/target", content));
     }
     QCOMPARE(ImportScratch::markedProject(scratch), project);
 }

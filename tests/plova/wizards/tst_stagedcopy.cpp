@@ -12,18 +12,6 @@
 
 using plova::StagedCopy;
 
-namespace {
-
-bool write(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-
-} // namespace
-
 class TestStagedCopy : public QObject
 {
     Q_OBJECT
@@ -47,10 +35,10 @@ void TestStagedCopy::linkAtTheTargetIsNotEntered()
     QFETCH(QString, link);
     QFETCH(QString, pointsAt);
     QTemporaryDir dir;
-    QVERIFY(write(dir.filePath("src/a.mod"), "ours"));
-    QVERIFY(write(dir.filePath("src/sub/b.mod"), "ours"));
-    QVERIFY(write(dir.filePath("outside/a.mod"), "theirs"));
-    QVERIFY(write(dir.filePath("outside/b.mod"), "theirs"));
+    QVERIFY(writeEntry(dir.filePath("src/a.mod"), "ours"));
+    QVERIFY(writeEntry(dir.filePath("src/sub/b.mod"), "ours"));
+    QVERIFY(writeEntry(dir.filePath("outside/a.mod"), "theirs"));
+    QVERIFY(writeEntry(dir.filePath("outside/b.mod"), "theirs"));
     QVERIFY(QDir().mkpath(QFileInfo(dir.filePath(link)).path()));
     QVERIFY(QFile::link(dir.filePath(pointsAt), dir.filePath(link)));
     const QStringList outside = describedEntries(dir.filePath("outside"));
