@@ -122,16 +122,11 @@ bool ImportScratch::markFor(const QString &scratch, const QString &project)
 
 QString ImportScratch::markedProject(const QString &scratch)
 {
-    const QByteArray path = encoded(QDir(scratch).filePath(Marker));
-    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    // Read at every start: a link is not followed, and a FIFO is refused without a wait.
+    QFile file(QDir(scratch).filePath(Marker));
+    if (!doral::openRegularFile(&file, nullptr, doral::FileLink::Refuse))
         return QString();
-    QFile file;
-    QByteArray bytes;
-    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        bytes = file.read(MaxMarkerBytes + 1);
-    else
-        ::close(fd);
+    const QByteArray bytes = file.read(MaxMarkerBytes + 1);
     const QString project = QString::fromUtf8(bytes);
     return bytes.size() <= MaxMarkerBytes && isProjectText(project) ? project : QString();
 }
