@@ -4,6 +4,7 @@
 
 #include "../../fiforescue.h"
 #include "../../folderentries.h"
+#include "../project/filebytes.h"
 
 #include "wizards/importscratch.h"
 
@@ -50,11 +51,11 @@ void TestImportScratch::replacingSwapsBothFoldersInOneStep()
     const QString scratch = dir.filePath(".project-import-test");
     const QString unpacked = ImportScratch::unpackedOf(scratch);
     const QString target = dir.filePath("RC1/cell");
-    QVERIFY(writeEntry(unpacked + "/main.mod", "new"));
-    QVERIFY(writeEntry(dir.filePath("outside/main.mod"), "theirs"));
+    QVERIFY(writeFile(unpacked + "/main.mod", "new"));
+    QVERIFY(writeFile(dir.filePath("outside/main.mod"), "theirs"));
     QVERIFY(QDir().mkpath(dir.filePath("RC1")));
     if (before == "project")
-        QVERIFY(writeEntry(target + "/main.mod", "old"));
+        QVERIFY(writeFile(target + "/main.mod", "old"));
     else if (before == "link")
         QVERIFY(QFile::link(dir.filePath("outside"), target));
 
@@ -98,12 +99,12 @@ void TestImportScratch::markerNamesOnlyAWholeProject()
         QVERIFY(ImportScratch::markFor(scratch, project));
         QCOMPARE(QDir(scratch).entryList(QDir::Files), QStringList{"target"});
     } else if (content == "<link>") {
-        QVERIFY(writeEntry(dir.filePath("elsewhere"), "RC1/cell"));
+        QVERIFY(writeFile(dir.filePath("elsewhere"), "RC1/cell"));
         QVERIFY(QFile::link(dir.filePath("elsewhere"), scratch + "/target"));
     } else if (content == "<fifo>") {
         QCOMPARE(::mkfifo(QFile::encodeName(scratch + "/target").constData(), 0644), 0);
     } else {
-        QVERIFY(writeEntry(scratch + "/target", content));
+        QVERIFY(writeFile(scratch + "/target", content));
     }
     FifoRescue rescue(scratch + "/target");
     const QString marked = ImportScratch::markedProject(scratch);
