@@ -30,11 +30,3 @@ inline QStringList describedEntries(const QString &folder)
     entries.sort();
     return entries;
 }
-
-// Writes a file of a fixture, with the folders on its way.
-inline bool writeEntry(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}

@@ -129,15 +129,6 @@ private:
     int m_fd;
 };
 
-// Whether name in the folder open at folder is a link, looked at only to say why an open
-// that did not follow it failed.
-bool isLinkAt(int folder, const QByteArray &name)
-{
-    struct stat status;
-    return ::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0
-           && S_ISLNK(status.st_mode);
-}
-
 // The bytes of the regular file open at source into out, then its permissions.
 bool copyContent(int source, mode_t mode, QFileDevice *out)
 {
@@ -230,7 +221,8 @@ bool TreeCopy::copyEntry(int from, int to, const QByteArray &name, const QString
     const Descriptor source(
         ::openat(from, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!source.isValid()) {
-        if (errno == ELOOP || isLinkAt(from, name))
+        // name is one plain name: ELOOP is the link at it, and nothing else gives it.
+        if (errno == ELOOP)
             noteLink(named);
         return false;
     }

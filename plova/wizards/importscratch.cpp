@@ -52,24 +52,20 @@ void syncFolder(const QString &folder)
     }
 }
 
-// One plain name: no separator, not "." or "..", nothing hidden.
-bool isPlainName(const QString &name)
-{
-    return !name.isEmpty() && !name.startsWith(QLatin1Char('.'))
-        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
-}
-
+// "<robot id>/<name>", each part one plain folder name as a robot folder's (no separator,
+// nothing hidden, no control character): a marker leads two levels below the workspace and
+// nowhere else. The name was checked against the language when the import began.
 bool isProjectText(const QString &project)
 {
     const QStringList parts = project.split(QLatin1Char('/'));
     return parts.size() == 2 && ProjectFolders::isValidRobotId(parts.at(0))
-        && isPlainName(parts.at(1));
+        && ProjectFolders::isValidRobotId(parts.at(1));
 }
 
 } // namespace
 
 bool ImportScratch::putBack(const QString &workspace, const QString &scratch,
-                            QObject *reporter, int *restored)
+                            QObject *reporter)
 {
     const QString project = ImportScratch::markedProject(scratch);
     const QString parked = ImportScratch::parkingOf(scratch);
@@ -80,7 +76,6 @@ bool ImportScratch::putBack(const QString &workspace, const QString &scratch,
         return true;
     if (QDir().mkpath(QFileInfo(target).absolutePath()) && QDir().rename(parked, target)) {
         syncFolder(QFileInfo(target).absolutePath());
-        ++*restored;
         mestra::ManagerHelper::throwLog(
             reporter, QStringLiteral("warning"),
             tr("The project %1 was put back after an import that was cut short.")
@@ -122,16 +117,11 @@ bool ImportScratch::markFor(const QString &scratch, const QString &project)
 
 QString ImportScratch::markedProject(const QString &scratch)
 {
-    const QByteArray path = encoded(QDir(scratch).filePath(Marker));
-    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    // Read at every start: a link is not followed, and a FIFO is refused without a wait.
+    QFile file(QDir(scratch).filePath(Marker));
+    if (!doral::openRegularFile(&file, nullptr, doral::FileLink::Refuse))
         return QString();
-    QFile file;
-    QByteArray bytes;
-    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        bytes = file.read(MaxMarkerBytes + 1);
-    else
-        ::close(fd);
+    const QByteArray bytes = file.read(MaxMarkerBytes + 1);
     const QString project = QString::fromUtf8(bytes);
     return bytes.size() <= MaxMarkerBytes && isProjectText(project) ? project : QString();
 }
@@ -157,22 +147,20 @@ ImportScratch::Placement ImportScratch::place(const QString &unpacked, const QSt
     return Renamed;
 }
 
-int ImportScratch::tidyWorkspace(const QString &workspace, QObject *reporter)
+void ImportScratch::tidyWorkspace(const QString &workspace, QObject *reporter)
 {
     const QDir folder(workspace);
     const QString random = QStringLiteral("XXXXXX");
     const QStringList patterns{projectPattern().replace(random, QStringLiteral("*")),
                                taskPattern().replace(random, QStringLiteral("*"))};
-    int restored = 0;
     // Links are no folder of ours: they stay, and nothing is removed through them.
     const QStringList names
         = folder.entryList(patterns, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
     for (const QString &name : names) {
         const QString scratch = folder.filePath(name);
-        if (putBack(workspace, scratch, reporter, &restored))
+        if (putBack(workspace, scratch, reporter))
             QDir(scratch).removeRecursively();
     }
-    return restored;
 }
 
 } // namespace plova

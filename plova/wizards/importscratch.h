@@ -48,13 +48,12 @@ public:
     // At the start, before anything reads the workspace: a parked project whose name is
     // missing goes back under it, and every scratch folder left by an import cut short is
     // removed. A scratch whose project could not be put back stays, said in the station
-    // log in reporter's name. Returns the number of projects put back.
-    static int tidyWorkspace(const QString &workspace, QObject *reporter);
+    // log in reporter's name.
+    static void tidyWorkspace(const QString &workspace, QObject *reporter);
 
 private:
     // The parked project of scratch back under its name; true when the scratch may go.
-    static bool putBack(const QString &workspace, const QString &scratch, QObject *reporter,
-                        int *restored);
+    static bool putBack(const QString &workspace, const QString &scratch, QObject *reporter);
 };
 
 } // namespace plova

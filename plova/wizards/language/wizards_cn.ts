@@ -290,12 +290,12 @@ Please move tool to the nextpoint and confirm point.</source>
 <context>
     <name>plova::ImportScratch</name>
     <message>
-        <location filename="../importscratch.cpp" line="100"/>
+        <location filename="../importscratch.cpp" line="81"/>
         <source>The project %1 was put back after an import that was cut short.</source>
         <translation>导入中断后，项目 %1 已恢复。</translation>
     </message>
     <message>
-        <location filename="../importscratch.cpp" line="106"/>
+        <location filename="../importscratch.cpp" line="87"/>
         <source>The project %1 could not be put back after an import that was cut short: it is kept in %2.</source>
         <translation>导入中断后，项目 %1 无法恢复：它保留在 %2 中。</translation>
     </message>

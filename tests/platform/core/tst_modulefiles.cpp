@@ -1,3 +1,4 @@
+#include "../../fiforescue.h"
 #include "../../filesizelimit.h"
 #include "../../folderentries.h"
 
@@ -14,15 +15,8 @@
 #include <QtTest>
 
 #include <cmath>
-#include <condition_variable>
-#include <csignal>
-#include <fcntl.h>
 #include <memory>
-#include <mutex>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
 
 using doral::ModuleManager;
 using doral::ModuleObject;
@@ -47,45 +41,6 @@ QByteArray compact(const QJsonValue &value)
     return value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
                            : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
 }
-
-// Frees a reader caught in a FIFO by opening its other end, should the reader not be done
-// long after it began; frees() tells whether that was needed.
-class FifoRescue
-{
-public:
-    explicit FifoRescue(const QString &fifo)
-        : m_fifo(QFile::encodeName(fifo))
-        , m_thread([this] {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            if (m_done.wait_for(lock, std::chrono::seconds(30), [this] { return m_finished; }))
-                return;
-            m_freed = true;
-            ::close(::open(m_fifo.constData(), O_WRONLY | O_CLOEXEC));
-        })
-    {
-    }
-    ~FifoRescue() { finish(); }
-    // The reader is done: true when it needed freeing.
-    bool finish()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_finished = true;
-        }
-        m_done.notify_all();
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_freed;
-    }
-
-private:
-    QByteArray m_fifo;
-    std::mutex m_mutex;
-    std::condition_variable m_done;
-    bool m_finished = false;
-    bool m_freed = false;
-    std::thread m_thread;
-};
 
 // Five records of a name, a list and a text XML cannot carry as it is.
 QJsonArray fiveRecords()

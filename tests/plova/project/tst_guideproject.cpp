@@ -456,7 +456,7 @@ void TestGuideProject::cacheRestoresTheProjectButNotTheRunningTasks()
 
 void TestGuideProject::startPutsBackAProjectAnImportLeftParked_data()
 {
-    // Files below the workspace, "path=content"; a path ending in "/" is a folder.
+    // Files below the workspace, "path=content".
     QTest::addColumn<QStringList>("before");
     QTest::addColumn<QStringList>("after");
     QTest::addColumn<QString>("level"); // of the one line logged; none when empty

@@ -2,7 +2,9 @@
 // step, so the name never stands empty, and the scratch folder names the project it works
 // for with a marker nothing but a whole project name passes.
 
+#include "../../fiforescue.h"
 #include "../../folderentries.h"
+#include "../project/filebytes.h"
 
 #include "wizards/importscratch.h"
 
@@ -10,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using plova::ImportScratch;
 
@@ -47,11 +51,11 @@ void TestImportScratch::replacingSwapsBothFoldersInOneStep()
     const QString scratch = dir.filePath(".project-import-test");
     const QString unpacked = ImportScratch::unpackedOf(scratch);
     const QString target = dir.filePath("RC1/cell");
-    QVERIFY(writeEntry(unpacked + "/main.mod", "new"));
-    QVERIFY(writeEntry(dir.filePath("outside/main.mod"), "theirs"));
+    QVERIFY(writeFile(unpacked + "/main.mod", "new"));
+    QVERIFY(writeFile(dir.filePath("outside/main.mod"), "theirs"));
     QVERIFY(QDir().mkpath(dir.filePath("RC1")));
     if (before == "project")
-        QVERIFY(writeEntry(target + "/main.mod", "old"));
+        QVERIFY(writeFile(target + "/main.mod", "old"));
     else if (before == "link")
         QVERIFY(QFile::link(dir.filePath("outside"), target));
 
@@ -71,7 +75,8 @@ void TestImportScratch::replacingSwapsBothFoldersInOneStep()
 
 void TestImportScratch::markerNamesOnlyAWholeProject_data()
 {
-    QTest::addColumn<QByteArray>("content"); // written as the marker; "<link>": a link to it
+    // Written as the marker; "<link>": a link to a whole marker, "<fifo>": a FIFO.
+    QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("project");
     QTest::newRow("project") << QByteArray() << "RC1/cell";
     QTest::newRow("leads out") << QByteArray("RC1/../../etc") << "";
@@ -79,6 +84,8 @@ void TestImportScratch::markerNamesOnlyAWholeProject_data()
     QTest::newRow("no robot") << QByteArray("cell") << "";
     QTest::newRow("one part more") << QByteArray("RC1/cell/task0") << "";
     QTest::newRow("marker is a link") << QByteArray("<link>") << "";
+    // Read at every start: a FIFO would hold the station there.
+    QTest::newRow("marker is a FIFO") << QByteArray("<fifo>") << "";
 }
 
 void TestImportScratch::markerNamesOnlyAWholeProject()
@@ -92,12 +99,17 @@ void TestImportScratch::markerNamesOnlyAWholeProject()
         QVERIFY(ImportScratch::markFor(scratch, project));
         QCOMPARE(QDir(scratch).entryList(QDir::Files), QStringList{"target"});
     } else if (content == "<link>") {
-        QVERIFY(writeEntry(dir.filePath("elsewhere"), "RC1/cell"));
+        QVERIFY(writeFile(dir.filePath("elsewhere"), "RC1/cell"));
         QVERIFY(QFile::link(dir.filePath("elsewhere"), scratch + "/target"));
+    } else if (content == "<fifo>") {
+        QCOMPARE(::mkfifo(QFile::encodeName(scratch + "/target").constData(), 0644), 0);
     } else {
-        QVERIFY(writeEntry(scratch + "/target", content));
+        QVERIFY(writeFile(scratch + "/target", content));
     }
-    QCOMPARE(ImportScratch::markedProject(scratch), project);
+    FifoRescue rescue(scratch + "/target");
+    const QString marked = ImportScratch::markedProject(scratch);
+    QVERIFY2(!rescue.finish(), "the marker's read waited on the FIFO");
+    QCOMPARE(marked, project);
 }
 
 QTEST_APPLESS_MAIN(TestImportScratch)

@@ -2,6 +2,7 @@
 // entered, so nothing of the copy lands where it points.
 
 #include "../../folderentries.h"
+#include "../project/filebytes.h"
 
 #include "wizards/stagedcopy.h"
 
@@ -35,10 +36,10 @@ void TestStagedCopy::linkAtTheTargetIsNotEntered()
     QFETCH(QString, link);
     QFETCH(QString, pointsAt);
     QTemporaryDir dir;
-    QVERIFY(writeEntry(dir.filePath("src/a.mod"), "ours"));
-    QVERIFY(writeEntry(dir.filePath("src/sub/b.mod"), "ours"));
-    QVERIFY(writeEntry(dir.filePath("outside/a.mod"), "theirs"));
-    QVERIFY(writeEntry(dir.filePath("outside/b.mod"), "theirs"));
+    QVERIFY(writeFile(dir.filePath("src/a.mod"), "ours"));
+    QVERIFY(writeFile(dir.filePath("src/sub/b.mod"), "ours"));
+    QVERIFY(writeFile(dir.filePath("outside/a.mod"), "theirs"));
+    QVERIFY(writeFile(dir.filePath("outside/b.mod"), "theirs"));
     QVERIFY(QDir().mkpath(QFileInfo(dir.filePath(link)).path()));
     QVERIFY(QFile::link(dir.filePath(pointsAt), dir.filePath(link)));
     const QStringList outside = describedEntries(dir.filePath("outside"));
