@@ -241,7 +241,12 @@ bool ProjectImexportWizard::importProject(const QString &archive)
             }
             // The renames run here, between the pages' own writes to the project.
             if (!placeProject(scratch->path(), target)) {
-                scratch->remove();
+                // An old project still parked there (its way back refused as well) stays
+                // with its scratch, for the next start to put back.
+                if (QFileInfo::exists(ImportScratch::parkingOf(scratch->path())))
+                    scratch->setAutoRemove(false);
+                else
+                    scratch->remove();
                 endWork(false);
                 return;
             }
