@@ -5,6 +5,9 @@
 
 #include "runfolder.h"
 
+#include <core/modulemanager.h>
+#include <core/moduleobject.h>
+
 #include <QJsonArray>
 #include <QProcess>
 #include <QTcpServer>
@@ -59,43 +62,27 @@ QJsonObject pointRecord(int index)
     return record;
 }
 
+// Every point, as a list of records.
+QJsonArray points()
+{
+    QJsonArray records;
+    for (int i = 0; i < Points; ++i)
+        records.append(pointRecord(i));
+    return records;
+}
+
 QByteArray importLine()
 {
-    QByteArray line = "import JSON -data=[";
-    for (int i = 0; i < Points; ++i)
-        line += (i ? "," : "") + QJsonDocument(pointRecord(i)).toJson(QJsonDocument::Compact);
-    return line + "]";
+    return "import JSON -data=" + QJsonDocument(points()).toJson(QJsonDocument::Compact);
 }
 
-// A node in the record files' XML form: "d" numbers, "s" texts, "obj" and "list" nodes.
-void appendNode(QByteArray *xml, const QString &name, const QJsonValue &value)
+// The point file of a project holding every point. Compact, unlike the station's own
+// writes, so that any write of the station over it shows.
+bool writePointFile(const QString &path)
 {
-    *xml += "<mobj name=\"" + name.toUtf8() + "\" t=\"";
-    if (value.isObject()) {
-        *xml += "obj\">";
-        const QJsonObject object = value.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it)
-            appendNode(xml, it.key(), it.value());
-    } else if (value.isArray()) {
-        *xml += "list\">";
-        const QJsonArray array = value.toArray();
-        for (int i = 0; i < array.size(); ++i)
-            appendNode(xml, QStringLiteral("#%1").arg(i), array.at(i));
-    } else if (value.isDouble()) {
-        *xml += "d\">" + QByteArray::number(value.toDouble());
-    } else {
-        *xml += "s\">" + value.toString().toUtf8();
-    }
-    *xml += "</mobj>\n";
-}
-
-// The point file of a project holding every point.
-QByteArray pointFile()
-{
-    QByteArray xml = "<?xml version=\"1.0\"?>\n<mobj name=\"_list\" t=\"list\">\n";
-    for (int i = 0; i < Points; ++i)
-        appendNode(&xml, QStringLiteral("#%1").arg(i), pointRecord(i));
-    return xml + "</mobj>\n";
+    doral::ModuleObject list(QStringLiteral("_list"));
+    list.importFromJson(nullptr, points());
+    return doral::ModuleManager::writeToXmlFile(path, &list, false);
 }
 
 // The station program in a run folder, its console on a port of 127.0.0.1.
@@ -206,9 +193,11 @@ void TestHostQuit::quitSignalEndsAsTheStationEnds()
     RunFolder run;
     const QString folder = QStringLiteral("workspace/") + Project;
     const QString file = folder + QStringLiteral("/point.xml");
-    const QByteArray before = saving ? QByteArray() : pointFile();
-    if (!saving)
-        QVERIFY(run.writeFile(file, before));
+    if (!saving) {
+        QVERIFY(QDir().mkpath(run.path(folder)));
+        QVERIFY(writePointFile(run.path(file)));
+    }
+    const QByteArray before = run.readFile(file);
     Station station(run);
     QVERIFY(station.start());
     QVERIFY(station.console("m plova.project.cur_project"));
