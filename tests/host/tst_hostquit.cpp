@@ -137,18 +137,21 @@ public:
     }
 
     // Runs the line and waits for the end of its batch (the lines of each block the console
-    // receives make one batch).
-    bool console(const QByteArray &line)
+    // receives make one batch), whose text goes to *reply.
+    bool console(const QByteArray &line, QByteArray *reply = nullptr)
     {
-        QByteArray reply;
+        QByteArray received;
         m_console.write(line + '\r');
-        return QTest::qWaitFor(
-            [this, &reply] {
+        const bool answered = QTest::qWaitFor(
+            [this, &received] {
                 m_console.waitForReadyRead(100);
-                reply += m_console.readAll();
-                return reply.contains(EndOfBatch);
+                received += m_console.readAll();
+                return received.contains(EndOfBatch);
             },
             StartBoundMs);
+        if (reply)
+            *reply = received;
+        return answered;
     }
 
     void signal(int number) { ::kill(pid_t(m_process.processId()), number); }
@@ -206,6 +209,15 @@ void TestHostQuit::quitSignalEndsAsTheStationEnds()
     if (saving) {
         QVERIFY(station.console("m plova.project.point._list"));
         QVERIFY(station.console(importLine()));
+        // The save waits its short delay, then copies the list and writes it (some tenths of
+        // a second): its file is not there yet.
+        QVERIFY2(!QFileInfo::exists(run.path(file)), "the save ended before the signal");
+    } else {
+        // The last point is not in yet: the load runs (most of a second).
+        QByteArray reply;
+        QVERIFY(station.console("m plova.project.point._list.#" + QByteArray::number(Points - 1),
+                                &reply));
+        QVERIFY2(reply.contains("module not exists"), "the load ended before the signal");
     }
 
     station.signal(number);
@@ -228,10 +240,13 @@ void TestHostQuit::quitSignalEndsAsTheStationEnds()
                 .filter(QStringLiteral("-import-"))
                 .isEmpty());
     QVERIFY(run.readFile(QStringLiteral("cache/plova/project.json")).contains(Project.toUtf8()));
+    const QRegularExpression quitLine(
+        QStringLiteral("\\] signal %1 \\([^)]+\\): the station quits\n").arg(number));
+    QVERIFY(QString::fromUtf8(run.readFile(QStringLiteral("log/global.log"))).contains(quitLine));
 }
 
-// The second signal comes while the first one's end still completes the list's save: the
-// process ends by it, and the file is whole or absent.
+// A second signal before the station has ended (here right after the first, the list's save
+// still to come) ends the process by that signal; the file is whole or absent.
 void TestHostQuit::secondSignalEndsAtOnce()
 {
     RunFolder run;
