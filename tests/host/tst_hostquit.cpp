@@ -98,9 +98,10 @@ public:
         }
     }
 
-    bool start()
+    // Starts the program; true when it runs.
+    bool launch()
     {
-        const int port = freePort();
+        m_port = freePort();
         const QJsonObject product{
             {"splash", QJsonObject{{"enable", false}}},
             {"ui", QJsonObject{{"topmenu", "0,0,1,3"}, {"leftsidebar", "1,0,1,1"},
@@ -108,9 +109,9 @@ public:
                                {"statusbar", "2,0,1,3"}}},
             {"module", QJsonArray{QJsonObject{{"path", QStringLiteral(PLOVA_LIBRARY)}}}},
             {"debug", true},
-            {"server", port}};
-        if (port < 0 || !m_run.writeFile(QStringLiteral("product.json"),
-                                         QJsonDocument(product).toJson())
+            {"server", m_port}};
+        if (m_port < 0 || !m_run.writeFile(QStringLiteral("product.json"),
+                                           QJsonDocument(product).toJson())
             || !m_run.writeFile(QStringLiteral("config.ini"), "[common]\nlanguage=en\n"))
             return false;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -121,12 +122,19 @@ public:
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.start(QStringLiteral(HOST_PROGRAM), QStringList());
-        // The console answers once the window is up.
+        return m_process.waitForStarted();
+    }
+
+    // Starts the program and waits for its console, which answers once the window is up.
+    bool start()
+    {
+        if (!launch())
+            return false;
         return QTest::qWaitFor(
-            [this, port] {
+            [this] {
                 if (m_process.state() == QProcess::NotRunning)
                     return true;
-                m_console.connectToHost(QHostAddress::LocalHost, quint16(port));
+                m_console.connectToHost(QHostAddress::LocalHost, quint16(m_port));
                 if (m_console.waitForConnected(1000))
                     return true;
                 m_console.abort();
@@ -163,6 +171,7 @@ private:
     const RunFolder &m_run;
     QProcess m_process;
     QTcpSocket m_console;
+    int m_port = -1;
 };
 
 } // namespace
@@ -174,6 +183,7 @@ private slots:
     void quitSignalEndsAsTheStationEnds_data();
     void quitSignalEndsAsTheStationEnds();
     void secondSignalEndsAtOnce();
+    void signalDuringTheStartEndsTheRun();
 };
 
 void TestHostQuit::quitSignalEndsAsTheStationEnds_data()
@@ -272,6 +282,29 @@ void TestHostQuit::secondSignalEndsAtOnce()
                      .count("<mobj name=\"name\" t=\"s\">p"),
                  Points);
     }
+}
+
+// The handlers are in place before the start line is written; a signal from then on, while
+// the modules start and the window comes up, ends the run once the start is done, as a
+// signal to the running station does.
+void TestHostQuit::signalDuringTheStartEndsTheRun()
+{
+    RunFolder run;
+    Station station(run);
+    QVERIFY(station.launch());
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return station.process().state() == QProcess::NotRunning
+                   || run.readFile(QStringLiteral("log/global.log")).contains("[doral version");
+        },
+        StartBoundMs));
+
+    station.signal(SIGTERM);
+
+    QVERIFY2(station.waitForEnd(), "the station did not end within the bound");
+    QCOMPARE(station.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(station.process().exitCode(), 0);
+    QVERIFY(run.readFile(QStringLiteral("log/global.log")).contains(": the station quits\n"));
 }
 
 QTEST_GUILESS_MAIN(TestHostQuit)
