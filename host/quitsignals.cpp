@@ -47,7 +47,6 @@ void onQuitSignal(int signal)
 QuitSignals::QuitSignals(int readEnd, QObject *parent)
     : QObject(parent)
     , m_notifier(new QSocketNotifier(readEnd, QSocketNotifier::Read, this))
-    , m_readEnd(readEnd)
 {
     connect(m_notifier, &QSocketNotifier::activated, this, &QuitSignals::onSignal);
 }
@@ -79,7 +78,7 @@ bool QuitSignals::quitAsked()
 void QuitSignals::onSignal()
 {
     char byte = 0;
-    if (read(m_readEnd, &byte, 1) != 1)
+    if (read(int(m_notifier->socket()), &byte, 1) != 1)
         return;
     m_notifier->setEnabled(false);
     g_quitAsked = true;

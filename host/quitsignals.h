@@ -26,7 +26,6 @@ private:
     void onSignal();
 
     QSocketNotifier *m_notifier;
-    int m_readEnd;
 };
 
 } // namespace host

@@ -5,6 +5,9 @@
 
 #include "runfolder.h"
 
+#include <core/modulemanager.h>
+#include <core/moduleobject.h>
+
 #include <QJsonArray>
 #include <QProcess>
 #include <QTcpServer>
@@ -59,43 +62,27 @@ QJsonObject pointRecord(int index)
     return record;
 }
 
+// Every point, as a list of records.
+QJsonArray points()
+{
+    QJsonArray records;
+    for (int i = 0; i < Points; ++i)
+        records.append(pointRecord(i));
+    return records;
+}
+
 QByteArray importLine()
 {
-    QByteArray line = "import JSON -data=[";
-    for (int i = 0; i < Points; ++i)
-        line += (i ? "," : "") + QJsonDocument(pointRecord(i)).toJson(QJsonDocument::Compact);
-    return line + "]";
+    return "import JSON -data=" + QJsonDocument(points()).toJson(QJsonDocument::Compact);
 }
 
-// A node in the record files' XML form: "d" numbers, "s" texts, "obj" and "list" nodes.
-void appendNode(QByteArray *xml, const QString &name, const QJsonValue &value)
+// The point file of a project holding every point. Compact, unlike the station's own
+// writes, so that any write of the station over it shows.
+bool writePointFile(const QString &path)
 {
-    *xml += "<mobj name=\"" + name.toUtf8() + "\" t=\"";
-    if (value.isObject()) {
-        *xml += "obj\">";
-        const QJsonObject object = value.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it)
-            appendNode(xml, it.key(), it.value());
-    } else if (value.isArray()) {
-        *xml += "list\">";
-        const QJsonArray array = value.toArray();
-        for (int i = 0; i < array.size(); ++i)
-            appendNode(xml, QStringLiteral("#%1").arg(i), array.at(i));
-    } else if (value.isDouble()) {
-        *xml += "d\">" + QByteArray::number(value.toDouble());
-    } else {
-        *xml += "s\">" + value.toString().toUtf8();
-    }
-    *xml += "</mobj>\n";
-}
-
-// The point file of a project holding every point.
-QByteArray pointFile()
-{
-    QByteArray xml = "<?xml version=\"1.0\"?>\n<mobj name=\"_list\" t=\"list\">\n";
-    for (int i = 0; i < Points; ++i)
-        appendNode(&xml, QStringLiteral("#%1").arg(i), pointRecord(i));
-    return xml + "</mobj>\n";
+    doral::ModuleObject list(QStringLiteral("_list"));
+    list.importFromJson(nullptr, points());
+    return doral::ModuleManager::writeToXmlFile(path, &list, false);
 }
 
 // The station program in a run folder, its console on a port of 127.0.0.1.
@@ -111,9 +98,10 @@ public:
         }
     }
 
-    bool start()
+    // Starts the program; true when it runs.
+    bool launch()
     {
-        const int port = freePort();
+        m_port = freePort();
         const QJsonObject product{
             {"splash", QJsonObject{{"enable", false}}},
             {"ui", QJsonObject{{"topmenu", "0,0,1,3"}, {"leftsidebar", "1,0,1,1"},
@@ -121,9 +109,9 @@ public:
                                {"statusbar", "2,0,1,3"}}},
             {"module", QJsonArray{QJsonObject{{"path", QStringLiteral(PLOVA_LIBRARY)}}}},
             {"debug", true},
-            {"server", port}};
-        if (port < 0 || !m_run.writeFile(QStringLiteral("product.json"),
-                                         QJsonDocument(product).toJson())
+            {"server", m_port}};
+        if (m_port < 0 || !m_run.writeFile(QStringLiteral("product.json"),
+                                           QJsonDocument(product).toJson())
             || !m_run.writeFile(QStringLiteral("config.ini"), "[common]\nlanguage=en\n"))
             return false;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -134,12 +122,19 @@ public:
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.start(QStringLiteral(HOST_PROGRAM), QStringList());
-        // The console answers once the window is up.
+        return m_process.waitForStarted();
+    }
+
+    // Starts the program and waits for its console, which answers once the window is up.
+    bool start()
+    {
+        if (!launch())
+            return false;
         return QTest::qWaitFor(
-            [this, port] {
+            [this] {
                 if (m_process.state() == QProcess::NotRunning)
                     return true;
-                m_console.connectToHost(QHostAddress::LocalHost, quint16(port));
+                m_console.connectToHost(QHostAddress::LocalHost, quint16(m_port));
                 if (m_console.waitForConnected(1000))
                     return true;
                 m_console.abort();
@@ -150,18 +145,21 @@ public:
     }
 
     // Runs the line and waits for the end of its batch (the lines of each block the console
-    // receives make one batch).
-    bool console(const QByteArray &line)
+    // receives make one batch), whose text goes to *reply.
+    bool console(const QByteArray &line, QByteArray *reply = nullptr)
     {
-        QByteArray reply;
+        QByteArray received;
         m_console.write(line + '\r');
-        return QTest::qWaitFor(
-            [this, &reply] {
+        const bool answered = QTest::qWaitFor(
+            [this, &received] {
                 m_console.waitForReadyRead(100);
-                reply += m_console.readAll();
-                return reply.contains(EndOfBatch);
+                received += m_console.readAll();
+                return received.contains(EndOfBatch);
             },
             StartBoundMs);
+        if (reply)
+            *reply = received;
+        return answered;
     }
 
     void signal(int number) { ::kill(pid_t(m_process.processId()), number); }
@@ -173,6 +171,7 @@ private:
     const RunFolder &m_run;
     QProcess m_process;
     QTcpSocket m_console;
+    int m_port = -1;
 };
 
 } // namespace
@@ -184,6 +183,7 @@ private slots:
     void quitSignalEndsAsTheStationEnds_data();
     void quitSignalEndsAsTheStationEnds();
     void secondSignalEndsAtOnce();
+    void signalDuringTheStartEndsTheRun();
 };
 
 void TestHostQuit::quitSignalEndsAsTheStationEnds_data()
@@ -206,9 +206,11 @@ void TestHostQuit::quitSignalEndsAsTheStationEnds()
     RunFolder run;
     const QString folder = QStringLiteral("workspace/") + Project;
     const QString file = folder + QStringLiteral("/point.xml");
-    const QByteArray before = saving ? QByteArray() : pointFile();
-    if (!saving)
-        QVERIFY(run.writeFile(file, before));
+    if (!saving) {
+        QVERIFY(QDir().mkpath(run.path(folder)));
+        QVERIFY(writePointFile(run.path(file)));
+    }
+    const QByteArray before = run.readFile(file);
     Station station(run);
     QVERIFY(station.start());
     QVERIFY(station.console("m plova.project.cur_project"));
@@ -217,6 +219,15 @@ void TestHostQuit::quitSignalEndsAsTheStationEnds()
     if (saving) {
         QVERIFY(station.console("m plova.project.point._list"));
         QVERIFY(station.console(importLine()));
+        // The save waits its short delay, then copies the list and writes it (some tenths of
+        // a second): its file is not there yet.
+        QVERIFY2(!QFileInfo::exists(run.path(file)), "the save ended before the signal");
+    } else {
+        // The last point is not in yet: the load runs (most of a second).
+        QByteArray reply;
+        QVERIFY(station.console("m plova.project.point._list.#" + QByteArray::number(Points - 1),
+                                &reply));
+        QVERIFY2(reply.contains("module not exists"), "the load ended before the signal");
     }
 
     station.signal(number);
@@ -239,10 +250,13 @@ void TestHostQuit::quitSignalEndsAsTheStationEnds()
                 .filter(QStringLiteral("-import-"))
                 .isEmpty());
     QVERIFY(run.readFile(QStringLiteral("cache/plova/project.json")).contains(Project.toUtf8()));
+    const QRegularExpression quitLine(
+        QStringLiteral("\\] signal %1 \\([^)]+\\): the station quits\n").arg(number));
+    QVERIFY(QString::fromUtf8(run.readFile(QStringLiteral("log/global.log"))).contains(quitLine));
 }
 
-// The second signal comes while the first one's end still completes the list's save: the
-// process ends by it, and the file is whole or absent.
+// A second signal before the station has ended (here right after the first, the list's save
+// still to come) ends the process by that signal; the file is whole or absent.
 void TestHostQuit::secondSignalEndsAtOnce()
 {
     RunFolder run;
@@ -268,6 +282,29 @@ void TestHostQuit::secondSignalEndsAtOnce()
                      .count("<mobj name=\"name\" t=\"s\">p"),
                  Points);
     }
+}
+
+// The handlers are in place before the start line is written; a signal from then on, while
+// the modules start and the window comes up, ends the run once the start is done, as a
+// signal to the running station does.
+void TestHostQuit::signalDuringTheStartEndsTheRun()
+{
+    RunFolder run;
+    Station station(run);
+    QVERIFY(station.launch());
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return station.process().state() == QProcess::NotRunning
+                   || run.readFile(QStringLiteral("log/global.log")).contains("[doral version");
+        },
+        StartBoundMs));
+
+    station.signal(SIGTERM);
+
+    QVERIFY2(station.waitForEnd(), "the station did not end within the bound");
+    QCOMPARE(station.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(station.process().exitCode(), 0);
+    QVERIFY(run.readFile(QStringLiteral("log/global.log")).contains(": the station quits\n"));
 }
 
 QTEST_GUILESS_MAIN(TestHostQuit)
