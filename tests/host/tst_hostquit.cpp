@@ -14,6 +14,7 @@
 #include <QTcpSocket>
 
 #include <csignal>
+#include <memory>
 
 namespace {
 
@@ -26,6 +27,8 @@ const int StartBoundMs = 60000;
 // of a second, small enough for one console line.
 const int Points = 8000;
 const QString Project = QStringLiteral("LOCALHOST/big");
+// Runs made before a signal finds the job under way.
+const int Attempts = 5;
 
 int freePort()
 {
@@ -203,32 +206,49 @@ void TestHostQuit::quitSignalEndsAsTheStationEnds()
 {
     QFETCH(int, number);
     QFETCH(bool, saving);
-    RunFolder run;
     const QString folder = QStringLiteral("workspace/") + Project;
     const QString file = folder + QStringLiteral("/point.xml");
-    if (!saving) {
-        QVERIFY(QDir().mkpath(run.path(folder)));
-        QVERIFY(writePointFile(run.path(file)));
+    std::unique_ptr<RunFolder> folderOfRun;
+    std::unique_ptr<Station> running;
+    QByteArray before;
+    // The signal must find the job under way. A machine too busy to ask in time lets the
+    // job end first; that run proves nothing, and a new one is made.
+    for (int attempt = 1;; ++attempt) {
+        running.reset();
+        folderOfRun = std::make_unique<RunFolder>();
+        const RunFolder &run = *folderOfRun;
+        if (!saving) {
+            QVERIFY(QDir().mkpath(run.path(folder)));
+            QVERIFY(writePointFile(run.path(file)));
+        }
+        before = run.readFile(file);
+        running = std::make_unique<Station>(run);
+        Station &station = *running;
+        QVERIFY(station.start());
+        QVERIFY(station.console("m plova.project.cur_project"));
+        // A file this large is read on a worker and filled in slices: the load runs from here.
+        QVERIFY(station.console("set " + Project.toUtf8()));
+        bool underWay = false;
+        if (saving) {
+            QVERIFY(station.console("m plova.project.point._list"));
+            QVERIFY(station.console(importLine()));
+            // The save waits its short delay, then copies the list and writes it (some
+            // tenths of a second): its file is not there yet.
+            underWay = !QFileInfo::exists(run.path(file));
+        } else {
+            // The last point is not in yet: the load runs (most of a second).
+            QByteArray reply;
+            QVERIFY(station.console(
+                "m plova.project.point._list.#" + QByteArray::number(Points - 1), &reply));
+            underWay = reply.contains("module not exists");
+        }
+        if (underWay)
+            break;
+        QVERIFY2(attempt < Attempts, saving ? "the save ended before the signal in every run"
+                                            : "the load ended before the signal in every run");
     }
-    const QByteArray before = run.readFile(file);
-    Station station(run);
-    QVERIFY(station.start());
-    QVERIFY(station.console("m plova.project.cur_project"));
-    // A file this large is read on a worker and filled in slices: the load runs from here on.
-    QVERIFY(station.console("set " + Project.toUtf8()));
-    if (saving) {
-        QVERIFY(station.console("m plova.project.point._list"));
-        QVERIFY(station.console(importLine()));
-        // The save waits its short delay, then copies the list and writes it (some tenths of
-        // a second): its file is not there yet.
-        QVERIFY2(!QFileInfo::exists(run.path(file)), "the save ended before the signal");
-    } else {
-        // The last point is not in yet: the load runs (most of a second).
-        QByteArray reply;
-        QVERIFY(station.console("m plova.project.point._list.#" + QByteArray::number(Points - 1),
-                                &reply));
-        QVERIFY2(reply.contains("module not exists"), "the load ended before the signal");
-    }
+    const RunFolder &run = *folderOfRun;
+    Station &station = *running;
 
     station.signal(number);
 
