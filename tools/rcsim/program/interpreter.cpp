@@ -4,6 +4,7 @@
 #include "rcsim/model/controllermodel.h"
 #include "rcsim/commands/pointercommands.h"
 #include "rcsim/commands/projectstatecommands.h"
+#include "rcsim/commands/safetycommands.h"
 #include "rcsim/rcsimlog.h"
 
 #include <core/finitenumber.h>
@@ -863,19 +864,16 @@ bool Interpreter::readPose(const QString &argument, Pose *pose, QString *error) 
 
 QString Interpreter::outsideSoftLimits(const QVector<double> &joints) const
 {
-    const QJsonObject limits = m_model->stored(QStringLiteral("safety.soft_limit.get_params"));
-    if (!limits.value(QLatin1String("enable")).toBool())
+    if (!softLimitsEnabled(m_model))
         return QString();
-    const QJsonArray upper = limits.value(QLatin1String("upper")).toArray();
-    const QJsonArray lower = limits.value(QLatin1String("lower")).toArray();
-    for (int i = 0; i < joints.size() && i < upper.size() && i < lower.size(); ++i) {
-        const double low = lower.at(i).toDouble();
-        const double high = upper.at(i).toDouble();
-        // An axis without a range (both bounds equal) is not limited.
-        if (low < high && (joints.at(i) < low || joints.at(i) > high)) {
+    const QVector<JointRange> limits = softLimits(m_model);
+    for (int i = 0; i < joints.size() && i < limits.size(); ++i) {
+        const JointRange &range = limits.at(i);
+        if (range.limits() && (joints.at(i) < range.lower || joints.at(i) > range.upper)) {
             return QStringLiteral("J%1 %2 is outside the soft limits %3 to %4")
                 .arg(i + 1)
-                .arg(formatNumber(joints.at(i)), formatNumber(low), formatNumber(high));
+                .arg(formatNumber(joints.at(i)), formatNumber(range.lower),
+                     formatNumber(range.upper));
         }
     }
     return QString();

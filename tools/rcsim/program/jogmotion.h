@@ -1,6 +1,7 @@
 #ifndef RCSIM_JOGMOTION_H
 #define RCSIM_JOGMOTION_H
 
+#include "rcsim/commands/safetycommands.h"
 #include "rcsim/program/kinematics.h"
 
 #include <QObject>
@@ -59,8 +60,8 @@ private:
     bool turnStep();
     void jointStep();
     void cartesianStep();
-    // The range the joint may take: its travel, within the soft limits while they are on.
-    void jointRange(int joint, double *low, double *high) const;
+    // The range each joint may take: its travel, within the soft limits while they are on.
+    QVector<JointRange> jointRanges() const;
     // Whether a step from the joints to the next keeps every joint within its range (or no
     // further beyond it) and within a tick's turn.
     bool mayStep(const QVector<double> &from, const QVector<double> &to) const;
