@@ -650,7 +650,7 @@ bool Interpreter::startMotion(const Statement &statement)
     }
 
     // MoveJ's joint speed bounds every joint of a path motion too.
-    const double jointSpeed = kJointSpeed * speed.at(0) / 100.0 * override;
+    const double jointSpeed = Arm::JointSpeed * speed.at(0) / 100.0 * override;
     double seconds = 0;
     if (!motion.followsPath) {
         seconds = largestTurn(motion.fromJoints, motion.toJoints) / jointSpeed;

@@ -33,7 +33,7 @@ void JogMotion::start(int index, bool positive, double override, int space)
     const double scale = qBound(0.0, override, 1.0);
     const double speed = (linear ? kLinearSpeed : kAngularSpeed) * scale;
     m_stepSize = (positive ? 1 : -1) * speed * kIntervalMs / 1000.0;
-    m_jointStep = kJointSpeed * scale * kIntervalMs / 1000.0;
+    m_jointStep = Arm::JointSpeed * scale * kIntervalMs / 1000.0;
     m_target.clear();
     m_pose = Arm::forward(m_model->joints());
     begin();

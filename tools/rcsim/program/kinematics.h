@@ -57,6 +57,9 @@ constexpr double Hand = 250.8904;
 constexpr double Reach = UpperArm + Forearm + Hand;
 // How far each joint turns either way from 0 (degrees).
 constexpr double Travel[Joints] = {170, 120, 170, 120, 170, 120, 175};
+// The fastest a joint turns (degrees per second): a program's motion at 100 % of its speed's
+// "per" and an override of 1, and a Cartesian jog at full speed.
+constexpr double JointSpeed = 180.0;
 
 // A joint solution is one whose flange lies within these of the pose asked for, and whose
 // elbow value lies within OrientationTolerance of the one asked for, or the elbow itself
