@@ -129,8 +129,7 @@ double runTicks(const ToolPath &path, const JointPath &joints, const QVector<dou
         if (!rcsim::Arm::inverse(path.at(t), seed, TickIterations, &next))
             return qInf();
         ticks->push_back(clock.nsecsElapsed() / 1000);
-        for (int i = 0; i < rcsim::Arm::Joints; ++i)
-            largest = std::max(largest, std::abs(next.at(i) - at.at(i)));
+        largest = std::max(largest, rcsim::Arm::largestTurn(at, next));
         at = next;
         if (end >= joints.duration())
             return largest;

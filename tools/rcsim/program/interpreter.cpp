@@ -138,15 +138,6 @@ QString noSolution()
     return QStringLiteral("no joint solution within tolerance");
 }
 
-// The largest turn of one joint between the two postures; 0 where either is missing.
-double largestTurn(const QVector<double> &from, const QVector<double> &to)
-{
-    double largest = 0;
-    for (int i = 0; i < to.size() && i < from.size(); ++i)
-        largest = std::max(largest, std::abs(to.at(i) - from.at(i)));
-    return largest;
-}
-
 // Empty when every joint lies within its travel, else why not.
 QString outsideTravel(const QVector<double> &joints)
 {
@@ -653,7 +644,7 @@ bool Interpreter::startMotion(const Statement &statement)
     const double jointSpeed = Arm::JointSpeed * speed.at(0) / 100.0 * override;
     double seconds = 0;
     if (!motion.followsPath) {
-        seconds = largestTurn(motion.fromJoints, motion.toJoints) / jointSpeed;
+        seconds = Arm::largestTurn(motion.fromJoints, motion.toJoints) / jointSpeed;
     } else {
         const QString why = planPath(&motion, speed.at(1) * override, jointSpeed);
         if (!why.isEmpty()) {
@@ -694,7 +685,7 @@ QString Interpreter::planPath(Motion *motion, double linearSpeed, double jointSp
     motion->joints.time(motion->path.length(), linearSpeed, jointSpeed);
     // The taught joints end the motion only where the last tick can reach them; where the
     // path ends in another of the arm's postures for the same pose, it ends there.
-    if (largestTurn(motion->toJoints, joints.lastJoints()) > jointSpeed * kTickMs / 1000.0)
+    if (Arm::largestTurn(motion->toJoints, joints.lastJoints()) > jointSpeed * kTickMs / 1000.0)
         motion->toJoints.clear();
     return QString();
 }

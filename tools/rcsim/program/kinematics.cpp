@@ -403,6 +403,14 @@ double Arm::wrapAngle(double degrees)
     return angle <= -180.0 ? angle + 360.0 : angle;
 }
 
+double Arm::largestTurn(const QVector<double> &from, const QVector<double> &to)
+{
+    double largest = 0;
+    for (int i = 0; i < to.size() && i < from.size(); ++i)
+        largest = std::max(largest, std::abs(to.at(i) - from.at(i)));
+    return largest;
+}
+
 Pose Arm::forward(const QVector<double> &joints)
 {
     double radians[Joints] = {};

@@ -77,6 +77,9 @@ Vec3 shoulder();
 bool withinReach(const Vec3 &pos);
 // The same joint angle in (-180, 180] (degrees).
 double wrapAngle(double degrees);
+// The largest turn of one joint from one posture to the other (degrees); a joint missing from
+// either does not count.
+double largestTurn(const QVector<double> &from, const QVector<double> &to);
 
 // The flange pose of the joints (degrees): position, orientation and elbow value.
 Pose forward(const QVector<double> &joints);
