@@ -10,6 +10,7 @@
 
 #include "benchfigures.h"
 
+#include "rcsim/program/interpreter.h"
 #include "rcsim/program/jointpath.h"
 #include "rcsim/program/kinematics.h"
 
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <vector>
 
+using rcsim::Arm::JointSpeed;
 using rcsim::Arm::TargetIterations;
 using rcsim::Arm::TickIterations;
 using rcsim::JointPath;
@@ -29,9 +31,8 @@ using rcsim::ToolPath;
 namespace {
 
 constexpr int kRounds = 200;
-constexpr double kTick = 0.05;
+constexpr double kTick = rcsim::Interpreter::kTickMs / 1000.0;
 constexpr double kLinearSpeed = 400;
-constexpr double kJointSpeed = 180;
 
 QTextStream &out()
 {
@@ -128,8 +129,7 @@ double runTicks(const ToolPath &path, const JointPath &joints, const QVector<dou
         if (!rcsim::Arm::inverse(path.at(t), seed, TickIterations, &next))
             return qInf();
         ticks->push_back(clock.nsecsElapsed() / 1000);
-        for (int i = 0; i < rcsim::Arm::Joints; ++i)
-            largest = std::max(largest, std::abs(next.at(i) - at.at(i)));
+        largest = std::max(largest, rcsim::Arm::largestTurn(at, next));
         at = next;
         if (end >= joints.duration())
             return largest;
@@ -160,7 +160,7 @@ void lineTable()
             out() << "refused, " << outside << "\n";
             continue;
         }
-        const double seconds = joints.time(path.length(), kLinearSpeed, kJointSpeed);
+        const double seconds = joints.time(path.length(), kLinearSpeed, JointSpeed);
         const double turn = runTicks(path, joints, line.from, &ticks);
         largest = std::max(largest, turn);
         out() << QString::number(seconds, 'f', 2) << " s (" << path.length() / kLinearSpeed
@@ -174,7 +174,7 @@ void lineTable()
           << " bytes each)\n";
     print("tick on a line", figures(ticks));
     out() << "largest turn of a joint in a tick: " << QString::number(largest, 'f', 3)
-          << " deg (" << kJointSpeed * kTick << " allowed)\n";
+          << " deg (" << JointSpeed * kTick << " allowed)\n";
     out().flush();
 }
 
@@ -191,7 +191,7 @@ int main(int argc, char **argv)
           << " a seed of a target\n";
     print("tick without a solution",
           timed([&] { rcsim::Arm::inverse(unreachable, ready, TickIterations, &joints); }));
-    out() << "lines at " << kLinearSpeed << " mm/s, joints at most " << kJointSpeed
+    out() << "lines at " << kLinearSpeed << " mm/s, joints at most " << JointSpeed
           << " deg/s:\n";
     lineTable();
     const Pose target = rcsim::Arm::forward({45, 70, -60, 90, -40, 30, 100});

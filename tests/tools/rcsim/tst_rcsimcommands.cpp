@@ -521,7 +521,8 @@ void TestRcsimCommands::cartesianJogMovesTheToolAlongItsAxis()
 // watched joint stays within [low, high], read in (-180, 180], and ends at end (where it is
 // a number); no joint turns in a tick more than the jog allows (a joint jog's step, or 180
 // degrees a second in a Cartesian jog), so that near a singular posture the arm waits rather
-// than spin its wrist. The soft limits, where on, are J1's 30 to 160 (or -170 to 30).
+// than spin its wrist. The soft limits, where on, are J1's 30 to 160 (or -170 to 30, or
+// -170 to -170: no range, so J1 is not limited).
 void TestRcsimCommands::jogKeepsEachJointWithinItsLimits_data()
 {
     QTest::addColumn<QVector<double>>("start");
@@ -551,6 +552,9 @@ void TestRcsimCommands::jogKeepsEachJointWithinItsLimits_data()
     QTest::newRow("soft limits off: J1 passes 30")
         << QVector<double>{28, 30, 0, 60, 0, 60, 0} << joints << 0 << true << off << 0 << -170.0
         << 170.0 << 43.0;
+    QTest::newRow("J1 with equal soft bounds is not limited")
+        << QVector<double>{28, 30, 0, 60, 0, 60, 0} << joints << 0 << true << -170.0 << 0
+        << -170.0 << 170.0 << 43.0;
     QTest::newRow("J1 beyond its soft limit turns no further out")
         << QVector<double>{40, 30, 0, 60, 0, 60, 0} << joints << 0 << true << 30.0 << 0
         << -170.0 << 40.0 << 40.0;

@@ -12,6 +12,9 @@ struct JointRange
 {
     double lower = 0;
     double upper = 0;
+
+    // Whether the range holds its joint: an axis whose bounds are equal is not limited.
+    bool limits() const { return lower < upper; }
 };
 
 // The safety functions over the parameter store (storecommands.h must come first): a set of

@@ -4,6 +4,7 @@
 #include "rcsim/model/controllermodel.h"
 #include "rcsim/commands/pointercommands.h"
 #include "rcsim/commands/projectstatecommands.h"
+#include "rcsim/commands/safetycommands.h"
 #include "rcsim/rcsimlog.h"
 
 #include <core/finitenumber.h>
@@ -135,15 +136,6 @@ QString notA(const QString &type, const QString &argument)
 QString noSolution()
 {
     return QStringLiteral("no joint solution within tolerance");
-}
-
-// The largest turn of one joint between the two postures; 0 where either is missing.
-double largestTurn(const QVector<double> &from, const QVector<double> &to)
-{
-    double largest = 0;
-    for (int i = 0; i < to.size() && i < from.size(); ++i)
-        largest = std::max(largest, std::abs(to.at(i) - from.at(i)));
-    return largest;
 }
 
 // Empty when every joint lies within its travel, else why not.
@@ -649,10 +641,10 @@ bool Interpreter::startMotion(const Statement &statement)
     }
 
     // MoveJ's joint speed bounds every joint of a path motion too.
-    const double jointSpeed = kJointSpeed * speed.at(0) / 100.0 * override;
+    const double jointSpeed = Arm::JointSpeed * speed.at(0) / 100.0 * override;
     double seconds = 0;
     if (!motion.followsPath) {
-        seconds = largestTurn(motion.fromJoints, motion.toJoints) / jointSpeed;
+        seconds = Arm::largestTurn(motion.fromJoints, motion.toJoints) / jointSpeed;
     } else {
         const QString why = planPath(&motion, speed.at(1) * override, jointSpeed);
         if (!why.isEmpty()) {
@@ -693,7 +685,7 @@ QString Interpreter::planPath(Motion *motion, double linearSpeed, double jointSp
     motion->joints.time(motion->path.length(), linearSpeed, jointSpeed);
     // The taught joints end the motion only where the last tick can reach them; where the
     // path ends in another of the arm's postures for the same pose, it ends there.
-    if (largestTurn(motion->toJoints, joints.lastJoints()) > jointSpeed * kTickMs / 1000.0)
+    if (Arm::largestTurn(motion->toJoints, joints.lastJoints()) > jointSpeed * kTickMs / 1000.0)
         motion->toJoints.clear();
     return QString();
 }
@@ -863,19 +855,16 @@ bool Interpreter::readPose(const QString &argument, Pose *pose, QString *error) 
 
 QString Interpreter::outsideSoftLimits(const QVector<double> &joints) const
 {
-    const QJsonObject limits = m_model->stored(QStringLiteral("safety.soft_limit.get_params"));
-    if (!limits.value(QLatin1String("enable")).toBool())
+    if (!softLimitsEnabled(m_model))
         return QString();
-    const QJsonArray upper = limits.value(QLatin1String("upper")).toArray();
-    const QJsonArray lower = limits.value(QLatin1String("lower")).toArray();
-    for (int i = 0; i < joints.size() && i < upper.size() && i < lower.size(); ++i) {
-        const double low = lower.at(i).toDouble();
-        const double high = upper.at(i).toDouble();
-        // An axis without a range (both bounds equal) is not limited.
-        if (low < high && (joints.at(i) < low || joints.at(i) > high)) {
+    const QVector<JointRange> limits = softLimits(m_model);
+    for (int i = 0; i < joints.size() && i < limits.size(); ++i) {
+        const JointRange &range = limits.at(i);
+        if (range.limits() && (joints.at(i) < range.lower || joints.at(i) > range.upper)) {
             return QStringLiteral("J%1 %2 is outside the soft limits %3 to %4")
                 .arg(i + 1)
-                .arg(formatNumber(joints.at(i)), formatNumber(low), formatNumber(high));
+                .arg(formatNumber(joints.at(i)), formatNumber(range.lower),
+                     formatNumber(range.upper));
         }
     }
     return QString();

@@ -38,8 +38,6 @@ public:
     using AlarmReporter = std::function<void(const QJsonObject &alarm)>;
 
     static constexpr int kTickMs = 50;
-    // Joint speed at 100 % of a speed's "per" and an override of 1, degrees per second.
-    static constexpr double kJointSpeed = 180.0;
     // Routines open at once at most, main included: a call beyond them ends the run, so that
     // a routine that calls itself stops instead of growing the stack without end.
     static constexpr int kMaxCallDepth = 100;

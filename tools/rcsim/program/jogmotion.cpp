@@ -2,7 +2,6 @@
 
 #include "rcsim/model/controllermodel.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QtGlobal>
 
@@ -34,7 +33,7 @@ void JogMotion::start(int index, bool positive, double override, int space)
     const double scale = qBound(0.0, override, 1.0);
     const double speed = (linear ? kLinearSpeed : kAngularSpeed) * scale;
     m_stepSize = (positive ? 1 : -1) * speed * kIntervalMs / 1000.0;
-    m_jointStep = kJointSpeed * scale * kIntervalMs / 1000.0;
+    m_jointStep = Arm::JointSpeed * scale * kIntervalMs / 1000.0;
     m_target.clear();
     m_pose = Arm::forward(m_model->joints());
     begin();
@@ -90,12 +89,11 @@ void JogMotion::jointStep()
     QVector<double> joints = m_model->joints();
     for (double &angle : joints)
         angle = Arm::wrapAngle(angle);
-    double low = 0;
-    double high = 0;
-    jointRange(m_index, &low, &high);
+    const JointRange range = jointRanges().at(m_index);
     const double at = joints.at(m_index);
     // A joint beyond its range stays where it is rather than jump back into it.
-    joints[m_index] = qBound(std::min(low, at), at + m_stepSize, std::max(high, at));
+    joints[m_index] = qBound(std::min(range.lower, at), at + m_stepSize,
+                             std::max(range.upper, at));
     m_model->setJoints(joints);
 }
 
@@ -117,30 +115,29 @@ void JogMotion::cartesianStep()
     m_model->setJoints(joints);
 }
 
-void JogMotion::jointRange(int joint, double *low, double *high) const
+QVector<JointRange> JogMotion::jointRanges() const
 {
-    *high = Arm::Travel[joint];
-    *low = -*high;
-    const QJsonObject limits = m_model->stored(QStringLiteral("safety.soft_limit.get_params"));
-    if (!limits.value(QLatin1String("enable")).toBool())
-        return;
-    const double lower = limits.value(QLatin1String("lower")).toArray().at(joint).toDouble();
-    const double upper = limits.value(QLatin1String("upper")).toArray().at(joint).toDouble();
-    // An axis without a range (both bounds equal) is not limited, as in a program's run.
-    if (lower < upper) {
-        *low = std::max(*low, lower);
-        *high = std::min(*high, upper);
+    const bool soft = softLimitsEnabled(m_model);
+    const QVector<JointRange> limits = softLimits(m_model);
+    QVector<JointRange> ranges;
+    for (int i = 0; i < Arm::Joints; ++i) {
+        JointRange range{-Arm::Travel[i], Arm::Travel[i]};
+        if (soft && limits.at(i).limits()) {
+            range.lower = std::max(range.lower, limits.at(i).lower);
+            range.upper = std::min(range.upper, limits.at(i).upper);
+        }
+        ranges.append(range);
     }
+    return ranges;
 }
 
 bool JogMotion::mayStep(const QVector<double> &from, const QVector<double> &to) const
 {
+    const QVector<JointRange> ranges = jointRanges();
     for (int i = 0; i < Arm::Joints; ++i) {
         const double at = Arm::wrapAngle(from.value(i));
-        double low = 0;
-        double high = 0;
-        jointRange(i, &low, &high);
-        if (to.at(i) < std::min(low, at) || to.at(i) > std::max(high, at)
+        const JointRange &range = ranges.at(i);
+        if (to.at(i) < std::min(range.lower, at) || to.at(i) > std::max(range.upper, at)
             || std::abs(Arm::wrapAngle(to.at(i) - at)) > m_jointStep)
             return false;
     }

@@ -1,6 +1,7 @@
 #ifndef RCSIM_JOGMOTION_H
 #define RCSIM_JOGMOTION_H
 
+#include "rcsim/commands/safetycommands.h"
 #include "rcsim/program/kinematics.h"
 
 #include <QObject>
@@ -22,8 +23,10 @@ class ControllerModel;
 // A jog keeps every joint within its travel (Arm::Travel) and, while they are on, within the
 // soft limits ("safety.soft_limit.get_params"), its angles read in (-180, 180]: a joint jog
 // stops at the limit; a Cartesian step that would take a joint past one, or turn a joint
-// further in a tick than kJointSpeed allows (near a singular posture), is not taken and the
-// arm waits there. A joint already beyond a limit may turn back, never further out.
+// further in a tick than Arm::JointSpeed allows (near a singular posture), is not taken and
+// the arm waits there. A joint already beyond a limit may turn back, never further out.
+// (A Cartesian jog turns joints faster than a joint jog does, up to some four times at
+// ordinary postures, so the joint jog's own speed would stop it where nothing is singular.)
 class JogMotion : public QObject
 {
     Q_OBJECT
@@ -33,11 +36,6 @@ public:
     static constexpr int kFlangeSpace = 1;
     static constexpr int kToolSpace = 3;
     static constexpr int kJointSpace = 5;
-    // The fastest a joint turns in a Cartesian jog at override 1 (degrees per second): the
-    // joint speed of a program's motion. A Cartesian jog turns joints faster than a joint jog
-    // does (up to some four times at ordinary postures), so the joint jog's own speed would
-    // stop it where nothing is singular.
-    static constexpr double kJointSpeed = 180.0;
 
     explicit JogMotion(ControllerModel *model, QObject *parent = nullptr);
 
@@ -59,8 +57,8 @@ private:
     bool turnStep();
     void jointStep();
     void cartesianStep();
-    // The range the joint may take: its travel, within the soft limits while they are on.
-    void jointRange(int joint, double *low, double *high) const;
+    // The range each joint may take: its travel, within the soft limits while they are on.
+    QVector<JointRange> jointRanges() const;
     // Whether a step from the joints to the next keeps every joint within its range (or no
     // further beyond it) and within a tick's turn.
     bool mayStep(const QVector<double> &from, const QVector<double> &to) const;

@@ -23,14 +23,6 @@ double measureOf(const ToolPath &path)
     return std::max({path.length(), turn, std::abs(to.elb - from.elb)});
 }
 
-double largestGap(const QVector<double> &a, const QVector<double> &b)
-{
-    double gap = 0;
-    for (int i = 0; i < Arm::Joints; ++i)
-        gap = std::max(gap, std::abs(a.at(i) - b.at(i)));
-    return gap;
-}
-
 } // namespace
 
 JointPath JointPath::solve(const ToolPath &path, const QVector<double> &start)
@@ -57,7 +49,7 @@ void JointPath::march(const ToolPath &path, double measure)
     while (t < 1.0) {
         const double t1 = std::min(1.0, t + step);
         const bool found = Arm::inverse(path.at(t1), joints, Arm::TickIterations, &next);
-        if (!found || largestGap(joints, next) > kGap) {
+        if (!found || Arm::largestTurn(joints, next) > kGap) {
             if (t1 - t > finest) {
                 step = (t1 - t) / 2;
                 continue;

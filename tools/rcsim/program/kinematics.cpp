@@ -367,7 +367,7 @@ bool nearestWithinTravel(const QVector<double> &solved, const QVector<double> &s
         bool within = true;
         double distance = 0;
         for (int i = 0; i < Arm::Joints; ++i) {
-            candidate[i] = qRadiansToDegrees(wrapped(qDegreesToRadians(candidate.at(i))));
+            candidate[i] = Arm::wrapAngle(candidate.at(i));
             within = within && std::abs(candidate.at(i)) <= Arm::Travel[i];
             distance = std::max(distance, std::abs(candidate.at(i) - seed.value(i)));
         }
@@ -401,6 +401,14 @@ double Arm::wrapAngle(double degrees)
 {
     const double angle = std::remainder(degrees, 360.0);
     return angle <= -180.0 ? angle + 360.0 : angle;
+}
+
+double Arm::largestTurn(const QVector<double> &from, const QVector<double> &to)
+{
+    double largest = 0;
+    for (int i = 0; i < to.size() && i < from.size(); ++i)
+        largest = std::max(largest, std::abs(to.at(i) - from.at(i)));
+    return largest;
 }
 
 Pose Arm::forward(const QVector<double> &joints)
@@ -489,8 +497,7 @@ bool Arm::samePose(const Pose &a, const Pose &b)
     return (a.pos - b.pos).length() <= PositionTolerance
            && qRadiansToDegrees(turnBetween(normalised(a.quat), normalised(b.quat)).length())
                   <= OrientationTolerance
-           && std::abs(qRadiansToDegrees(wrapped(qDegreesToRadians(a.elb - b.elb))))
-                  <= OrientationTolerance;
+           && std::abs(wrapAngle(a.elb - b.elb)) <= OrientationTolerance;
 }
 
 Pose Arm::jogged(const Pose &pose, int axis, double amount, bool flangeFrame)

@@ -57,6 +57,9 @@ constexpr double Hand = 250.8904;
 constexpr double Reach = UpperArm + Forearm + Hand;
 // How far each joint turns either way from 0 (degrees).
 constexpr double Travel[Joints] = {170, 120, 170, 120, 170, 120, 175};
+// The fastest a joint turns (degrees per second): a program's motion at 100 % of its speed's
+// "per" and an override of 1, and a Cartesian jog at full speed.
+constexpr double JointSpeed = 180.0;
 
 // A joint solution is one whose flange lies within these of the pose asked for, and whose
 // elbow value lies within OrientationTolerance of the one asked for, or the elbow itself
@@ -74,6 +77,9 @@ Vec3 shoulder();
 bool withinReach(const Vec3 &pos);
 // The same joint angle in (-180, 180] (degrees).
 double wrapAngle(double degrees);
+// The largest turn of one joint from one posture to the other (degrees); a joint missing from
+// either does not count.
+double largestTurn(const QVector<double> &from, const QVector<double> &to);
 
 // The flange pose of the joints (degrees): position, orientation and elbow value.
 Pose forward(const QVector<double> &joints);
