@@ -12,29 +12,13 @@
 #include <senk/spin.h>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QScrollArea>
-#include <QSlider>
 #include <QWheelEvent>
 #include <QtTest>
 
 #include <memory>
 
 namespace {
-
-// The field's value, whatever its kind.
-QVariant fieldValue(const QWidget *field)
-{
-    if (auto *spin = qobject_cast<const QSpinBox *>(field))
-        return spin->value();
-    if (auto *spin = qobject_cast<const QDoubleSpinBox *>(field))
-        return spin->value();
-    if (auto *combo = qobject_cast<const QComboBox *>(field))
-        return combo->currentIndex();
-    if (auto *slider = qobject_cast<const QSlider *>(field))
-        return slider->value();
-    return {};
-}
 
 // One notch down over the middle of widget, as the window system delivers it: to the
 // innermost widget there, and on to its parents while none takes it. False when the middle
@@ -134,14 +118,14 @@ void TestFieldWheel::turnsOnlyWhileEdited(RobotStation &station, mestra::BaseSet
     QVERIFY(QTest::qWaitForWindowActive(station.window()));
     auto *edited = shown->contentWgt()->findChild<QWidget *>(field);
     QVERIFY(edited && edited->isVisible() && edited->isEnabled());
-    const QVariant before = fieldValue(edited);
+    const QVariant before = shownValue(edited);
     QVERIFY(before.isValid());
     const QJsonValue held = doral::m(node)->exportToJson();
 
     const int top = heightInWindow(edited);
     QVERIFY(turnWheelDownOver(edited));
     QVERIFY2(heightInWindow(edited) < top, "the page did not scroll");
-    QCOMPARE(fieldValue(edited), before);
+    QCOMPARE(shownValue(edited), before);
     QVERIFY(!edited->hasFocus());
     QVERIFY(!shown->isSavePending());
     QCOMPARE(doral::m(node)->exportToJson(), held);
@@ -151,7 +135,7 @@ void TestFieldWheel::turnsOnlyWhileEdited(RobotStation &station, mestra::BaseSet
     QTRY_VERIFY(edited->hasFocus());
     const int scrolled = heightInWindow(edited);
     QVERIFY(turnWheelDownOver(edited));
-    QVERIFY(fieldValue(edited) != before);
+    QVERIFY(shownValue(edited) != before);
     QCOMPARE(heightInWindow(edited), scrolled);
 }
 
