@@ -83,6 +83,10 @@ void BaseSettingPage::buildFrame(QWidget *parentWidget)
     // than widening the page: the page area would scroll the whole page sideways, the step
     // bar's buttons with it.
     m_title->setWordWrap(true);
+    // The theme's padding is the title's whole indent. The toolkit adds one of its own beside
+    // a styled padding, and measures the wrapped text with twice the indent it draws it with:
+    // a title that only just fitted kept an empty second line.
+    m_title->setIndent(0);
     layout->addWidget(m_title);
 
     m_scroll = new QScrollArea(m_page);

@@ -227,7 +227,6 @@ void StatisticsLogPage::init()
     grid->addWidget(m_rcLevel, 0, 1);
     grid->addWidget(m_timeline, 1, 0);
     grid->addWidget(m_ranking, 1, 1);
-    applyFonts();
 }
 
 void StatisticsLogPage::render()
@@ -239,9 +238,9 @@ void StatisticsLogPage::render()
     m_hmiLevel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
-// Again at each render: a font zoom changed either way takes the charts' texts with it (the
-// ranking's value axis and bar labels keep the chart library's font), and the legends their
-// room.
+// At each render, the first before the page first shows: a font zoom changed either way
+// takes the charts' texts with it (the ranking's value axis and bar labels keep the chart
+// library's font), and the legends their room.
 void StatisticsLogPage::applyFonts()
 {
     const QFont font = defaultFont();

@@ -191,6 +191,7 @@ private slots:
     void loadNowAsksUnderTheGuardAndDropsAPendingSave();
     void pageOwnWritesDoNotReloadIt();
     void frameHasTitleScrollingContentAndHiddenBottom();
+    void titleThatFitsTakesOneLine();
     void lookWaitsForTheFirstShow_data();
     void lookWaitsForTheFirstShow();
 
@@ -384,6 +385,26 @@ void TestBaseSettingPage::frameHasTitleScrollingContentAndHiddenBottom()
     QrcAliases::remove(QStringLiteral("beta"));
     QVERIFY2(page()->wgt()->styleSheet().contains(QStringLiteral("QLabel{color:#111111;}")),
              qPrintable(page()->wgt()->styleSheet()));
+}
+
+// A title that fits the page's width on one line takes one line's height. The label measured
+// its text narrower than it draws it (the toolkit's indent beside a styled padding) and kept
+// an empty second line under a title that only just fitted.
+void TestBaseSettingPage::titleThatFitsTakesOneLine()
+{
+    QWidget *frame = page()->wgt();
+    frame->setStyleSheet(QStringLiteral("QLabel#lblTitle{padding:8px 12px;}"));
+    page()->setTitle(QStringLiteral("Calibrate User Frame: userframe1"));
+    auto *title = frame->findChild<QLabel *>(QStringLiteral("lblTitle"));
+    QVERIFY(title);
+    const int oneLine = title->heightForWidth(10000);
+    const QMargins padding = title->contentsMargins();
+    // The page as wide as the title's padding and text, and a pixel.
+    frame->resize(padding.left() + title->fontMetrics().horizontalAdvance(title->text())
+                      + padding.right() + 1,
+                  400);
+    QTRY_COMPARE(title->width(), frame->width());
+    QCOMPARE(title->height(), oneLine);
 }
 
 void TestBaseSettingPage::lookWaitsForTheFirstShow_data()

@@ -9,9 +9,16 @@
 #include <core/doral.h>
 #include <mestra/basesettingpage.h>
 #include <senk/centerwidget.h>
+#include <senk/enablebutton.h>
 #include <senk/sidebar.h>
 
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QSlider>
+#include <QSpinBox>
+#include <QVariant>
 #include <QWidget>
 
 #include <memory>
@@ -74,3 +81,22 @@ private:
     senk::CenterWidget *m_centre = nullptr;
     std::unique_ptr<plova::Robot> m_robot;
 };
+
+// What a field of a page shows: a switch's state, a number, a chosen entry's index, a slider's
+// position or a text; invalid for anything else.
+inline QVariant shownValue(const QWidget *field)
+{
+    if (auto *button = qobject_cast<const senk::EnableButton *>(field))
+        return button->getIsEnabled();
+    if (auto *spin = qobject_cast<const QSpinBox *>(field))
+        return spin->value();
+    if (auto *spin = qobject_cast<const QDoubleSpinBox *>(field))
+        return spin->value();
+    if (auto *combo = qobject_cast<const QComboBox *>(field))
+        return combo->currentIndex();
+    if (auto *slider = qobject_cast<const QSlider *>(field))
+        return slider->value();
+    if (auto *edit = qobject_cast<const QLineEdit *>(field))
+        return edit->text();
+    return {};
+}

@@ -1,8 +1,9 @@
 // A wheel turned over a setting page scrolls the page, also where the pointer passes over a
-// number field or a choice box: only the field being edited, the one with the keyboard
-// focus, turns with the wheel, and the wheel does not give a field the focus.
+// number field, a choice box or a slider: only the field being edited, the one with the
+// keyboard focus, turns with the wheel, and the wheel does not give a field the focus.
 
 #include "controllerfixture.h"
+#include "operation/themeoptionpage.h"
 #include "robotstation.h"
 
 #include <core/doral.h>
@@ -11,7 +12,6 @@
 #include <senk/spin.h>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QScrollArea>
 #include <QWheelEvent>
 #include <QtTest>
@@ -19,18 +19,6 @@
 #include <memory>
 
 namespace {
-
-// The field's value, whatever its kind.
-QVariant fieldValue(const QWidget *field)
-{
-    if (auto *spin = qobject_cast<const QSpinBox *>(field))
-        return spin->value();
-    if (auto *spin = qobject_cast<const QDoubleSpinBox *>(field))
-        return spin->value();
-    if (auto *combo = qobject_cast<const QComboBox *>(field))
-        return combo->currentIndex();
-    return {};
-}
 
 // One notch down over the middle of widget, as the window system delivers it: to the
 // innermost widget there, and on to its parents while none takes it. False when the middle
@@ -64,6 +52,14 @@ private slots:
     void initTestCase();
     void wheelScrollsThePageUnlessTheFieldIsEdited_data();
     void wheelScrollsThePageUnlessTheFieldIsEdited();
+    void wheelScrollsPastASlider();
+
+private:
+    // The wheel over field of shown, a page in station: unfocused, it scrolls the page and
+    // changes neither the field nor what node holds; focused, the field turns and the page
+    // stays.
+    void turnsOnlyWhileEdited(RobotStation &station, mestra::BaseSettingPage *shown,
+                              const QString &field, const QString &node);
 };
 
 void TestFieldWheel::initTestCase()
@@ -97,6 +93,23 @@ void TestFieldWheel::wheelScrollsThePageUnlessTheFieldIsEdited()
             shown = candidate;
     }
     QVERIFY(shown);
+    turnsOnlyWhileEdited(station, shown, field, node);
+}
+
+// A slider of the appearance page: a passing wheel moved it, and "Apply" then wrote a zoom
+// nobody chose.
+void TestFieldWheel::wheelScrollsPastASlider()
+{
+    RobotStation station;
+    plova::ThemeOptionPage page(station.centre());
+    page.runToState(senk::BModule::Idle);
+    turnsOnlyWhileEdited(station, &page, QStringLiteral("sldSize"),
+                         QStringLiteral("mttheme.size_zoom"));
+}
+
+void TestFieldWheel::turnsOnlyWhileEdited(RobotStation &station, mestra::BaseSettingPage *shown,
+                                          const QString &field, const QString &node)
+{
     // Low enough that the page scrolls below the field.
     station.window()->resize(1024, 360);
     station.show(shown);
@@ -105,14 +118,14 @@ void TestFieldWheel::wheelScrollsThePageUnlessTheFieldIsEdited()
     QVERIFY(QTest::qWaitForWindowActive(station.window()));
     auto *edited = shown->contentWgt()->findChild<QWidget *>(field);
     QVERIFY(edited && edited->isVisible() && edited->isEnabled());
-    const QVariant before = fieldValue(edited);
+    const QVariant before = shownValue(edited);
     QVERIFY(before.isValid());
     const QJsonValue held = doral::m(node)->exportToJson();
 
     const int top = heightInWindow(edited);
     QVERIFY(turnWheelDownOver(edited));
     QVERIFY2(heightInWindow(edited) < top, "the page did not scroll");
-    QCOMPARE(fieldValue(edited), before);
+    QCOMPARE(shownValue(edited), before);
     QVERIFY(!edited->hasFocus());
     QVERIFY(!shown->isSavePending());
     QCOMPARE(doral::m(node)->exportToJson(), held);
@@ -122,7 +135,7 @@ void TestFieldWheel::wheelScrollsThePageUnlessTheFieldIsEdited()
     QTRY_VERIFY(edited->hasFocus());
     const int scrolled = heightInWindow(edited);
     QVERIFY(turnWheelDownOver(edited));
-    QVERIFY(fieldValue(edited) != before);
+    QVERIFY(shownValue(edited) != before);
     QCOMPARE(heightInWindow(edited), scrolled);
 }
 

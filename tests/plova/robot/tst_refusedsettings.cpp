@@ -19,14 +19,11 @@
 #include <senk/enablebutton.h>
 
 #include <QDir>
-#include <QDoubleSpinBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLineEdit>
-#include <QSpinBox>
 #include <QtTest>
 
 #include <memory>
@@ -80,20 +77,6 @@ const ShownEntry ShownEntries[] = {
     {"soft_limit", "dspnMax4", "upper", 3},
     {"soft_limit", "dspnMin7", "lower", 6},
 };
-
-// What a field shows, as its node entry holds it.
-QVariant shownValue(const QWidget *field)
-{
-    if (auto *button = qobject_cast<const senk::EnableButton *>(field))
-        return button->getIsEnabled();
-    if (auto *spin = qobject_cast<const QSpinBox *>(field))
-        return spin->value();
-    if (auto *spin = qobject_cast<const QDoubleSpinBox *>(field))
-        return spin->value();
-    if (auto *edit = qobject_cast<const QLineEdit *>(field))
-        return edit->text();
-    return {};
-}
 
 // Each page's fields show its node's values; a form not built yet (a page never shown) shows
 // nothing.
