@@ -1,30 +1,24 @@
-#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QScrollBar>
 
 namespace senk {
 
 namespace {
 
-// A value someone sets: a spin box, a choice box, a slider (the appearance page's zooms).
-// A scroll bar scrolls; it keeps the wheel.
 bool isField(const QObject *object)
 {
     return qobject_cast<const QAbstractSpinBox *>(object)
-           || qobject_cast<const QComboBox *>(object)
-           || (qobject_cast<const QAbstractSlider *>(object)
-               && !qobject_cast<const QScrollBar *>(object));
+           || qobject_cast<const QComboBox *>(object);
 }
 
-// A wheel turned to scroll a page passes over its number fields, choice boxes and sliders; a
-// field that took it would change a value nobody is editing (a month of the controller's
-// clock, a soft limit, a zoom), which the next save, Ok or Apply sends. So a field turns with
-// the wheel only while it has the keyboard focus, the wheel no longer gives it the focus (the
-// toolkit's wheel focus would), and an unfocused field leaves the wheel to its parents, up to
-// the page's scroll area.
+// A wheel turned to scroll a page passes over its number fields and choice boxes; a field
+// that took it would change a value nobody is editing (a month of the controller's clock, a
+// soft limit), which the next save or Ok sends. So a field turns with the wheel only while
+// it has the keyboard focus, the wheel no longer gives it the focus (the toolkit's wheel
+// focus would), and an unfocused field leaves the wheel to its parents, up to the page's
+// scroll area. Sliders keep the toolkit's wheel handling.
 class FieldWheelRule : public QObject
 {
 public:

@@ -1,9 +1,8 @@
 // A wheel turned over a setting page scrolls the page, also where the pointer passes over a
-// number field, a choice box or a slider: only the field being edited, the one with the
-// keyboard focus, turns with the wheel, and the wheel does not give a field the focus.
+// number field or a choice box: only the field being edited, the one with the keyboard
+// focus, turns with the wheel, and the wheel does not give a field the focus.
 
 #include "controllerfixture.h"
-#include "operation/themeoptionpage.h"
 #include "robotstation.h"
 
 #include <core/doral.h>
@@ -52,14 +51,6 @@ private slots:
     void initTestCase();
     void wheelScrollsThePageUnlessTheFieldIsEdited_data();
     void wheelScrollsThePageUnlessTheFieldIsEdited();
-    void wheelScrollsPastASlider();
-
-private:
-    // The wheel over field of shown, a page in station: unfocused, it scrolls the page and
-    // changes neither the field nor what node holds; focused, the field turns and the page
-    // stays.
-    void turnsOnlyWhileEdited(RobotStation &station, mestra::BaseSettingPage *shown,
-                              const QString &field, const QString &node);
 };
 
 void TestFieldWheel::initTestCase()
@@ -93,23 +84,6 @@ void TestFieldWheel::wheelScrollsThePageUnlessTheFieldIsEdited()
             shown = candidate;
     }
     QVERIFY(shown);
-    turnsOnlyWhileEdited(station, shown, field, node);
-}
-
-// A slider of the appearance page: a passing wheel moved it, and "Apply" then wrote a zoom
-// nobody chose.
-void TestFieldWheel::wheelScrollsPastASlider()
-{
-    RobotStation station;
-    plova::ThemeOptionPage page(station.centre());
-    page.runToState(senk::BModule::Idle);
-    turnsOnlyWhileEdited(station, &page, QStringLiteral("sldSize"),
-                         QStringLiteral("mttheme.size_zoom"));
-}
-
-void TestFieldWheel::turnsOnlyWhileEdited(RobotStation &station, mestra::BaseSettingPage *shown,
-                                          const QString &field, const QString &node)
-{
     // Low enough that the page scrolls below the field.
     station.window()->resize(1024, 360);
     station.show(shown);
