@@ -16,7 +16,7 @@ bool isField(const QObject *object)
 // A wheel turned to scroll a page passes over its number fields and choice boxes; a field
 // that took it would change a value nobody is editing (a month of the controller's clock, a
 // soft limit), which the next save or Ok sends. So a field turns with the wheel only while
-// it has the keyboard focus, the wheel no longer gives it the focus (the toolkit's wheel
+// it has the keyboard focus, the wheel does not give it the focus (as the toolkit's wheel
 // focus would), and an unfocused field leaves the wheel to its parents, up to the page's
 // scroll area. Sliders keep the toolkit's wheel handling.
 class FieldWheelRule : public QObject

@@ -166,8 +166,8 @@ bool InstructionHelpPage::eventFilter(QObject *watched, QEvent *event)
         if (width != m_lastWidth && brochure.width() > 0 && brochure.height() > 0) {
             m_lastWidth = width;
             const int height = int(qint64(brochure.height()) * width / brochure.width());
-            // Only the height is fixed: a fixed width kept the page as wide as before the
-            // scroll bar came, and the bar then hid the pictures' right edge.
+            // Only the height is fixed: a fixed width would keep the page as wide as it was
+            // before the scroll bar came, and the bar would then hide the pictures' right edge.
             for (QLabel *picture : qAsConst(m_brochures))
                 picture->setFixedHeight(height);
         }

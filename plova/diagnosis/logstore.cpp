@@ -63,9 +63,9 @@ const char *const SearchTriggers[][2] = {
 // rows, so that a start reads a few hundred rows instead of counting a year of them. A NULL
 // stays NULL, as the GROUP BY over the table keeps it apart; the unique key pairs each column
 // (a NULL as the empty text) with whether it is NULL, so that a NULL is a key of its own and
-// each insert is one upsert. An insert that looked the key up first read the table it wrote,
-// and SQLite set up a temporary table for every row: the tally then made each insert at the
-// station's pace cost several times as much.
+// each insert is one upsert found by the key alone. An insert that looked the key up first
+// would read the table it writes, and SQLite would set up a temporary table for every row:
+// each insert at the station's pace would cost several times as much.
 const char *const TallyTableSql =
     "CREATE TABLE hmilogtally (rcid TEXT,level TEXT,day TEXT,rows INTEGER)";
 const char *const TallyKeyColumns = "ifnull(rcid,''),rcid IS NULL,ifnull(level,''),"

@@ -176,8 +176,9 @@ void LogWindow::fitEntries()
     option.rect = QRect(0, 0, m_list->maximumViewportSize().width() - 2 * spacing,
                         maximumHeight());
     // The style wraps a title at the width it is given but draws it inside the entry's
-    // padding: measured at the row's whole width, a title that just fitted took one line where
-    // its drawing needed two, and lost its end ("用户已切换为 操…" at font zoom 2).
+    // padding, so a title is measured at the row's width less that padding: at the whole
+    // width, a title that just fits would get one line where its drawing needs two, and lose
+    // its end ("用户已切换为 操…" at font zoom 2).
     QStyleOptionViewItem measured = option;
     measured.rect.setWidth(option.rect.width() - sideBox(m_list, option));
     const int frame = 2 * m_list->frameWidth();

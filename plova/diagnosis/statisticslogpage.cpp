@@ -112,7 +112,7 @@ void wholeTicks(QValueAxis *axis)
 }
 
 // The count axis from a little below 0 up to max: its "0" stands above the corner, where
-// at a large font zoom it ran into the first day's label.
+// at a large font zoom it would run into the first day's label.
 void setCountRange(QValueAxis *axis, qreal max)
 {
     axis->setRange(-max / 8, max);
