@@ -3,7 +3,9 @@
 
 #include "greetedstationtest.h"
 
+#include "rcsim/commands/posturecommands.h"
 #include "rcsim/model/controllermodel.h"
+#include "rcsim/program/kinematics.h"
 #include "rcsim/simulator.h"
 
 #include <QJsonArray>
@@ -69,6 +71,8 @@ private slots:
     void jogEndsWhenTheStationLinkDrops();
     void motorOffEndsTheJog();
     void modeSwitchIsRefusedWhileJogging();
+    void quickTurnKeepsTheTravelAndSoftLimits_data();
+    void quickTurnKeepsTheTravelAndSoftLimits();
 
     void robotPositionIsTheModelsPose();
     void robotPositionRefusesANonTextTool();
@@ -679,6 +683,88 @@ void TestRcsimCommands::modeSwitchIsRefusedWhileJogging()
     QVERIFY(m_sim->isJogging());
     QCOMPARE(errorOf(m_station->exec("motion.move.stop")), 0);
     QCOMPARE(errorOf(m_station->exec("system.state.switch_auto")), 0);
+}
+
+// A quick turn goes to its posture only where every joint of the posture lies within its
+// travel and, while they are on, within its soft limits (an axis whose soft bounds are equal
+// is not limited); otherwise it is answered 20000, the code the station shows for a request
+// the controller refuses, and nothing moves. The soft limits are the travel but for one
+// joint's.
+void TestRcsimCommands::quickTurnKeepsTheTravelAndSoftLimits_data()
+{
+    QTest::addColumn<QString>("posture");
+    QTest::addColumn<bool>("soft");
+    // The joint whose soft limits differ from its travel (-1: none) and its bounds.
+    QTest::addColumn<int>("joint");
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<double>("upper");
+    QTest::addColumn<int>("errorCode");
+
+    QTest::newRow("home") << "home" << false << -1 << 0.0 << 0.0 << 0;
+    QTest::newRow("drag") << "drag" << false << -1 << 0.0 << 0.0 << 0;
+    QTest::newRow("transport") << "transport" << false << -1 << 0.0 << 0.0 << 0;
+    QTest::newRow("transport within soft limits at the travel")
+        << "transport" << true << -1 << 0.0 << 0.0 << 0;
+    QTest::newRow("drag: J4 at its soft upper") << "drag" << true << 3 << -120.0 << 90.0 << 0;
+    QTest::newRow("drag: J6 at its soft lower") << "drag" << true << 5 << -30.0 << 120.0 << 0;
+    QTest::newRow("drag: J4 beyond its soft upper")
+        << "drag" << true << 3 << -120.0 << 89.9 << 20000;
+    QTest::newRow("transport: J2 beyond its soft lower")
+        << "transport" << true << 1 << -50.0 << 120.0 << 20000;
+    QTest::newRow("home: J1 beyond its soft lower") << "home" << true << 0 << 10.0 << 170.0
+                                                    << 20000;
+    QTest::newRow("transport: J2 beyond soft limits that are off")
+        << "transport" << false << 1 << -50.0 << 120.0 << 0;
+    QTest::newRow("home: J1's equal soft bounds do not limit it")
+        << "home" << true << 0 << 10.0 << 10.0 << 0;
+}
+
+void TestRcsimCommands::quickTurnKeepsTheTravelAndSoftLimits()
+{
+    QFETCH(QString, posture);
+    QFETCH(bool, soft);
+    QFETCH(int, joint);
+    QFETCH(double, lower);
+    QFETCH(double, upper);
+    QFETCH(int, errorCode);
+    switchMotorOn();
+    QJsonArray lowers;
+    QJsonArray uppers;
+    for (int i = 0; i < rcsim::Arm::Joints; ++i) {
+        lowers.append(i == joint ? lower : -rcsim::Arm::Travel[i]);
+        uppers.append(i == joint ? upper : rcsim::Arm::Travel[i]);
+    }
+    m_sim->model()->seed("safety.soft_limit.get_params",
+                         {{"enable", soft}, {"lower", lowers}, {"upper", uppers}});
+    // A few ticks away from the posture, every joint.
+    const QVector<double> target = rcsim::postureJoints(posture);
+    QVector<double> start = target;
+    for (double &angle : start)
+        angle += angle > 0 ? -5 : 5;
+    m_sim->model()->setJoints(start);
+    QCOMPARE(errorOf(m_station->exec("motion.jog.set_params", {{"override", 1}})), 0);
+    const auto monitors = [this] {
+        return m_station->count(StationClient::isNotification("motion.move.monitor"));
+    };
+    const int monitored = monitors();
+
+    QCOMPARE(errorOf(m_station->exec("motion.move.quick_turn", {{"name", posture}})), errorCode);
+    if (errorCode != 0) {
+        QVERIFY(!m_sim->isJogging());
+        QCOMPARE(m_sim->model()->robotState(), QString("idle"));
+        QVERIFY(m_station->roundTrip());
+        QCOMPARE(monitors(), monitored);
+        QCOMPARE(m_sim->model()->joints(), start);
+        return;
+    }
+    QTRY_VERIFY(!m_sim->isJogging());
+    const QVector<double> ended = m_sim->model()->joints();
+    for (int i = 0; i < rcsim::Arm::Joints; ++i) {
+        QCOMPARE(ended.at(i), target.at(i));
+        QVERIFY2(std::abs(ended.at(i)) <= rcsim::Arm::Travel[i],
+                 qPrintable(QStringLiteral("J%1 %2").arg(i + 1).arg(ended.at(i))));
+    }
+    QCOMPARE(m_sim->model()->robotState(), QString("idle"));
 }
 
 void TestRcsimCommands::robotPositionIsTheModelsPose()

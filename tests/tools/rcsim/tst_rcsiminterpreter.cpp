@@ -207,6 +207,8 @@ private slots:
     void moveLKeepsTheToolOnItsLine();
     void pathMotionNeverJumpsAJoint_data();
     void pathMotionNeverJumpsAJoint();
+    void moveAbsJKeepsTheTravelAndSoftLimits_data();
+    void moveAbsJKeepsTheTravelAndSoftLimits();
     void stopHoldsTheArmAndRunGoesOn();
     void motionAtASpeedNearZeroCreeps();
     void pathAtASpeedBeyondAnyTimeCreepsEvenly();
@@ -676,6 +678,84 @@ void TestRcsimInterpreter::pathMotionNeverJumpsAJoint()
         QVERIFY2(near(ended, end), toText(ended).constData());
 }
 
+// MoveAbsJ turns the joints to a target within every joint's travel (the angles as written,
+// not wrapped) and, while they are on, its soft limits (an axis whose soft bounds are equal
+// is not limited); any other target is refused at the start, as a path motion's joints are,
+// and the arm stands where it stood. The soft limits, where on, are the travel but J1's
+// -170 to 30 and J3's 20 to 20.
+void TestRcsimInterpreter::moveAbsJKeepsTheTravelAndSoftLimits_data()
+{
+    QTest::addColumn<QVector<double>>("target");
+    QTest::addColumn<bool>("soft");
+    // Why the motion is refused; empty where it runs.
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("inside") << QVector<double>{10, -20, 30, 40, -50, 60, -70} << false
+                            << QString();
+    QTest::newRow("at + the travel") << QVector<double>{170, 120, 170, 120, 170, 120, 175}
+                                     << false << QString();
+    QTest::newRow("at - the travel")
+        << QVector<double>{-170, -120, -170, -120, -170, -120, -175} << false << QString();
+    QTest::newRow("beyond + the travel") << QVector<double>{0, 0, 0, 150, 0, 0, 0} << false
+                                         << "J4 150 is outside its travel -120 to 120";
+    QTest::newRow("just beyond - the travel")
+        << QVector<double>{0, 0, 0, 0, 0, 0, -175.5} << false
+        << "J7 -175.5 is outside its travel -175 to 175";
+    QTest::newRow("a turn beyond the travel, not read as -170")
+        << QVector<double>{190, 0, 0, 0, 0, 0, 0} << false
+        << "J1 190 is outside its travel -170 to 170";
+    QTest::newRow("beyond the travel within the soft limits")
+        << QVector<double>{0, 121, 0, 0, 0, 0, 0} << true
+        << "J2 121 is outside its travel -120 to 120";
+    QTest::newRow("at an enabled soft limit") << QVector<double>{30, 0, 0, 0, 0, 0, 0} << true
+                                              << QString();
+    QTest::newRow("beyond an enabled soft limit")
+        << QVector<double>{40, 0, 0, 0, 0, 0, 0} << true
+        << "J1 40 is outside the soft limits -170 to 30";
+    QTest::newRow("beyond soft limits that are off")
+        << QVector<double>{40, 0, 0, 0, 0, 0, 0} << false << QString();
+    QTest::newRow("equal soft bounds do not limit")
+        << QVector<double>{0, 0, 100, 0, 0, 0, 0} << true << QString();
+}
+
+void TestRcsimInterpreter::moveAbsJKeepsTheTravelAndSoftLimits()
+{
+    QFETCH(QVector<double>, target);
+    QFETCH(bool, soft);
+    QFETCH(QString, refusal);
+    QStringList values;
+    for (double value : target)
+        values.append(QString::number(value));
+    const QString jointtarget = "j:{" + values.join(',') + "}{EJ 0,0,0,0,0,0}";
+    QVERIFY(load("PROC main()\n    MoveAbsJ " + jointtarget
+                 + ",v4000,fine,tool0;\n    Print(\"after\");\nENDPROC"));
+    m_sim->model()->seed("safety.soft_limit.get_params",
+                         {{"enable", soft},
+                          {"upper", QJsonArray{30, 120, 20, 120, 170, 120, 175}},
+                          {"lower", QJsonArray{-170, -120, 20, -120, -170, -120, -175}}});
+    QStringList places;
+    QStringList prints;
+    runToEnd(&places, &prints);
+    const QStringList monitors = takeAll("motion.move.monitor", [](const QJsonObject &m) {
+        return QString::fromUtf8(toText(numbers(dataOf(m).value("joint").toArray())));
+    });
+    const QStringList alarms = takeAlarms();
+    if (!refusal.isEmpty()) {
+        QCOMPARE(alarms,
+                 QStringList{"main.mod:3 Cannot reach " + jointtarget + ": " + refusal});
+        QCOMPARE(prints, QStringList());
+        // The arm never moved.
+        for (const QString &monitor : monitors)
+            QCOMPARE(monitor, QString::fromUtf8(toText(Ready)));
+        QCOMPARE(m_sim->model()->joints(), Ready);
+        return;
+    }
+    QVERIFY2(alarms.isEmpty(), qPrintable(alarms.join('\n')));
+    QCOMPARE(prints, QStringList{"after"});
+    QVERIFY2(near(m_sim->model()->joints(), target),
+             toText(m_sim->model()->joints()).constData());
+}
+
 // A slow MoveAbsJ (10 % of the joint speed at override 0.5: 20 degrees take some two
 // seconds) is stopped on its way: the arm stays where it is, the pointer on the motion; the
 // next run, at override 1, finishes it within a second.
@@ -870,9 +950,9 @@ void TestRcsimInterpreter::runTimeErrorStopsWithAnAlarm_data()
     QTest::newRow("no joint solution")
         << "MoveL inward,v1000,fine,tool0"
         << "Cannot reach inward: no joint solution within tolerance" << false;
-    QTest::newRow("outside the soft limits")
-        << "MoveAbsJ bent,v1000,fine,tool0" << "Cannot reach bent: J4 150 is outside the soft"
-        << false;
+    QTest::newRow("outside the travel")
+        << "MoveAbsJ bent,v1000,fine,tool0"
+        << "Cannot reach bent: J4 150 is outside its travel -120 to 120" << false;
     QTest::newRow("a point that does not exist")
         << "MoveJ nopoint,v1000,fine,tool0" << "Unknown robtarget: nopoint" << true;
     QTest::newRow("a jointtarget that does not exist")

@@ -10,6 +10,7 @@
 #include "osgcontainer.h"
 #include "viewprobe.h"
 
+#include "rcsim/commands/posturecommands.h"
 #include "rcsim/model/controllermodel.h"
 #include "rcsim/program/kinematics.h"
 #include "rcsim/simulator.h"
@@ -101,8 +102,8 @@ void TestRcsimKinematics::flangeIsWhereTheViewDrawsIt_data()
 {
     QTest::addColumn<QVector<double>>("joints");
     QTest::newRow("straight up") << QVector<double>(7, 0.0);
-    QTest::newRow("drag posture") << QVector<double>{0, 30, 0, 90, 0, -30, 0};
-    QTest::newRow("transport posture") << QVector<double>{0, -60, 0, 150, 0, 60, 0};
+    QTest::newRow("drag posture") << rcsim::postureJoints("drag");
+    QTest::newRow("transport posture") << rcsim::postureJoints("transport");
     QTest::newRow("every joint turned") << QVector<double>{10, 20, 30, 40, 50, 60, 70};
     QTest::newRow("every joint turned back")
         << QVector<double>{-35, -50, 120, -100, -150, 45, -170};

@@ -1,8 +1,10 @@
 // The simulator as the station's own controller client sees it: mestra::ControllerManager
-// connected to rcsim on loopback (the controller tests' fixture), and the nodes it fills.
+// connected to rcsim on loopback (the controller tests' fixture), the nodes it fills and the
+// refusals it shows.
 
 #include "controllerfixture.h"
 
+#include "rcsim/commands/posturecommands.h"
 #include "rcsim/model/controllermodel.h"
 #include "rcsim/program/kinematics.h"
 #include "rcsim/simulator.h"
@@ -12,6 +14,7 @@
 #include <mestra/controllermanager.h>
 
 #include <QJsonArray>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
@@ -80,6 +83,13 @@ QString text(const QVector<double> &values)
     return parts.join(',');
 }
 
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 } // namespace
 
 class TestRcsimStation : public QObject
@@ -92,6 +102,8 @@ private slots:
 
     void stationSeesThePoseOnConnecting_data();
     void stationSeesThePoseOnConnecting();
+    void refusedMotionsLogOnlyTheirOwnTexts();
+    void refusedQuickTurnIsShownAsARefusal();
 
 private:
     mestra::ControllerManager *m_manager = nullptr;
@@ -145,6 +157,95 @@ void TestRcsimStation::stationSeesThePoseOnConnecting()
     QCOMPARE(m_sim->model()->joints(), standing);
     QVERIFY(!m_sim->isJogging());
     QCOMPARE(m_sim->state().value("robot_state").toString(), QString("idle"));
+}
+
+// The controller log as the station's log page asks for it, after two runs whose MoveL is
+// refused (the target beyond the arm's reach): each entry tells its own title, level and
+// content, and nothing of the log's seeded examples; it has no reason or repair.
+void TestRcsimStation::refusedMotionsLogOnlyTheirOwnTexts()
+{
+    m_sim = fixture::startSimulator(this);
+    QVERIFY(m_sim);
+    QTemporaryDir dir;
+    QVERIFY(m_sim->setFolder(dir.filePath("controller")));
+    const QString build = m_sim->controllerFolder() + "/demo/_build";
+    QVERIFY(writeFile(build + "/demo.prj",
+                      R"({"program": {"t1": {"enable": true, "path": "t1"}}})"));
+    QVERIFY(writeFile(build + "/t1/.knprog", R"({"load": [], "task_name": "t1"})"));
+    QVERIFY(writeFile(build + "/t1/main.mod",
+                      "MODULE MOD_MAIN\nPROC main()\n    MoveL p:{{1500,0,342.6061},{1,0,0,0},0}"
+                      "{cfg 0,0,0,0,0,0,0,0}{EJ 0,0,0,0,0,0},v:{100,1000,200,0,0},fine,"
+                      "tool0;\nENDPROC\nENDMODULE"));
+    QVERIFY(fixture::connectTo(m_sim));
+    const QJsonArray tasks{"t1"};
+    QVERIFY(!m_manager
+                 ->execRequest("project", "reload",
+                               QJsonObject{{"prj_path", "demo/_build/demo.prj"}, {"tasks", tasks}})
+                 ->isEmptyMobj());
+    m_sim->setState({{"power", "on"}});
+    for (int run = 1; run <= 2; ++run) {
+        QVERIFY(!m_manager->execRequest("project", "kn_task.run", QJsonObject{{"tasks", tasks}})
+                     ->isEmptyMobj());
+        QTRY_COMPARE(m_sim->alarms().size(), run);
+        QTRY_COMPARE(m_sim->state().value("robot_state").toString(), QString("idle"));
+    }
+
+    // As the controller log page fills its request: the search text in the title, content
+    // and time filters, the levels checked, the first page.
+    const QString query = "system.alarm.query";
+    doral::ModuleObject *request = m_manager->requestMobj(query);
+    for (const char *filter : {"filter.title", "filter.content", "filter.date_time"})
+        request->set(this, QLatin1String(filter), QString());
+    request->set(this, "filter.level", QJsonArray{"info", "warning", "error"});
+    request->set(this, "limit", 20);
+    request->set(this, "offset", 0);
+    QVERIFY(!m_manager->execRequest(query, nullptr)->isEmptyMobj());
+    const QJsonArray logs = m_manager->lastResponseData(query).value("logs").toArray();
+    QCOMPARE(logs.size(), 2);
+    for (const QJsonValue &log : logs) {
+        const QJsonObject entry = log.toObject();
+        const QByteArray seen = QJsonDocument(entry).toJson(QJsonDocument::Compact);
+        QCOMPARE(entry.value("title").toString(), QString("Program error"));
+        QCOMPARE(entry.value("level").toString(), QString("error"));
+        QVERIFY2(entry.value("content").toString().startsWith(
+                     "t1 main.mod line 3: Cannot reach p:{{1500,0,342.6061}"),
+                 seen.constData());
+        QVERIFY2(entry.value("reason").toString().isEmpty(), seen.constData());
+        QVERIFY2(entry.value("repair").toString().isEmpty(), seen.constData());
+    }
+}
+
+// A quick turn to a posture beyond the soft limits is refused with the controller's code for
+// a request it cannot carry out, which the station shows as a refusal; the arm stays.
+void TestRcsimStation::refusedQuickTurnIsShownAsARefusal()
+{
+    m_sim = fixture::startSimulator(this);
+    QVERIFY(m_sim);
+    m_sim->model()->seed("safety.soft_limit.get_params",
+                         {{"enable", true},
+                          {"lower", QJsonArray{-170, -50, -170, -120, -170, -120, -175}},
+                          {"upper", QJsonArray{170, 120, 170, 120, 170, 120, 175}}});
+    // A few ticks of a quick turn at full speed away from the drag posture.
+    m_sim->model()->seed("motion.jog.get_params", {{"override", 1}});
+    QVector<double> standing = rcsim::postureJoints("drag");
+    for (double &angle : standing)
+        angle += 5;
+    m_sim->model()->setJoints(standing);
+    QVERIFY(fixture::connectTo(m_sim));
+    m_sim->setState({{"power", "on"}});
+    fixture::LogCapture log;
+    QVERIFY(m_manager->execRequest("motion", "move.quick_turn", QJsonObject{{"name", "transport"}})
+                ->isEmptyMobj());
+    QVERIFY2(log.titles().contains("Moving to the quick posture was refused by the controller: "
+                                   "package parsing error (error 20000)"),
+             qPrintable(log.titles().join('\n')));
+    QVERIFY(!m_sim->isJogging());
+    QCOMPARE(m_sim->model()->joints(), standing);
+    // Within them the posture is reached.
+    QVERIFY(!m_manager->execRequest("motion", "move.quick_turn", QJsonObject{{"name", "drag"}})
+                 ->isEmptyMobj());
+    QTRY_VERIFY(!m_sim->isJogging());
+    QCOMPARE(m_sim->model()->joints(), rcsim::postureJoints("drag"));
 }
 
 QTEST_GUILESS_MAIN(TestRcsimStation)

@@ -1,8 +1,10 @@
 #include "rcsim/commands/posturecommands.h"
 
 #include "rcsim/commands/commandtable.h"
+#include "rcsim/commands/safetycommands.h"
 #include "rcsim/model/controllermodel.h"
 #include "rcsim/program/jogmotion.h"
+#include "rcsim/rcsimlog.h"
 
 namespace rcsim {
 
@@ -13,7 +15,7 @@ QVector<double> postureJoints(const QString &name)
     if (name == QLatin1String("drag"))
         return {0, 30, 0, 90, 0, -30, 0};
     if (name == QLatin1String("transport"))
-        return {0, -60, 0, 150, 0, 60, 0};
+        return {0, -60, 0, 110, 0, 60, 0};
     return {};
 }
 
@@ -26,6 +28,14 @@ void addPostureCommands(CommandTable *table, ControllerModel *model, JogMotion *
             return Reply::error(PackageParsingError);
         if (const int refusal = model->motionRefusal(true))
             return Reply::error(refusal);
+        // A posture beyond the travel or the soft limits cannot be reached: the turn is
+        // refused with the code of every request the controller cannot carry out, before
+        // anything moves.
+        const QString outside = outsideJointLimits(model, target);
+        if (!outside.isEmpty()) {
+            qCInfo(lcRcsim).noquote() << "quick turn refused:" << outside;
+            return Reply::error(PackageParsingError);
+        }
         const QJsonObject params = model->stored(QStringLiteral("motion.jog.get_params"));
         jog->turnTo(target, params.value(QLatin1String("override")).toDouble());
         return Reply::ok();

@@ -6,6 +6,9 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+#include <cmath>
+
 namespace rcsim {
 
 namespace {
@@ -39,6 +42,25 @@ void seedSoftLimits(ControllerModel *model)
                             {QStringLiteral("upper"), upper}});
 }
 
+QString number(double value)
+{
+    return QString::number(value, 'g', 10);
+}
+
+// Empty when every joint lies within its travel, else why not.
+QString outsideTravel(const QVector<double> &joints)
+{
+    for (int i = 0; i < joints.size() && i < Arm::Joints; ++i) {
+        if (std::abs(joints.at(i)) > Arm::Travel[i]) {
+            return QStringLiteral("J%1 %2 is outside its travel %3 to %4")
+                .arg(i + 1)
+                .arg(number(std::round(joints.at(i) * 10) / 10), number(-Arm::Travel[i]),
+                     number(Arm::Travel[i]));
+        }
+    }
+    return QString();
+}
+
 } // namespace
 
 QVector<JointRange> softLimits(const ControllerModel *model)
@@ -55,6 +77,44 @@ QVector<JointRange> softLimits(const ControllerModel *model)
 bool softLimitsEnabled(const ControllerModel *model)
 {
     return model->stored(SoftLimit).value(QStringLiteral("enable")).toBool();
+}
+
+QVector<JointRange> jointRanges(const ControllerModel *model)
+{
+    const bool soft = softLimitsEnabled(model);
+    const QVector<JointRange> limits = softLimits(model);
+    QVector<JointRange> ranges;
+    for (int i = 0; i < Arm::Joints; ++i) {
+        JointRange range{-Arm::Travel[i], Arm::Travel[i]};
+        if (soft && limits.at(i).limits()) {
+            range.lower = std::max(range.lower, limits.at(i).lower);
+            range.upper = std::min(range.upper, limits.at(i).upper);
+        }
+        ranges.append(range);
+    }
+    return ranges;
+}
+
+QString outsideJointLimits(const ControllerModel *model, const QVector<double> &joints)
+{
+    const QString outside = outsideTravel(joints);
+    return outside.isEmpty() ? outsideSoftLimits(model, joints) : outside;
+}
+
+QString outsideSoftLimits(const ControllerModel *model, const QVector<double> &joints)
+{
+    if (!softLimitsEnabled(model))
+        return QString();
+    const QVector<JointRange> limits = softLimits(model);
+    for (int i = 0; i < joints.size() && i < limits.size(); ++i) {
+        const JointRange &range = limits.at(i);
+        if (range.limits() && (joints.at(i) < range.lower || joints.at(i) > range.upper)) {
+            return QStringLiteral("J%1 %2 is outside the soft limits %3 to %4")
+                .arg(i + 1)
+                .arg(number(joints.at(i)), number(range.lower), number(range.upper));
+        }
+    }
+    return QString();
 }
 
 void addSafetyCommands(CommandTable *table, ControllerModel *model)

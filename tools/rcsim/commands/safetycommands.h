@@ -1,6 +1,7 @@
 #ifndef RCSIM_SAFETYCOMMANDS_H
 #define RCSIM_SAFETYCOMMANDS_H
 
+#include <QString>
 #include <QVector>
 
 namespace rcsim {
@@ -29,6 +30,19 @@ void addSafetyCommands(CommandTable *table, ControllerModel *model);
 // are switched on.
 QVector<JointRange> softLimits(const ControllerModel *model);
 bool softLimitsEnabled(const ControllerModel *model);
+
+// The range each joint may take now: its travel (Arm::Travel), within the soft limits while
+// they are on (an axis whose soft bounds are equal keeps its travel).
+QVector<JointRange> jointRanges(const ControllerModel *model);
+
+// Whether the joints (degrees, as a motion turns them, not wrapped) lie within the arm's
+// travel and, while they are on, within the soft limits: empty when they do, else why not,
+// for the first joint that does not: "J4 150 is outside its travel -120 to 120" or "J1 40 is
+// outside the soft limits -170 to 30". Every motion that goes to a joint target asks this
+// before it starts (a program's motion, a quick turn).
+QString outsideJointLimits(const ControllerModel *model, const QVector<double> &joints);
+// The soft limits' part of it alone: empty while they are off.
+QString outsideSoftLimits(const ControllerModel *model, const QVector<double> &joints);
 
 } // namespace rcsim
 

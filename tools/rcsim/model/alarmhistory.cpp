@@ -93,9 +93,10 @@ void AlarmHistory::setEntries(const QVector<QJsonObject> &entries)
 
 void AlarmHistory::append(const QJsonObject &alarm)
 {
-    QJsonObject entry =
-        entryOf(Kinds[m_entries.size() % KindCount],
-                QDateTime::currentDateTime().toString(TimeFormat));
+    // Only what the alarm tells: a member it lacks stays empty (0 for the code), so that no
+    // text of a seeded example reads as its reason or repair.
+    QJsonObject entry = entryOf(Kind{0, "", "", "", "", ""},
+                                QDateTime::currentDateTime().toString(TimeFormat));
     for (auto it = alarm.begin(); it != alarm.end(); ++it) {
         if (entry.contains(it.key()))
             entry.insert(it.key(), it.value());

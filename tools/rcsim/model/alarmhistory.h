@@ -21,7 +21,8 @@ public:
 
     // count alarms spread evenly over the days before end (the last one at end).
     void seed(int count, int days, const QDateTime &end);
-    // Adds one alarm; missing members get the defaults of a seeded one, "time" now.
+    // Adds one alarm with the members of the log it has; a missing "time" is now, any other
+    // missing member stays empty ("", an "err_code" of 0).
     void append(const QJsonObject &alarm);
     void setEntries(const QVector<QJsonObject> &entries);
     QVector<QJsonObject> entries() const { return m_entries; }

@@ -138,21 +138,6 @@ QString noSolution()
     return QStringLiteral("no joint solution within tolerance");
 }
 
-// Empty when every joint lies within its travel, else why not.
-QString outsideTravel(const QVector<double> &joints)
-{
-    for (int i = 0; i < joints.size() && i < Arm::Joints; ++i) {
-        if (std::abs(joints.at(i)) > Arm::Travel[i]) {
-            return QStringLiteral("J%1 %2 is outside its travel %3 to %4")
-                .arg(i + 1)
-                .arg(formatNumber(std::round(joints.at(i) * 10) / 10),
-                     formatNumber(-Arm::Travel[i]),
-                     formatNumber(Arm::Travel[i]));
-        }
-    }
-    return QString();
-}
-
 } // namespace
 
 Interpreter::Interpreter(ControllerModel *model, Notifier notify, AlarmReporter alarm,
@@ -633,7 +618,7 @@ bool Interpreter::startMotion(const Statement &statement)
         }
     }
     if (!motion.toJoints.isEmpty()) {
-        const QString outside = outsideSoftLimits(motion.toJoints);
+        const QString outside = outsideJointLimits(m_model, motion.toJoints);
         if (!outside.isEmpty()) {
             fail(statement, QStringLiteral("Cannot reach %1: %2").arg(target, outside));
             return false;
@@ -676,9 +661,7 @@ QString Interpreter::planPath(Motion *motion, double linearSpeed, double jointSp
             .arg(target, formatNumber(std::round(joints.faultAt() * 1000) / 10));
     }
     for (const QVector<double> &extreme : {joints.lowest(), joints.highest()}) {
-        QString outside = outsideTravel(extreme);
-        if (outside.isEmpty())
-            outside = outsideSoftLimits(extreme);
+        const QString outside = outsideJointLimits(m_model, extreme);
         if (!outside.isEmpty())
             return QStringLiteral("Cannot reach %1: %2").arg(target, outside);
     }
@@ -720,7 +703,7 @@ void Interpreter::motionTick()
         return;
     }
     if (m_motion.followsPath) {
-        const QString outside = outsideSoftLimits(joints);
+        const QString outside = outsideSoftLimits(m_model, joints);
         if (!outside.isEmpty()) {
             fail(m_motion.statement,
                  QStringLiteral("Cannot reach %1: %2").arg(m_motion.target, outside));
@@ -851,23 +834,6 @@ bool Interpreter::readPose(const QString &argument, Pose *pose, QString *error) 
                    numbers.at(6) / norm}};
     pose->elb = numbers.at(7);
     return true;
-}
-
-QString Interpreter::outsideSoftLimits(const QVector<double> &joints) const
-{
-    if (!softLimitsEnabled(m_model))
-        return QString();
-    const QVector<JointRange> limits = softLimits(m_model);
-    for (int i = 0; i < joints.size() && i < limits.size(); ++i) {
-        const JointRange &range = limits.at(i);
-        if (range.limits() && (joints.at(i) < range.lower || joints.at(i) > range.upper)) {
-            return QStringLiteral("J%1 %2 is outside the soft limits %3 to %4")
-                .arg(i + 1)
-                .arg(formatNumber(joints.at(i)), formatNumber(range.lower),
-                     formatNumber(range.upper));
-        }
-    }
-    return QString();
 }
 
 double Interpreter::runOverride() const

@@ -26,8 +26,8 @@ class ControllerModel;
 // Motions and waits take their time on a timer; other statements run one per turn of the
 // event loop. A run-time error stops the task with "project.kn_program.alarm" and an alarm
 // of the controller's log. The check and the run judge a statement by one rule (fault()):
-// the run refuses nothing the check passed but what depends on the arm (its reach, its soft
-// limits, the joints along a path) and calls nested deeper than kMaxCallDepth.
+// the run refuses nothing the check passed but what depends on the arm (its reach, its travel
+// and soft limits, the joints along a path) and calls nested deeper than kMaxCallDepth.
 class Interpreter : public QObject
 {
     Q_OBJECT
@@ -156,8 +156,6 @@ private:
     bool readLiteral(const QString &argument, const QString &type, QVector<double> *numbers,
                      QString *error) const;
     bool readPose(const QString &argument, Pose *pose, QString *error) const;
-    // Empty when the joints are inside the soft limits, else why not.
-    QString outsideSoftLimits(const QVector<double> &joints) const;
     double runOverride() const;
 
     void reportPointer();

@@ -89,7 +89,7 @@ void JogMotion::jointStep()
     QVector<double> joints = m_model->joints();
     for (double &angle : joints)
         angle = Arm::wrapAngle(angle);
-    const JointRange range = jointRanges().at(m_index);
+    const JointRange range = jointRanges(m_model).at(m_index);
     const double at = joints.at(m_index);
     // A joint beyond its range stays where it is rather than jump back into it.
     joints[m_index] = qBound(std::min(range.lower, at), at + m_stepSize,
@@ -115,25 +115,9 @@ void JogMotion::cartesianStep()
     m_model->setJoints(joints);
 }
 
-QVector<JointRange> JogMotion::jointRanges() const
-{
-    const bool soft = softLimitsEnabled(m_model);
-    const QVector<JointRange> limits = softLimits(m_model);
-    QVector<JointRange> ranges;
-    for (int i = 0; i < Arm::Joints; ++i) {
-        JointRange range{-Arm::Travel[i], Arm::Travel[i]};
-        if (soft && limits.at(i).limits()) {
-            range.lower = std::max(range.lower, limits.at(i).lower);
-            range.upper = std::min(range.upper, limits.at(i).upper);
-        }
-        ranges.append(range);
-    }
-    return ranges;
-}
-
 bool JogMotion::mayStep(const QVector<double> &from, const QVector<double> &to) const
 {
-    const QVector<JointRange> ranges = jointRanges();
+    const QVector<JointRange> ranges = jointRanges(m_model);
     for (int i = 0; i < Arm::Joints; ++i) {
         const double at = Arm::wrapAngle(from.value(i));
         const JointRange &range = ranges.at(i);

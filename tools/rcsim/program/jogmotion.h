@@ -57,8 +57,6 @@ private:
     bool turnStep();
     void jointStep();
     void cartesianStep();
-    // The range each joint may take: its travel, within the soft limits while they are on.
-    QVector<JointRange> jointRanges() const;
     // Whether a step from the joints to the next keeps every joint within its range (or no
     // further beyond it) and within a tick's turn.
     bool mayStep(const QVector<double> &from, const QVector<double> &to) const;
