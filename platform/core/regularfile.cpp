@@ -1,11 +1,16 @@
 #include <core/regularfile.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QRandomGenerator>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,15 +61,19 @@ int openRegular(const QString &path, struct stat *status, QString *why,
     return fd;
 }
 
-// A new file "<name>.XXXXXX" (random letters) in the folder open at folder, created
+// A new file "<mark><name>.XXXXXX" (random letters) in the folder open at folder, created
 // exclusively, so that no file or link of that name is ever opened; -1 with errno set when
-// none can be made.
+// none can be made. A long name is shortened in it: the temporary must fit where the name
+// fits.
 int createTemporary(int folder, const QByteArray &name, mode_t mode, QByteArray *temporary)
 {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const int random = 6;
+    const int longest = NAME_MAX - int(sizeof TemporaryMark - 1) - 1 - random;
+    const QByteArray stem = QByteArray(TemporaryMark) + name.left(longest) + '.';
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray candidate = name + '.';
-        for (int i = 0; i < 6; ++i)
+        QByteArray candidate = stem;
+        for (int i = 0; i < random; ++i)
             candidate += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
         const int fd = ::openat(folder, candidate.constData(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
@@ -97,6 +106,77 @@ bool fill(int fd, int kept, const std::function<bool(QFileDevice *)> &write, QSt
         return fail(why, systemError());
     return true;
 }
+
+// The names in the folder open at folder, read through a duplicate of its descriptor: the
+// folder listed is the one opened, whatever stands at its name by now.
+bool listNames(int folder, QList<QByteArray> *names)
+{
+    const int listed = ::dup(folder);
+    DIR *dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
+        return false;
+    }
+    ::rewinddir(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names->append(name);
+    }
+    ::closedir(dir);
+    return true;
+}
+
+qint64 modifiedMSecs(const struct stat &status)
+{
+    return qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
+}
+
+// One walk of removeLeftTemporaries: every entry looked at without following a link, and
+// only real folders entered, each relative to its parent's descriptor.
+struct TemporaryTidy
+{
+    int first;
+    int last;
+    qint64 before; // ms since the epoch
+
+    int tidy(int folder, int level) const
+    {
+        QList<QByteArray> names;
+        if (!listNames(folder, &names))
+            return 0;
+        int removed = 0;
+        for (const QByteArray &name : qAsConst(names)) {
+            struct stat status;
+            if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            if (name.startsWith(TemporaryMark)) {
+                if (level >= first && S_ISREG(status.st_mode) && modifiedMSecs(status) < before
+                    && ::unlinkat(folder, name.constData(), 0) == 0) {
+                    ++removed;
+                }
+            } else if (level < last && S_ISDIR(status.st_mode) && !name.startsWith('.')) {
+                removed += tidyBelow(folder, name, level + 1);
+            }
+        }
+        return removed;
+    }
+
+    int tidyBelow(int parent, const QByteArray &name, int level) const
+    {
+        const int folder = ::openat(parent, name.constData(),
+                                    O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folder < 0)
+            return 0;
+        const int removed = tidy(folder, level);
+        ::close(folder);
+        return removed;
+    }
+};
+
+// Tests set it to have every folder sync fail (setFolderSyncFault).
+std::atomic<int> folderSyncFault{0};
 
 } // namespace
 
@@ -186,9 +266,12 @@ bool replaceFileAt(int folder, const QString &name,
     // rename(2) puts the new file at the name in one step and replaces a link there itself.
     if (ok && ::renameat(folder, temporary.constData(), folder, encoded.constData()) != 0)
         ok = fail(why, systemError());
-    if (!ok)
+    if (!ok) {
         ::unlinkat(folder, temporary.constData(), 0);
-    return ok;
+        return false;
+    }
+    // Until the folder is on the disk, a power cut may undo the rename.
+    return syncFolderAt(folder, why);
 }
 
 bool replaceFile(const QString &path, const std::function<bool(QFileDevice *)> &write,
@@ -203,6 +286,48 @@ bool replaceFile(const QString &path, const std::function<bool(QFileDevice *)> &
     const bool written = replaceFileAt(folder, info.fileName(), write, why);
     ::close(folder);
     return written;
+}
+
+bool syncFolderAt(int folder, QString *why)
+{
+    const int fault = folderSyncFault.load();
+    if (fault != 0)
+        errno = fault;
+    else if (::fsync(folder) == 0)
+        return true;
+    // Some file systems refuse to sync a folder at all; writing there must still work.
+    if (errno == EINVAL)
+        return true;
+    return fail(why, systemError());
+}
+
+bool syncFolder(const QString &path, QString *why)
+{
+    const int folder = ::open(QFile::encodeName(path).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return fail(why, systemError());
+    const bool synced = syncFolderAt(folder, why);
+    ::close(folder);
+    return synced;
+}
+
+void setFolderSyncFault(int error)
+{
+    folderSyncFault.store(error);
+}
+
+int removeLeftTemporaries(const QString &folder, int first, int last, const QDateTime &before)
+{
+    // folder itself is followed, as the folders on the way to a written name are: a
+    // workspace reached through a link (a mount point) is tidied too.
+    const int top = ::open(QFile::encodeName(folder).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (top < 0)
+        return 0;
+    const int removed = TemporaryTidy{first, last, before.toMSecsSinceEpoch()}.tidy(top, 0);
+    ::close(top);
+    return removed;
 }
 
 } // namespace doral

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QDateTime;
 class QFile;
 class QFileDevice;
 
@@ -36,13 +37,26 @@ DORAL_CORE_EXPORT bool openRegularFile(QFile *file, QString *why = nullptr,
 DORAL_CORE_EXPORT bool readRegularFile(const QString &path, QByteArray *bytes,
                                        QString *why = nullptr);
 
+// Every temporary file a replace fills begins with this mark, and its name is hidden:
+// "<mark><name>.XXXXXX" beside the name written. A kill or a power cut between its creation
+// and the rename leaves it behind, so whatever gathers a project's files (the workspace
+// synchronisation, the project archive, the folder copies) leaves out every name that
+// begins with it, and the start removes those left behind (removeLeftTemporaries).
+inline constexpr char TemporaryMark[] = ".doral-part-";
+
 // Writes the file at path whole, or leaves what stood there as it was: write fills a new
-// file in path's folder (which must exist), which is then renamed over path. For names the
-// station chooses itself (record files, copies, exports): a rename replaces a link at path
-// and never follows one, so whatever a link there points at, or would point at had it been
-// put in place after a look, is never written. An existing regular file's permissions are
-// kept; write may set others on the device. False, with the reason in why, when write
-// returns false or the file cannot be written; the new file is then removed.
+// file in path's folder (which must exist), which is then renamed over path, and the folder
+// is synced, so that a write reported done survives a power cut. For names the station
+// chooses itself (record files, copies, exports): a rename replaces a link at path and never
+// follows one, so whatever a link there points at, or would point at had it been put in
+// place after a look, is never written. False, with the reason in why, when write returns
+// false or the file cannot be written; the new file is then removed. False also when the
+// folder sync fails: path then already holds the new content, which a power cut may undo.
+//
+// A replace makes a new file at the name. It keeps the mode of an existing regular file (its
+// permission bits; write may set others on the device), and nothing else: the new file has
+// the writer's owner and group and no extended attributes (access lists included), and the
+// other names of a hard link keep the old content.
 DORAL_CORE_EXPORT bool replaceFile(const QString &path,
                                    const std::function<bool(QFileDevice *)> &write,
                                    QString *why = nullptr);
@@ -50,5 +64,24 @@ DORAL_CORE_EXPORT bool replaceFile(const QString &path,
 DORAL_CORE_EXPORT bool replaceFileAt(int folder, const QString &name,
                                      const std::function<bool(QFileDevice *)> &write,
                                      QString *why = nullptr);
+
+// Puts the folder's entries on the disk (a name just created, renamed or removed in it), for
+// the folder open at the descriptor folder or at path. False, with the reason in why, when
+// that fails; a file system that offers no folder sync (EINVAL) counts as done.
+DORAL_CORE_EXPORT bool syncFolderAt(int folder, QString *why = nullptr);
+DORAL_CORE_EXPORT bool syncFolder(const QString &path, QString *why = nullptr);
+// Tests only: every folder sync fails as if the system had answered error (an errno value)
+// until it is set back to 0, the sync of the system again.
+DORAL_CORE_EXPORT void setFolderSyncFault(int error);
+
+// Removes the temporaries that writes cut short left behind (regular files whose name
+// begins with TemporaryMark, last changed before before) in the folders first to last
+// levels below folder (0 is folder itself). Each folder below folder is opened relative to
+// its parent without following a link, and hidden folders are not entered; a link or
+// anything else bearing the mark stays. A temporary changed since before may belong to a
+// write under way, of this process or another, and stays too. Returns how many were
+// removed.
+DORAL_CORE_EXPORT int removeLeftTemporaries(const QString &folder, int first, int last,
+                                            const QDateTime &before);
 
 } // namespace doral

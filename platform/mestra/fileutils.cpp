@@ -206,6 +206,9 @@ bool TreeCopy::copyEntries(int from, int to, const QString &named)
         return false;
     bool ok = true;
     for (const QByteArray &name : qAsConst(names)) {
+        // A write's temporary, perhaps left by one cut short, is no part of what is copied.
+        if (name.startsWith(doral::TemporaryMark))
+            continue;
         if (goOn && !goOn())
             stopped = true;
         if (stopped)

@@ -33,6 +33,8 @@ MESTRA_CORE_EXPORT qint64 pathSize(const QString &path);
 // path below it, as firstLink names it). The walk holds each folder open and opens what is
 // in it relative to it, without following a link: a folder swapped for a link while the
 // copy runs is never entered, at any depth.
+// Names that begin with doral::TemporaryMark (core/regularfile.h: the temporaries of writes,
+// perhaps left by one cut short) are left out.
 MESTRA_CORE_EXPORT bool copyDirectoryFiles(const QString &from, const QString &to,
                                            bool cover = true,
                                            const std::function<bool()> &goOn = {},

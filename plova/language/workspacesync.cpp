@@ -1,5 +1,6 @@
 #include "language/workspacesync.h"
 
+#include <core/regularfile.h>
 #include <mestra/blockingwait.h>
 
 #include <QCoreApplication>
@@ -111,9 +112,14 @@ QStringList WorkspaceSync::arguments(Mode mode, const QString &local, const QStr
                                      const QString &backupFolder)
 {
     const QString timeout = QString::number(IoTimeoutSeconds);
+    // The temporaries of writes (core/regularfile.h), perhaps one cut short, are sent to
+    // neither side; excluded, they are not deleted on the receiving side either, where a
+    // write may be using one.
     QStringList list{mode == PullUpdate ? QStringLiteral("-rtvzu") : QStringLiteral("-rtvz"),
                      QStringLiteral("--timeout=") + timeout,
-                     QStringLiteral("--contimeout=") + timeout, QStringLiteral("--delete")};
+                     QStringLiteral("--contimeout=") + timeout, QStringLiteral("--delete"),
+                     QStringLiteral("--exclude=") + QLatin1String(doral::TemporaryMark)
+                         + QLatin1Char('*')};
     // rsync's quick check (size and whole-second time) passes over a rebuilt file of the
     // same size written within the second of the last push, and the controller would reload
     // stale files: a push compares contents.

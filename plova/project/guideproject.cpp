@@ -19,6 +19,7 @@
 #include "wizards/projectfolders.h"
 
 #include <core/doral.h>
+#include <core/regularfile.h>
 #include <mestra/controllermanager.h>
 #include <mestra/managerhelper.h>
 #include <mestra/settingmanager.h>
@@ -26,6 +27,7 @@
 #include <senk/centerwidget.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -162,6 +164,10 @@ void GuideProject::init()
     settleWorkspaceSetting();
     // Before any page reads a project: an import cut short leaves no project hidden.
     ImportScratch::tidyWorkspace(ProjectFolders::workspaceFolder(), this);
+    // Nor does a write cut short leave its temporary for good: those of the project folders
+    // ("<robot id>/<project>") and the task folders below them, changed before this start.
+    doral::removeLeftTemporaries(ProjectFolders::workspaceFolder(), 2, 3,
+                                 QDateTime::currentDateTime());
 
     // The id is written while the controller's welcome is being handled. The pull blocks
     // in a dialog and a wait, so it runs on a later turn of the event loop: inside the

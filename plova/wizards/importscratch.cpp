@@ -43,15 +43,6 @@ bool isRealFolder(const QString &path)
     return ::lstat(encoded(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-void syncFolder(const QString &folder)
-{
-    const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // "<robot id>/<name>", each part one plain folder name as a robot folder's (no separator,
 // nothing hidden, no control character): a marker leads two levels below the workspace and
 // nowhere else. The name was checked against the language when the import began.
@@ -75,12 +66,14 @@ bool ImportScratch::putBack(const QString &workspace, const QString &scratch,
     if (nameTaken(target))
         return true;
     if (QDir().mkpath(QFileInfo(target).absolutePath()) && QDir().rename(parked, target)) {
-        syncFolder(QFileInfo(target).absolutePath());
+        const bool synced = doral::syncFolder(QFileInfo(target).absolutePath());
         mestra::ManagerHelper::throwLog(
             reporter, QStringLiteral("warning"),
             tr("The project %1 was put back after an import that was cut short.")
                 .arg(project));
-        return true;
+        // Until the rename is on the disk, the scratch keeps the marker that puts the
+        // project back should a power cut undo it; a later start removes it.
+        return synced;
     }
     mestra::ManagerHelper::throwLog(
         reporter, QStringLiteral("error"),
@@ -101,18 +94,15 @@ QString ImportScratch::parkingOf(const QString &scratch)
 }
 
 // Written whole under another name and renamed: a kill leaves no marker or the whole one,
-// and the new name in a folder made for this import is no link.
+// and the new name in a folder made for this import is no link. The replace syncs the
+// scratch folder: the marker is on the disk before the old project is parked beside it, or
+// the import does not go on.
 bool ImportScratch::markFor(const QString &scratch, const QString &project)
 {
     const QByteArray text = project.toUtf8();
-    if (!doral::replaceFile(QDir(scratch).filePath(Marker), [&text](QFileDevice *file) {
-            return file->write(text) == text.size();
-        })) {
-        return false;
-    }
-    // The marker must be on the disk before the old project is parked beside it.
-    syncFolder(scratch);
-    return true;
+    return doral::replaceFile(QDir(scratch).filePath(Marker), [&text](QFileDevice *file) {
+        return file->write(text) == text.size();
+    });
 }
 
 QString ImportScratch::markedProject(const QString &scratch)

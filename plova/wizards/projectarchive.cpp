@@ -1,5 +1,7 @@
 #include "projectarchive.h"
 
+#include <core/regularfile.h>
+
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
@@ -75,7 +77,12 @@ bool ProjectArchive::pack(const QString &folder, const QString &archive, QString
     const QDir source(folder);
     if (!source.exists())
         return fail(error, folder);
-    QTemporaryFile partial(QFileInfo(archive).absoluteFilePath() + QStringLiteral(".XXXXXX"));
+    // Marked as the station's writes mark their temporaries: one a kill leaves behind is
+    // hidden, and never packed, should the archive be written into the folder packed.
+    const QFileInfo named(archive);
+    QTemporaryFile partial(named.absoluteDir().filePath(QLatin1String(doral::TemporaryMark)
+                                                        + named.fileName()
+                                                        + QStringLiteral(".XXXXXX")));
     if (!partial.open())
         return fail(error, archive);
     partial.close();
@@ -84,15 +91,19 @@ bool ProjectArchive::pack(const QString &folder, const QString &archive, QString
     zip.setFileNameCodec("UTF-8");
     if (!zip.open(QuaZip::mdCreate))
         return fail(error, archive);
-    // Links are neither followed nor packed.
+    // Links are neither followed nor packed, nor are the temporaries of writes (one cut
+    // short leaves its own behind) or anything below a name that bears their mark.
+    const QString temporary = QLatin1String(doral::TemporaryMark);
     QDirIterator walk(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
         QDirIterator::Subdirectories);
     bool written = true;
     while (written && walk.hasNext()) {
         const QFileInfo entry(walk.next());
-        if (entry.isSymLink())
-            continue;
         QString name = source.relativeFilePath(entry.filePath());
+        if (entry.isSymLink() || name.startsWith(temporary)
+            || name.contains(QLatin1Char('/') + temporary)) {
+            continue;
+        }
         if (entry.isDir())
             name += QLatin1Char('/');
         QuaZipFile out(&zip);

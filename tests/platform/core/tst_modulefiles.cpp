@@ -14,7 +14,9 @@
 #include <QTextCodec>
 #include <QtTest>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <sys/stat.h>
 
@@ -127,6 +129,8 @@ private slots:
     void failedWriteLeavesOldFile();
     void replacingWriteNeverFollowsALink_data();
     void replacingWriteNeverFollowsALink();
+    void failedFolderSyncFailsTheWrite_data();
+    void failedFolderSyncFailsTheWrite();
     void convertToUtf8_data();
     void convertToUtf8();
     void onlyRegularFilesAreRead_data();
@@ -389,6 +393,34 @@ void TestModuleFiles::replacingWriteNeverFollowsALink()
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
                      | QFile::ReadGroup);
     }
+}
+
+void TestModuleFiles::failedFolderSyncFailsTheWrite_data()
+{
+    QTest::addColumn<int>("fault"); // what the folder sync answers; 0: the real sync
+    QTest::addColumn<bool>("written");
+    QTest::newRow("synced") << 0 << true;
+    QTest::newRow("sync fails") << EIO << false;
+    QTest::newRow("no folder sync on this file system") << EINVAL << true;
+}
+
+// A write is done once its rename is on the disk: a folder sync that fails fails the write,
+// with the system's reason, and leaves no temporary file.
+void TestModuleFiles::failedFolderSyncFailsTheWrite()
+{
+    QFETCH(int, fault);
+    QFETCH(bool, written);
+    const QString name = path("var.xml");
+    writeFile(name, "old");
+    QString why;
+    doral::setFolderSyncFault(fault);
+    const bool done = doral::replaceFile(name, [](QFileDevice *out) {
+        return out->write("new") == 3;
+    }, &why);
+    doral::setFolderSyncFault(0);
+    QCOMPARE(done, written);
+    QCOMPARE(why, written ? QString() : QString::fromLocal8Bit(std::strerror(fault)));
+    QCOMPARE(describedEntries(m_dir->path()), QStringList{"var.xml=new"});
 }
 
 void TestModuleFiles::convertToUtf8_data()

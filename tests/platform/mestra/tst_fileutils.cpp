@@ -1,3 +1,4 @@
+#include "../../cutwrite.h"
 #include "../../folderentries.h"
 
 #include <mestra/fileutils.h>
@@ -52,6 +53,7 @@ private slots:
     void copyDirectoryCreatesTheTargetAndReplacesFiles();
     void copyDirectoryWithoutCoverKeepsExistingFiles();
     void copyDirectoryRefusesATargetInsideTheSource();
+    void copyDirectoryLeavesOutTheTemporariesOfCutWrites();
     void copyDirectoryStopsWhenToldTo_data();
     void copyDirectoryStopsWhenToldTo();
     void copyFileReplacesOnlyWhenAsked();
@@ -151,6 +153,19 @@ void TestFileUtils::copyDirectoryRefusesATargetInsideTheSource()
     QVERIFY(!QFileInfo::exists(path("src/sub/copy")));
     QVERIFY(!copyDirectoryFiles(path("src"), path("src"), true));
     QVERIFY(!copyDirectoryFiles(path("missing"), path("dst"), true));
+}
+
+// A kill or a power cut in the middle of a save leaves its temporary beside the file: it is
+// not copied with the folder, and the copy's own hidden files are.
+void TestFileUtils::copyDirectoryLeavesOutTheTemporariesOfCutWrites()
+{
+    QVERIFY(!cutWrite(path("src/a.txt")).isEmpty());
+    QVERIFY(!cutWrite(path("src/sub/deeper/b.bin")).isEmpty());
+    QVERIFY(copyDirectoryFiles(path("src"), path("dst"), true));
+    QStringList whole{".hidden=hh", "a.txt=aaaa", "sub=<folder>", "sub/deeper=<folder>",
+                      "sub/deeper/b.bin=" + QString(1000, QLatin1Char('b'))};
+    whole.sort();
+    QCOMPARE(describedEntries(path("dst")), whole);
 }
 
 void TestFileUtils::copyDirectoryStopsWhenToldTo_data()

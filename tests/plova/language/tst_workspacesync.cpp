@@ -1,3 +1,4 @@
+#include "../../cutwrite.h"
 #include "language/workspacesync.h"
 #include "rsyncdaemon.h"
 
@@ -71,6 +72,8 @@ private slots:
     void newerLocalFile();
     void pullRemovesFilesDeletedOnControllerAndKeepsThem();
     void pullWithoutLocalLossKeepsNoBackup();
+    void temporariesOfWritesStayOnTheirSide_data();
+    void temporariesOfWritesStayOnTheirSide();
     void backupsKeepTheNewestTen();
     void transferLongerThanFiveSecondsCompletes();
     void wrongPasswordFails();
@@ -83,16 +86,19 @@ void WorkspaceSyncTest::argumentLists_data()
     const QString backup = QStringLiteral("--backup-dir=/ws/.sync-backup/RC1/now");
     QTest::newRow("pull, update only")
         << int(WorkspaceSync::PullUpdate)
-        << QStringList{"-rtvzu", "--timeout=10", "--contimeout=10", "--delete", "--backup",
-                       backup, "mestra@10.0.0.9::hmi/", "/ws/RC1/"};
+        << QStringList{"-rtvzu", "--timeout=10", "--contimeout=10", "--delete",
+                       "--exclude=.doral-part-*", "--backup", backup, "mestra@10.0.0.9::hmi/",
+                       "/ws/RC1/"};
     QTest::newRow("pull, full")
         << int(WorkspaceSync::PullFull)
-        << QStringList{"-rtvz", "--timeout=10", "--contimeout=10", "--delete", "--backup",
-                       backup, "mestra@10.0.0.9::hmi/", "/ws/RC1/"};
+        << QStringList{"-rtvz", "--timeout=10", "--contimeout=10", "--delete",
+                       "--exclude=.doral-part-*", "--backup", backup, "mestra@10.0.0.9::hmi/",
+                       "/ws/RC1/"};
     QTest::newRow("push")
         << int(WorkspaceSync::Push)
-        << QStringList{"-rtvz", "--timeout=10", "--contimeout=10", "--delete", "--checksum",
-                       "--progress", "/ws/RC1/", "mestra@10.0.0.9::hmi/"};
+        << QStringList{"-rtvz", "--timeout=10", "--contimeout=10", "--delete",
+                       "--exclude=.doral-part-*", "--checksum", "--progress", "/ws/RC1/",
+                       "mestra@10.0.0.9::hmi/"};
 }
 
 void WorkspaceSyncTest::argumentLists()
@@ -429,6 +435,38 @@ void WorkspaceSyncTest::pullWithoutLocalLossKeepsNoBackup()
     QVERIFY(sync.backupFolder().isEmpty());
     QVERIFY(!QFileInfo::exists(daemon.workspace() + QLatin1String("/.sync-backup/RC1"))
             || QDir(daemon.workspace() + QLatin1String("/.sync-backup/RC1")).isEmpty());
+}
+
+void WorkspaceSyncTest::temporariesOfWritesStayOnTheirSide_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("push") << int(WorkspaceSync::Push);
+    QTest::newRow("pull, update only") << int(WorkspaceSync::PullUpdate);
+    QTest::newRow("pull, full") << int(WorkspaceSync::PullFull);
+}
+
+// The temporary a save cut short left on the station is sent to the controller by no push,
+// and no pull deletes it; the controller's own (a write under way there) is neither pulled
+// nor deleted by a push.
+void WorkspaceSyncTest::temporariesOfWritesStayOnTheirSide()
+{
+    QFETCH(int, mode);
+    RsyncDaemon daemon;
+    const QString theirs = QLatin1String("demo/") + QLatin1String(doral::TemporaryMark)
+                           + QLatin1String("main.mod.Ab12Cd");
+    RsyncDaemon::write(daemon.remote() + QLatin1Char('/') + theirs, "theirs", 600);
+    RsyncDaemon::write(daemon.remote() + QLatin1String("/demo/var.xml"), "whole", 600);
+    RsyncDaemon::write(local(daemon, QStringLiteral("demo/var.xml")), "whole", 600);
+    const QString mine = cutWrite(local(daemon, QStringLiteral("demo/var.xml")));
+    QVERIFY(!mine.isEmpty());
+
+    WorkspaceSync sync;
+    QVERIFY(run(sync, WorkspaceSync::Mode(mode), target(daemon)));
+    QCOMPARE(RsyncDaemon::tree(daemon.remote()),
+             (Files{{"demo/var.xml", "whole"}, {theirs, "theirs"}}));
+    QCOMPARE(RsyncDaemon::tree(local(daemon)),
+             (Files{{"demo/var.xml", "whole"}, {"demo/" + mine, "cut short"}}));
+    QVERIFY(sync.backupFolder().isEmpty());
 }
 
 void WorkspaceSyncTest::backupsKeepTheNewestTen()

@@ -3,6 +3,7 @@
 // rcsim on 127.0.0.1), the run parameters asked on each connection, the current project and
 // the running tasks taken from the controller, and the cache of the record tree.
 
+#include "../../cutwrite.h"
 #include "../../folderentries.h"
 #include "controllerfixture.h"
 #include "filebytes.h"
@@ -102,6 +103,8 @@ private slots:
     void cacheRestoresTheProjectButNotTheRunningTasks();
     void startPutsBackAProjectAnImportLeftParked_data();
     void startPutsBackAProjectAnImportLeftParked();
+    void startRemovesTheTemporariesOfCutWrites_data();
+    void startRemovesTheTemporariesOfCutWrites();
 
 private:
     // A project module brought to its init stage, with the workspace in the daemon's folder.
@@ -513,6 +516,64 @@ void TestGuideProject::startPutsBackAProjectAnImportLeftParked()
     QCOMPARE(describedEntries(workspace.path()), after);
     for (const QString &which : {QStringLiteral("warning"), QStringLiteral("error")})
         QCOMPARE(log.titles(which).size(), which == level ? 1 : 0);
+}
+
+void TestGuideProject::startRemovesTheTemporariesOfCutWrites_data()
+{
+    QTest::addColumn<QString>("file");      // the file written, below the temporary folder
+    QTest::addColumn<QString>("temporary"); // what bears the mark beside it
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("project folder") << "ws/RC1/cell/var.xml" << "cut" << true;
+    QTest::newRow("task folder") << "ws/RC1/cell/task0/main.mod" << "cut" << true;
+    QTest::newRow("build folder") << "ws/RC1/cell/_build/cell.prj" << "cut" << true;
+    // A write under way, of another station on the same workspace.
+    QTest::newRow("changed after the start") << "ws/RC1/cell/var.xml" << "later" << false;
+    QTest::newRow("a link") << "ws/RC1/cell/var.xml" << "link" << false;
+    QTest::newRow("a folder") << "ws/RC1/cell/var.xml" << "folder" << false;
+    // The robot folder "ws/RC1" is a link to "outside": nothing is removed through it.
+    QTest::newRow("behind a link") << "outside/cell/var.xml" << "cut" << false;
+}
+
+// A kill or a power cut between a save's create and its rename leaves the save's temporary
+// beside the file: the next start removes it, and only what it knows to be one.
+void TestGuideProject::startRemovesTheTemporariesOfCutWrites()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, temporary);
+    QFETCH(bool, removed);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("ws/RC1/cell/task0/main.mod"), "whole"));
+    QVERIFY(writeFile(dir.filePath("outside/cell/var.xml"), "theirs"));
+    if (file.startsWith("outside/")) {
+        QVERIFY(QDir(dir.filePath("ws/RC1")).removeRecursively());
+        QVERIFY(QFile::link(dir.filePath("outside"), dir.filePath("ws/RC1")));
+    }
+    QVERIFY(writeFile(dir.filePath(file), "whole"));
+    const QString folder = QFileInfo(dir.filePath(file)).path();
+    QString left = QLatin1String(doral::TemporaryMark) + QFileInfo(file).fileName() + ".Ab12Cd";
+    if (temporary == "cut") {
+        left = cutWrite(dir.filePath(file));
+        QVERIFY(!left.isEmpty());
+    } else if (temporary == "later") {
+        QFile later(QDir(folder).filePath(left));
+        QVERIFY(later.open(QIODevice::WriteOnly) && later.write("in use") == 6
+                && later.flush());
+        QVERIFY(later.setFileTime(QDateTime::currentDateTime().addSecs(3600),
+                                  QFileDevice::FileModificationTime));
+    } else if (temporary == "link") {
+        QVERIFY(QFile::link(dir.filePath(file), QDir(folder).filePath(left)));
+    } else {
+        QVERIFY(QDir(folder).mkdir(left));
+    }
+    QStringList after = describedEntries(dir.path());
+    const QString gone = QDir(dir.path()).relativeFilePath(QDir(folder).filePath(left));
+    if (removed)
+        QVERIFY(after.removeOne(gone + "=cut short"));
+
+    SettingManager::set(QStringLiteral("workspace"), dir.filePath("ws"));
+    m_project.reset(new plova::GuideProject);
+    m_project->runToState(senk::BModule::Init);
+    QCOMPARE(describedEntries(dir.path()), after);
 }
 
 QTEST_MAIN(TestGuideProject)

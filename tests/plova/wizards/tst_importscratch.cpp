@@ -8,6 +8,8 @@
 
 #include "wizards/importscratch.h"
 
+#include <core/regularfile.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,6 +30,7 @@ private slots:
     void replacingSwapsBothFoldersInOneStep();
     void markerNamesOnlyAWholeProject_data();
     void markerNamesOnlyAWholeProject();
+    void markerNotOnTheDiskStopsTheImport();
 };
 
 void TestImportScratch::replacingSwapsBothFoldersInOneStep_data()
@@ -110,6 +113,20 @@ void TestImportScratch::markerNamesOnlyAWholeProject()
     const QString marked = ImportScratch::markedProject(scratch);
     QVERIFY2(!rescue.finish(), "the marker's read waited on the FIFO");
     QCOMPARE(marked, project);
+}
+
+// The old project may be parked beside the marker only once the marker is on the disk: a
+// failed sync of the scratch folder is a failed marker.
+void TestImportScratch::markerNotOnTheDiskStopsTheImport()
+{
+    QTemporaryDir dir;
+    const QString scratch = dir.filePath("scratch");
+    QVERIFY(QDir().mkpath(scratch));
+    doral::setFolderSyncFault(EIO);
+    const bool marked = ImportScratch::markFor(scratch, "RC1/cell");
+    doral::setFolderSyncFault(0);
+    QVERIFY(!marked);
+    QVERIFY(ImportScratch::markFor(scratch, "RC1/cell"));
 }
 
 QTEST_APPLESS_MAIN(TestImportScratch)

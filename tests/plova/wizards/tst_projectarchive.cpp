@@ -1,6 +1,7 @@
 // Project archives: packing without links and in place of an older archive, and unpacking
 // that refuses the whole archive when one entry could land outside its folder.
 
+#include "../../cutwrite.h"
 #include "ziptools.h"
 
 #include "wizards/projectarchive.h"
@@ -25,6 +26,7 @@ private slots:
     void hostileArchivesAreRefusedWhole();
     void roundTripKeepsTheContents();
     void linksAreNotPacked();
+    void temporariesOfCutWritesAreNotPacked();
     void packReplacesAnOlderArchiveWhole();
 
 private:
@@ -109,6 +111,26 @@ void TestProjectArchive::linksAreNotPacked()
     QString error;
     QVERIFY2(ProjectArchive::pack(project, archive, &error), qPrintable(error));
     QCOMPARE(ziptools::entryNames(archive), (QStringList{"task0/", "task0/main.mod"}));
+}
+
+// A kill or a power cut in the middle of a save leaves its temporary beside the file; the
+// project's own hidden files are packed all the same.
+void TestProjectArchive::temporariesOfCutWritesAreNotPacked()
+{
+    const QString project = m_dir->filePath("cell");
+    QVERIFY(QDir().mkpath(project + "/task0"));
+    for (const char *file : {"task0/main.mod", ".hidden", "var.xml"}) {
+        QFile out(project + '/' + file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("whole");
+    }
+    QVERIFY(!cutWrite(project + "/var.xml").isEmpty());
+    QVERIFY(!cutWrite(project + "/task0/main.mod").isEmpty());
+    const QString archive = m_dir->filePath("cell.zip");
+    QString error;
+    QVERIFY2(ProjectArchive::pack(project, archive, &error), qPrintable(error));
+    QCOMPARE(ziptools::entryNames(archive),
+             (QStringList{".hidden", "task0/", "task0/main.mod", "var.xml"}));
 }
 
 void TestProjectArchive::packReplacesAnOlderArchiveWhole()
