@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QJsonObject>
+#include <QLayout>
 #include <QMainWindow>
 #include <QSplashScreen>
 #include <QStackedLayout>
@@ -175,12 +176,37 @@ void Doral::applySize(const host::ProductSection &size)
 {
     const bool maximized = size.toBool(QStringLiteral("maximized"), false);
     const bool windowed = size.toBool(QStringLiteral("windowed"), true);
-    m_mainWindow->resize(size.toInt(QStringLiteral("width"), m_mainWindow->width()),
-                         size.toInt(QStringLiteral("height"), m_mainWindow->height()));
+    m_productSize = QSize(size.toInt(QStringLiteral("width"), m_mainWindow->width()),
+                          size.toInt(QStringLiteral("height"), m_mainWindow->height()));
+    m_mainWindow->resize(m_productSize);
     if (!windowed)
         m_mainWindow->setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     if (maximized)
         m_mainWindow->setWindowState(Qt::WindowFullScreen);
+}
+
+void Doral::afterRender()
+{
+    // The start sizes the window once its looks are set (applySize).
+    if (moduleState() != Idle || m_fitPending)
+        return;
+    // Queued: the theme manager makes every layout measure again once the looks are set.
+    m_fitPending = true;
+    QMetaObject::invokeMethod(this, &Doral::fitWindow, Qt::QueuedConnection);
+}
+
+// A larger zoom makes the content need more room than the screen's size, and the window
+// grows to it; nothing narrows it again when the zoom comes back, and where no window
+// manager runs nobody else can. A window manager sizes a full-screen or maximised window.
+void Doral::fitWindow()
+{
+    m_fitPending = false;
+    if (m_mainWindow->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized))
+        return;
+    // The least size of the new looks, so that the resize stops there.
+    if (QLayout *layout = m_mainWindow->layout())
+        layout->activate();
+    m_mainWindow->resize(m_productSize);
 }
 
 void Doral::showSplashMessage(const QString &text)
