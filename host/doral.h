@@ -7,6 +7,7 @@
 
 #include <QJsonArray>
 #include <QList>
+#include <QPair>
 #include <QSize>
 
 #include <memory>
@@ -40,8 +41,8 @@ public:
     QWidget *wgt() override;
     // Loads the module libraries of the product description's "module" list.
     void afterSetup() override;
-    // After the looks were set again (a theme or zoom change on the running station), the
-    // window goes back to the description's size, or to the least its content takes.
+    // After the looks were set again for a new font or size zoom on the running station,
+    // the window goes back to the description's size, or to the least its content takes.
     void afterRender() override;
 
     // Creates the module of each entry ({"path", "submodule"}) with parent as its parent,
@@ -69,7 +70,8 @@ private:
     QMainWindow *m_mainWindow;
     // The window's size from the product description (or the default).
     QSize m_productSize;
-    bool m_fitPending = false;
+    // The font and size zooms the window was last sized for.
+    QPair<double, double> m_zooms;
     std::unique_ptr<Form> m_form;
     host::ModuleLibraries m_entryCache;
     platform::HotKey *m_hotkey = nullptr;

@@ -12,6 +12,7 @@
 
 #include <core/doral.h>
 #include <mestra/managerhelper.h>
+#include <mestra/thememanager.h>
 #include <senk/statusbar.h>
 #include <senk/topmenu.h>
 
@@ -67,6 +68,7 @@ private slots:
     void initTestCase();
     void windowComesBackAfterAZoom_data();
     void windowComesBackAfterAZoom();
+    void themeChangeKeepsTheWindowSize();
 
 private:
     RunFolder m_run;
@@ -129,6 +131,29 @@ void TestWindowZoom::windowComesBackAfterAZoom()
     setFontZoom(1.0);
     QTRY_COMPARE(window->size(), Pendant);
     QCOMPARE(buttonsOutside(window), QStringList());
+}
+
+// A window a person made larger (where a window manager runs) keeps its size when the theme
+// changes.
+void TestWindowZoom::themeChangeKeepsTheWindowSize()
+{
+    setFontZoom(1.0);
+    Host host;
+    QWidget *window = host.window;
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QSize larger(1280, 800);
+    window->resize(larger);
+    QTRY_COMPARE(window->size(), larger);
+    const QString theme = mestra::ThemeManager::curThemeName();
+    const QStringList themes = mestra::ThemeManager::getThemeNames();
+    QVERIFY(themes.size() > 1);
+
+    QVERIFY(mestra::ThemeManager::setCurrentTheme(themes.value(themes.indexOf(theme) == 0)));
+    QCoreApplication::sendPostedEvents();
+
+    QCOMPARE(window->size(), larger);
+    QVERIFY(mestra::ThemeManager::setCurrentTheme(theme));
 }
 
 QTEST_MAIN(TestWindowZoom)
