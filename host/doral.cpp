@@ -4,6 +4,7 @@
 #include "hostlog.h"
 #include "productsection.h"
 
+#include <core/doral.h>
 #include <core/resourcemanager.h>
 #include <os/hotkey.h>
 #include <senk/centerwidget.h>
@@ -16,6 +17,7 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QJsonObject>
+#include <QLayout>
 #include <QMainWindow>
 #include <QSplashScreen>
 #include <QStackedLayout>
@@ -71,6 +73,14 @@ bool parseCell(const QString &text, Cell *cell)
     auto within = [](int value, int low) { return value >= low && value <= MaxCell; };
     return within(cell->row, 0) && within(cell->column, 0) && within(cell->rowSpan, -1)
         && within(cell->columnSpan, -1);
+}
+
+// The theme's font and size zooms (the appearance page's choices), 1 where no theme is
+// loaded.
+QPair<double, double> currentZooms()
+{
+    return {doral::m(QStringLiteral("mttheme.font_zoom"))->getDouble(1.0),
+            doral::m(QStringLiteral("mttheme.size_zoom"))->getDouble(1.0)};
 }
 
 } // namespace
@@ -175,12 +185,42 @@ void Doral::applySize(const host::ProductSection &size)
 {
     const bool maximized = size.toBool(QStringLiteral("maximized"), false);
     const bool windowed = size.toBool(QStringLiteral("windowed"), true);
-    m_mainWindow->resize(size.toInt(QStringLiteral("width"), m_mainWindow->width()),
-                         size.toInt(QStringLiteral("height"), m_mainWindow->height()));
+    m_productSize = QSize(size.toInt(QStringLiteral("width"), m_mainWindow->width()),
+                          size.toInt(QStringLiteral("height"), m_mainWindow->height()));
+    m_mainWindow->resize(m_productSize);
+    m_zooms = currentZooms();
     if (!windowed)
         m_mainWindow->setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     if (maximized)
         m_mainWindow->setWindowState(Qt::WindowFullScreen);
+}
+
+// A larger zoom makes the content need more room than the screen's size, and the window
+// grows to it; nothing narrows it again when the zoom comes back, and where no window
+// manager runs nobody else can. A theme change leaves the window the size it has (one a
+// person gave it, where a window manager runs).
+void Doral::afterRender()
+{
+    // The start sizes the window once its looks are set (applySize).
+    if (moduleState() != Idle)
+        return;
+    const QPair<double, double> zooms = currentZooms();
+    if (zooms == m_zooms)
+        return;
+    m_zooms = zooms;
+    // Queued: the theme manager makes every layout measure again once the looks are set.
+    QMetaObject::invokeMethod(this, &Doral::fitWindow, Qt::QueuedConnection);
+}
+
+// A window manager sizes a full-screen or maximised window.
+void Doral::fitWindow()
+{
+    if (m_mainWindow->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized))
+        return;
+    // The least size of the new looks, so that the resize stops there.
+    if (QLayout *layout = m_mainWindow->layout())
+        layout->activate();
+    m_mainWindow->resize(m_productSize);
 }
 
 void Doral::showSplashMessage(const QString &text)

@@ -7,6 +7,8 @@
 
 #include <QJsonArray>
 #include <QList>
+#include <QPair>
+#include <QSize>
 
 #include <memory>
 
@@ -39,6 +41,9 @@ public:
     QWidget *wgt() override;
     // Loads the module libraries of the product description's "module" list.
     void afterSetup() override;
+    // After the looks were set again for a new font or size zoom on the running station,
+    // the window goes back to the description's size, or to the least its content takes.
+    void afterRender() override;
 
     // Creates the module of each entry ({"path", "submodule"}) with parent as its parent,
     // brought to parent's stage, with its nested modules below it. The caller adopts the
@@ -58,10 +63,15 @@ private:
     void createUnits(const host::ProductSection &ui);
     void placeUnit(QWidget *unit, QGridLayout *grid, const QString &cell);
     void applySize(const host::ProductSection &size);
+    void fitWindow();
     void showSplashMessage(const QString &text);
     void retrySplashPicture();
 
     QMainWindow *m_mainWindow;
+    // The window's size from the product description (or the default).
+    QSize m_productSize;
+    // The font and size zooms the window was last sized for.
+    QPair<double, double> m_zooms;
     std::unique_ptr<Form> m_form;
     host::ModuleLibraries m_entryCache;
     platform::HotKey *m_hotkey = nullptr;

@@ -22,6 +22,7 @@
 #include <QResizeEvent>
 #include <QSlider>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -32,6 +33,10 @@ namespace {
 
 const char *const GetRunParams = "project.kn_task.get_run_params";
 const char *const SetRunParams = "project.kn_task.set_run_params";
+
+// How long keys and the wheel may rest before the override they set goes out: a run of
+// presses or notches sends once, at its end.
+const int SpeedSettleMs = 300;
 
 // The controller's level names, translated in the "user" context wherever they show (the
 // user page's chooser too).
@@ -163,8 +168,17 @@ void BodyStatusBar::buildSpeed()
     m_tbtnSpeed->setRange(1, 100);
     m_tbtnSpeed->setPageStep(1);
     m_tbtnSpeed->setValue(1);
+    m_accepted = m_tbtnSpeed->value();
+    // The wheel never gives it the focus: a wheel turned over the bar leaves the speed alone.
+    m_tbtnSpeed->setFocusPolicy(Qt::StrongFocus);
     m_tbtnSpeed->installEventFilter(this);
     addItem(QStringLiteral("tbtnSpeed"), m_tbtnSpeed);
+
+    m_speedSettle = new QTimer(this);
+    m_speedSettle->setSingleShot(true);
+    m_speedSettle->setInterval(SpeedSettleMs);
+    connect(m_speedSettle, &QTimer::timeout, this, &BodyStatusBar::sendOverride);
+    connect(m_tbtnSpeed, &QSlider::actionTriggered, this, &BodyStatusBar::onSpeedAction);
 
     m_lblSpeed = new QLabel(QStringLiteral("%1%").arg(m_tbtnSpeed->minimum()));
     addItem(QStringLiteral("lblSpeed"), m_lblSpeed);
@@ -243,6 +257,8 @@ void BodyStatusBar::render()
 
 void BodyStatusBar::detach()
 {
+    if (m_speedSettle)
+        m_speedSettle->stop();
     delete m_busy;
 }
 
@@ -257,7 +273,7 @@ void BodyStatusBar::onDisconnected()
 }
 
 // Any change of the slider (mouse, keys, wheel, the controller's value) shows the value and
-// hands it to the demonstrations; only a release of the mouse sends it to the controller.
+// hands it to the demonstrations.
 void BodyStatusBar::onSpeedChanged(int value)
 {
     m_lblSpeed->setText(QStringLiteral("%1%").arg(value * 100 / m_tbtnSpeed->maximum()));
@@ -265,29 +281,63 @@ void BodyStatusBar::onSpeedChanged(int value)
                                           value / 100.0);
 }
 
+// Keys and the wheel move the slider without a release to end the move; what they set goes
+// out once they rest. A move by the mouse goes out at its release.
+void BodyStatusBar::onSpeedAction()
+{
+    if (!m_speedPressed && m_tbtnSpeed->sliderPosition() != m_tbtnSpeed->value())
+        m_speedSettle->start();
+}
+
 void BodyStatusBar::sendOverride()
 {
-    const double fraction = overrideFor(m_tbtnSpeed->value(), m_tbtnSpeed->maximum());
+    m_speedSettle->stop();
+    const int value = m_tbtnSpeed->value();
     controller()->requestMobj(QLatin1String(SetRunParams))
-        ->set(m_body, QStringLiteral("override"), fraction);
-    controller()->request(QLatin1String(SetRunParams));
+        ->set(m_body, QStringLiteral("override"), overrideFor(value, m_tbtnSpeed->maximum()));
+    if (controller()->request(QLatin1String(SetRunParams))) {
+        m_ownSends.insert(controller()->lastRequestId(), value);
+    } else {
+        // Nothing went out, so the arm keeps its speed. The slider goes back once the event
+        // that sent is over: a release comes here before the slider lets its handle go.
+        QTimer::singleShot(0, this, &BodyStatusBar::showAccepted);
+    }
 }
 
 void BodyStatusBar::onRunParamsAnswer(const QVariant &fraction)
 {
-    m_tbtnSpeed->setValue(valueFor(fraction.toDouble(), m_tbtnSpeed->maximum()));
+    m_accepted = valueFor(fraction.toDouble(), m_tbtnSpeed->maximum());
+    showAccepted();
 }
 
-// Whoever sent the override (the body included), the slider shows what went out. Setting
-// the slider sends nothing, so this never echoes back to the controller.
+// Whoever sent the override (the body included), the slider shows what the controller took.
+// A request of the body's own that failed or was refused puts the slider back to the speed
+// the arm keeps; another's refused request changed nothing. Setting the slider sends
+// nothing, so this never echoes back to the controller.
 void BodyStatusBar::onRunParamsSent(const QVariant &sent)
 {
-    if (!sent.toBool())
+    const qint64 id = controller()->completingId();
+    const bool own = m_ownSends.contains(id);
+    const int value = own ? m_ownSends.take(id)
+                          : valueFor(controller()->requestMobj(QLatin1String(SetRunParams))
+                                         ->cmobj(QStringLiteral("override"))
+                                         ->getDouble(0.0),
+                                     m_tbtnSpeed->maximum());
+    if (sent.toBool())
+        m_accepted = value;
+    else if (!own)
         return;
-    const double fraction = controller()->requestMobj(QLatin1String(SetRunParams))
-                                ->cmobj(QStringLiteral("override"))
-                                ->getDouble(0.0);
-    m_tbtnSpeed->setValue(valueFor(fraction, m_tbtnSpeed->maximum()));
+    showAccepted();
+}
+
+// The slider shows the speed the controller last answered or took, unless the operator is
+// setting another one (held handle, keys or wheel not yet sent) or one of the body's requests
+// is still under way: its outcome has the last word.
+void BodyStatusBar::showAccepted()
+{
+    if (m_speedPressed || m_speedSettle->isActive() || !m_ownSends.isEmpty())
+        return;
+    m_tbtnSpeed->setValue(m_accepted);
 }
 
 void BodyStatusBar::setModeIcon(const QVariant &mode)
@@ -391,9 +441,21 @@ bool BodyStatusBar::eventFilter(QObject *watched, QEvent *event)
         event->ignore();
         return true;
     }
-    if (type == QEvent::MouseButtonRelease && watched == m_tbtnSpeed)
-        sendOverride();
-    else if (type == QEvent::Resize && watched == m_unit)
+    if (watched == m_tbtnSpeed) {
+        if (type == QEvent::MouseButtonPress) {
+            m_speedPressed = true;
+        } else if (type == QEvent::MouseButtonRelease) {
+            m_speedPressed = false;
+            sendOverride();
+        } else if (type == QEvent::FocusOut || type == QEvent::Hide) {
+            // A window that comes up while the button is held takes the release with it.
+            m_speedPressed = false;
+        } else if (type == QEvent::Wheel && !m_tbtnSpeed->hasFocus()) {
+            // Handled here, not accepted: the wheel goes on to the bar.
+            event->ignore();
+            return true;
+        }
+    } else if (type == QEvent::Resize && watched == m_unit)
         centreMiddleGroup(static_cast<QResizeEvent *>(event)->size().width());
     return QObject::eventFilter(watched, event);
 }

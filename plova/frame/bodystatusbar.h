@@ -2,6 +2,7 @@
 
 #include "plovaglobal.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 
@@ -9,6 +10,7 @@ class QDialog;
 class QLabel;
 class QPushButton;
 class QSlider;
+class QTimer;
 class QWidget;
 
 namespace senk {
@@ -69,9 +71,11 @@ private:
     void onConnected();
     void onDisconnected();
     void onSpeedChanged(int value);
+    void onSpeedAction();
     void sendOverride();
     void onRunParamsAnswer(const QVariant &fraction);
     void onRunParamsSent(const QVariant &sent);
+    void showAccepted();
     void setModeIcon(const QVariant &mode);
     void setStateIcon(const QVariant &state);
     void setPowerIcon(const QVariant &power);
@@ -90,6 +94,14 @@ private:
     QLabel *m_lblSpeedTitle = nullptr;
     QSlider *m_tbtnSpeed = nullptr;
     QLabel *m_lblSpeed = nullptr;
+    // Sends what keys and the wheel set once they rest.
+    QTimer *m_speedSettle = nullptr;
+    // The mouse holds the slider: its release sends.
+    bool m_speedPressed = false;
+    // The slider value the controller last answered or took.
+    int m_accepted = 1;
+    // The body's own override requests under way: request id to the slider value sent.
+    QHash<qint64, int> m_ownSends;
     QWidget *m_wgtSpace = nullptr;
     QPushButton *m_btnOperation = nullptr;
     QPushButton *m_btnState = nullptr;

@@ -16,8 +16,8 @@
 // shared by the rows of that language and zoom, which set the theme, the window size and
 // the side panel.
 
-#include "doral.h"
 #include "runfolder.h"
+#include "stationhost.h"
 
 #include "../plova/chartlabels.h"
 #include "../plova/englishwords.h"
@@ -70,19 +70,6 @@ namespace {
 
 const QStringList Roots{"project", "robot", "log", "help", "option", "demo"};
 
-// The host module with its main window, which the station keeps to the end of the process
-// and a test deletes after the host.
-struct Host {
-    Host() : doral(new Doral(nullptr)), window(doral->wgt()) {}
-    ~Host()
-    {
-        doral.reset();
-        delete window;
-    }
-    std::unique_ptr<Doral> doral;
-    QWidget *window;
-};
-
 // What the rows of one language share: the run folder with a project of one task, whose
 // module holds a linear move, the row's look (language and theme) and the host.
 struct Station {
@@ -107,19 +94,6 @@ QString fileName(const QString &where)
 {
     return QString(where).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.]+")),
                                   QStringLiteral("."));
-}
-
-QJsonObject product(const QSize &size)
-{
-    return QJsonObject{
-        {"title", "Doral"},
-        {"ui", QJsonObject{{"topmenu", "0,0,1,3"}, {"leftsidebar", "1,0,1,1"},
-                           {"centerwidget", "1,1,1,1"}, {"rightsidebar", "1,2,1,1"},
-                           {"statusbar", "2,0,1,3"}}},
-        {"size", QJsonObject{{"width", size.width()}, {"height", size.height()},
-                             {"windowed", true}, {"maximized", false}}},
-        {"module", QJsonArray{QJsonObject{{"path", QStringLiteral(PLOVA_LIBRARY)}}}},
-    };
 }
 
 QString plain(const QString &text)
@@ -375,7 +349,7 @@ bool TestStationLook::prepareStation(bool chinese, double fontZoom, double shown
                               .arg(ProjectName),
                           Module))
         return false;
-    run.setProduct(product(m_size));
+    run.setProduct(stationProduct(m_size));
     // The library's resources (themes, catalogue) before the look of the row is taken; the
     // library is the one the host loads (linked here for them).
     if (plova::Plova::exitQuestion().isEmpty())

@@ -25,6 +25,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <cmath>
@@ -144,6 +145,42 @@ void releaseOver(QSlider *slider)
     QCOMPARE(slider->value(), value);
 }
 
+// Notches of the wheel over widget (up for positive), as the window system delivers them:
+// to the widget, and on to its parents while none takes them.
+void turnWheel(QWidget *widget, int notches)
+{
+    const QPoint middle = widget->rect().center();
+    for (int i = 0; i < qAbs(notches); ++i) {
+        QWheelEvent wheel(middle, widget->mapToGlobal(middle), QPoint(),
+                          QPoint(0, notches > 0 ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        qApp->notify(widget, &wheel);
+    }
+}
+
+// Moves the slider from 20 the way a person does, with the keyboard focus on it: "keys"
+// (three right arrows, to 23), "end" (to 100), "down" (ten left arrows, to 10), "wheel"
+// (three notches up, to 23), or the mouse ("release": set to 23, then a release over the
+// handle).
+void moveSlider(QSlider *slider, const QString &way)
+{
+    if (way == QLatin1String("keys")) {
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(slider, Qt::Key_Right);
+    } else if (way == QLatin1String("end")) {
+        QTest::keyClick(slider, Qt::Key_End);
+    } else if (way == QLatin1String("down")) {
+        for (int i = 0; i < 10; ++i)
+            QTest::keyClick(slider, Qt::Key_Left);
+    } else if (way == QLatin1String("wheel")) {
+        turnWheel(slider, 3);
+    } else {
+        slider->setValue(23);
+        releaseOver(slider);
+    }
+}
+
 struct Question {
     int asked = 0;
     QString kind;
@@ -171,7 +208,12 @@ private slots:
     void everySliderValueSurvivesTheRoundTrip();
     void releasingTheSliderSendsTheShownOverride_data();
     void releasingTheSliderSendsTheShownOverride();
-    void keysChangeLabelAndDemoOverrideButSendNothing();
+    void keysAndWheelSendTheShownOverride_data();
+    void keysAndWheelSendTheShownOverride();
+    void unfocusedWheelChangesNothing();
+    void failedSendPutsTheSliderBack_data();
+    void failedSendPutsTheSliderBack();
+    void keysDuringASendAreNotUndone();
     void sliderFollowsTheRunParamsAnswer_data();
     void sliderFollowsTheRunParamsAnswer();
     void sliderFollowsTheRunParamsAnyoneSent_data();
@@ -196,6 +238,11 @@ private slots:
     void middleGroupStaysCentred();
 
 private:
+    // The controller answers get_run_params with fraction; the slider shows it.
+    void answerOverride(double fraction);
+    // The window active and the slider holding the keyboard focus.
+    void focusSlider();
+
     rcsim::Simulator *m_sim = nullptr;
     std::unique_ptr<Station> m_station;
     Question m_question;
@@ -353,25 +400,148 @@ void TestBodyStatusBar::releasingTheSliderSendsTheShownOverride()
     QCOMPARE(m_sim->requestCount(SetRunParams), 1);
 }
 
-void TestBodyStatusBar::keysChangeLabelAndDemoOverrideButSendNothing()
+void TestBodyStatusBar::answerOverride(double fraction)
 {
+    m_sim->setReply(GetRunParams, 0,
+                    {{QStringLiteral("loop_mode"), true}, {QStringLiteral("override"), fraction}});
+    QVERIFY(doral::exists(controller()->execRequest(QStringLiteral("project"),
+                                                    QStringLiteral("kn_task.get_run_params"),
+                                                    QJsonValue())));
+    QCOMPARE(m_station->slider()->value(), BodyStatusBar::valueFor(fraction, 100));
+}
+
+void TestBodyStatusBar::focusSlider()
+{
+    m_station->window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_station->window));
+    m_station->slider()->setFocus();
+    QTRY_VERIFY(m_station->slider()->hasFocus());
+}
+
+void TestBodyStatusBar::keysAndWheelSendTheShownOverride_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("value");
+    QTest::newRow("arrow keys") << "keys" << 23;
+    QTest::newRow("end key") << "end" << 100;
+    QTest::newRow("arrow keys down") << "down" << 10;
+    QTest::newRow("wheel notches") << "wheel" << 23;
+}
+
+// A run of presses or notches shows at once, on the label and to the demonstrations, and
+// goes out once, as the value it ends on.
+void TestBodyStatusBar::keysAndWheelSendTheShownOverride()
+{
+    QFETCH(QString, way);
+    QFETCH(int, value);
+    answerOverride(0.2);
+    focusSlider();
     QSlider *slider = m_station->slider();
-    slider->setValue(40);
-    slider->setFocus();
-    QTest::keyClick(slider, Qt::Key_Right);
-    QCOMPARE(slider->value(), 41);
-    QCOMPARE(m_station->speedText(), QStringLiteral("41%"));
-    QCOMPARE(nodeDouble(QStringLiteral("plova.demo.override")), 0.41);
-    QTest::keyClick(slider, Qt::Key_End);
-    QCOMPARE(m_station->speedText(), QStringLiteral("100%"));
-    QCOMPARE(nodeDouble(QStringLiteral("plova.demo.override")), 1.0);
+    QSignalSpy done(controller()->cmdMobj(SetRunParams), &doral::ModuleObject::changed);
+
+    moveSlider(slider, way);
+    QCOMPARE(slider->value(), value);
+    QCOMPARE(m_station->speedText(), QStringLiteral("%1%").arg(value));
+    QCOMPARE(nodeDouble(QStringLiteral("plova.demo.override")), value / 100.0);
+
+    QTRY_COMPARE(m_sim->requestCount(SetRunParams), 1);
+    QCOMPARE(lastSent(m_sim, SetRunParams).value(QStringLiteral("override")).toDouble(),
+             value / 100.0);
+    QVERIFY(done.count() > 0 || done.wait(5000));
+    QCOMPARE(done.first().first(), QVariant(true));
+    QCOMPARE(slider->value(), value);
+    settle();
+    QCOMPARE(m_sim->requestCount(SetRunParams), 1);
+}
+
+// A wheel turned over the bar passes the slider that nobody is setting.
+void TestBodyStatusBar::unfocusedWheelChangesNothing()
+{
+    answerOverride(0.2);
+    m_station->window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_station->window));
+    QPushButton *other = m_station->button(QStringLiteral("btnUser"));
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+    QSlider *slider = m_station->slider();
+
+    turnWheel(slider, 5);
+    turnWheel(slider, -2);
+
+    QVERIFY(!slider->hasFocus());
+    QCOMPARE(slider->value(), 20);
+    QCOMPARE(m_station->speedText(), QStringLiteral("20%"));
+    QCOMPARE(nodeDouble(QStringLiteral("plova.demo.override")), 0.2);
     settle();
     QCOMPARE(m_sim->requestCount(SetRunParams), 0);
+}
 
-    // The next release sends the value then shown.
-    releaseOver(slider);
-    settle();
-    QCOMPARE(lastSent(m_sim, SetRunParams).value(QStringLiteral("override")).toDouble(), 1.0);
+void TestBodyStatusBar::failedSendPutsTheSliderBack_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("linked");
+    QTest::newRow("release refused") << "release" << true;
+    QTest::newRow("keys refused") << "keys" << true;
+    QTest::newRow("wheel refused") << "wheel" << true;
+    QTest::newRow("release with the link down") << "release" << false;
+    QTest::newRow("keys with the link down") << "keys" << false;
+}
+
+// The slider shows the speed the arm runs at: an override the controller did not take
+// (refused, or never sent) leaves the one it last answered.
+void TestBodyStatusBar::failedSendPutsTheSliderBack()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, linked);
+    answerOverride(0.2);
+    focusSlider();
+    if (linked)
+        m_sim->setErrorCode(SetRunParams, 20000);
+    else
+        fixture::disconnect();
+    QSignalSpy done(controller()->cmdMobj(SetRunParams), &doral::ModuleObject::changed);
+    QSlider *slider = m_station->slider();
+
+    moveSlider(slider, way);
+    QCOMPARE(m_station->speedText(), QStringLiteral("23%"));
+
+    QVERIFY(done.wait(5000));
+    QCOMPARE(done.first().first(), QVariant(false));
+    QTRY_COMPARE(slider->value(), 20);
+    QCOMPARE(m_station->speedText(), QStringLiteral("20%"));
+    QCOMPARE(nodeDouble(QStringLiteral("plova.demo.override")), 0.2);
+    if (linked) {
+        QCOMPARE(m_sim->requestCount(SetRunParams), 1);
+        QCOMPARE(lastSent(m_sim, SetRunParams).value(QStringLiteral("override")).toDouble(),
+                 0.23);
+    }
+}
+
+// Keys pressed while the controller has not yet answered an earlier override stay: the
+// answer does not undo them, and they go out in turn.
+void TestBodyStatusBar::keysDuringASendAreNotUndone()
+{
+    answerOverride(0.2);
+    focusSlider();
+    m_sim->setHeld(SetRunParams);
+    QSignalSpy done(controller()->cmdMobj(SetRunParams), &doral::ModuleObject::changed);
+    QSlider *slider = m_station->slider();
+
+    QTest::keyClick(slider, Qt::Key_Right);
+    QTRY_COMPARE(m_sim->heldCount(SetRunParams), 1);
+    QTest::keyClick(slider, Qt::Key_Right);
+    QTest::keyClick(slider, Qt::Key_Right);
+    QCOMPARE(m_sim->releaseHeld(SetRunParams), 1);
+    QVERIFY(done.wait(5000));
+    QCOMPARE(done.takeFirst().first(), QVariant(true));
+    QCOMPARE(slider->value(), 23);
+
+    QTRY_COMPARE(m_sim->heldCount(SetRunParams), 1);
+    QCOMPARE(lastSent(m_sim, SetRunParams).value(QStringLiteral("override")).toDouble(), 0.23);
+    QCOMPARE(m_sim->releaseHeld(SetRunParams), 1);
+    QVERIFY(done.wait(5000));
+    QCOMPARE(slider->value(), 23);
+    QCOMPARE(m_sim->requestCount(SetRunParams), 2);
 }
 
 void TestBodyStatusBar::sliderFollowsTheRunParamsAnswer_data()
