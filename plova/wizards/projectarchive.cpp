@@ -5,6 +5,8 @@
 #include <quazip/quazipfileinfo.h>
 #include <quazip/quazipnewinfo.h>
 
+#include <mestra/fileutils.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -159,7 +161,7 @@ bool ProjectArchive::unpack(const QString &archive, const QString &target, QStri
         return fail(error, target);
     const QString root = QDir(target).absolutePath() + QLatin1Char('/');
     const auto refuse = [&target, error](const QString &text) {
-        QDir(target).removeRecursively();
+        mestra::removeTree(target);
         return fail(error, text);
     };
     // The second pass meets the entries in the order the first one checked them.
