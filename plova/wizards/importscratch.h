@@ -67,8 +67,9 @@ public:
 
     // At the start, before anything reads the workspace: a parked project whose name is
     // missing goes back under it, and every scratch folder left by an import cut short is
-    // removed. A scratch whose project could not be put back stays, said in the station
-    // log in reporter's name.
+    // removed, by descriptor (mestra::removeTree). A scratch whose project could not be put
+    // back stays, and so does one that could not be removed, each said in the station log
+    // in reporter's name.
     static void tidyWorkspace(const QString &workspace, QObject *reporter);
 
 private:

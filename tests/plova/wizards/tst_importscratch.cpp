@@ -55,6 +55,36 @@ public:
     QStringList lines;
 };
 
+// A workspace whose project RC1/cell ("old") an unpacked one ("new") in a scratch replaces.
+struct Replacing
+{
+    Replacing()
+    {
+        made = writeFile(ImportScratch::unpackedOf(scratch) + "/main.mod", "new")
+            && writeFile(target + "/main.mod", "old");
+    }
+    // The placing, with these steps refused.
+    ImportScratch::Placement place(ImportScratch::Steps refused)
+    {
+        ImportScratch::refuseSteps(refused);
+        const ImportScratch::Placement placement
+            = ImportScratch::placeMarked(scratch, target, QStringLiteral("RC1/cell"));
+        ImportScratch::refuseSteps({});
+        return placement;
+    }
+    // The next start's tidy.
+    void start()
+    {
+        QObject reporter;
+        ImportScratch::tidyWorkspace(workspace.path(), &reporter);
+    }
+
+    QTemporaryDir workspace;
+    QString scratch = workspace.filePath(".project-import-test");
+    QString target = workspace.filePath("RC1/cell");
+    bool made = false;
+};
+
 } // namespace
 
 void TestImportScratch::replacingSwapsBothFoldersInOneStep_data()
@@ -174,27 +204,20 @@ void TestImportScratch::refusedStepsLeaveAProjectForTheNextStart()
     QFETCH(QString, placed);
     QFETCH(bool, parked);
     QFETCH(QString, afterStart);
-    QTemporaryDir workspace;
-    const QString scratch = workspace.filePath(".project-import-test");
-    const QString target = workspace.filePath("RC1/cell");
-    QVERIFY(writeFile(ImportScratch::unpackedOf(scratch) + "/main.mod", "new"));
-    QVERIFY(writeFile(target + "/main.mod", "old"));
+    Replacing replacing;
+    QVERIFY(replacing.made);
 
-    ImportScratch::refuseSteps(refused);
-    const ImportScratch::Placement placedAs
-        = ImportScratch::placeMarked(scratch, target, QStringLiteral("RC1/cell"));
-    ImportScratch::refuseSteps({});
-
-    QCOMPARE(placedAs, placement);
-    QCOMPARE(readFile(target + "/main.mod"), placed.toUtf8());
-    QCOMPARE(describedEntries(ImportScratch::parkingOf(scratch)),
+    QCOMPARE(replacing.place(refused), placement);
+    QCOMPARE(readFile(replacing.target + "/main.mod"), placed.toUtf8());
+    QCOMPARE(describedEntries(ImportScratch::parkingOf(replacing.scratch)),
              parked ? QStringList{"main.mod=old"} : QStringList());
-    if (placement == ImportScratch::Failed && !parked)
-        QCOMPARE(describedEntries(ImportScratch::unpackedOf(scratch)), QStringList{"main.mod=new"});
+    if (placement == ImportScratch::Failed && !parked) {
+        QCOMPARE(describedEntries(ImportScratch::unpackedOf(replacing.scratch)),
+                 QStringList{"main.mod=new"});
+    }
     LogLines log;
-    QObject reporter;
-    ImportScratch::tidyWorkspace(workspace.path(), &reporter);
-    QCOMPARE(describedEntries(workspace.path()),
+    replacing.start();
+    QCOMPARE(describedEntries(replacing.workspace.path()),
              (QStringList{"RC1/cell/main.mod=" + afterStart, "RC1/cell=<folder>", "RC1=<folder>"}));
     // Only a project put back is worth a line.
     QCOMPARE(log.lines.size(), placement == ImportScratch::Failed && parked ? 1 : 0);
@@ -213,21 +236,14 @@ void TestImportScratch::placedProjectsScratchNamesNoProject_data()
 void TestImportScratch::placedProjectsScratchNamesNoProject()
 {
     QFETCH(ImportScratch::Steps, refused);
-    QTemporaryDir workspace;
-    const QString scratch = workspace.filePath(".project-import-test");
-    const QString target = workspace.filePath("RC1/cell");
-    QVERIFY(writeFile(ImportScratch::unpackedOf(scratch) + "/main.mod", "new"));
-    QVERIFY(writeFile(target + "/main.mod", "old"));
-    ImportScratch::refuseSteps(refused);
-    QVERIFY(ImportScratch::placeMarked(scratch, target, QStringLiteral("RC1/cell"))
-            != ImportScratch::Failed);
-    ImportScratch::refuseSteps({});
+    Replacing replacing;
+    QVERIFY(replacing.made);
+    QVERIFY(replacing.place(refused) != ImportScratch::Failed);
 
-    QCOMPARE(ImportScratch::markedProject(scratch), QString());
-    QVERIFY(QDir(target).removeRecursively());
-    QObject reporter;
-    ImportScratch::tidyWorkspace(workspace.path(), &reporter);
-    QCOMPARE(describedEntries(workspace.path()), QStringList{"RC1=<folder>"});
+    QCOMPARE(ImportScratch::markedProject(replacing.scratch), QString());
+    QVERIFY(QDir(replacing.target).removeRecursively());
+    replacing.start();
+    QCOMPARE(describedEntries(replacing.workspace.path()), QStringList{"RC1=<folder>"});
 }
 
 QTEST_APPLESS_MAIN(TestImportScratch)
