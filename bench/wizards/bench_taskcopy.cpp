@@ -1,9 +1,16 @@
-// A large task (many module files) imported through the task exchange step: the longest
-// stretch the GUI thread was held while its files were copied, placed and listed, beside the
-// plain copy of the same folder on one thread as floor, in the same run. Goal: no hold over
-// 50 ms. Prints min and median of each; asserts nothing.
+// A large task (many module files, in folders) imported through the task exchange step: the
+// time until its modules are listed beside a bare floor, the same tree copied by `cp -r` and
+// made durable by one `sync`, in the same run (the runs in turn, each after a sync, so that
+// none pays for what another left to write). Goal: at 2 000 files in 200 folders the import
+// takes at most twice the floor. Also the station's replacing folder copy (each file written
+// beside its name, synced and renamed) of the same tree, and the longest stretch the GUI
+// thread was held while the files were copied, placed and listed (goal: no hold over 50 ms).
+// Prints min and median of each; asserts nothing.
 //
-//     bench_taskcopy [--files N] [--kib K] [--repeats R]
+//     bench_taskcopy [--files N] [--folders F] [--kib K] [--repeats R]
+//
+// The files are spread evenly over the task folder itself and F - 1 folders in it
+// (--folders 1: all in the task folder).
 
 #include "benchoption.h"
 #include "benchfigures.h"
@@ -21,29 +28,63 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
-bool writeTask(const QString &folder, int files, int kib)
+// The folder of file i: the task folder itself for the first share, then "lib001", ...
+QString folderOf(int i, int files, int folders)
 {
-    QDir().mkpath(folder);
+    const int index = int(qint64(i) * folders / files);
+    return index == 0 ? QString() : QString::asprintf("lib%03d/", index);
+}
+
+// The number of files folderOf puts in the task folder itself.
+int topLevelFiles(int files, int folders)
+{
+    int count = 0;
+    for (int i = 0; i < files && folderOf(i, files, folders).isEmpty(); ++i)
+        ++count;
+    return count;
+}
+
+bool writeTask(const QString &folder, int files, int folders, int kib)
+{
     // Program text, so that the rebuild after the import reads what a task holds.
     QByteArray text = "MODULE m\nGLOBAL PROC p()\n";
     while (text.size() < kib * 1024)
         text += "    ! a comment line that stands for the body of the routine\n";
     text += "ENDPROC\nENDMODULE\n";
     for (int i = 0; i < files; ++i) {
-        QFile out(QDir(folder).filePath(QString::asprintf("m%05d.mod", i)));
+        const QString file = QDir(folder).filePath(folderOf(i, files, folders)
+                                                   + QString::asprintf("m%05d.mod", i));
+        QDir().mkpath(QFileInfo(file).path());
+        QFile out(file);
         if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
             return false;
     }
     return true;
+}
+
+// cp -r of the tree, then one sync: the least the import's copy can cost.
+bool bareCopy(const QString &from, const QString &to)
+{
+    if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), from, to}) != 0)
+        return false;
+    ::sync();
+    return true;
+}
+
+double ratio(qint64 part, qint64 whole)
+{
+    return whole > 0 ? double(part) / double(whole) : 0.0;
 }
 
 int fileCount(const doral::ModuleObject *list, const QString &task)
@@ -61,10 +102,13 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int files = benchOption(args, QStringLiteral("--files"), 2000);
+    const int files = std::max(1, benchOption(args, QStringLiteral("--files"), 2000));
+    const int folders
+        = std::clamp(benchOption(args, QStringLiteral("--folders"), 200), 1, files);
     const int kib = benchOption(args, QStringLiteral("--kib"), 100);
     const int repeats = std::max(1, benchOption(args, QStringLiteral("--repeats"), 5));
     constexpr int Long = 600000;
+    const int listedFiles = topLevelFiles(files, folders);
 
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());
@@ -74,30 +118,41 @@ int main(int argc, char **argv)
     wizardstation::Station::setCurrentProject(QStringLiteral("RC1/cell"));
     doral::ModuleObject *list = wizardstation::Station::node(QStringLiteral("task._list"));
     const QString source = folder.filePath(QStringLiteral("from"));
-    if (!writeTask(QDir(source).filePath(QStringLiteral("big")), files, kib)) {
+    const QString task = QDir(source).filePath(QStringLiteral("big"));
+    if (!writeTask(task, files, folders, kib)) {
         std::fprintf(stderr, "cannot write the task\n");
         return 1;
     }
     const QString target = station.path(QStringLiteral("RC1/cell/big"));
+    const QString copy = folder.filePath(QStringLiteral("copy"));
 
-    // The floor: the same folder copied on one thread, nothing else running.
     std::vector<qint64> floor;
-    for (int i = 0; i < repeats; ++i) {
-        const QString copy = folder.filePath(QStringLiteral("floor"));
-        QElapsedTimer clock;
-        clock.start();
-        if (!mestra::copyDirectoryFiles(QDir(source).filePath(QStringLiteral("big")), copy)) {
-            std::fprintf(stderr, "cannot copy the task\n");
-            return 1;
-        }
-        floor.push_back(clock.elapsed());
-        mestra::rmAll(copy);
-    }
-
+    std::vector<qint64> replacing;
     std::vector<qint64> took;
     std::vector<qint64> holds;
     std::vector<qint64> allHolds;
     for (int i = 0; i < repeats; ++i) {
+        // The floor: cp -r and one sync, nothing else running.
+        ::sync();
+        QElapsedTimer clock;
+        clock.start();
+        if (!bareCopy(task, copy) || mestra::pathCount(copy) != files) {
+            std::fprintf(stderr, "cannot copy the task with cp\n");
+            return 1;
+        }
+        floor.push_back(clock.elapsed());
+        mestra::rmAll(copy);
+
+        // The station's folder copy that replaces each file in place.
+        ::sync();
+        clock.restart();
+        if (!mestra::copyDirectoryFiles(task, copy)) {
+            std::fprintf(stderr, "cannot copy the task\n");
+            return 1;
+        }
+        replacing.push_back(clock.elapsed());
+        mestra::rmAll(copy);
+
         list->importFromJson(nullptr, QJsonArray{QJsonObject{{"name", "weld"}}});
         mestra::rmAll(target);
         wizardstation::OwnerPage *page = station.page;
@@ -111,9 +166,11 @@ int main(int argc, char **argv)
         wizard->items()->setChecked(0, true);
 
         // The longest gap between turns of the event loop, over all and over those that
-        // ended before the last module was listed (the rebuild after the import left out).
+        // ended before the modules were listed (the rebuild after the import left out), and
+        // when they were listed; the rebuild turns the event loop in its own.
         qint64 longest = 0;
         qint64 longestImporting = 0;
+        qint64 listed = -1;
         QElapsedTimer gap;
         QTimer tick;
         tick.setInterval(1);
@@ -121,28 +178,24 @@ int main(int argc, char **argv)
         QObject::connect(&tick, &QTimer::timeout, [&] {
             const qint64 held = gap.restart();
             longest = std::max(longest, held);
-            if (fileCount(list, QStringLiteral("big")) < files)
-                longestImporting = std::max(longestImporting, held);
+            if (listed >= 0)
+                return;
+            longestImporting = std::max(longestImporting, held);
+            if (fileCount(list, QStringLiteral("big")) == listedFiles)
+                listed = clock.elapsed();
         });
-        QElapsedTimer clock;
-        clock.start();
+        ::sync();
+        clock.restart();
         gap.start();
         tick.start();
         page->press("btnNext");
-        qint64 listed = -1;
-        if (!QTest::qWaitFor(
-                [&] {
-                    if (listed < 0 && fileCount(list, QStringLiteral("big")) == files)
-                        listed = clock.elapsed();
-                    return !wizard || !wizard->isWorking();
-                },
-                Long)) {
+        if (!QTest::qWaitFor([&] { return !wizard || !wizard->isWorking(); }, Long)) {
             std::fprintf(stderr, "the import did not end\n");
             return 1;
         }
         tick.stop();
-        if (fileCount(list, QStringLiteral("big")) != files
-            || QDir(target).entryList(QDir::Files).size() != files) {
+        if (fileCount(list, QStringLiteral("big")) != listedFiles
+            || mestra::pathCount(target) != files) {
             std::fprintf(stderr, "the import is not complete\n");
             return 1;
         }
@@ -154,17 +207,20 @@ int main(int argc, char **argv)
     }
 
     const Figures f = figures(floor);
+    const Figures r = figures(replacing);
     const Figures t = figures(took);
     const Figures h = figures(holds);
     const Figures a = figures(allHolds);
-    std::printf("task of %d files, %d KiB each (%.0f MB), %d repeats\n", files, kib,
-                files * kib / 1024.0, repeats);
-    std::printf("plain copy on one thread (floor): min %lld ms, median %lld ms\n",
-                (long long)f.min, (long long)f.median);
-    std::printf("import until every module is listed: min %lld ms, median %lld ms; "
-                "ratio of medians to the floor %.2f\n",
-                (long long)t.min, (long long)t.median,
-                f.median > 0 ? double(t.median) / double(f.median) : 0.0);
+    std::printf("task of %d files in %d folders, %d KiB each (%.0f MB), %d repeats\n", files,
+                folders, kib, files * kib / 1024.0, repeats);
+    std::printf("floor, cp -r and one sync: min %lld ms, median %lld ms\n", (long long)f.min,
+                (long long)f.median);
+    std::printf("import until its modules are listed: min %lld ms, median %lld ms; "
+                "ratio of medians to the floor %.2f (goal <= 2)\n",
+                (long long)t.min, (long long)t.median, ratio(t.median, f.median));
+    std::printf("the station's replacing folder copy (each file synced and renamed): "
+                "min %lld ms, median %lld ms; ratio of medians to the floor %.2f\n",
+                (long long)r.min, (long long)r.median, ratio(r.median, f.median));
     std::printf("longest hold of the GUI thread while the task was copied, placed and listed: "
                 "min %lld ms, median %lld ms; goal <= 50 ms\n",
                 (long long)h.min, (long long)h.median);

@@ -39,14 +39,7 @@ bool isInside(const QString &inner, const QString &outer)
 
 bool rmAll(const QString &path)
 {
-    if (isTooBroad(path))
-        return false;
-    const QFileInfo info(path);
-    if (info.isSymLink() || info.isFile())
-        return QFile::remove(path);
-    if (!info.exists())
-        return true;
-    return QDir(path).removeRecursively();
+    return !isTooBroad(path) && removeTree(path);
 }
 
 bool visitFiles(const QString &path, const std::function<bool(const QFileInfo &)> &visit)
@@ -129,25 +122,69 @@ private:
     int m_fd;
 };
 
-// The bytes of the regular file open at source into out, then its permissions.
-bool copyContent(int source, mode_t mode, QFileDevice *out)
+// The bytes of the regular file open at source, chunk by chunk, to put.
+bool pumpBytes(int source, const std::function<bool(const char *, qint64)> &put)
 {
     QByteArray chunk(1 << 16, Qt::Uninitialized);
     for (;;) {
         const ssize_t got = ::read(source, chunk.data(), size_t(chunk.size()));
         if (got == 0)
-            break;
+            return true;
         if (got < 0) {
             if (errno == EINTR)
                 continue;
             return false;
         }
-        if (out->write(chunk.constData(), got) != got)
+        if (!put(chunk.constData(), got))
             return false;
+    }
+}
+
+// The bytes of the regular file open at source into out, then its permissions.
+bool copyContent(int source, mode_t mode, QFileDevice *out)
+{
+    if (!pumpBytes(source, [out](const char *bytes, qint64 size) {
+            return out->write(bytes, size) == size;
+        })) {
+        return false;
     }
     // Set through the open file: a change by name after the rename would follow a link put
     // in its place meanwhile.
     return ::fchmod(out->handle(), mode & 0777) == 0;
+}
+
+bool writeAll(int fd, const char *bytes, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t put = ::write(fd, bytes, size_t(size));
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes += put;
+        size -= put;
+    }
+    return true;
+}
+
+// The regular file open at source copied to name, a new file in the folder open at folder:
+// created exclusively and without following a link, so nothing that stood at the name is
+// written, and given source's permissions. Not synced; a copy that fails is removed.
+bool writeNewFile(int folder, const QByteArray &name, int source, mode_t mode)
+{
+    const int fd = ::openat(folder, name.constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    bool ok = pumpBytes(source, [fd](const char *bytes, qint64 size) {
+        return writeAll(fd, bytes, size);
+    }) && ::fchmod(fd, mode & 0777) == 0;
+    if (::close(fd) != 0)
+        ok = false;
+    if (!ok)
+        ::unlinkat(folder, name.constData(), 0);
+    return ok;
 }
 
 // The names in the folder open at folder, sorted, read through a duplicate of its
@@ -185,6 +222,8 @@ struct TreeCopy
     bool cover;
     const std::function<bool()> &goOn;
     QString *link;
+    // Into a new folder of the station's own: each file written directly (writeNewFile).
+    bool fresh = false;
     bool stopped = false;
 
     bool copyEntries(int from, int to, const QString &named);
@@ -220,21 +259,38 @@ bool TreeCopy::copyEntries(int from, int to, const QString &named)
 
 bool TreeCopy::copyEntry(int from, int to, const QByteArray &name, const QString &named)
 {
-    // Never blocks: a FIFO is opened, looked at and refused at once.
-    const Descriptor source(
-        ::openat(from, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    // Looked at before anything is opened: a FIFO or a device is refused unopened (opening
+    // one may wait, or start the device), and a link is never followed.
+    struct stat seen;
+    if (::fstatat(from, name.constData(), &seen, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    if (S_ISLNK(seen.st_mode))
+        noteLink(named);
+    if (!S_ISDIR(seen.st_mode) && !S_ISREG(seen.st_mode))
+        return false;
+    // Without waiting: an entry swapped since the look is opened as what it is now, and
+    // refused below unless it is still of the same kind.
+    const int flags = S_ISDIR(seen.st_mode) ? O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC
+                                            : O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    const Descriptor source(::openat(from, name.constData(), flags));
     if (!source.isValid()) {
-        // name is one plain name: ELOOP is the link at it, and nothing else gives it.
+        // name is one plain name: ELOOP is a link put at it since the look.
         if (errno == ELOOP)
             noteLink(named);
         return false;
     }
     struct stat status;
-    if (::fstat(source.fd(), &status) != 0)
+    if (::fstat(source.fd(), &status) != 0
+        || (status.st_mode & S_IFMT) != (seen.st_mode & S_IFMT)) {
         return false;
+    }
     if (S_ISDIR(status.st_mode))
         return copyFolder(source.fd(), to, name, named);
-    return S_ISREG(status.st_mode) && copyFile(source.fd(), status.st_mode, to, name);
+    // A regular file is read blocking: a read that would wait is no failed copy.
+    const int statusFlags = ::fcntl(source.fd(), F_GETFL);
+    if (statusFlags < 0 || ::fcntl(source.fd(), F_SETFL, statusFlags & ~O_NONBLOCK) != 0)
+        return false;
+    return copyFile(source.fd(), status.st_mode, to, name);
 }
 
 bool TreeCopy::copyFolder(int source, int to, const QByteArray &name, const QString &named)
@@ -249,6 +305,8 @@ bool TreeCopy::copyFolder(int source, int to, const QByteArray &name, const QStr
 
 bool TreeCopy::copyFile(int source, mode_t mode, int to, const QByteArray &name)
 {
+    if (fresh)
+        return writeNewFile(to, name, source, mode);
     struct stat existing;
     if (::fstatat(to, name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(existing.st_mode))
@@ -261,7 +319,79 @@ bool TreeCopy::copyFile(int source, mode_t mode, int to, const QByteArray &name)
     });
 }
 
+std::function<void(const QString &)> &removalProbe()
+{
+    static std::function<void(const QString &)> probe;
+    return probe;
+}
+
+// name in the folder open at folder: a file or a link is unlinked; a folder is entered
+// relative to folder without following a link, emptied and removed. named is its path, for
+// the probe, which listed tells to call (name was listed in folder).
+bool removeEntry(int folder, const QByteArray &name, const QString &named, bool listed);
+
+// Every entry of the folder open at folder, as listed through its descriptor.
+bool removeEntries(int folder, const QString &named)
+{
+    QList<QByteArray> names;
+    if (!listFolder(folder, &names))
+        return false;
+    const bool probed = bool(removalProbe());
+    bool ok = true;
+    for (const QByteArray &name : qAsConst(names)) {
+        const QString path = probed ? named + QLatin1Char('/') + QFile::decodeName(name)
+                                    : QString();
+        ok = removeEntry(folder, name, path, true) && ok;
+    }
+    return ok;
+}
+
+bool removeEntry(int folder, const QByteArray &name, const QString &named, bool listed)
+{
+    // Linux refuses to unlink a folder with EISDIR: whatever else stands at the name, a
+    // link included, goes in this one step.
+    if (::unlinkat(folder, name.constData(), 0) == 0 || errno == ENOENT)
+        return true;
+    if (errno != EISDIR)
+        return false;
+    if (listed && removalProbe())
+        removalProbe()(named);
+    {
+        const Descriptor inner(::openat(folder, name.constData(),
+                                        O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!inner.isValid()) {
+            // No longer a folder: a link or file put at the name since goes itself.
+            if (errno == ELOOP || errno == ENOTDIR)
+                return ::unlinkat(folder, name.constData(), 0) == 0 || errno == ENOENT;
+            return errno == ENOENT;
+        }
+        if (!removeEntries(inner.fd(), named))
+            return false;
+    }
+    return ::unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT;
+}
+
 } // namespace
+
+void setRemovalProbe(const std::function<void(const QString &)> &probe)
+{
+    removalProbe() = probe;
+}
+
+bool removeTree(const QString &path)
+{
+    // The folders on the way are followed (a workspace reached through a link); what is at
+    // the last name is removed relative to its parent's descriptor.
+    const QFileInfo info(QDir::cleanPath(path));
+    const QByteArray name = QFile::encodeName(info.fileName());
+    if (name.isEmpty() || name == "." || name == "..")
+        return false;
+    const Descriptor parent(::open(QFile::encodeName(info.absolutePath()).constData(),
+                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parent.isValid())
+        return errno == ENOENT;
+    return removeEntry(parent.fd(), name, path, false);
+}
 
 bool copyFile(const QString &from, const QString &to, bool cover)
 {
@@ -291,8 +421,9 @@ bool copyFile(const QString &from, const QString &to, bool cover)
     });
 }
 
-bool copyDirectoryFiles(const QString &from, const QString &to, bool cover,
-                        const std::function<bool()> &goOn, QString *link)
+namespace {
+
+bool copyTree(const QString &from, const QString &to, TreeCopy copy)
 {
     // The folders on the way to from are followed (a stick's mount point); from itself and
     // everything below it are opened without following a link.
@@ -300,18 +431,74 @@ bool copyDirectoryFiles(const QString &from, const QString &to, bool cover,
     const Descriptor source(::open(QFile::encodeName(from).constData(),
                                    O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!source.isValid()) {
-        if (link && QFileInfo(from).isSymLink())
-            *link = name;
+        if (copy.link && QFileInfo(from).isSymLink())
+            *copy.link = name;
         return false;
     }
-    if (isInside(to, from) || !QDir().mkpath(to))
+    if (isInside(to, from))
         return false;
-    const Descriptor target(
-        ::open(QFile::encodeName(to).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!target.isValid())
+    int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    if (copy.fresh) {
+        // The new folder itself, never one that stood there.
+        if (!QDir().mkpath(QFileInfo(to).absolutePath())
+            || ::mkdir(QFile::encodeName(to).constData(), 0777) != 0) {
+            return false;
+        }
+        flags |= O_NOFOLLOW;
+    } else if (!QDir().mkpath(to)) {
         return false;
-    TreeCopy copy{cover, goOn, link};
-    return copy.copyEntries(source.fd(), target.fd(), name);
+    }
+    const Descriptor target(::open(QFile::encodeName(to).constData(), flags));
+    return target.isValid() && copy.copyEntries(source.fd(), target.fd(), name);
+}
+
+} // namespace
+
+bool copyDirectoryFiles(const QString &from, const QString &to, bool cover,
+                        const std::function<bool()> &goOn, QString *link)
+{
+    return copyTree(from, to, TreeCopy{cover, goOn, link});
+}
+
+bool copyIntoNewFolder(const QString &from, const QString &to,
+                       const std::function<bool()> &goOn, QString *link)
+{
+    return copyTree(from, to, TreeCopy{false, goOn, link, true});
+}
+
+bool copyToNewFile(const QString &from, const QString &to)
+{
+    QFile in(from);
+    if (!doral::openRegularFile(&in, nullptr, doral::FileLink::Refuse))
+        return false;
+    struct stat status;
+    if (::fstat(in.handle(), &status) != 0)
+        return false;
+    const QFileInfo target(to);
+    if (!QDir().mkpath(target.absolutePath()))
+        return false;
+    const Descriptor folder(::open(QFile::encodeName(target.absolutePath()).constData(),
+                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return folder.isValid()
+        && writeNewFile(folder.fd(), QFile::encodeName(target.fileName()), in.handle(),
+                        status.st_mode);
+}
+
+FileSystemSync::FileSystemSync(const QString &folder)
+    : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+{
+}
+
+FileSystemSync::~FileSystemSync()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool FileSystemSync::sync()
+{
+    return m_fd >= 0 && ::syncfs(m_fd) == 0;
 }
 
 } // namespace mestra
+

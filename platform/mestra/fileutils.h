@@ -10,10 +10,21 @@ class QFileInfo;
 
 namespace mestra {
 
-// Removes a folder with everything in it (or a single file). True when nothing is left at
-// path, also when nothing was there. An empty path, the file system root and the current
-// folder are refused: they would take far more than the caller meant.
+// Removes a folder with everything in it (or a single file), as removeTree does. True when
+// nothing is left at path, also when nothing was there. An empty path, the file system root
+// and the current folder are refused: they would take far more than the caller meant.
 MESTRA_CORE_EXPORT bool rmAll(const QString &path);
+// Removes what is at path, a folder with everything in it, by descriptor: the folder is
+// opened without following a link (the folders on the way to it are followed), listed
+// through its descriptor, each entry removed relative to it (unlinkat), and each folder in
+// it entered relative to its parent without following a link. A folder swapped for a link
+// while the removal runs loses the link, never what it points at. A link or file at path
+// is removed itself. True when nothing is left at path, also when nothing was there; what
+// cannot be removed stays, with everything that could be removed gone.
+MESTRA_CORE_EXPORT bool removeTree(const QString &path);
+// For tests: called by removeTree with the path of each folder it has listed in its parent
+// and is about to enter; an empty function calls nothing.
+MESTRA_CORE_EXPORT void setRemovalProbe(const std::function<void(const QString &)> &probe);
 // Calls visit for every file below path (for path itself when it is a file), hidden ones
 // included, not following links to folders, until visit returns false. False when visit
 // stopped the walk.
@@ -39,12 +50,41 @@ MESTRA_CORE_EXPORT bool copyDirectoryFiles(const QString &from, const QString &t
                                            bool cover = true,
                                            const std::function<bool()> &goOn = {},
                                            QString *link = nullptr);
+// copyDirectoryFiles into a new folder to (its folder made when missing; false when to
+// exists), for a folder only the station writes in, made for this copy (an import's
+// scratch, where no one else's link can stand): each file is created in it directly,
+// exclusively and without following a link, and nothing is synced file by file. Before
+// anything of it is placed, a FileSystemSync made before the copy makes it durable at once.
+MESTRA_CORE_EXPORT bool copyIntoNewFolder(const QString &from, const QString &to,
+                                          const std::function<bool()> &goOn = {},
+                                          QString *link = nullptr);
+// copyFile to a new name in such a folder (made when missing), under copyIntoNewFolder's
+// rules: false when to exists; nothing is synced.
+MESTRA_CORE_EXPORT bool copyToNewFile(const QString &from, const QString &to);
 // Copies one file. An existing target is replaced atomically when cover is true and kept
 // (false) otherwise; the target folder is created when missing. A link at either end is
 // refused (false): the source is opened once without following one, so a file swapped for a
 // link after it was looked at is not read through it, and the copy is renamed over the
 // target's name, so a link put there after the look is replaced, not written through.
 MESTRA_CORE_EXPORT bool copyFile(const QString &from, const QString &to, bool cover = true);
+// Makes what is written on one file system durable in one step (syncfs), for many new files
+// at once: made on a folder before the writes, so that sync() also reports a write-back that
+// failed meanwhile when another program has seen that failure first.
+class MESTRA_CORE_EXPORT FileSystemSync
+{
+public:
+    explicit FileSystemSync(const QString &folder);
+    ~FileSystemSync();
+    FileSystemSync(const FileSystemSync &) = delete;
+    FileSystemSync &operator=(const FileSystemSync &) = delete;
+    // Everything written on the folder's file system is on the disk: false when the folder
+    // could not be opened or the file system reports a failed write.
+    bool sync();
+
+private:
+    int m_fd;
+};
+
 // The first symbolic link at or below path, as path's own name followed by the link's path
 // below it ("weld/lib/a.mod"); empty when there is none.
 MESTRA_CORE_EXPORT QString firstLink(const QString &path);

@@ -2,6 +2,7 @@
 
 #include <core/regularfile.h>
 #include <mestra/blockingwait.h>
+#include <mestra/fileutils.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -145,7 +146,8 @@ QStringList WorkspaceSync::pruneBackups(const QString &root, int keep)
         QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     QStringList removed;
     for (int i = 0; i < folders.size() - keep; ++i) {
-        if (QDir(QDir(root).filePath(folders.at(i))).removeRecursively())
+        // By descriptor: a link among them goes itself, what it points at stays.
+        if (mestra::removeTree(QDir(root).filePath(folders.at(i))))
             removed << folders.at(i);
     }
     return removed;

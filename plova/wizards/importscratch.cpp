@@ -3,12 +3,14 @@
 #include "projectfolders.h"
 
 #include <core/regularfile.h>
+#include <mestra/fileutils.h>
 #include <mestra/managerhelper.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,6 +25,8 @@ const QString Unpacked = QStringLiteral("project");
 const QString Parking = QStringLiteral("old");
 // Larger than any "<robot id>/<name>" the station accepts.
 const qint64 MaxMarkerBytes = 4096;
+// The steps of place a test has refused (ImportScratch::Steps).
+std::atomic<int> refused{0};
 
 QByteArray encoded(const QString &path)
 {
@@ -116,25 +120,49 @@ QString ImportScratch::markedProject(const QString &scratch)
     return bytes.size() <= MaxMarkerBytes && isProjectText(project) ? project : QString();
 }
 
+void ImportScratch::refuseSteps(Steps steps)
+{
+    refused.store(int(steps));
+}
+
 ImportScratch::Placement ImportScratch::place(const QString &unpacked, const QString &target,
                                               const QString &parking)
 {
+    const Steps refusing(refused.load());
     if (!nameTaken(target))
         return QDir().rename(unpacked, target) ? Renamed : Failed;
     // One step: at no moment is there no project under the name.
-    if (::renameat2(AT_FDCWD, encoded(unpacked).constData(), AT_FDCWD,
-                    encoded(target).constData(), RENAME_EXCHANGE)
-        == 0) {
+    if (!refusing.testFlag(Exchange)
+        && ::renameat2(AT_FDCWD, encoded(unpacked).constData(), AT_FDCWD,
+                       encoded(target).constData(), RENAME_EXCHANGE)
+            == 0) {
         return Exchanged;
     }
     // A file system without the exchange; any other refusal fails the same way below.
     if (!QDir().rename(target, parking))
         return Failed;
-    if (!QDir().rename(unpacked, target)) {
-        QDir().rename(parking, target);
+    if (refusing.testFlag(SecondRename) || !QDir().rename(unpacked, target)) {
+        if (!refusing.testFlag(RenameBack))
+            QDir().rename(parking, target);
         return Failed;
     }
     return Renamed;
+}
+
+ImportScratch::Placement ImportScratch::placeMarked(const QString &scratch,
+                                                    const QString &target,
+                                                    const QString &project)
+{
+    if (!markFor(scratch, project))
+        return Failed;
+    const Placement placement = place(unpackedOf(scratch), target, parkingOf(scratch));
+    if (placement != Failed) {
+        // Should either fail, the scratch's removal takes the marker with the rest, and a
+        // marker that comes back names a project whose name is taken: nothing is put back.
+        ::unlink(encoded(QDir(scratch).filePath(Marker)).constData());
+        doral::syncFolder(scratch);
+    }
+    return placement;
 }
 
 void ImportScratch::tidyWorkspace(const QString &workspace, QObject *reporter)
@@ -148,8 +176,14 @@ void ImportScratch::tidyWorkspace(const QString &workspace, QObject *reporter)
         = folder.entryList(patterns, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
     for (const QString &name : names) {
         const QString scratch = folder.filePath(name);
-        if (putBack(workspace, scratch, reporter))
-            QDir(scratch).removeRecursively();
+        // Removed by descriptor: a folder in it swapped for a link loses only the link.
+        if (putBack(workspace, scratch, reporter) && !mestra::removeTree(scratch)) {
+            mestra::ManagerHelper::throwLog(
+                reporter, QStringLiteral("warning"),
+                tr("The scratch folder %1 of an import could not be removed; the next start "
+                   "tries again.")
+                    .arg(QDir::toNativeSeparators(scratch)));
+        }
     }
 }
 

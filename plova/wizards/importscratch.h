@@ -38,22 +38,45 @@ public:
     // The project the marker of a scratch folder names; empty without a valid marker.
     static QString markedProject(const QString &scratch);
     // Puts the folder unpacked at target, an existing target swapped with it or parked at
-    // parking (in the scratch folder). On failure everything is as before.
+    // parking (in the scratch folder). On failure everything is as before, unless the
+    // rename back was refused too: the old project then stays at parking, for the next
+    // start to put back.
     static Placement place(const QString &unpacked, const QString &target,
                            const QString &parking);
+    // The project unpacked in scratch put at target as place does, the scratch marked for
+    // project ("<robot id>/<name>") first. Once it is placed the marker goes at once: a
+    // scratch that then cannot be removed never brings the old project back at a later
+    // start.
+    static Placement placeMarked(const QString &scratch, const QString &target,
+                                 const QString &project);
+
+    // For tests: the steps of place refused as a file system refuses them, so that the way
+    // without the exchange, and its way back, run on any file system.
+    enum Step {
+        Exchange = 0x1,
+        // The rename of the unpacked folder to target, once the old one is parked.
+        SecondRename = 0x2,
+        // The parked project's rename back after that.
+        RenameBack = 0x4,
+    };
+    Q_DECLARE_FLAGS(Steps, Step)
+    static void refuseSteps(Steps steps);
     // Where a project is unpacked in its scratch folder, and where the old one is parked.
     static QString unpackedOf(const QString &scratch);
     static QString parkingOf(const QString &scratch);
 
     // At the start, before anything reads the workspace: a parked project whose name is
     // missing goes back under it, and every scratch folder left by an import cut short is
-    // removed. A scratch whose project could not be put back stays, said in the station
-    // log in reporter's name.
+    // removed, by descriptor (mestra::removeTree). A scratch whose project could not be put
+    // back stays, and so does one that could not be removed, each said in the station log
+    // in reporter's name.
     static void tidyWorkspace(const QString &workspace, QObject *reporter);
 
 private:
     // The parked project of scratch back under its name; true when the scratch may go.
     static bool putBack(const QString &workspace, const QString &scratch, QObject *reporter);
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(ImportScratch::Steps)
 
 } // namespace plova

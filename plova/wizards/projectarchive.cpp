@@ -7,6 +7,8 @@
 #include <quazip/quazipfileinfo.h>
 #include <quazip/quazipnewinfo.h>
 
+#include <mestra/fileutils.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -170,7 +172,7 @@ bool ProjectArchive::unpack(const QString &archive, const QString &target, QStri
         return fail(error, target);
     const QString root = QDir(target).absolutePath() + QLatin1Char('/');
     const auto refuse = [&target, error](const QString &text) {
-        QDir(target).removeRecursively();
+        mestra::removeTree(target);
         return fail(error, text);
     };
     // The second pass meets the entries in the order the first one checked them.

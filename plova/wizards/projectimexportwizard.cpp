@@ -8,10 +8,12 @@
 #include "project/baseguidepage.h"
 #include "projectarchive.h"
 #include "projectfolders.h"
+#include "scratchfolder.h"
 #include "wizardnames.h"
 
 #include <core/doral.h>
 #include <core/moduleobject.h>
+#include <mestra/fileutils.h>
 #include <mestra/managerhelper.h>
 
 #include <QDir>
@@ -24,7 +26,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -212,7 +213,7 @@ bool ProjectImexportWizard::importProject(const QString &archive)
     }
     const QString target = projects.filePath(name);
     // Outside every robot's folder: a push never sees a half unpacked project.
-    auto scratch = std::make_shared<QTemporaryDir>(
+    auto scratch = std::make_shared<ScratchFolder>(
         QDir(ProjectFolders::workspaceFolder()).filePath(ImportScratch::projectPattern()));
     if (!scratch->isValid() || !QDir().mkpath(projects.path())) {
         warn(tr("Import %1 failed!").arg(baseName(archive)));
@@ -227,7 +228,9 @@ bool ProjectImexportWizard::importProject(const QString &archive)
         this,
         [archive, unpacked, scratch] {
             QString error;
-            const bool done = ProjectArchive::unpack(archive, unpacked, &error);
+            // Made before the unpack: its files are synced once, before the project is placed.
+            mestra::FileSystemSync durable(scratch->path());
+            const bool done = ProjectArchive::unpack(archive, unpacked, &error) && durable.sync();
             return qMakePair(done, error);
         },
         [this, archive, name, target, unpacked, scratch](QPair<bool, QString> &result) {
@@ -244,7 +247,7 @@ bool ProjectImexportWizard::importProject(const QString &archive)
                 // An old project still parked there (its way back refused as well) stays
                 // with its scratch, for the next start to put back.
                 if (QFileInfo::exists(ImportScratch::parkingOf(scratch->path())))
-                    scratch->setAutoRemove(false);
+                    scratch->keep();
                 else
                     scratch->remove();
                 endWork(false);
@@ -271,15 +274,22 @@ bool ProjectImexportWizard::importProject(const QString &archive)
 // kill between the two renames puts the old one back.
 bool ProjectImexportWizard::placeProject(const QString &scratch, const QString &target)
 {
-    const QString project = m_robotId + QLatin1Char('/') + QFileInfo(target).fileName();
-    if (!ImportScratch::markFor(scratch, project)
-        || ImportScratch::place(ImportScratch::unpackedOf(scratch), target,
-                                ImportScratch::parkingOf(scratch))
-            == ImportScratch::Failed) {
-        warn(tr("Import %1 failed!").arg(QFileInfo(target).fileName()));
-        return false;
+    const QString name = QFileInfo(target).fileName();
+    if (ImportScratch::placeMarked(scratch, target, m_robotId + QLatin1Char('/') + name)
+        != ImportScratch::Failed) {
+        return true;
     }
-    return true;
+    // The old project's way back was refused as well: until the next start it is only in
+    // the scratch, and the person must know where.
+    const QFileInfo parked(ImportScratch::parkingOf(scratch));
+    if (parked.isDir() && !parked.isSymLink()) {
+        warn(tr("Import %1 failed! The project %1 is kept in %2 until the next start puts it "
+                "back.")
+                 .arg(name, QDir::toNativeSeparators(parked.filePath())));
+    } else {
+        warn(tr("Import %1 failed!").arg(name));
+    }
+    return false;
 }
 
 } // namespace plova

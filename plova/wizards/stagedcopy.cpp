@@ -1,11 +1,12 @@
 #include "stagedcopy.h"
 
+#include "scratchfolder.h"
+
 #include <mestra/fileutils.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -14,7 +15,7 @@ namespace plova {
 bool StagedCopy::stage(const QString &from, const QString &staged,
                        const std::function<bool()> &goOn, QString *link)
 {
-    return mestra::copyDirectoryFiles(from, staged, true, goOn, link);
+    return mestra::copyIntoNewFolder(from, staged, goOn, link);
 }
 
 QList<StagedCopy::Move> StagedCopy::movesInto(const QString &staged, const QString &target)
@@ -57,12 +58,13 @@ bool StagedCopy::copyFolder(const QString &from, const QString &to,
     if (!QDir().mkpath(parent))
         return false;
     // Hidden, so that a folder listing of the tasks there never offers it.
-    QTemporaryDir scratch(QDir(parent).filePath(QLatin1Char('.') + QFileInfo(to).fileName()
+    ScratchFolder scratch(QDir(parent).filePath(QLatin1Char('.') + QFileInfo(to).fileName()
                                                 + QStringLiteral("-copy-XXXXXX")));
     if (!scratch.isValid())
         return false;
+    mestra::FileSystemSync durable(scratch.path());
     const QString staged = QDir(scratch.path()).filePath(QStringLiteral("staged"));
-    if (!stage(from, staged, goOn))
+    if (!stage(from, staged, goOn) || !durable.sync())
         return false;
     for (const Move &move : movesInto(staged, to)) {
         if (!apply(move))

@@ -26,9 +26,11 @@ public:
         bool replace = false;
     };
 
-    // Copies the folder from into staged (links refused, as mestra::copyDirectoryFiles
-    // does, the first one named in link when given); goOn is asked before each file. False
-    // when anything was not copied.
+    // Copies the folder from into staged, a new folder in a scratch folder of the station's
+    // (links refused, as mestra::copyIntoNewFolder does, the first one named in link when
+    // given); goOn is asked before each file. False when anything was not copied. Nothing is
+    // synced: a mestra::FileSystemSync made on the scratch before the copy makes it durable
+    // once, before the first move.
     static bool stage(const QString &from, const QString &staged,
                       const std::function<bool()> &goOn = {}, QString *link = nullptr);
     // The renames that put what staged holds into target: staged itself when target does

@@ -10,6 +10,7 @@
 #include "project/backgroundwork.h"
 #include "project/baseguidepage.h"
 #include "projectfolders.h"
+#include "scratchfolder.h"
 #include "stagedcopy.h"
 #include "taskfolder.h"
 #include "wizardnames.h"
@@ -32,7 +33,6 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -110,7 +110,7 @@ struct TaskImportRun
     QList<TaskImportItem> items;
     int ticked = 0;
     QStringList refused;
-    std::shared_ptr<QTemporaryDir> scratch;
+    std::shared_ptr<ScratchFolder> scratch;
     std::atomic_bool stop{false};
 
     QString link;        // an entry that is a link: nothing is copied
@@ -318,15 +318,15 @@ namespace {
 
 // Where an import is copied before it is placed: beside the robot folders, on the project's
 // file system, out of what a push sends and a pull deletes.
-std::shared_ptr<QTemporaryDir> importScratch()
+std::shared_ptr<ScratchFolder> importScratch()
 {
-    return std::make_shared<QTemporaryDir>(
+    return std::make_shared<ScratchFolder>(
         QDir(ProjectFolders::workspaceFolder()).filePath(ImportScratch::taskPattern()));
 }
 
 // The worker's half of an import: links refused, every item copied whole into the scratch
-// folder (module names decided against the task's folder), the renames and listings worked
-// out. Files and the run's plain data only.
+// folder (module names decided against the task's folder) and made durable once, the renames
+// and listings worked out. Files and the run's plain data only.
 void stageImport(TaskImportRun &run)
 {
     for (const TaskImportItem &item : qAsConst(run.items)) {
@@ -338,6 +338,9 @@ void stageImport(TaskImportRun &run)
         run.failed = true;
         return;
     }
+    // The scratch is the station's own, made for this import: its files are written directly
+    // and synced all at once, before anything is placed.
+    mestra::FileSystemSync durable(run.scratch->path());
     const auto goOn = [&run] { return !run.stop; };
     const QDir scratch(run.scratch->path());
     if (run.taskMode) {
@@ -377,7 +380,7 @@ void stageImport(TaskImportRun &run)
             }
             const QString file = name + ModuleSuffix;
             const QString staged = QDir(scratch.filePath(QString::number(i))).filePath(file);
-            if (!mestra::copyFile(item.source, staged, true)) {
+            if (!mestra::copyToNewFile(item.source, staged)) {
                 run.failed = true;
                 break;
             }
@@ -389,8 +392,15 @@ void stageImport(TaskImportRun &run)
         modules.modules = listing.values();
         run.staged.append(modules);
     }
-    if (run.stop || !run.link.isEmpty())
+    if (run.stop || !run.link.isEmpty()) {
         run.scratch->remove();
+        return;
+    }
+    // Nothing is placed before it is on the disk.
+    if (!run.staged.isEmpty() && !durable.sync()) {
+        run.failed = true;
+        run.staged.clear();
+    }
 }
 
 } // namespace

@@ -299,6 +299,11 @@ Please move tool to the nextpoint and confirm point.</source>
         <source>The project %1 could not be put back after an import that was cut short: it is kept in %2.</source>
         <translation>导入中断后，项目 %1 无法恢复：它保留在 %2 中。</translation>
     </message>
+    <message>
+        <location filename="../importscratch.cpp" line="192"/>
+        <source>The scratch folder %1 of an import could not be removed; the next start tries again.</source>
+        <translation>导入的临时文件夹 %1 无法删除；下次启动时将再次尝试。</translation>
+    </message>
 </context>
 <context>
     <name>plova::LoadWizard</name>
@@ -728,6 +733,11 @@ x：%2，y：%3，z：%4
         <location filename="../projectimexportwizard.cpp" line="223"/>
         <source>Import %1 failed!</source>
         <translation>导入 %1 失败！</translation>
+    </message>
+    <message>
+        <location filename="../projectimexportwizard.cpp" line="286"/>
+        <source>Import %1 failed! The project %1 is kept in %2 until the next start puts it back.</source>
+        <translation>导入 %1 失败！项目 %1 保留在 %2 中，下次启动时将恢复。</translation>
     </message>
     <message>
         <location filename="../projectimexportwizard.cpp" line="227"/>

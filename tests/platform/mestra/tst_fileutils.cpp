@@ -8,7 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace mestra;
 
@@ -50,6 +52,8 @@ private slots:
     void rmAllRemovesTheWholeFolder();
     void rmAllRefusesWhatIsFarTooBroad_data();
     void rmAllRefusesWhatIsFarTooBroad();
+    void removalNeverFollowsAFolderSwappedForALink_data();
+    void removalNeverFollowsAFolderSwappedForALink();
     void copyDirectoryCreatesTheTargetAndReplacesFiles();
     void copyDirectoryWithoutCoverKeepsExistingFiles();
     void copyDirectoryRefusesATargetInsideTheSource();
@@ -61,6 +65,10 @@ private slots:
     void linksAreNeitherReadNorWrittenThrough();
     void folderSwappedForALinkIsNotEntered_data();
     void folderSwappedForALinkIsNotEntered();
+    void fifoInTheSourceIsNeverOpened_data();
+    void fifoInTheSourceIsNeverOpened();
+    void copiesIntoANewFolderNeverWriteWhatStoodThere_data();
+    void copiesIntoANewFolderNeverWriteWhatStoodThere();
 
 private:
     QString path(const QString &relative) const { return m_dir->filePath(relative); }
@@ -124,6 +132,38 @@ void TestFileUtils::rmAllRefusesWhatIsFarTooBroad()
     QVERIFY(!rmAll(target));
     QVERIFY(QFileInfo::exists(path("src/a.txt")));
     QDir::setCurrent(previous);
+}
+
+void TestFileUtils::removalNeverFollowsAFolderSwappedForALink_data()
+{
+    QTest::addColumn<QString>("swapped"); // below src, as the removal is about to enter it
+    QTest::newRow("folder at depth 1") << "sub";
+    QTest::newRow("folder at depth 2") << "sub/deeper";
+}
+
+// A folder being removed is swapped for a link to an outside folder between its listing and
+// its removal: the link goes, what it points at stays.
+void TestFileUtils::removalNeverFollowsAFolderSwappedForALink()
+{
+    QFETCH(QString, swapped);
+    write(path("outside/b.bin"), "theirs");
+    write(path("outside/deeper/b.bin"), "theirs");
+    const QStringList outside = describedEntries(path("outside"));
+    const QString folder = path("src/" + swapped);
+    int swaps = 0;
+    setRemovalProbe([&](const QString &entered) {
+        if (entered != folder)
+            return;
+        ++swaps;
+        QVERIFY(QDir().rename(folder, path("aside")));
+        QVERIFY(QFile::link(path("outside"), folder));
+    });
+    const bool removed = rmAll(path("src"));
+    setRemovalProbe({});
+    QCOMPARE(swaps, 1);
+    QVERIFY(removed);
+    QVERIFY(!QFileInfo::exists(path("src")) && !QFileInfo(path("src")).isSymLink());
+    QCOMPARE(describedEntries(path("outside")), outside);
 }
 
 void TestFileUtils::copyDirectoryCreatesTheTargetAndReplacesFiles()
@@ -316,6 +356,91 @@ void TestFileUtils::folderSwappedForALinkIsNotEntered()
     QCOMPARE(copiedFromOutside(path("dst")), QStringList());
     if (copied)
         QCOMPARE(pathCount(path("dst")), 3);
+}
+
+void TestFileUtils::fifoInTheSourceIsNeverOpened_data()
+{
+    QTest::addColumn<bool>("intoNew"); // copyIntoNewFolder, else copyDirectoryFiles
+    QTest::newRow("folder copy") << false;
+    QTest::newRow("copy into a new folder") << true;
+}
+
+// A FIFO or device in a folder being copied is refused from a look at its name: opening
+// one may wait on it or start the device, and reading one never ends.
+void TestFileUtils::fifoInTheSourceIsNeverOpened()
+{
+    QFETCH(bool, intoNew);
+    const QByteArray fifo = QFile::encodeName(path("src/sub/pipe"));
+    QCOMPARE(::mkfifo(fifo.constData(), 0644), 0);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    QVERIFY(::inotify_add_watch(watch, fifo.constData(), IN_OPEN) >= 0);
+
+    const bool copied = intoNew ? copyIntoNewFolder(path("src"), path("dst"))
+                                : copyDirectoryFiles(path("src"), path("dst"), true);
+
+    char events[4096];
+    const ssize_t got = ::read(watch, events, sizeof events);
+    ::close(watch);
+    QVERIFY2(got < 0, "the FIFO was opened");
+    QVERIFY(!copied);
+    QVERIFY(!QFileInfo::exists(path("dst/sub/pipe")));
+    QCOMPARE(read(path("dst/sub/deeper/b.bin")).size(), 1000);
+}
+
+void TestFileUtils::copiesIntoANewFolderNeverWriteWhatStoodThere_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    // What stands at to before: "" nothing, "folder", "file", or "link:<path>" a link there.
+    QTest::addColumn<QString>("before");
+    QTest::newRow("new folder") << "src" << "scratch/0" << "";
+    QTest::newRow("folder exists") << "src" << "scratch/0" << "folder";
+    QTest::newRow("link to a folder") << "src" << "scratch/0" << "link:outside";
+    QTest::newRow("dangling link") << "src" << "scratch/0" << "link:outside/none";
+    QTest::newRow("new file") << "src/a.txt" << "scratch/0/a.txt" << "";
+    QTest::newRow("file exists") << "src/a.txt" << "scratch/0/a.txt" << "file";
+    QTest::newRow("link to a file") << "src/a.txt" << "scratch/0/a.txt" << "link:outside/secret";
+    QTest::newRow("dangling link to a file")
+        << "src/a.txt" << "scratch/0/a.txt" << "link:outside/none";
+}
+
+// A copy into a new folder (or to a new file) writes its files directly, without a
+// temporary beside each: it makes the folder or the file itself, exclusively, and refuses
+// whatever stood at the name, never writing into it or where a link there points.
+void TestFileUtils::copiesIntoANewFolderNeverWriteWhatStoodThere()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, before);
+    write(path("outside/secret"), "theirs");
+    QVERIFY(QFile::setPermissions(path("src/a.txt"), QFile::ReadOwner | QFile::ReadGroup));
+    QVERIFY(QDir().mkpath(QFileInfo(path(to)).path()));
+    if (before == "folder")
+        QVERIFY(QDir().mkpath(path(to)));
+    else if (before == "file")
+        write(path(to), "theirs");
+    else if (before.startsWith("link:"))
+        QVERIFY(QFile::link(path(before.mid(5)), path(to)));
+    const QStringList outside = describedEntries(path("outside"));
+    const QStringList stood = describedEntries(path("scratch"));
+
+    const bool isFolder = QFileInfo(path(from)).isDir();
+    const bool copied = isFolder ? copyIntoNewFolder(path(from), path(to))
+                                 : copyToNewFile(path(from), path(to));
+
+    QCOMPARE(copied, before.isEmpty());
+    QCOMPARE(describedEntries(path("outside")), outside);
+    if (!copied) {
+        QCOMPARE(describedEntries(path("scratch")), stood);
+        return;
+    }
+    const QString file = isFolder ? path(to + "/a.txt") : path(to);
+    QCOMPARE(read(file), QByteArray("aaaa"));
+    QCOMPARE(QFile::permissions(file), QFile::permissions(path("src/a.txt")));
+    if (isFolder) {
+        QCOMPARE(describedEntries(path(to)), describedEntries(path("src")));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFileUtils)

@@ -75,6 +75,7 @@ private slots:
     void temporariesOfWritesStayOnTheirSide_data();
     void temporariesOfWritesStayOnTheirSide();
     void backupsKeepTheNewestTen();
+    void pruningNeverFollowsALink();
     void transferLongerThanFiveSecondsCompletes();
     void wrongPasswordFails();
 };
@@ -520,6 +521,28 @@ void WorkspaceSyncTest::wrongPasswordFails()
     QVERIFY2(written.contains(QLatin1String("auth failed")), qPrintable(written));
     QVERIFY(!lines.at(0).at(0).toString().contains(QLatin1String(RsyncDaemon::Password)));
     QVERIFY(RsyncDaemon::tree(daemon.remote()).isEmpty());
+}
+
+// A link among the backup folders goes with the oldest ones; what it points at stays.
+void WorkspaceSyncTest::pruningNeverFollowsALink()
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("backups"));
+    for (const char *folder : {"20260101-000000", "20260102-000000", "20260103-000000"}) {
+        QVERIFY(QDir().mkpath(root + QLatin1Char('/') + QLatin1String(folder)));
+    }
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("outside"))));
+    QFile theirs(dir.filePath(QStringLiteral("outside/theirs.mod")));
+    QVERIFY(theirs.open(QIODevice::WriteOnly));
+    theirs.close();
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("outside")),
+                        root + QStringLiteral("/00000000-link")));
+
+    QCOMPARE(WorkspaceSync::pruneBackups(root, 2),
+             (QStringList{"00000000-link", "20260101-000000"}));
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("outside/theirs.mod"))));
+    QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+             (QStringList{"20260102-000000", "20260103-000000"}));
 }
 
 QTEST_GUILESS_MAIN(WorkspaceSyncTest)

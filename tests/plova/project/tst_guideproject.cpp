@@ -20,6 +20,7 @@
 #include <core/doral.h>
 #include <core/modulemanager.h>
 #include <mestra/controllermanager.h>
+#include <mestra/fileutils.h>
 #include <mestra/qrcpaths.h>
 #include <mestra/settingmanager.h>
 #include <mestra/stationlog.h>
@@ -105,6 +106,9 @@ private slots:
     void startPutsBackAProjectAnImportLeftParked();
     void startRemovesTheTemporariesOfCutWrites_data();
     void startRemovesTheTemporariesOfCutWrites();
+    void startRemovesAScratchWithoutFollowingALink_data();
+    void startRemovesAScratchWithoutFollowingALink();
+    void startLogsAScratchItCannotRemove();
 
 private:
     // A project module brought to its init stage, with the workspace in the daemon's folder.
@@ -574,6 +578,93 @@ void TestGuideProject::startRemovesTheTemporariesOfCutWrites()
     m_project.reset(new plova::GuideProject);
     m_project->runToState(senk::BModule::Init);
     QCOMPARE(describedEntries(dir.path()), after);
+}
+
+void TestGuideProject::startRemovesAScratchWithoutFollowingALink_data()
+{
+    // Below the workspace: the folder swapped for a link as the removal is about to enter it.
+    QTest::addColumn<QString>("swapped");
+    // Where the link points: below the outside folder ("<outside>/...") or the workspace.
+    QTest::addColumn<QString>("pointsAt");
+    QTest::newRow("folder to outside the workspace")
+        << ".project-import-a1/project" << "<outside>";
+    QTest::newRow("folder at depth 2 to outside the workspace")
+        << ".project-import-a1/project/task0" << "<outside>/task0";
+    QTest::newRow("folder to an existing project") << ".project-import-a1/project" << "RC1/demo";
+    QTest::newRow("task import's folder to an existing project")
+        << ".task-import-c3/0" << "RC1/demo";
+}
+
+// A crafted scratch folder has one of its folders swapped for a link while the start removes
+// it: the link goes, never what it points at.
+void TestGuideProject::startRemovesAScratchWithoutFollowingALink()
+{
+    QFETCH(QString, swapped);
+    QFETCH(QString, pointsAt);
+    QTemporaryDir workspace;
+    QTemporaryDir outside;
+    QTemporaryDir attic;
+    const QStringList files{".project-import-a1/project/main.mod=new",
+                            ".project-import-a1/project/task0/t.mod=new",
+                            ".task-import-c3/0/main.mod=x", ".task-import-c3/0/task0/t.mod=x",
+                            "RC1/demo/main.mod=demo", "RC1/demo/task0/t.mod=demo"};
+    for (const QString &entry : files) {
+        QVERIFY(writeFile(workspace.filePath(entry.section(QLatin1Char('='), 0, 0)),
+                          entry.section(QLatin1Char('='), 1).toUtf8()));
+    }
+    QVERIFY(writeFile(outside.filePath("main.mod"), "theirs"));
+    QVERIFY(writeFile(outside.filePath("task0/t.mod"), "theirs"));
+    const QStringList outsideBefore = describedEntries(outside.path());
+    const QString target = pointsAt.startsWith("<outside>")
+        ? outside.path() + pointsAt.mid(int(qstrlen("<outside>")))
+        : workspace.filePath(pointsAt);
+    int swaps = 0;
+    mestra::setRemovalProbe([&](const QString &folder) {
+        if (folder != workspace.filePath(swapped))
+            return;
+        ++swaps;
+        QVERIFY(QDir().rename(folder, attic.filePath("real")));
+        QVERIFY(QFile::link(target, folder));
+    });
+    SettingManager::set(QStringLiteral("workspace"), workspace.path());
+    fixture::LogCapture log;
+    m_project.reset(new plova::GuideProject);
+    m_project->runToState(senk::BModule::Init);
+    mestra::setRemovalProbe({});
+
+    QCOMPARE(swaps, 1);
+    QCOMPARE(describedEntries(outside.path()), outsideBefore);
+    QStringList left{"RC1=<folder>", "RC1/demo=<folder>", "RC1/demo/main.mod=demo",
+                     "RC1/demo/task0=<folder>", "RC1/demo/task0/t.mod=demo"};
+    left.sort();
+    QCOMPARE(describedEntries(workspace.path()), left);
+    QCOMPARE(log.titles(QStringLiteral("warning")), QStringList());
+    QCOMPARE(log.titles(QStringLiteral("error")), QStringList());
+}
+
+// A scratch folder that cannot be removed stays, named in the station log; the next start
+// tries again.
+void TestGuideProject::startLogsAScratchItCannotRemove()
+{
+    QTemporaryDir workspace;
+    QVERIFY(writeFile(workspace.filePath(".project-import-a1/project/main.mod"), "new"));
+    QVERIFY(writeFile(workspace.filePath("RC1/demo/main.mod"), "demo"));
+    const QString scratch = workspace.filePath(".project-import-a1");
+    // An entry that arrives after the folder was listed keeps it from being removed.
+    mestra::setRemovalProbe([&](const QString &) {
+        QVERIFY(writeFile(scratch + "/late.mod", "late"));
+    });
+    SettingManager::set(QStringLiteral("workspace"), workspace.path());
+    fixture::LogCapture log;
+    m_project.reset(new plova::GuideProject);
+    m_project->runToState(senk::BModule::Init);
+    mestra::setRemovalProbe({});
+
+    QCOMPARE(describedEntries(scratch), QStringList{"late.mod=late"});
+    const QStringList warnings = log.titles(QStringLiteral("warning"));
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.first().contains(QDir::toNativeSeparators(scratch)),
+             qPrintable(warnings.first()));
 }
 
 QTEST_MAIN(TestGuideProject)

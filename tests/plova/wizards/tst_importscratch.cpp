@@ -9,8 +9,10 @@
 #include "wizards/importscratch.h"
 
 #include <core/regularfile.h>
+#include <mestra/managerhelper.h>
 
 #include <QDir>
+#include <QJsonObject>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -20,6 +22,7 @@
 using plova::ImportScratch;
 
 Q_DECLARE_METATYPE(ImportScratch::Placement)
+Q_DECLARE_METATYPE(ImportScratch::Steps)
 
 class TestImportScratch : public QObject
 {
@@ -31,7 +34,60 @@ private slots:
     void markerNamesOnlyAWholeProject_data();
     void markerNamesOnlyAWholeProject();
     void markerNotOnTheDiskStopsTheImport();
+    void refusedStepsLeaveAProjectForTheNextStart_data();
+    void refusedStepsLeaveAProjectForTheNextStart();
+    void placedProjectsScratchNamesNoProject_data();
+    void placedProjectsScratchNamesNoProject();
 };
+
+namespace {
+
+// The station log's lines of one level, while it lives.
+class LogLines
+{
+public:
+    LogLines()
+    {
+        mestra::ManagerHelper::setLogRecorder([this](const QJsonObject &record) {
+            lines.append(record.value("level").toString() + ": "
+                         + record.value("title").toString());
+        });
+    }
+    ~LogLines() { mestra::ManagerHelper::setLogRecorder(nullptr); }
+    QStringList lines;
+};
+
+// A workspace whose project RC1/cell ("old") an unpacked one ("new") in a scratch replaces.
+struct Replacing
+{
+    Replacing()
+    {
+        made = writeFile(ImportScratch::unpackedOf(scratch) + "/main.mod", "new")
+            && writeFile(target + "/main.mod", "old");
+    }
+    // The placing, with these steps refused.
+    ImportScratch::Placement place(ImportScratch::Steps refused)
+    {
+        ImportScratch::refuseSteps(refused);
+        const ImportScratch::Placement placement
+            = ImportScratch::placeMarked(scratch, target, QStringLiteral("RC1/cell"));
+        ImportScratch::refuseSteps({});
+        return placement;
+    }
+    // The next start's tidy.
+    void start()
+    {
+        QObject reporter;
+        ImportScratch::tidyWorkspace(workspace.path(), &reporter);
+    }
+
+    QTemporaryDir workspace;
+    QString scratch = workspace.filePath(".project-import-test");
+    QString target = workspace.filePath("RC1/cell");
+    bool made = false;
+};
+
+} // namespace
 
 void TestImportScratch::replacingSwapsBothFoldersInOneStep_data()
 {
@@ -127,6 +183,83 @@ void TestImportScratch::markerNotOnTheDiskStopsTheImport()
     doral::setFolderSyncFault(0);
     QVERIFY(!marked);
     QVERIFY(ImportScratch::markFor(scratch, "RC1/cell"));
+}
+
+void TestImportScratch::refusedStepsLeaveAProjectForTheNextStart_data()
+{
+    QTest::addColumn<ImportScratch::Steps>("refused");
+    QTest::addColumn<ImportScratch::Placement>("placement");
+    // What is at the project's name right after the placing, and whether the old project is
+    // left parked in the scratch.
+    QTest::addColumn<QString>("placed");
+    QTest::addColumn<bool>("parked");
+    QTest::addColumn<QString>("afterStart"); // at the project's name after the next start
+    using S = ImportScratch;
+    QTest::newRow("exchange") << S::Steps() << S::Exchanged << "new" << false << "new";
+    QTest::newRow("no exchange") << S::Steps(S::Exchange) << S::Renamed << "new" << true
+                                 << "new";
+    QTest::newRow("second rename refused, exchange")
+        << S::Steps(S::SecondRename) << S::Exchanged << "new" << false << "new";
+    QTest::newRow("second rename refused, no exchange")
+        << S::Steps(S::Exchange | S::SecondRename) << S::Failed << "old" << false << "old";
+    QTest::newRow("both renames refused, exchange")
+        << S::Steps(S::SecondRename | S::RenameBack) << S::Exchanged << "new" << false << "new";
+    QTest::newRow("both renames refused, no exchange")
+        << S::Steps(S::Exchange | S::SecondRename | S::RenameBack) << S::Failed << ""
+        << true << "old";
+}
+
+// Where the file system refuses the exchange, the old project is parked and put back when the
+// unpacked one cannot take its name; when that is refused too, the scratch keeps it and the
+// next start puts it back. Either way a project stands at the name after the next start, and
+// no scratch.
+void TestImportScratch::refusedStepsLeaveAProjectForTheNextStart()
+{
+    QFETCH(ImportScratch::Steps, refused);
+    QFETCH(ImportScratch::Placement, placement);
+    QFETCH(QString, placed);
+    QFETCH(bool, parked);
+    QFETCH(QString, afterStart);
+    Replacing replacing;
+    QVERIFY(replacing.made);
+
+    QCOMPARE(replacing.place(refused), placement);
+    QCOMPARE(readFile(replacing.target + "/main.mod"), placed.toUtf8());
+    QCOMPARE(describedEntries(ImportScratch::parkingOf(replacing.scratch)),
+             parked ? QStringList{"main.mod=old"} : QStringList());
+    if (placement == ImportScratch::Failed && !parked) {
+        QCOMPARE(describedEntries(ImportScratch::unpackedOf(replacing.scratch)),
+                 QStringList{"main.mod=new"});
+    }
+    LogLines log;
+    replacing.start();
+    QCOMPARE(describedEntries(replacing.workspace.path()),
+             (QStringList{"RC1/cell/main.mod=" + afterStart, "RC1/cell=<folder>", "RC1=<folder>"}));
+    // Only a project put back is worth a line.
+    QCOMPARE(log.lines.size(), placement == ImportScratch::Failed && parked ? 1 : 0);
+}
+
+void TestImportScratch::placedProjectsScratchNamesNoProject_data()
+{
+    QTest::addColumn<ImportScratch::Steps>("refused");
+    QTest::newRow("exchange") << ImportScratch::Steps();
+    QTest::newRow("no exchange") << ImportScratch::Steps(ImportScratch::Exchange);
+}
+
+// Once a project is placed its scratch names no project: should the scratch outlive the
+// import (it could not be removed), a start after the project was removed does not bring
+// the old one back.
+void TestImportScratch::placedProjectsScratchNamesNoProject()
+{
+    QFETCH(ImportScratch::Steps, refused);
+    Replacing replacing;
+    QVERIFY(replacing.made);
+    QVERIFY(replacing.place(refused) != ImportScratch::Failed);
+
+    QCOMPARE(ImportScratch::markedProject(replacing.scratch), QString());
+    QVERIFY(QDir(replacing.target).removeRecursively());
+    replacing.start();
+    QCOMPARE(describedEntries(replacing.workspace.path()), QStringList{"RC1=<folder>"});
 }
 
 QTEST_APPLESS_MAIN(TestImportScratch)

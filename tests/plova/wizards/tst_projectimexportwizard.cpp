@@ -6,6 +6,7 @@
 #include "ziptools.h"
 
 #include "checktable.h"
+#include "importscratch.h"
 #include "project/projectjobs.h"
 #include "wizards/projectimexportwizard.h"
 
@@ -47,6 +48,7 @@ private slots:
     void abandonedImportPlacesNothing();
     void closingCompletesTheArchiveWork_data();
     void closingCompletesTheArchiveWork();
+    void failedPlacingSaysWhereTheProjectIs();
 
 private:
     ProjectImexportWizard *open(bool import);
@@ -415,6 +417,39 @@ void TestProjectImexportWizard::closingCompletesTheArchiveWork()
     }
     QCOMPARE(m_station->log.titles(QStringLiteral("info")).size(), stepGone ? 0 : 1);
     QVERIFY(!m_station->page->visited.contains(QStringLiteral("finish")));
+}
+
+// The exchange refused (a file system without it), then the unpacked project's rename and
+// the old one's way back: the old project is only in the scratch until the next start, and
+// the warning says where it is and that the start puts it back, which it does.
+void TestProjectImexportWizard::failedPlacingSaysWhereTheProjectIs()
+{
+    using plova::ImportScratch;
+    open(true);
+    field<QRadioButton>("rbtnReplace")->setChecked(true);
+    m_wizard->choosePath(zip("cell.zip"));
+    ImportScratch::refuseSteps(ImportScratch::Exchange | ImportScratch::SecondRename
+                               | ImportScratch::RenameBack);
+    const bool ended = next();
+    ImportScratch::refuseSteps({});
+    QVERIFY(ended);
+
+    const QStringList scratches = QDir(m_station->workspace.path())
+        .entryList({".project-import-*"}, QDir::Dirs | QDir::Hidden);
+    QCOMPARE(scratches.size(), 1);
+    const QString parked = ImportScratch::parkingOf(m_station->path(scratches.first()));
+    QCOMPARE(ziptools::read(parked + "/task0/main.mod"), QByteArray("old"));
+    QVERIFY(!QFileInfo::exists(m_station->path("RC1/cell")));
+    QCOMPARE(m_station->log.titles(),
+             QStringList{"Import cell failed! The project cell is kept in "
+                         + QDir::toNativeSeparators(parked)
+                         + " until the next start puts it back."});
+
+    ImportScratch::tidyWorkspace(m_station->workspace.path(), m_station->page);
+    QCOMPARE(ziptools::read(m_station->path("RC1/cell/task0/main.mod")), QByteArray("old"));
+    QCOMPARE(QDir(m_station->workspace.path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"RC1"});
 }
 
 QTEST_MAIN(TestProjectImexportWizard)
