@@ -72,6 +72,7 @@ void onQuitSignal(int signal)
     }
     errno = saved;
 }
+
 } // namespace
 
 QuitSignals::QuitSignals(int readEnd, QObject *parent)
