@@ -9,13 +9,23 @@ namespace host {
 // SIGTERM (a system shutdown, `kill`), SIGHUP (the session ended) and SIGINT (Ctrl+C in the
 // shell that started the station) end the run the way the station ends it: the event loop
 // quits and the modules detach (background jobs finished, the module caches and the logs
-// written). The exit question is the window's: a signal is not asked. The handler only
-// writes a byte to a pipe that the GUI thread watches; a second signal, for a station that
-// does not get to its end, ends the process at once by that signal.
+// written). The exit question is the window's: a signal is not asked, so the quit is said
+// first on the resource "doral", key "quit_signal" (the signal's number), for modules that
+// keep then what the question would have had the person keep. The handler only writes a byte
+// to a pipe that the GUI thread watches.
+//
+// Later signals do not cut that end short: a system stop sends SIGTERM and at once SIGHUP, a
+// terminal closed after Ctrl+C sends SIGHUP, `timeout` sends its signal twice. A SIGHUP never
+// ends the station; the first signal's own SIGTERM or SIGINT sent again RepeatAfterMs or more
+// after it, for a station that does not get to its end, ends the process at once by that
+// signal; any other is ignored. SIGXFSZ is ignored: a write past a file-size limit fails.
 class QuitSignals : public QObject
 {
     Q_OBJECT
 public:
+    // A repeated signal this long after the first one ends the process at once.
+    static constexpr int RepeatAfterMs = 1000;
+
     // Installs the handlers; the application must exist. Once per process.
     static void install();
     // A signal asked the station to quit (also one that came before the event loop ran).

@@ -57,6 +57,9 @@ public:
     void restartSaveTimer(int ms);
     bool isSavePending() const;
     bool isLoading() const { return m_loadDepth > 0; }
+    // A refill of the node came and its reload into the fields waits for the next turn of
+    // the event loop: until then the fields may show what the node held before.
+    bool isReloadQueued() const { return m_reloadQueued; }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -12,8 +12,10 @@
 #include <core/doral.h>
 #include <core/logger.h>
 #include <core/qflog.h>
-#include <core/regularfile.h>
 #include <core/modulemanager.h>
+#include <core/regularfile.h>
+#include <core/resourcemanager.h>
+#include <core/resourcewatcher.h>
 #include <mestra/managerhelper.h>
 #include <mestra/qrcpaths.h>
 #include <mestra/textutils.h>
@@ -34,7 +36,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
@@ -277,6 +278,11 @@ void KNScintilla::connectUi()
     connect(m_btnFold, &QPushButton::clicked, this, &KNScintilla::toggleEditGroup);
     connect(m_runningTimer, &QTimer::timeout, this, &KNScintilla::nextRunningFrame);
     connect(m_infoTimer, &QTimer::timeout, m_lblInfo, &QWidget::hide);
+    // A quit by signal asks nobody to save first (the window's exit question does): the text
+    // not yet written would be lost without a word.
+    connect(doral::resource()->getWatcher(this, QStringLiteral("doral"),
+                                          QStringLiteral("quit_signal")),
+            &doral::ResourceWatcher::valueChanged, this, [this] { save(true); });
 }
 
 bool KNScintilla::loadFile(const QString &path, KN::EditStatus status)
@@ -331,12 +337,19 @@ bool KNScintilla::write()
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     const QByteArray bytes = text.toUtf8();
-    QSaveFile file(m_filePath);
-    return !m_filePath.isEmpty() && file.open(QIODevice::WriteOnly)
-           && file.write(bytes) == bytes.size() && file.commit();
+    // Replaced whole, keeping its mode; a link put at the module's name is replaced, never
+    // written through.
+    return !m_filePath.isEmpty() && doral::replaceFile(m_filePath, [&bytes](QFileDevice *file) {
+        return file->write(bytes) == bytes.size();
+    });
 }
 
 void KNScintilla::saveNow()
+{
+    save(false);
+}
+
+void KNScintilla::save(bool quitting)
 {
     if (!m_unsaved)
         return;
@@ -349,8 +362,15 @@ void KNScintilla::saveNow()
     }
     m_saveTimer->stop();
     if (!write()) {
-        mestra::ManagerHelper::throwLog(this, QStringLiteral("error"),
-                                        mestra::errorStr(mestra::ErrorCannotWrite, m_filePath));
+        const QString error = mestra::errorStr(mestra::ErrorCannotWrite, m_filePath);
+        // The station is going: a pop-up would show to nobody.
+        if (quitting) {
+            doral::QFLog(doral::logColour(QLatin1Char('E')), doral::logPrefix(QLatin1Char('E')),
+                         QString(), KNAnalyser::logFile())
+                << error;
+        } else {
+            mestra::ManagerHelper::throwLog(this, QStringLiteral("error"), error);
+        }
         if (editing) {
             m_status = KN::NotSaved;
             setSaveIcon(QStringLiteral("not_saved"), true);
@@ -364,7 +384,8 @@ void KNScintilla::saveNow()
         setSaveIcon(QStringLiteral("saved"), true);
     }
     showInfo(tr("Saved to %1").arg(m_baseName), InfoTime);
-    if (m_mode == 0) {
+    // An analysis started now would still run while the modules detach.
+    if (m_mode == 0 && !quitting) {
         if (KNHelper *helper = KNHelper::instance())
             emit helper->startToAnalyseKNFile(this, m_filePath);
     }

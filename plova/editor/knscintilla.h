@@ -114,6 +114,9 @@ private:
     void replace(const QString &oldExpr, const QString &newExpr, bool all);
     void analyseLine(int line);
     bool write();
+    // saveNow; quitting (a quit by signal, before the detach): a failure is logged, not
+    // shown, and no analysis starts.
+    void save(bool quitting);
     // A routine of the text: header and end line (the last line while it has no end).
     struct Span {
         QString name;

@@ -13,6 +13,11 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace plova {
 
 namespace {
@@ -20,6 +25,37 @@ namespace {
 void reportError(QObject *changer, const QString &text)
 {
     mestra::ManagerHelper::throwLog(changer, QStringLiteral("error"), text);
+}
+
+// For tests that must find a record job under way when they act (a quit signal): with
+// DORAL_TEST_RECORD_GATE naming a FIFO of this user, a job's worker waits before it reads or
+// writes its file until a writer has opened the FIFO and written a byte or closed it. Inert
+// without the variable. The name is looked at without opening it (O_PATH, no link
+// followed) and only a FIFO is then opened, through that descriptor: a device, a file or a
+// link put there is never opened, and the file being saved is never touched.
+void waitAtTestGate()
+{
+    const QByteArray path = qgetenv("DORAL_TEST_RECORD_GATE");
+    if (path.isEmpty())
+        return;
+    const int handle = ::open(path.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (handle < 0)
+        return;
+    struct stat status;
+    if (::fstat(handle, &status) == 0 && S_ISFIFO(status.st_mode)
+        && status.st_uid == ::geteuid()) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(handle);
+        int fifo;
+        while ((fifo = ::open(self.constData(), O_RDONLY | O_CLOEXEC)) < 0 && errno == EINTR) {
+        }
+        if (fifo >= 0) {
+            char byte;
+            while (::read(fifo, &byte, 1) < 0 && errno == EINTR) {
+            }
+            ::close(fifo);
+        }
+    }
+    ::close(handle);
 }
 
 } // namespace
@@ -114,6 +150,7 @@ RecordLoad::RecordLoad(QObject *changer, const QString &kind, QObject *parent)
     const std::shared_ptr<Result> result = m_result;
     const QString path = m_path;
     m_worker = QThread::create([result, path] {
+        waitAtTestGate();
         result->outcome = RecordFiles::readData(path, &result->data);
     });
     // A load dropped meanwhile leaves the worker to end on its own: no wait on the GUI thread.
@@ -255,6 +292,7 @@ void RecordSave::startWrite()
     const std::shared_ptr<Result> result = m_result;
     const QString path = m_path;
     m_worker = QThread::create([result, path] {
+        waitAtTestGate();
         result->written = RecordFiles::writeData(result->data, path);
         result->data = doral::TreeData();
     });

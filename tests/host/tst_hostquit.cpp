@@ -1,20 +1,33 @@
 // A station with the main module, asked to end by a signal (a system shutdown, `kill`, the
 // session's end, Ctrl+C) while it saves a large record list in the background: it ends as
 // it ends when its window closes, with status 0, the list's file whole, nothing of the
-// write left beside it and the module caches written. A second signal ends it at once.
+// write left beside it and the module caches written. The signals that come with a system
+// stop do not cut that end short; the first signal's own number sent again after a pause
+// ends it at once. A file-size limit fails a save, not the station.
+//
+// The record job is held at its start by the station's test gate (a FIFO named in
+// DORAL_TEST_RECORD_GATE) until the test lets it go, after the signal: the signal always
+// finds the job under way.
 
+#include "../filesizelimit.h"
 #include "runfolder.h"
+
+#include "quitsignals.h"
 
 #include <core/modulemanager.h>
 #include <core/moduleobject.h>
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 #include <csignal>
-#include <memory>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,8 +40,11 @@ const int StartBoundMs = 60000;
 // of a second, small enough for one console line.
 const int Points = 8000;
 const QString Project = QStringLiteral("LOCALHOST/big");
-// Runs made before a signal finds the job under way.
-const int Attempts = 5;
+const QString Folder = QStringLiteral("workspace/") + Project;
+const QString PointFile = Folder + QStringLiteral("/point.xml");
+const QString Gate = QStringLiteral("record-gate");
+// Far below the point file of every point, far above anything else the station writes.
+const rlim_t SizeLimit = 1024 * 1024;
 
 int freePort()
 {
@@ -65,11 +81,11 @@ QJsonObject pointRecord(int index)
     return record;
 }
 
-// Every point, as a list of records.
-QJsonArray points()
+// The first count points (every point by default), as a list of records.
+QJsonArray points(int count = Points)
 {
     QJsonArray records;
-    for (int i = 0; i < Points; ++i)
+    for (int i = 0; i < count; ++i)
         records.append(pointRecord(i));
     return records;
 }
@@ -79,22 +95,50 @@ QByteArray importLine()
     return "import JSON -data=" + QJsonDocument(points()).toJson(QJsonDocument::Compact);
 }
 
-// The point file of a project holding every point. Compact, unlike the station's own
-// writes, so that any write of the station over it shows.
-bool writePointFile(const QString &path)
+// The point file of a project holding the first count points. Compact, unlike the station's
+// own writes, so that any write of the station over it shows.
+bool writePointFile(const QString &path, int count = Points)
 {
     doral::ModuleObject list(QStringLiteral("_list"));
-    list.importFromJson(nullptr, points());
+    list.importFromJson(nullptr, points(count));
     return doral::ModuleManager::writeToXmlFile(path, &list, false);
 }
 
-// The station program in a run folder, its console on a port of 127.0.0.1.
+// Whether number is still waiting for delivery to the process (its shared pending set).
+bool pending(qint64 pid, int number)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("ShdPnd:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (number - 1)) & 1;
+    }
+    return false;
+}
+
+// Everything in the project's folder.
+QStringList folderEntries(const RunFolder &run)
+{
+    return QDir(run.path(Folder))
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// How many points the file holds.
+int pointsIn(const QByteArray &file)
+{
+    return file.count("<mobj name=\"name\" t=\"s\">p");
+}
+
+// The station program in a run folder, its console on a port of 127.0.0.1; gated, its record
+// jobs wait at their start until the test lets them go.
 class Station
 {
 public:
-    explicit Station(const RunFolder &run) : m_run(run) {}
+    explicit Station(const RunFolder &run, bool gated = true) : m_run(run), m_gated(gated) {}
     ~Station()
     {
+        releaseJob();
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
             m_process.waitForFinished();
@@ -120,6 +164,12 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.remove(QStringLiteral("DORAL_PRODUCT"));
+        environment.remove(QStringLiteral("DORAL_TEST_RECORD_GATE"));
+        if (m_gated) {
+            if (mkfifo(QFile::encodeName(m_run.path(Gate)).constData(), 0600) != 0)
+                return false;
+            environment.insert(QStringLiteral("DORAL_TEST_RECORD_GATE"), m_run.path(Gate));
+        }
         m_process.setProcessEnvironment(environment);
         m_process.setWorkingDirectory(m_run.path());
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -165,16 +215,70 @@ public:
         return answered;
     }
 
+    // Waits until a record job has come to the gate (it has opened the FIFO, so a writer's
+    // open no longer fails) and holds it there.
+    bool waitForJob()
+    {
+        const QByteArray gate = QFile::encodeName(m_run.path(Gate));
+        return QTest::qWaitFor(
+            [this, &gate] {
+                m_gateWriter = ::open(gate.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                return m_gateWriter >= 0 || m_process.state() == QProcess::NotRunning;
+            },
+            StartBoundMs)
+            && m_gateWriter >= 0;
+    }
+    // Lets the held job go on (its read of the FIFO ends).
+    void releaseJob()
+    {
+        if (m_gateWriter >= 0)
+            ::close(m_gateWriter);
+        m_gateWriter = -1;
+    }
+
     void signal(int number) { ::kill(pid_t(m_process.processId()), number); }
+    // Waits until the process has taken the signal (its handler runs or has run). Looks
+    // often: a second signal sent right after should come within milliseconds of the first.
+    bool waitForDelivery(int number)
+    {
+        QDeadlineTimer bound(QuitBoundMs);
+        while (pending(m_process.processId(), number)) {
+            if (bound.hasExpired())
+                return false;
+            usleep(100);
+        }
+        return true;
+    }
+    // Waits for the log line of the quit that signal number asked for.
+    bool waitForQuitLine(int number)
+    {
+        const QRegularExpression quitLine(
+            QStringLiteral("\\] signal %1 \\([^)]+\\): the station quits\n").arg(number));
+        return QTest::qWaitFor(
+            [this, &quitLine] {
+                return QString::fromUtf8(m_run.readFile(QStringLiteral("log/global.log")))
+                    .contains(quitLine);
+            },
+            QuitBoundMs);
+    }
 
     bool waitForEnd() { return m_process.waitForFinished(QuitBoundMs); }
     QProcess &process() { return m_process; }
 
+    // The project chosen and its point list current in the console.
+    bool openPoints()
+    {
+        return console("m plova.project.cur_project") && console("set " + Project.toUtf8())
+               && console("m plova.project.point._list");
+    }
+
 private:
     const RunFolder &m_run;
+    const bool m_gated;
     QProcess m_process;
     QTcpSocket m_console;
     int m_port = -1;
+    int m_gateWriter = -1;
 };
 
 } // namespace
@@ -185,9 +289,25 @@ class TestHostQuit : public QObject
 private slots:
     void quitSignalEndsAsTheStationEnds_data();
     void quitSignalEndsAsTheStationEnds();
-    void secondSignalEndsAtOnce();
+    void signalsOfOneStopDoNotCutTheEnd_data();
+    void signalsOfOneStopDoNotCutTheEnd();
+    void repeatedSignalAfterThePause_data();
+    void repeatedSignalAfterThePause();
     void signalDuringTheStartEndsTheRun();
+    void fileSizeLimitFailsTheSaveNotTheStation();
+
+private:
+    // Starts the station with the record gate and has it save every point (the job then
+    // held at the gate, its file not written yet).
+    bool startHeldSave(Station &station);
 };
+
+bool TestHostQuit::startHeldSave(Station &station)
+{
+    // The save waits its short delay, copies the list, and its worker comes to the gate.
+    return station.start() && station.openPoints() && station.console(importLine())
+           && station.waitForJob();
+}
 
 void TestHostQuit::quitSignalEndsAsTheStationEnds_data()
 {
@@ -206,102 +326,131 @@ void TestHostQuit::quitSignalEndsAsTheStationEnds()
 {
     QFETCH(int, number);
     QFETCH(bool, saving);
-    const QString folder = QStringLiteral("workspace/") + Project;
-    const QString file = folder + QStringLiteral("/point.xml");
-    std::unique_ptr<RunFolder> folderOfRun;
-    std::unique_ptr<Station> running;
-    QByteArray before;
-    // The signal must find the job under way. A machine too busy to ask in time lets the
-    // job end first; that run proves nothing, and a new one is made.
-    for (int attempt = 1;; ++attempt) {
-        running.reset();
-        folderOfRun = std::make_unique<RunFolder>();
-        const RunFolder &run = *folderOfRun;
-        if (!saving) {
-            QVERIFY(QDir().mkpath(run.path(folder)));
-            QVERIFY(writePointFile(run.path(file)));
-        }
-        before = run.readFile(file);
-        running = std::make_unique<Station>(run);
-        Station &station = *running;
+    RunFolder run;
+    if (!saving) {
+        QVERIFY(QDir().mkpath(run.path(Folder)));
+        QVERIFY(writePointFile(run.path(PointFile)));
+    }
+    const QByteArray before = run.readFile(PointFile);
+    Station station(run);
+    if (saving) {
+        QVERIFY(startHeldSave(station));
+        QVERIFY(!QFileInfo::exists(run.path(PointFile)));
+    } else {
+        // A file this large is read on a worker, which waits at the gate before reading.
         QVERIFY(station.start());
         QVERIFY(station.console("m plova.project.cur_project"));
-        // A file this large is read on a worker and filled in slices: the load runs from here.
         QVERIFY(station.console("set " + Project.toUtf8()));
-        bool underWay = false;
-        if (saving) {
-            QVERIFY(station.console("m plova.project.point._list"));
-            QVERIFY(station.console(importLine()));
-            // The save waits its short delay, then copies the list and writes it (some
-            // tenths of a second): its file is not there yet.
-            underWay = !QFileInfo::exists(run.path(file));
-        } else {
-            // The last point is not in yet: the load runs (most of a second).
-            QByteArray reply;
-            QVERIFY(station.console(
-                "m plova.project.point._list.#" + QByteArray::number(Points - 1), &reply));
-            underWay = reply.contains("module not exists");
-        }
-        if (underWay)
-            break;
-        QVERIFY2(attempt < Attempts, saving ? "the save ended before the signal in every run"
-                                            : "the load ended before the signal in every run");
+        QVERIFY(station.waitForJob());
+        QByteArray reply;
+        QVERIFY(station.console("m plova.project.point._list.#" + QByteArray::number(Points - 1),
+                                &reply));
+        QVERIFY(reply.contains("module not exists"));
     }
-    const RunFolder &run = *folderOfRun;
-    Station &station = *running;
 
     station.signal(number);
+    QVERIFY(station.waitForQuitLine(number));
+    station.releaseJob();
 
     QVERIFY2(station.waitForEnd(), "the station did not end within the bound");
     QCOMPARE(station.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(station.process().exitCode(), 0);
-    QCOMPARE(QDir(run.path(folder))
-                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-             QStringList{"point.xml"});
-    const QByteArray after = run.readFile(file);
+    QCOMPARE(folderEntries(run), QStringList{"point.xml"});
+    const QByteArray after = run.readFile(PointFile);
     if (saving) {
         QVERIFY(after.endsWith("</mobj>\n"));
-        QCOMPARE(after.count("<mobj name=\"name\" t=\"s\">p"), Points);
+        QCOMPARE(pointsIn(after), Points);
     } else {
         QVERIFY(after == before);
     }
-    QVERIFY(QDir(run.path(QStringLiteral("workspace")))
-                .entryList(QDir::Hidden | QDir::NoDotAndDotDot | QDir::AllEntries)
-                .filter(QStringLiteral("-import-"))
-                .isEmpty());
     QVERIFY(run.readFile(QStringLiteral("cache/plova/project.json")).contains(Project.toUtf8()));
-    const QRegularExpression quitLine(
-        QStringLiteral("\\] signal %1 \\([^)]+\\): the station quits\n").arg(number));
-    QVERIFY(QString::fromUtf8(run.readFile(QStringLiteral("log/global.log"))).contains(quitLine));
 }
 
-// A second signal before the station has ended (here right after the first, the list's save
-// still to come) ends the process by that signal; the file is whole or absent.
-void TestHostQuit::secondSignalEndsAtOnce()
+void TestHostQuit::signalsOfOneStopDoNotCutTheEnd_data()
 {
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    // A system stop (the init system's SendSIGHUP=), a terminal closed after Ctrl+C.
+    QTest::newRow("SIGTERM then SIGHUP at once") << SIGTERM << SIGHUP;
+    QTest::newRow("SIGINT then SIGHUP at once") << SIGINT << SIGHUP;
+    // `timeout` and other senders that repeat themselves.
+    QTest::newRow("SIGTERM twice within 10 ms") << SIGTERM << SIGTERM;
+    // Any other number.
+    QTest::newRow("SIGTERM then SIGINT at once") << SIGTERM << SIGINT;
+}
+
+// The second signal of a stop comes while the first one's end is under way (here the held
+// save, which the detach waits for): it is ignored, and the station ends as after one signal.
+void TestHostQuit::signalsOfOneStopDoNotCutTheEnd()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
     RunFolder run;
     Station station(run);
-    QVERIFY(station.start());
-    QVERIFY(station.console("m plova.project.cur_project"));
-    QVERIFY(station.console("set " + Project.toUtf8()));
-    QVERIFY(station.console("m plova.project.point._list"));
-    QVERIFY(station.console(importLine()));
-    // Two numbers: a signal already pending is not queued twice.
-    station.signal(SIGTERM);
-    station.signal(SIGINT);
+    QVERIFY(startHeldSave(station));
 
-    QVERIFY(station.waitForEnd());
-    QCOMPARE(station.process().exitStatus(), QProcess::CrashExit);
-    const QString folder = QStringLiteral("workspace/") + Project;
-    const QStringList entries = QDir(run.path(folder)).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    QVERIFY2(entries.isEmpty() || entries == QStringList{"point.xml"},
-             qPrintable(entries.join(QLatin1Char(' '))));
-    if (!entries.isEmpty()) {
-        QCOMPARE(run.readFile(folder + QStringLiteral("/point.xml"))
-                     .count("<mobj name=\"name\" t=\"s\">p"),
-                 Points);
+    QElapsedTimer sent;
+    sent.start();
+    station.signal(first);
+    // One after the other, not pending together (the same number would be delivered once).
+    QVERIFY(station.waitForDelivery(first));
+    station.signal(second);
+    QVERIFY(station.waitForDelivery(second));
+    QVERIFY2(sent.elapsed() < host::QuitSignals::RepeatAfterMs,
+             "the second signal came too late to be one of the same stop");
+    QVERIFY(station.waitForQuitLine(first));
+    station.releaseJob();
+
+    QVERIFY2(station.waitForEnd(), "the station did not end within the bound");
+    QCOMPARE(station.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(station.process().exitCode(), 0);
+    QCOMPARE(folderEntries(run), QStringList{"point.xml"});
+    QCOMPARE(pointsIn(run.readFile(PointFile)), Points);
+}
+
+void TestHostQuit::repeatedSignalAfterThePause_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<bool>("ends"); // the repeat ends the process at once
+    QTest::newRow("SIGINT again ends by SIGINT") << SIGINT << true;
+    QTest::newRow("SIGTERM again ends by SIGTERM") << SIGTERM << true;
+    QTest::newRow("SIGHUP again is ignored") << SIGHUP << false;
+}
+
+// A station that does not get to its end (here its save held) is ended by the first signal's
+// own SIGTERM or SIGINT sent again after the pause: at once, by that signal, the file whole
+// or absent. A SIGHUP never ends it.
+void TestHostQuit::repeatedSignalAfterThePause()
+{
+    QFETCH(int, number);
+    QFETCH(bool, ends);
+    RunFolder run;
+    Station station(run);
+    QVERIFY(startHeldSave(station));
+
+    station.signal(number);
+    // The quit line comes after the first signal's handler: the pause counts from here.
+    QVERIFY(station.waitForQuitLine(number));
+    QTest::qWait(host::QuitSignals::RepeatAfterMs);
+    station.signal(number);
+
+    if (ends) {
+        // The job is still held: only the signal can end the process.
+        QVERIFY2(station.waitForEnd(), "the repeated signal did not end the station");
+        QCOMPARE(station.process().exitStatus(), QProcess::CrashExit);
+        QCOMPARE(station.process().exitCode(), number);
+        const QStringList entries = folderEntries(run);
+        QVERIFY2(entries.isEmpty(), qPrintable(entries.join(QLatin1Char(' '))));
+        return;
     }
+    QVERIFY(station.waitForDelivery(number));
+    QCOMPARE(station.process().state(), QProcess::Running);
+    station.releaseJob();
+    QVERIFY2(station.waitForEnd(), "the station did not end within the bound");
+    QCOMPARE(station.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(station.process().exitCode(), 0);
+    QCOMPARE(folderEntries(run), QStringList{"point.xml"});
+    QCOMPARE(pointsIn(run.readFile(PointFile)), Points);
 }
 
 // The handlers are in place before the start line is written; a signal from then on, while
@@ -325,6 +474,50 @@ void TestHostQuit::signalDuringTheStartEndsTheRun()
     QCOMPARE(station.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(station.process().exitCode(), 0);
     QVERIFY(run.readFile(QStringLiteral("log/global.log")).contains(": the station quits\n"));
+}
+
+// Under a file-size limit (the station's own, as a full disk would be), a save that would
+// write past it fails with its error: the old file stays whole, nothing is left beside it,
+// and the station runs on and ends normally.
+void TestHostQuit::fileSizeLimitFailsTheSaveNotTheStation()
+{
+    RunFolder run;
+    QVERIFY(QDir().mkpath(run.path(Folder)));
+    QVERIFY(writePointFile(run.path(PointFile), 3));
+    const QByteArray before = run.readFile(PointFile);
+    Station station(run, false);
+    QVERIFY(station.start());
+    bool limited = false;
+    FileSizeLimit limit(pid_t(station.process().processId()), SizeLimit, &limited);
+    QVERIFY(limited);
+
+    QVERIFY(station.openPoints());
+    QVERIFY(station.console(importLine()));
+    const QString error = QStringLiteral("Cannot write to file: ");
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     return station.process().state() == QProcess::NotRunning
+                            || QString::fromUtf8(run.readFile(QStringLiteral("log/plova.log")))
+                                   .contains(error);
+                 },
+                 QuitBoundMs),
+             "the failed save was not reported");
+    QCOMPARE(station.process().state(), QProcess::Running);
+    const QString log = QString::fromUtf8(run.readFile(QStringLiteral("log/plova.log")));
+    QVERIFY2(log.contains(error + QStringLiteral("./") + PointFile), qPrintable(log));
+    QByteArray reply;
+    QVERIFY(station.console("m plova.project.point._list.#" + QByteArray::number(Points - 1),
+                            &reply));
+    QVERIFY2(!reply.contains("module not exists"), reply.constData());
+    QCOMPARE(folderEntries(run), QStringList{"point.xml"});
+    QVERIFY(run.readFile(PointFile) == before);
+
+    station.signal(SIGTERM);
+    QVERIFY2(station.waitForEnd(), "the station did not end within the bound");
+    QCOMPARE(station.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(station.process().exitCode(), 0);
+    QCOMPARE(folderEntries(run), QStringList{"point.xml"});
+    QVERIFY(run.readFile(PointFile) == before);
 }
 
 QTEST_GUILESS_MAIN(TestHostQuit)

@@ -12,6 +12,7 @@
 #include "language/knanalyser.h"
 
 #include <core/doral.h>
+#include <core/resourcemanager.h>
 #include <mestra/thememanager.h>
 
 #include <QComboBox>
@@ -24,11 +25,18 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
 
 using mestra::ThemeManager;
 
 namespace {
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                  | QDir::NoDotAndDotDot);
+}
 
 QString iconOf(QAbstractButton *button)
 {
@@ -59,6 +67,11 @@ private slots:
     void undoStopsAtTheLoadedText();
     void everyWriteAsksForAnalysisThenSignalsSaved();
     void failedSaveKeepsTheTextAndRetries();
+    void saveReplacesALinkAtTheModule_data();
+    void saveReplacesALinkAtTheModule();
+    void saveKeepsTheModulesMode();
+    void quitBySignalWritesWhatASaveWrites_data();
+    void quitBySignalWritesWhatASaveWrites();
     void unsavedMarkSurvivesLockedStatuses();
     void loadAfterFailedSaveAsks_data();
     void loadAfterFailedSaveAsks();
@@ -300,6 +313,105 @@ void TestKNScintilla::failedSaveKeepsTheTextAndRetries()
     QCOMPARE(EditorFixture::readFile(m_path), QByteArray("bca\r\n"));
     QCOMPARE(m_editor->editStatus(), KN::Saved);
     QCOMPARE(iconOf(button("btnSave")), QStringLiteral("saved"));
+    QVERIFY(!m_editor->isModifiedSinceSave());
+}
+
+void TestKNScintilla::saveReplacesALinkAtTheModule_data()
+{
+    QTest::addColumn<bool>("dangling");
+    QTest::newRow("a link to an outside file") << false;
+    QTest::newRow("a dangling link") << true;
+}
+
+// The module swapped for a link after the load: the save puts the module itself back, a
+// regular file with the edit, and never writes where the link points.
+void TestKNScintilla::saveReplacesALinkAtTheModule()
+{
+    QFETCH(bool, dangling);
+    QTemporaryDir outside;
+    QVERIFY(outside.isValid());
+    const QString target = outside.filePath("target.mod");
+    if (!dangling)
+        QVERIFY(EditorFixture::writeFile(target, "outside\n"));
+    open("a\n");
+    QVERIFY(QFile::remove(m_path));
+    QVERIFY(QFile::link(target, m_path));
+
+    type("b");
+    m_editor->saveNow();
+
+    QCOMPARE(m_editor->editStatus(), KN::Saved);
+    const QFileInfo module(m_path);
+    QVERIFY(!module.isSymLink());
+    QVERIFY(module.isFile());
+    QCOMPARE(EditorFixture::readFile(m_path), QByteArray("ba\r\n"));
+    QCOMPARE(entries(m_dir->filePath("task")), QStringList{"main.mod"});
+    QCOMPARE(entries(outside.path()), dangling ? QStringList() : QStringList{"target.mod"});
+    if (!dangling)
+        QCOMPARE(EditorFixture::readFile(target), QByteArray("outside\n"));
+}
+
+void TestKNScintilla::saveKeepsTheModulesMode()
+{
+    open("a\n");
+    const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(m_path, mode));
+    type("b");
+    m_editor->saveNow();
+    QCOMPARE(EditorFixture::readFile(m_path), QByteArray("ba\r\n"));
+    // Owner, group and others (the "user" flags repeat the owner's for its owner).
+    const QFile::Permissions classes(0x7077);
+    QCOMPARE(QFileInfo(m_path).permissions() & classes, mode);
+}
+
+void TestKNScintilla::quitBySignalWritesWhatASaveWrites_data()
+{
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<bool>("folderGone");
+    QTest::newRow("an edit not written yet") << true << false;
+    QTest::newRow("nothing to write") << false << false;
+    QTest::newRow("a write that fails") << true << true;
+}
+
+// The host says a quit by signal on the resource "doral": an edit not written yet is written
+// as saveNow writes it, at once, with no analysis started; a failed write is logged, with no
+// message for the person, and the text stays.
+void TestKNScintilla::quitBySignalWritesWhatASaveWrites()
+{
+    QFETCH(bool, edited);
+    QFETCH(bool, folderGone);
+    open("a\n");
+    if (edited)
+        type("b");
+    if (folderGone)
+        QVERIFY(QDir(m_dir->filePath("task")).removeRecursively());
+    QSignalSpy saved(m_editor.get(), &KNScintilla::saved);
+    QSignalSpy analysis(m_fixture->helper.get(), &KNHelper::startToAnalyseKNFile);
+    QFile log(QStringLiteral("log/plova.log"));
+    const qint64 logged = log.exists() ? log.size() : 0;
+    m_fixture->takeMessages(QString());
+
+    doral::resource()->set(nullptr, QStringLiteral("doral"), QStringLiteral("quit_signal"),
+                           SIGTERM);
+
+    QCOMPARE(analysis.count(), 0);
+    QCOMPARE(m_fixture->records.size(), 0);
+    QString logLines;
+    if (log.open(QIODevice::ReadOnly) && log.seek(logged))
+        logLines = QString::fromUtf8(log.readAll());
+    if (folderGone) {
+        QVERIFY2(logLines.contains(QStringLiteral("Cannot write to file: %1").arg(m_path)),
+                 qPrintable(logLines));
+        QCOMPARE(saved.count(), 0);
+        QVERIFY(m_editor->isModifiedSinceSave());
+        QCOMPARE(m_editor->textControl()->text(), QStringLiteral("ba\n"));
+        QVERIFY(!QFileInfo::exists(m_path));
+        return;
+    }
+    QVERIFY2(!logLines.contains(QLatin1String("[E|")), qPrintable(logLines));
+    QCOMPARE(saved.count(), edited ? 1 : 0);
+    QCOMPARE(EditorFixture::readFile(m_path), edited ? QByteArray("ba\r\n") : QByteArray("a\n"));
+    QCOMPARE(m_editor->editStatus(), KN::Saved);
     QVERIFY(!m_editor->isModifiedSinceSave());
 }
 

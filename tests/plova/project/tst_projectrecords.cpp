@@ -27,6 +27,7 @@
 #include <limits>
 #include <memory>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -127,6 +128,8 @@ private slots:
     void recordsMakeTheRoundTrip();
     void editOfALoadedFieldIsSignalled();
     void listChangedAtEverySliceIsStillSaved();
+    void testGateHoldsAtAFifoOnly_data();
+    void testGateHoldsAtAFifoOnly();
 
 private:
     void openProject()
@@ -734,6 +737,68 @@ void TestProjectRecords::listChangedAtEverySliceIsStillSaved()
     const std::vector<int> records = saved.children(0);
     QCOMPARE(int(records.size()), Count);
     QVERIFY(log.titles(QStringLiteral("error")).isEmpty());
+    delete save;
+}
+
+void TestProjectRecords::testGateHoldsAtAFifoOnly_data()
+{
+    QTest::addColumn<QString>("gate"); // what the variable names
+    QTest::addColumn<bool>("held");
+    QTest::newRow("a FIFO") << "fifo" << true;
+    QTest::newRow("a link to the FIFO") << "link" << false;
+    QTest::newRow("nothing there") << "missing" << false;
+    QTest::newRow("no variable") << QString() << false;
+}
+
+// The tests' gate of the record jobs (DORAL_TEST_RECORD_GATE) holds a job only at a FIFO
+// named directly, until a writer comes and goes; a link, even to that FIFO, is not followed,
+// and without the variable nothing waits.
+void TestProjectRecords::testGateHoldsAtAFifoOnly()
+{
+    QFETCH(QString, gate);
+    QFETCH(bool, held);
+    openProject();
+    setRecords(QStringLiteral("point"), {QStringLiteral("p0"), QStringLiteral("p1")});
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QByteArray fifo = QFile::encodeName(folder.filePath("fifo"));
+    QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
+    QVERIFY(QFile::link(folder.filePath("fifo"), folder.filePath("link")));
+    struct Variable {
+        explicit Variable(const QString &value)
+        {
+            if (!value.isEmpty())
+                qputenv("DORAL_TEST_RECORD_GATE", QFile::encodeName(value));
+        }
+        ~Variable() { qunsetenv("DORAL_TEST_RECORD_GATE"); }
+    } variable(gate.isEmpty() ? QString() : folder.filePath(gate));
+
+    auto *save = new plova::RecordSave(this, QStringLiteral("point"), this);
+    QSignalSpy finished(save, &plova::RecordSave::finished);
+    if (held) {
+        // The worker waits with the FIFO open: a writer's open finds it.
+        // Closed on every way out: the job goes on and the test can end.
+        struct Writer {
+            int fd = -1;
+            ~Writer() { release(); }
+            void release()
+            {
+                if (fd >= 0)
+                    ::close(fd);
+                fd = -1;
+            }
+        } writer;
+        QVERIFY(QTest::qWaitFor([&] {
+            writer.fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            return writer.fd >= 0;
+        }));
+        QVERIFY(finished.isEmpty());
+        QVERIFY(!QFileInfo::exists(projectFile(QStringLiteral("point"))));
+        writer.release();
+    }
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().toBool(), true);
+    QVERIFY(QFileInfo::exists(projectFile(QStringLiteral("point"))));
     delete save;
 }
 

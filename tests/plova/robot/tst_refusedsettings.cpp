@@ -78,11 +78,14 @@ const ShownEntry ShownEntries[] = {
     {"soft_limit", "dspnMin7", "lower", 6},
 };
 
-// Each page's fields show its node's values; a form not built yet (a page never shown) shows
-// nothing.
+// Each page's fields show its node's values and no page has a reload queued: the fields show
+// the values already while a refill's reload still waits, and that reload would overwrite a
+// click made meanwhile. A form not built yet (a page never shown) shows nothing.
 bool pagesShowTheirNodes(const RobotStation &station)
 {
     for (const mestra::BaseSettingPage *page : station.pages()) {
+        if (page->isReloadQueued())
+            return false;
         for (const ShownEntry &entry : ShownEntries) {
             const auto *field = page->name() == QLatin1String(entry.page)
                                     ? page->contentWgt()->findChild<QWidget *>(entry.field)
