@@ -7,6 +7,7 @@
 #include "doral.h"
 #include "quitsignals.h"
 #include "runfolder.h"
+#include "stationhost.h"
 
 #include "editor/knscintilla.h"
 #include "editor/scintilla.h"
@@ -16,7 +17,6 @@
 #include <core/doral.h>
 #include <mestra/managerhelper.h>
 
-#include <QJsonArray>
 #include <QMainWindow>
 #include <QSignalSpy>
 
@@ -32,19 +32,6 @@ const QByteArray Edited = "GLOBAL PROC main()\r\n"
                           "    Print(\"edit two\")\r\n"
                           "ENDPROC\r\n";
 const QString ModuleFile = QStringLiteral("workspace/LOCALHOST/cell1/task0/main.mod");
-
-// The host module with its main window, which the station keeps to the end of the process
-// and a test deletes after the host.
-struct Host {
-    Host() : doral(new Doral(nullptr)), window(doral->wgt()) {}
-    ~Host()
-    {
-        doral.reset();
-        delete window;
-    }
-    std::unique_ptr<Doral> doral;
-    QWidget *window;
-};
 
 } // namespace
 
@@ -82,12 +69,7 @@ void TestEditorQuit::init()
     m_run.reset(new RunFolder);
     QVERIFY(m_run->writeFile(QStringLiteral("config.ini"), "[common]\nlanguage=en\n"));
     QVERIFY(m_run->writeFile(ModuleFile, Module));
-    m_run->setProduct(QJsonObject{
-        {"ui", QJsonObject{{"topmenu", "0,0,1,3"}, {"leftsidebar", "1,0,1,1"},
-                           {"centerwidget", "1,1,1,1"}, {"rightsidebar", "1,2,1,1"},
-                           {"statusbar", "2,0,1,3"}}},
-        {"module", QJsonArray{QJsonObject{{"path", QStringLiteral(PLOVA_LIBRARY)}}}},
-    });
+    m_run->setProduct(stationProduct(QSize(1280, 800)));
     // The library the host loads is the one linked here: its resources before the host.
     QVERIFY(!plova::Plova::exitQuestion().isEmpty());
     mestra::ManagerHelper::registQrcAlias(QStringLiteral("plova"));
