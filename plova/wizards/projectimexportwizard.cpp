@@ -283,8 +283,9 @@ bool ProjectImexportWizard::placeProject(const QString &scratch, const QString &
     // the scratch, and the person must know where.
     const QFileInfo parked(ImportScratch::parkingOf(scratch));
     if (parked.isDir() && !parked.isSymLink()) {
-        warn(tr("Import %1 failed! The project %1 is kept in %2 until the next start puts it "
-                "back.")
+        // The way back first: the pop-up shows a long entry's beginning only.
+        warn(tr("Import %1 failed! The next start puts the project %1 back; until then it "
+                "is kept in %2.")
                  .arg(name, QDir::toNativeSeparators(parked.filePath())));
     } else {
         warn(tr("Import %1 failed!").arg(name));

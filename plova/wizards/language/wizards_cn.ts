@@ -736,8 +736,8 @@ x：%2，y：%3，z：%4
     </message>
     <message>
         <location filename="../projectimexportwizard.cpp" line="286"/>
-        <source>Import %1 failed! The project %1 is kept in %2 until the next start puts it back.</source>
-        <translation>导入 %1 失败！项目 %1 保留在 %2 中，下次启动时将恢复。</translation>
+        <source>Import %1 failed! The next start puts the project %1 back; until then it is kept in %2.</source>
+        <translation>导入 %1 失败！下次启动时将恢复项目 %1；在此之前它保留在 %2 中。</translation>
     </message>
     <message>
         <location filename="../projectimexportwizard.cpp" line="227"/>

@@ -441,9 +441,9 @@ void TestProjectImexportWizard::failedPlacingSaysWhereTheProjectIs()
     QCOMPARE(ziptools::read(parked + "/task0/main.mod"), QByteArray("old"));
     QVERIFY(!QFileInfo::exists(m_station->path("RC1/cell")));
     QCOMPARE(m_station->log.titles(),
-             QStringList{"Import cell failed! The project cell is kept in "
-                         + QDir::toNativeSeparators(parked)
-                         + " until the next start puts it back."});
+             QStringList{"Import cell failed! The next start puts the project cell back; "
+                         "until then it is kept in "
+                         + QDir::toNativeSeparators(parked) + "."});
 
     ImportScratch::tidyWorkspace(m_station->workspace.path(), m_station->page);
     QCOMPARE(ziptools::read(m_station->path("RC1/cell/task0/main.mod")), QByteArray("old"));
