@@ -98,8 +98,8 @@ KNScintilla *TestEditorQuit::editModule()
     return editor->editStatus() == KN::NotSaved ? editor : nullptr;
 }
 
-// The specification's shutdown: the exit question asked the person to save, and programs
-// are not saved on the way out.
+// The window's close: the exit question asked the person to save, and programs are not
+// saved on the way out.
 void TestEditorQuit::windowCloseKeepsTheModuleAsWritten()
 {
     KNScintilla *editor = editModule();
