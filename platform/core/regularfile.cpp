@@ -6,6 +6,7 @@
 #include <QList>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -107,27 +108,6 @@ bool fill(int fd, int kept, const std::function<bool(QFileDevice *)> &write, QSt
     return true;
 }
 
-// The names in the folder open at folder, read through a duplicate of its descriptor: the
-// folder listed is the one opened, whatever stands at its name by now.
-bool listNames(int folder, QList<QByteArray> *names)
-{
-    const int listed = ::dup(folder);
-    DIR *dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
-    if (!dir) {
-        if (listed >= 0)
-            ::close(listed);
-        return false;
-    }
-    ::rewinddir(dir);
-    while (const dirent *entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names->append(name);
-    }
-    ::closedir(dir);
-    return true;
-}
-
 qint64 modifiedMSecs(const struct stat &status)
 {
     return qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
@@ -144,19 +124,25 @@ struct TemporaryTidy
     int tidy(int folder, int level) const
     {
         QList<QByteArray> names;
-        if (!listNames(folder, &names))
+        if (!listFolderAt(folder, &names))
             return 0;
+        const bool deepest = level >= last;
         int removed = 0;
         for (const QByteArray &name : qAsConst(names)) {
+            const bool marked = name.startsWith(TemporaryMark);
+            // Only a marked name, or a folder to enter, is looked at: a task folder's
+            // modules cost the start nothing.
+            if (!marked && (deepest || name.startsWith('.')))
+                continue;
             struct stat status;
             if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;
-            if (name.startsWith(TemporaryMark)) {
+            if (marked) {
                 if (level >= first && S_ISREG(status.st_mode) && modifiedMSecs(status) < before
                     && ::unlinkat(folder, name.constData(), 0) == 0) {
                     ++removed;
                 }
-            } else if (level < last && S_ISDIR(status.st_mode) && !name.startsWith('.')) {
+            } else if (S_ISDIR(status.st_mode)) {
                 removed += tidyBelow(folder, name, level + 1);
             }
         }
@@ -286,6 +272,30 @@ bool replaceFile(const QString &path, const std::function<bool(QFileDevice *)> &
     const bool written = replaceFileAt(folder, info.fileName(), write, why);
     ::close(folder);
     return written;
+}
+
+bool listFolderAt(int folder, QList<QByteArray> *names)
+{
+    const int listed = ::dup(folder);
+    if (listed < 0)
+        return false;
+    DIR *dir = ::fdopendir(listed);
+    if (!dir) {
+        ::close(listed);
+        return false;
+    }
+    ::rewinddir(dir);
+    errno = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names->append(name);
+        errno = 0;
+    }
+    const bool ok = errno == 0;
+    ::closedir(dir);
+    std::sort(names->begin(), names->end());
+    return ok;
 }
 
 bool syncFolderAt(int folder, QString *why)

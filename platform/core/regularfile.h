@@ -3,6 +3,7 @@
 #include <core/coreglobal.h>
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -64,6 +65,11 @@ DORAL_CORE_EXPORT bool replaceFile(const QString &path,
 DORAL_CORE_EXPORT bool replaceFileAt(int folder, const QString &name,
                                      const std::function<bool(QFileDevice *)> &write,
                                      QString *why = nullptr);
+
+// The names in the folder open at the descriptor folder, sorted, without "." and "..", read
+// through a duplicate of the descriptor: the folder listed is the one opened, whatever
+// stands at its name by now. False when the listing fails; names then holds what was read.
+DORAL_CORE_EXPORT bool listFolderAt(int folder, QList<QByteArray> *names);
 
 // Puts the folder's entries on the disk (a name just created, renamed or removed in it), for
 // the folder open at the descriptor folder or at path. False, with the reason in why, when

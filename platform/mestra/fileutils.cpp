@@ -7,9 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -187,32 +185,6 @@ bool writeNewFile(int folder, const QByteArray &name, int source, mode_t mode)
     return ok;
 }
 
-// The names in the folder open at folder, sorted, read through a duplicate of its
-// descriptor: the folder listed is the one opened, whatever stands at its name by now.
-bool listFolder(int folder, QList<QByteArray> *names)
-{
-    const int listed = ::dup(folder);
-    if (listed < 0)
-        return false;
-    DIR *dir = ::fdopendir(listed);
-    if (!dir) {
-        ::close(listed);
-        return false;
-    }
-    ::rewinddir(dir);
-    errno = 0;
-    while (const dirent *entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names->append(name);
-        errno = 0;
-    }
-    const bool ok = errno == 0;
-    ::closedir(dir);
-    std::sort(names->begin(), names->end());
-    return ok;
-}
-
 // One walk of copyDirectoryFiles: every folder is opened relative to its parent's
 // descriptor without following a link, listed through its own descriptor, and every file
 // opened relative to it, so no path is looked up twice and a folder swapped for a link
@@ -241,7 +213,7 @@ struct TreeCopy
 bool TreeCopy::copyEntries(int from, int to, const QString &named)
 {
     QList<QByteArray> names;
-    if (!listFolder(from, &names))
+    if (!doral::listFolderAt(from, &names))
         return false;
     bool ok = true;
     for (const QByteArray &name : qAsConst(names)) {
@@ -334,7 +306,7 @@ bool removeEntry(int folder, const QByteArray &name, const QString &named, bool 
 bool removeEntries(int folder, const QString &named)
 {
     QList<QByteArray> names;
-    if (!listFolder(folder, &names))
+    if (!doral::listFolderAt(folder, &names))
         return false;
     const bool probed = bool(removalProbe());
     bool ok = true;
