@@ -156,7 +156,9 @@ ImportScratch::Placement ImportScratch::placeMarked(const QString &scratch,
     if (!markFor(scratch, project))
         return Failed;
     const Placement placement = place(unpackedOf(scratch), target, parkingOf(scratch));
-    if (placement != Failed) {
+    // The marker goes only once the placing is on the disk: a power cut that undid the
+    // renames would otherwise leave the old project parked with nothing to put it back.
+    if (placement != Failed && doral::syncFolder(QFileInfo(target).absolutePath())) {
         // Should either fail, the scratch's removal takes the marker with the rest, and a
         // marker that comes back names a project whose name is taken: nothing is put back.
         ::unlink(encoded(QDir(scratch).filePath(Marker)).constData());

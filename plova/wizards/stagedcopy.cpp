@@ -2,6 +2,7 @@
 
 #include "scratchfolder.h"
 
+#include <core/regularfile.h>
 #include <mestra/fileutils.h>
 
 #include <QDir>
@@ -41,14 +42,16 @@ QList<StagedCopy::Move> StagedCopy::movesInto(const QString &staged, const QStri
 
 bool StagedCopy::apply(const Move &move)
 {
+    const QString folder = QFileInfo(move.to).absolutePath();
     // Qt's rename never replaces; rename(2) replaces a file in one step, so the target file
     // is either the old one or the new one, never missing.
-    if (move.replace) {
-        return std::rename(QFile::encodeName(move.from).constData(),
-                           QFile::encodeName(move.to).constData())
-               == 0;
-    }
-    return QDir().mkpath(QFileInfo(move.to).absolutePath()) && QDir().rename(move.from, move.to);
+    const bool moved = move.replace
+        ? std::rename(QFile::encodeName(move.from).constData(),
+                      QFile::encodeName(move.to).constData())
+            == 0
+        : QDir().mkpath(folder) && QDir().rename(move.from, move.to);
+    // A rename is on the disk once its folder is.
+    return moved && doral::syncFolder(folder);
 }
 
 bool StagedCopy::copyFolder(const QString &from, const QString &to,

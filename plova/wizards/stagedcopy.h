@@ -38,6 +38,8 @@ public:
     // by entry, a folder that target has too by its entries, a file replacing the file of
     // its name.
     static QList<Move> movesInto(const QString &staged, const QString &target);
+    // One move, its folder synced after it. False when the rename or the sync fails (the
+    // entry then may stand at its new place already, not yet sure to stay there).
     static bool apply(const Move &move);
     // stage into a scratch folder beside to, then every move. False, with nothing of the
     // copy left at to, when staging failed or goOn stopped it.
