@@ -42,11 +42,6 @@ void seedSoftLimits(ControllerModel *model)
                             {QStringLiteral("upper"), upper}});
 }
 
-QString number(double value)
-{
-    return QString::number(value, 'g', 10);
-}
-
 // Empty when every joint lies within its travel, else why not.
 QString outsideTravel(const QVector<double> &joints)
 {
@@ -54,14 +49,19 @@ QString outsideTravel(const QVector<double> &joints)
         if (std::abs(joints.at(i)) > Arm::Travel[i]) {
             return QStringLiteral("J%1 %2 is outside its travel %3 to %4")
                 .arg(i + 1)
-                .arg(number(std::round(joints.at(i) * 10) / 10), number(-Arm::Travel[i]),
-                     number(Arm::Travel[i]));
+                .arg(formatNumber(std::round(joints.at(i) * 10) / 10),
+                     formatNumber(-Arm::Travel[i]), formatNumber(Arm::Travel[i]));
         }
     }
     return QString();
 }
 
 } // namespace
+
+QString formatNumber(double value)
+{
+    return QString::number(value, 'g', 10);
+}
 
 QVector<JointRange> softLimits(const ControllerModel *model)
 {
@@ -111,7 +111,8 @@ QString outsideSoftLimits(const ControllerModel *model, const QVector<double> &j
         if (range.limits() && (joints.at(i) < range.lower || joints.at(i) > range.upper)) {
             return QStringLiteral("J%1 %2 is outside the soft limits %3 to %4")
                 .arg(i + 1)
-                .arg(number(joints.at(i)), number(range.lower), number(range.upper));
+                .arg(formatNumber(joints.at(i)), formatNumber(range.lower),
+                     formatNumber(range.upper));
         }
     }
     return QString();

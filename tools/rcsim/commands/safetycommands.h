@@ -31,6 +31,9 @@ void addSafetyCommands(CommandTable *table, ControllerModel *model);
 QVector<JointRange> softLimits(const ControllerModel *model);
 bool softLimitsEnabled(const ControllerModel *model);
 
+// A number as the motion messages write it: up to ten significant digits, no trailing zeros.
+QString formatNumber(double value);
+
 // The range each joint may take now: its travel (Arm::Travel), within the soft limits while
 // they are on (an axis whose soft bounds are equal keeps its travel).
 QVector<JointRange> jointRanges(const ControllerModel *model);

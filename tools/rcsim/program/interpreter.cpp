@@ -123,11 +123,6 @@ bool isName(const QString &text)
     return name.match(text).hasMatch();
 }
 
-QString formatNumber(double value)
-{
-    return QString::number(value, 'g', 10);
-}
-
 QString notA(const QString &type, const QString &argument)
 {
     return QStringLiteral("Not a %1: %2").arg(type, argument);
