@@ -46,8 +46,11 @@ long long monotonicNs()
 //
 // A system stop sends more than one signal (SIGTERM and at once SIGHUP to a session's
 // processes, SIGINT then SIGHUP when a terminal closes after Ctrl+C, `timeout` the same
-// signal twice): those must not cut the detach that the first one began. Only the first
-// signal's own number, sent again once the station had time to end, ends it at once.
+// signal twice): those must not cut the detach that the first one began. The quit starts on
+// whichever quit signal comes first; when SIGTERM and SIGHUP are pending together the kernel
+// hands over SIGHUP first, so the first may be a SIGHUP. A SIGHUP never ends the station; a
+// SIGTERM or SIGINT that comes once the station had time to end (the pause after the first
+// quit signal, of any number) ends it at once by that signal.
 void onQuitSignal(int signal)
 {
     const int saved = errno;
@@ -63,7 +66,7 @@ void onQuitSignal(int signal)
     }
     // 0: the first signal's handler, on another thread, has not noted its time yet.
     const long long firstAt = g_firstAt.load();
-    if (signal == first && signal != SIGHUP && firstAt != 0
+    if (signal != SIGHUP && firstAt != 0
         && now - firstAt >= QuitSignals::RepeatAfterMs * NsPerMs) {
         // Blocked while this handler runs, the signal is delivered with the default action
         // when it returns.

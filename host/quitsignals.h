@@ -15,15 +15,17 @@ namespace host {
 // to a pipe that the GUI thread watches.
 //
 // Later signals do not cut that end short: a system stop sends SIGTERM and at once SIGHUP, a
-// terminal closed after Ctrl+C sends SIGHUP, `timeout` sends its signal twice. A SIGHUP never
-// ends the station; the first signal's own SIGTERM or SIGINT sent again RepeatAfterMs or more
-// after it, for a station that does not get to its end, ends the process at once by that
-// signal; any other is ignored. SIGXFSZ is ignored: a write past a file-size limit fails.
+// terminal closed after Ctrl+C sends SIGHUP, `timeout` sends its signal twice. The quit starts
+// on whichever quit signal comes first (SIGHUP too: pending together with SIGTERM, it is
+// handed over first). A SIGHUP never ends the station; a SIGTERM or SIGINT that comes
+// RepeatAfterMs or more after the first quit signal, whatever its number, ends the process at
+// once by that signal, for a station that does not get to its end. SIGXFSZ is ignored: a
+// write past a file-size limit fails.
 class QuitSignals : public QObject
 {
     Q_OBJECT
 public:
-    // A repeated signal this long after the first one ends the process at once.
+    // A SIGTERM or SIGINT this long after the first quit signal ends the process at once.
     static constexpr int RepeatAfterMs = 1000;
 
     // Installs the handlers; the application must exist. Once per process.

@@ -62,6 +62,18 @@ void Station::writeStartLine()
     doral::QFLog(doral::logColour(level), doral::logPrefix(level), QString(), hostLogFile(),
                  QStringLiteral("log"))
         << QStringLiteral("[doral version: %1, min api: %2]").arg(version()).arg(MinimumApi);
+    // The tests' gate on record jobs, left set by mistake, makes every record load and save
+    // (and so the quit) wait at a FIFO, silently: said once here, where a person looks first.
+    const QByteArray gate = qgetenv("DORAL_TEST_RECORD_GATE");
+    if (!gate.isEmpty()) {
+        const QChar warning = QLatin1Char('W');
+        doral::QFLog(doral::logColour(warning), doral::logPrefix(warning), QString(),
+                     hostLogFile())
+            << QStringLiteral("DORAL_TEST_RECORD_GATE is set (%1): every record load and save "
+                              "waits until something writes to that FIFO; unset it unless a "
+                              "test runs")
+                   .arg(QString::fromLocal8Bit(gate));
+    }
 }
 
 void Station::createSplash(const SplashStyle &style)

@@ -249,11 +249,13 @@ public:
         }
         return true;
     }
-    // Waits for the log line of the quit that signal number asked for.
-    bool waitForQuitLine(int number)
+    // Waits for the log line of the quit that signal number (or other, when not 0) asked for.
+    bool waitForQuitLine(int number, int other = 0)
     {
+        const QString numbers = other ? QStringLiteral("(?:%1|%2)").arg(number).arg(other)
+                                      : QString::number(number);
         const QRegularExpression quitLine(
-            QStringLiteral("\\] signal %1 \\([^)]+\\): the station quits\n").arg(number));
+            QStringLiteral("\\] signal %1 \\([^)]+\\): the station quits\n").arg(numbers));
         return QTest::qWaitFor(
             [this, &quitLine] {
                 return QString::fromUtf8(m_run.readFile(QStringLiteral("log/global.log")))
@@ -295,6 +297,8 @@ private slots:
     void repeatedSignalAfterThePause();
     void signalDuringTheStartEndsTheRun();
     void fileSizeLimitFailsTheSaveNotTheStation();
+    void recordGateIsSaidAtTheStart_data();
+    void recordGateIsSaidAtTheStart();
 
 private:
     // Starts the station with the record gate and has it save every point (the job then
@@ -374,7 +378,7 @@ void TestHostQuit::signalsOfOneStopDoNotCutTheEnd_data()
     QTest::newRow("SIGTERM then SIGHUP at once") << SIGTERM << SIGHUP;
     QTest::newRow("SIGINT then SIGHUP at once") << SIGINT << SIGHUP;
     // `timeout` and other senders that repeat themselves.
-    QTest::newRow("SIGTERM twice within 10 ms") << SIGTERM << SIGTERM;
+    QTest::newRow("SIGTERM twice before the pause") << SIGTERM << SIGTERM;
     // Any other number.
     QTest::newRow("SIGTERM then SIGINT at once") << SIGTERM << SIGINT;
 }
@@ -410,41 +414,59 @@ void TestHostQuit::signalsOfOneStopDoNotCutTheEnd()
 
 void TestHostQuit::repeatedSignalAfterThePause_data()
 {
-    QTest::addColumn<int>("number");
-    QTest::addColumn<bool>("ends"); // the repeat ends the process at once
-    QTest::newRow("SIGINT again ends by SIGINT") << SIGINT << true;
-    QTest::newRow("SIGTERM again ends by SIGTERM") << SIGTERM << true;
-    QTest::newRow("SIGHUP again is ignored") << SIGHUP << false;
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("together"); // sent with the first, both pending at once; 0: none
+    QTest::addColumn<int>("repeat"); // sent once the pause has passed
+    QTest::addColumn<bool>("ends"); // the repeat ends the process at once, by its number
+    QTest::newRow("SIGINT again ends by SIGINT") << SIGINT << 0 << SIGINT << true;
+    QTest::newRow("SIGTERM again ends by SIGTERM") << SIGTERM << 0 << SIGTERM << true;
+    QTest::newRow("SIGHUP again is ignored") << SIGHUP << 0 << SIGHUP << false;
+    // A closed terminal began the quit.
+    QTest::newRow("SIGHUP then SIGTERM ends by SIGTERM") << SIGHUP << 0 << SIGTERM << true;
+    // A system stop: the kernel hands over whichever it likes first, SIGHUP as a rule.
+    QTest::newRow("SIGHUP and SIGTERM together, then SIGTERM ends by SIGTERM")
+        << SIGHUP << SIGTERM << SIGTERM << true;
+    QTest::newRow("SIGINT then SIGTERM ends by SIGTERM") << SIGINT << 0 << SIGTERM << true;
 }
 
-// A station that does not get to its end (here its save held) is ended by the first signal's
-// own SIGTERM or SIGINT sent again after the pause: at once, by that signal, the file whole
-// or absent. A SIGHUP never ends it.
+// A station that does not get to its end (here its save held) is ended by a SIGTERM or SIGINT
+// sent after the pause that follows the first quit signal, whatever that one was: at once, by
+// that signal, the file whole or absent. A SIGHUP never ends it.
 void TestHostQuit::repeatedSignalAfterThePause()
 {
-    QFETCH(int, number);
+    QFETCH(int, first);
+    QFETCH(int, together);
+    QFETCH(int, repeat);
     QFETCH(bool, ends);
     RunFolder run;
     Station station(run);
     QVERIFY(startHeldSave(station));
 
-    station.signal(number);
+    if (together) {
+        // One right after the other, as a stop sends them: often both pending at once, and
+        // either may be handed over first.
+        station.signal(first);
+        station.signal(together);
+        QVERIFY(station.waitForDelivery(first));
+        QVERIFY(station.waitForDelivery(together));
+    } else {
+        station.signal(first);
+    }
     // The quit line comes after the first signal's handler: the pause counts from here.
-    QVERIFY(station.waitForQuitLine(number));
+    QVERIFY(station.waitForQuitLine(first, together));
     QTest::qWait(host::QuitSignals::RepeatAfterMs);
-    station.signal(number);
+    station.signal(repeat);
 
     if (ends) {
         // The job is still held: only the signal can end the process.
         QVERIFY2(station.waitForEnd(), "the repeated signal did not end the station");
         QCOMPARE(station.process().exitStatus(), QProcess::CrashExit);
-        QCOMPARE(station.process().exitCode(), number);
+        QCOMPARE(station.process().exitCode(), repeat);
         const QStringList entries = folderEntries(run);
         QVERIFY2(entries.isEmpty(), qPrintable(entries.join(QLatin1Char(' '))));
         return;
     }
-    QVERIFY(station.waitForDelivery(number));
-    QCOMPARE(station.process().state(), QProcess::Running);
+    QVERIFY(station.waitForDelivery(repeat));
     station.releaseJob();
     QVERIFY2(station.waitForEnd(), "the station did not end within the bound");
     QCOMPARE(station.process().exitStatus(), QProcess::NormalExit);
@@ -518,6 +540,36 @@ void TestHostQuit::fileSizeLimitFailsTheSaveNotTheStation()
     QCOMPARE(station.process().exitCode(), 0);
     QCOMPARE(folderEntries(run), QStringList{"point.xml"});
     QVERIFY(run.readFile(PointFile) == before);
+}
+
+void TestHostQuit::recordGateIsSaidAtTheStart_data()
+{
+    QTest::addColumn<bool>("gated");
+    QTest::newRow("set") << true;
+    QTest::newRow("not set") << false;
+}
+
+// The record gate left set makes every record job wait, silently but for one warning line of
+// the start in the host log, naming the variable and its value.
+void TestHostQuit::recordGateIsSaidAtTheStart()
+{
+    QFETCH(bool, gated);
+    RunFolder run;
+    Station station(run, gated);
+    QVERIFY(station.start());
+    station.signal(SIGTERM);
+    QVERIFY2(station.waitForEnd(), "the station did not end within the bound");
+    QCOMPARE(station.process().exitCode(), 0);
+
+    const QString log = QString::fromUtf8(run.readFile(QStringLiteral("log/global.log")));
+    const QString line = QStringLiteral("DORAL_TEST_RECORD_GATE is set (%1)").arg(run.path(Gate));
+    QCOMPARE(log.count(QStringLiteral("DORAL_TEST_RECORD_GATE")), gated ? 1 : 0);
+    if (gated)
+        QVERIFY2(QRegularExpression(QStringLiteral("\\[W\\|[^]]+\\] ")
+                                    + QRegularExpression::escape(line))
+                     .match(log)
+                     .hasMatch(),
+                 qPrintable(log));
 }
 
 QTEST_GUILESS_MAIN(TestHostQuit)
