@@ -82,7 +82,8 @@ Simulator::Simulator(QObject *parent)
     addIoCommands(&m_table, m_model);
     addFrameCommands(m_model);
     addAlarmCommands(&m_table, m_model);
-    addPostureCommands(&m_table, m_model, m_jog);
+    addPostureCommands(&m_table, m_model, m_jog,
+                       [this](const QJsonObject &alarm) { reportAlarm(alarm); });
     addTaskCommands(
         &m_table, m_model,
         [this](const QString &cmd, const QJsonObject &data) { sendNotification(cmd, data); },

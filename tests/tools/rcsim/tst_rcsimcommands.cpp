@@ -4,6 +4,7 @@
 #include "greetedstationtest.h"
 
 #include "rcsim/commands/posturecommands.h"
+#include "rcsim/commands/safetycommands.h"
 #include "rcsim/model/controllermodel.h"
 #include "rcsim/program/kinematics.h"
 #include "rcsim/simulator.h"
@@ -73,6 +74,8 @@ private slots:
     void modeSwitchIsRefusedWhileJogging();
     void quickTurnKeepsTheTravelAndSoftLimits_data();
     void quickTurnKeepsTheTravelAndSoftLimits();
+    void jointLimitsKeepAMarginAndReadOutside_data();
+    void jointLimitsKeepAMarginAndReadOutside();
 
     void robotPositionIsTheModelsPose();
     void robotPositionRefusesANonTextTool();
@@ -687,9 +690,10 @@ void TestRcsimCommands::modeSwitchIsRefusedWhileJogging()
 
 // A quick turn goes to its posture only where every joint of the posture lies within its
 // travel and, while they are on, within its soft limits (an axis whose soft bounds are equal
-// is not limited); otherwise it is answered 20000, the code the station shows for a request
-// the controller refuses, and nothing moves. The soft limits are the travel but for one
-// joint's.
+// is not limited). Otherwise the controller refuses it as it refuses a program's motion: the
+// request is answered 0, an error alarm whose content names the joint, its value and the
+// limit is reported after the answer and kept in the alarm log, and nothing moves. The soft
+// limits are the travel but for one joint's.
 void TestRcsimCommands::quickTurnKeepsTheTravelAndSoftLimits_data()
 {
     QTest::addColumn<QString>("posture");
@@ -698,25 +702,34 @@ void TestRcsimCommands::quickTurnKeepsTheTravelAndSoftLimits_data()
     QTest::addColumn<int>("joint");
     QTest::addColumn<double>("lower");
     QTest::addColumn<double>("upper");
-    QTest::addColumn<int>("errorCode");
+    // The content of the alarm that refuses the turn; empty where the posture is reached.
+    QTest::addColumn<QString>("refusal");
 
-    QTest::newRow("home") << "home" << false << -1 << 0.0 << 0.0 << 0;
-    QTest::newRow("drag") << "drag" << false << -1 << 0.0 << 0.0 << 0;
-    QTest::newRow("transport") << "transport" << false << -1 << 0.0 << 0.0 << 0;
+    QTest::newRow("home") << "home" << false << -1 << 0.0 << 0.0 << QString();
+    QTest::newRow("drag") << "drag" << false << -1 << 0.0 << 0.0 << QString();
+    QTest::newRow("transport") << "transport" << false << -1 << 0.0 << 0.0 << QString();
     QTest::newRow("transport within soft limits at the travel")
-        << "transport" << true << -1 << 0.0 << 0.0 << 0;
-    QTest::newRow("drag: J4 at its soft upper") << "drag" << true << 3 << -120.0 << 90.0 << 0;
-    QTest::newRow("drag: J6 at its soft lower") << "drag" << true << 5 << -30.0 << 120.0 << 0;
-    QTest::newRow("drag: J4 beyond its soft upper")
-        << "drag" << true << 3 << -120.0 << 89.9 << 20000;
+        << "transport" << true << -1 << 0.0 << 0.0 << QString();
+    QTest::newRow("drag: J4 at its soft upper")
+        << "drag" << true << 3 << -120.0 << 90.0 << QString();
+    QTest::newRow("drag: J6 at its soft lower")
+        << "drag" << true << 5 << -30.0 << 120.0 << QString();
+    QTest::newRow("transport: J4 beyond its soft upper")
+        << "transport" << true << 3 << -120.0 << 100.0
+        << "Cannot reach transport: J4 110 is outside the soft limits -120 to 100";
+    QTest::newRow("drag: J4 just beyond its soft upper")
+        << "drag" << true << 3 << -120.0 << 89.9
+        << "Cannot reach drag: J4 90 is outside the soft limits -120 to 89.9";
     QTest::newRow("transport: J2 beyond its soft lower")
-        << "transport" << true << 1 << -50.0 << 120.0 << 20000;
-    QTest::newRow("home: J1 beyond its soft lower") << "home" << true << 0 << 10.0 << 170.0
-                                                    << 20000;
+        << "transport" << true << 1 << -50.0 << 120.0
+        << "Cannot reach transport: J2 -60 is outside the soft limits -50 to 120";
+    QTest::newRow("home: J1 beyond its soft lower")
+        << "home" << true << 0 << 10.0 << 170.0
+        << "Cannot reach home: J1 0 is outside the soft limits 10 to 170";
     QTest::newRow("transport: J2 beyond soft limits that are off")
-        << "transport" << false << 1 << -50.0 << 120.0 << 0;
+        << "transport" << false << 1 << -50.0 << 120.0 << QString();
     QTest::newRow("home: J1's equal soft bounds do not limit it")
-        << "home" << true << 0 << 10.0 << 10.0 << 0;
+        << "home" << true << 0 << 10.0 << 10.0 << QString();
 }
 
 void TestRcsimCommands::quickTurnKeepsTheTravelAndSoftLimits()
@@ -726,7 +739,7 @@ void TestRcsimCommands::quickTurnKeepsTheTravelAndSoftLimits()
     QFETCH(int, joint);
     QFETCH(double, lower);
     QFETCH(double, upper);
-    QFETCH(int, errorCode);
+    QFETCH(QString, refusal);
     switchMotorOn();
     QJsonArray lowers;
     QJsonArray uppers;
@@ -747,9 +760,18 @@ void TestRcsimCommands::quickTurnKeepsTheTravelAndSoftLimits()
         return m_station->count(StationClient::isNotification("motion.move.monitor"));
     };
     const int monitored = monitors();
+    const int logged = m_sim->alarmHistory()->entries().size();
 
-    QCOMPARE(errorOf(m_station->exec("motion.move.quick_turn", {{"name", posture}})), errorCode);
-    if (errorCode != 0) {
+    QCOMPARE(errorOf(m_station->exec("motion.move.quick_turn", {{"name", posture}})), 0);
+    if (!refusal.isEmpty()) {
+        const QJsonObject alarm = dataOf(m_station->takeNotification("system.alarm.report"));
+        QCOMPARE(alarm.value("level").toString(), QString("error"));
+        QCOMPARE(alarm.value("title").toString(), QString("Quick turn refused"));
+        QCOMPARE(alarm.value("content").toString(), refusal);
+        const QVector<QJsonObject> log = m_sim->alarmHistory()->entries();
+        QCOMPARE(log.size(), logged + 1);
+        QCOMPARE(log.last().value("title").toString(), QString("Quick turn refused"));
+        QCOMPARE(log.last().value("content").toString(), refusal);
         QVERIFY(!m_sim->isJogging());
         QCOMPARE(m_sim->model()->robotState(), QString("idle"));
         QVERIFY(m_station->roundTrip());
@@ -765,6 +787,63 @@ void TestRcsimCommands::quickTurnKeepsTheTravelAndSoftLimits()
                  qPrintable(QStringLiteral("J%1 %2").arg(i + 1).arg(ended.at(i))));
     }
     QCOMPARE(m_sim->model()->robotState(), QString("idle"));
+    QVERIFY(m_station->roundTrip());
+    QCOMPARE(m_station->count(StationClient::isNotification("system.alarm.report")), 0);
+    QCOMPARE(m_sim->alarmHistory()->entries().size(), logged);
+}
+
+// The one rule every motion to joint targets asks (a program's motion, a quick turn): a
+// joint lies within its travel and the enabled soft limits up to a millionth of a degree
+// beyond them, so that a solved extreme that only misses the bound by the arithmetic's
+// rounding is not refused; a value refused is printed with as many decimals as it takes to
+// read outside the range, never as the bound itself. J1's soft limits, where on, are -170 to
+// 30; those of the other joints their travel.
+void TestRcsimCommands::jointLimitsKeepAMarginAndReadOutside_data()
+{
+    QTest::addColumn<int>("joint");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("soft");
+    // Why the joints are outside; empty where they are inside.
+    QTest::addColumn<QString>("outside");
+
+    QTest::newRow("at the travel") << 0 << 170.0 << false << QString();
+    QTest::newRow("at - the travel") << 6 << -175.0 << false << QString();
+    QTest::newRow("1e-9 beyond the travel") << 0 << 170.0 + 1e-9 << false << QString();
+    QTest::newRow("1e-9 beyond - the travel") << 6 << -175.0 - 1e-9 << false << QString();
+    QTest::newRow("0.001 beyond the travel")
+        << 0 << 170.001 << false << "J1 170.001 is outside its travel -170 to 170";
+    QTest::newRow("0.001 beyond - the travel")
+        << 6 << -175.001 << false << "J7 -175.001 is outside its travel -175 to 175";
+    QTest::newRow("2e-6 beyond the travel")
+        << 0 << 170.000002 << false << "J1 170.000002 is outside its travel -170 to 170";
+    QTest::newRow("beyond the travel by more than a tenth")
+        << 3 << 150.04 << false << "J4 150 is outside its travel -120 to 120";
+    QTest::newRow("at a soft limit") << 0 << 30.0 << true << QString();
+    QTest::newRow("1e-9 beyond a soft limit") << 0 << 30.0 + 1e-9 << true << QString();
+    QTest::newRow("0.001 beyond a soft limit")
+        << 0 << 30.001 << true << "J1 30.001 is outside the soft limits -170 to 30";
+    QTest::newRow("2e-6 beyond a soft limit")
+        << 0 << 30.000002 << true << "J1 30.000002 is outside the soft limits -170 to 30";
+    QTest::newRow("0.001 beyond soft limits that are off") << 0 << 30.001 << false << QString();
+}
+
+void TestRcsimCommands::jointLimitsKeepAMarginAndReadOutside()
+{
+    QFETCH(int, joint);
+    QFETCH(double, value);
+    QFETCH(bool, soft);
+    QFETCH(QString, outside);
+    QJsonArray lowers;
+    QJsonArray uppers;
+    for (int i = 0; i < rcsim::Arm::Joints; ++i) {
+        lowers.append(-rcsim::Arm::Travel[i]);
+        uppers.append(i == 0 ? 30 : rcsim::Arm::Travel[i]);
+    }
+    m_sim->model()->seed("safety.soft_limit.get_params",
+                         {{"enable", soft}, {"lower", lowers}, {"upper", uppers}});
+    QVector<double> joints(rcsim::Arm::Joints, 0.0);
+    joints[joint] = value;
+    QCOMPARE(rcsim::outsideJointLimits(m_sim->model(), joints), outside);
 }
 
 void TestRcsimCommands::robotPositionIsTheModelsPose()

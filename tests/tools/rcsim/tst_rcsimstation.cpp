@@ -103,7 +103,7 @@ private slots:
     void stationSeesThePoseOnConnecting_data();
     void stationSeesThePoseOnConnecting();
     void refusedMotionsLogOnlyTheirOwnTexts();
-    void refusedQuickTurnIsShownAsARefusal();
+    void refusedQuickTurnIsAControllerAlarm();
 
 private:
     mestra::ControllerManager *m_manager = nullptr;
@@ -215,16 +215,18 @@ void TestRcsimStation::refusedMotionsLogOnlyTheirOwnTexts()
     }
 }
 
-// A quick turn to a posture beyond the soft limits is refused with the controller's code for
-// a request it cannot carry out, which the station shows as a refusal; the arm stays.
-void TestRcsimStation::refusedQuickTurnIsShownAsARefusal()
+// A quick turn to a posture beyond the soft limits is refused as a controller refuses it:
+// the request is answered (no refusal for the station to show) and the reason comes as a
+// controller alarm, on the alarm reporting path the log button shows and in the log the log
+// page reads; the arm stays.
+void TestRcsimStation::refusedQuickTurnIsAControllerAlarm()
 {
     m_sim = fixture::startSimulator(this);
     QVERIFY(m_sim);
     m_sim->model()->seed("safety.soft_limit.get_params",
                          {{"enable", true},
-                          {"lower", QJsonArray{-170, -50, -170, -120, -170, -120, -175}},
-                          {"upper", QJsonArray{170, 120, 170, 120, 170, 120, 175}}});
+                          {"lower", QJsonArray{-170, -120, -170, -120, -170, -120, -175}},
+                          {"upper", QJsonArray{170, 120, 170, 100, 170, 120, 175}}});
     // A few ticks of a quick turn at full speed away from the drag posture.
     m_sim->model()->seed("motion.jog.get_params", {{"override", 1}});
     QVector<double> standing = rcsim::postureJoints("drag");
@@ -234,13 +236,31 @@ void TestRcsimStation::refusedQuickTurnIsShownAsARefusal()
     QVERIFY(fixture::connectTo(m_sim));
     m_sim->setState({{"power", "on"}});
     fixture::LogCapture log;
-    QVERIFY(m_manager->execRequest("motion", "move.quick_turn", QJsonObject{{"name", "transport"}})
-                ->isEmptyMobj());
-    QVERIFY2(log.titles().contains("Moving to the quick posture was refused by the controller: "
-                                   "package parsing error (error 20000)"),
+    const QString report = "system.alarm.report";
+    QVERIFY(!m_manager->execRequest("motion", "move.quick_turn", QJsonObject{{"name", "transport"}})
+                 ->isEmptyMobj());
+    QTRY_COMPARE(m_manager->lastNotifyData(report).value("title").toString(),
+                 QString("Quick turn refused"));
+    QCOMPARE(m_manager->notifyMobj(report)->cmobj("level")->getString(), QString("error"));
+    QVERIFY2(!log.titles().join('\n').contains("refused by the controller"),
              qPrintable(log.titles().join('\n')));
     QVERIFY(!m_sim->isJogging());
     QCOMPARE(m_sim->model()->joints(), standing);
+
+    const QString query = "system.alarm.query";
+    doral::ModuleObject *request = m_manager->requestMobj(query);
+    request->set(this, "filter.content", QString("transport"));
+    request->set(this, "filter.level", QJsonArray{"error"});
+    request->set(this, "limit", 20);
+    request->set(this, "offset", 0);
+    QVERIFY(!m_manager->execRequest(query, nullptr)->isEmptyMobj());
+    const QJsonArray logs = m_manager->lastResponseData(query).value("logs").toArray();
+    QCOMPARE(logs.size(), 1);
+    const QJsonObject entry = logs.at(0).toObject();
+    QCOMPARE(entry.value("title").toString(), QString("Quick turn refused"));
+    QCOMPARE(entry.value("content").toString(),
+             QString("Cannot reach transport: J4 110 is outside the soft limits -120 to 100"));
+
     // Within them the posture is reached.
     QVERIFY(!m_manager->execRequest("motion", "move.quick_turn", QJsonObject{{"name", "drag"}})
                  ->isEmptyMobj());

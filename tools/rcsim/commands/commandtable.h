@@ -29,6 +29,10 @@ struct Reply
     static Reply error(int code) { return {code, {}}; }
 };
 
+// Reports an alarm {"level", "title", "content"}: the station hears it as
+// "system.alarm.report" and the controller's alarm log keeps it (Simulator::reportAlarm).
+using AlarmReporter = std::function<void(const QJsonObject &alarm)>;
+
 // The answer of every command, one handler per dotted name. A command without a handler of
 // its own answers error code 0 with its response sample. Each command group of the model
 // adds its handlers (see statecommands.h, motioncommands.h, storecommands.h,

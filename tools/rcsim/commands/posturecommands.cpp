@@ -19,27 +19,32 @@ QVector<double> postureJoints(const QString &name)
     return {};
 }
 
-void addPostureCommands(CommandTable *table, ControllerModel *model, JogMotion *jog)
+void addPostureCommands(CommandTable *table, ControllerModel *model, JogMotion *jog,
+                        const AlarmReporter &alarm)
 {
-    table->add(QStringLiteral("motion.move.quick_turn"), [model, jog](const QJsonObject &data) {
-        const QVector<double> target =
-            postureJoints(data.value(QLatin1String("name")).toString());
+    const auto turn = [model, jog, alarm](const QJsonObject &data) {
+        const QString name = data.value(QLatin1String("name")).toString();
+        const QVector<double> target = postureJoints(name);
         if (target.isEmpty())
             return Reply::error(PackageParsingError);
         if (const int refusal = model->motionRefusal(true))
             return Reply::error(refusal);
         // A posture beyond the travel or the soft limits cannot be reached: the turn is
-        // refused with the code of every request the controller cannot carry out, before
-        // anything moves.
-        const QString outside = outsideJointLimits(model, target);
-        if (!outside.isEmpty()) {
-            qCInfo(lcRcsim).noquote() << "quick turn refused:" << outside;
-            return Reply::error(PackageParsingError);
+        // refused as a program's motion is, with an alarm that says why, before anything
+        // moves; the request itself was carried out.
+        const QString refusal = cannotReach(model, name, target);
+        if (!refusal.isEmpty()) {
+            qCInfo(lcRcsim).noquote() << "quick turn refused:" << refusal;
+            alarm({{QStringLiteral("level"), QStringLiteral("error")},
+                   {QStringLiteral("title"), QStringLiteral("Quick turn refused")},
+                   {QStringLiteral("content"), refusal}});
+            return Reply::ok();
         }
         const QJsonObject params = model->stored(QStringLiteral("motion.jog.get_params"));
         jog->turnTo(target, params.value(QLatin1String("override")).toDouble());
         return Reply::ok();
-    });
+    };
+    table->add(QStringLiteral("motion.move.quick_turn"), turn);
 }
 
 } // namespace rcsim

@@ -42,15 +42,38 @@ void seedSoftLimits(ControllerModel *model)
                             {QStringLiteral("upper"), upper}});
 }
 
+// How far beyond a bound a joint may lie and still count as within it: the rounding of a
+// solved or summed angle, not a turn of the arm.
+const double LimitMargin = 1e-6;
+
+// A refused joint value as the messages print it: to a tenth of a degree, or with as many
+// more decimals (no trailing zeros) as it takes to read outside [lower, upper], so that a
+// value just beyond a bound never reads as the bound.
+QString refusedValue(double value, double lower, double upper)
+{
+    for (int decimals = 1; decimals <= 9 && std::abs(value) < 1e9; ++decimals) {
+        QString text = QString::number(value, 'f', decimals);
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+        const double shown = text.toDouble();
+        if (shown < lower || shown > upper)
+            return text;
+    }
+    return QString::number(value, 'g', 17);
+}
+
 // Empty when every joint lies within its travel, else why not.
 QString outsideTravel(const QVector<double> &joints)
 {
     for (int i = 0; i < joints.size() && i < Arm::Joints; ++i) {
-        if (std::abs(joints.at(i)) > Arm::Travel[i]) {
+        const double travel = Arm::Travel[i];
+        if (std::abs(joints.at(i)) > travel + LimitMargin) {
             return QStringLiteral("J%1 %2 is outside its travel %3 to %4")
                 .arg(i + 1)
-                .arg(formatNumber(std::round(joints.at(i) * 10) / 10),
-                     formatNumber(-Arm::Travel[i]), formatNumber(Arm::Travel[i]));
+                .arg(refusedValue(joints.at(i), -travel, travel), formatNumber(-travel),
+                     formatNumber(travel));
         }
     }
     return QString();
@@ -101,6 +124,14 @@ QString outsideJointLimits(const ControllerModel *model, const QVector<double> &
     return outside.isEmpty() ? outsideSoftLimits(model, joints) : outside;
 }
 
+QString cannotReach(const ControllerModel *model, const QString &target,
+                    const QVector<double> &joints)
+{
+    const QString outside = outsideJointLimits(model, joints);
+    return outside.isEmpty() ? QString()
+                             : QStringLiteral("Cannot reach %1: %2").arg(target, outside);
+}
+
 QString outsideSoftLimits(const ControllerModel *model, const QVector<double> &joints)
 {
     if (!softLimitsEnabled(model))
@@ -108,10 +139,12 @@ QString outsideSoftLimits(const ControllerModel *model, const QVector<double> &j
     const QVector<JointRange> limits = softLimits(model);
     for (int i = 0; i < joints.size() && i < limits.size(); ++i) {
         const JointRange &range = limits.at(i);
-        if (range.limits() && (joints.at(i) < range.lower || joints.at(i) > range.upper)) {
+        const double joint = joints.at(i);
+        if (range.limits()
+            && (joint < range.lower - LimitMargin || joint > range.upper + LimitMargin)) {
             return QStringLiteral("J%1 %2 is outside the soft limits %3 to %4")
                 .arg(i + 1)
-                .arg(formatNumber(joints.at(i)), formatNumber(range.lower),
+                .arg(refusedValue(joint, range.lower, range.upper), formatNumber(range.lower),
                      formatNumber(range.upper));
         }
     }

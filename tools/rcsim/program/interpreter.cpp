@@ -613,9 +613,9 @@ bool Interpreter::startMotion(const Statement &statement)
         }
     }
     if (!motion.toJoints.isEmpty()) {
-        const QString outside = outsideJointLimits(m_model, motion.toJoints);
-        if (!outside.isEmpty()) {
-            fail(statement, QStringLiteral("Cannot reach %1: %2").arg(target, outside));
+        const QString refusal = cannotReach(m_model, target, motion.toJoints);
+        if (!refusal.isEmpty()) {
+            fail(statement, refusal);
             return false;
         }
     }
@@ -656,9 +656,9 @@ QString Interpreter::planPath(Motion *motion, double linearSpeed, double jointSp
             .arg(target, formatNumber(std::round(joints.faultAt() * 1000) / 10));
     }
     for (const QVector<double> &extreme : {joints.lowest(), joints.highest()}) {
-        const QString outside = outsideJointLimits(m_model, extreme);
-        if (!outside.isEmpty())
-            return QStringLiteral("Cannot reach %1: %2").arg(target, outside);
+        const QString refusal = cannotReach(m_model, target, extreme);
+        if (!refusal.isEmpty())
+            return refusal;
     }
     motion->joints.time(motion->path.length(), linearSpeed, jointSpeed);
     // The taught joints end the motion only where the last tick can reach them; where the

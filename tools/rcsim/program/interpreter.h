@@ -1,6 +1,7 @@
 #ifndef RCSIM_INTERPRETER_H
 #define RCSIM_INTERPRETER_H
 
+#include "rcsim/commands/commandtable.h"
 #include "rcsim/program/jointpath.h"
 #include "rcsim/program/kinematics.h"
 #include "rcsim/program/loadedprogram.h"
@@ -34,8 +35,7 @@ class Interpreter : public QObject
 
 public:
     using Notifier = std::function<void(const QString &cmd, const QJsonObject &data)>;
-    // Reports an alarm {"level", "title", "content"} to the controller's alarm log.
-    using AlarmReporter = std::function<void(const QJsonObject &alarm)>;
+    using AlarmReporter = rcsim::AlarmReporter;
 
     static constexpr int kTickMs = 50;
     // Routines open at once at most, main included: a call beyond them ends the run, so that
