@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -430,6 +431,35 @@ void BodyStatusBar::closeBusy()
         m_busy->accept();
 }
 
+// The slider will not get the release of a hold once it is hidden, or once its window no
+// longer has the mouse: a modal window blocks it (the blocking reaches each of its widgets),
+// or a popup takes every mouse event (the focus leaves for the popup). The keyboard focus
+// moving elsewhere or another window becoming active leaves the mouse with the slider.
+bool BodyStatusBar::endsHoldWithoutRelease(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Hide:
+    case QEvent::WindowBlocked:
+        return true;
+    case QEvent::FocusOut:
+        return static_cast<const QFocusEvent *>(event)->reason() == Qt::PopupFocusReason;
+    default:
+        return false;
+    }
+}
+
+// Nothing goes out for a hold that ended without its release, so the slider shows the speed
+// the arm keeps again, as after a failed send. A release that still comes sends as always.
+void BodyStatusBar::dropHold()
+{
+    if (!m_speedPressed)
+        return;
+    m_speedPressed = false;
+    m_speedSettle->stop();
+    m_tbtnSpeed->setSliderDown(false);
+    showAccepted();
+}
+
 bool BodyStatusBar::eventFilter(QObject *watched, QEvent *event)
 {
     // The event type first: comparing with a QPointer casts to its type, which is wrong
@@ -442,14 +472,18 @@ bool BodyStatusBar::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (watched == m_tbtnSpeed) {
-        if (type == QEvent::MouseButtonPress) {
+        // The slider takes a double click's MouseButtonDblClick as a press of the handle.
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
             m_speedPressed = true;
         } else if (type == QEvent::MouseButtonRelease) {
             m_speedPressed = false;
             sendOverride();
-        } else if (type == QEvent::FocusOut || type == QEvent::Hide) {
-            // A window that comes up while the button is held takes the release with it.
-            m_speedPressed = false;
+        } else if (type == QEvent::MouseMove && !m_speedPressed) {
+            // A hold that ended without its release no longer moves the handle, though the
+            // slider still takes itself for held.
+            return true;
+        } else if (endsHoldWithoutRelease(event)) {
+            dropHold();
         } else if (type == QEvent::Wheel && !m_tbtnSpeed->hasFocus()) {
             // Handled here, not accepted: the wheel goes on to the bar.
             event->ignore();

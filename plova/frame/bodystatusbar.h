@@ -76,6 +76,8 @@ private:
     void onRunParamsAnswer(const QVariant &fraction);
     void onRunParamsSent(const QVariant &sent);
     void showAccepted();
+    static bool endsHoldWithoutRelease(const QEvent *event);
+    void dropHold();
     void setModeIcon(const QVariant &mode);
     void setStateIcon(const QVariant &state);
     void setPowerIcon(const QVariant &power);
@@ -96,7 +98,8 @@ private:
     QLabel *m_lblSpeed = nullptr;
     // Sends what keys and the wheel set once they rest.
     QTimer *m_speedSettle = nullptr;
-    // The mouse holds the slider: its release sends.
+    // The mouse holds the slider: its release sends. A hold that ends without its release
+    // (dropHold) sends nothing.
     bool m_speedPressed = false;
     // The slider value the controller last answered or took.
     int m_accepted = 1;

@@ -20,11 +20,13 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -125,8 +127,8 @@ QJsonObject lastSent(const rcsim::Simulator *sim, const QString &name)
     return {};
 }
 
-// Takes the handle and lets it go where it is, as a drag that ends in place.
-void releaseOver(QSlider *slider)
+// The middle of the slider's handle, in the slider.
+QPoint handleCentre(QSlider *slider)
 {
     QStyleOptionSlider option;
     option.initFrom(slider);
@@ -135,10 +137,15 @@ void releaseOver(QSlider *slider)
     option.maximum = slider->maximum();
     option.sliderPosition = slider->value();
     option.sliderValue = slider->value();
-    const QPoint handle = slider->style()
-                              ->subControlRect(QStyle::CC_Slider, &option,
-                                               QStyle::SC_SliderHandle, slider)
-                              .center();
+    return slider->style()
+        ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
+        .center();
+}
+
+// Takes the handle and lets it go where it is, as a drag that ends in place.
+void releaseOver(QSlider *slider)
+{
+    const QPoint handle = handleCentre(slider);
     const int value = slider->value();
     QTest::mousePress(slider, Qt::LeftButton, {}, handle);
     QTest::mouseRelease(slider, Qt::LeftButton, {}, handle);
@@ -214,6 +221,10 @@ private slots:
     void failedSendPutsTheSliderBack_data();
     void failedSendPutsTheSliderBack();
     void keysDuringASendAreNotUndone();
+    void holdEndedWithoutItsReleaseSendsNothing_data();
+    void holdEndedWithoutItsReleaseSendsNothing();
+    void releaseStillDeliveredSendsOnce_data();
+    void releaseStillDeliveredSendsOnce();
     void sliderFollowsTheRunParamsAnswer_data();
     void sliderFollowsTheRunParamsAnswer();
     void sliderFollowsTheRunParamsAnyoneSent_data();
@@ -242,6 +253,13 @@ private:
     void answerOverride(double fraction);
     // The window active and the slider holding the keyboard focus.
     void focusSlider();
+    // The bar's settle timer idle and a round trip past: every override the bar sends for
+    // what was done has reached the simulator.
+    void settleSends();
+    // Takes the handle and drags it a third of the slider's width to the right, through the
+    // station's window as the window system delivers a drag (the window gives the slider the
+    // mouse until the release); at is where the pointer is then, in the window.
+    void grabAndDrag(QPoint *at);
 
     rcsim::Simulator *m_sim = nullptr;
     std::unique_ptr<Station> m_station;
@@ -382,7 +400,6 @@ void TestBodyStatusBar::releasingTheSliderSendsTheShownOverride()
     releaseOver(slider);
     QVERIFY(sent.wait(5000));
 
-    QCOMPARE(m_sim->requestCount(SetRunParams), 1);
     const QJsonObject data = lastSent(m_sim, SetRunParams);
     QCOMPARE(data.value(QStringLiteral("override")).toDouble(), fraction);
     // The other field goes out as another page last set it.
@@ -396,7 +413,7 @@ void TestBodyStatusBar::releasingTheSliderSendsTheShownOverride()
     QCOMPARE(controller()->responseMobj(GetRunParams)->cmobj(QStringLiteral("override"))
                  ->getDouble(), fraction);
     QCOMPARE(slider->value(), value);
-    settle();
+    settleSends();
     QCOMPARE(m_sim->requestCount(SetRunParams), 1);
 }
 
@@ -416,6 +433,29 @@ void TestBodyStatusBar::focusSlider()
     QVERIFY(QTest::qWaitForWindowActive(&m_station->window));
     m_station->slider()->setFocus();
     QTRY_VERIFY(m_station->slider()->hasFocus());
+}
+
+void TestBodyStatusBar::settleSends()
+{
+    const QList<QTimer *> timers = m_station->body.statusBar()->findChildren<QTimer *>(
+        QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(timers.size(), 1);
+    QTRY_VERIFY(!timers.first()->isActive());
+    settle();
+}
+
+void TestBodyStatusBar::grabAndDrag(QPoint *at)
+{
+    QSlider *slider = m_station->slider();
+    QWindow *window = m_station->window.windowHandle();
+    const int before = slider->value();
+    const QPoint handle = slider->mapTo(&m_station->window, handleCentre(slider));
+    QTest::mousePress(window, Qt::LeftButton, {}, handle);
+    QVERIFY(slider->isSliderDown());
+    *at = handle + QPoint(slider->width() / 3, 0);
+    QTest::mouseMove(window, *at);
+    QVERIFY(slider->value() > before);
+    QCOMPARE(m_station->speedText(), QStringLiteral("%1%").arg(slider->value()));
 }
 
 void TestBodyStatusBar::keysAndWheelSendTheShownOverride_data()
@@ -444,14 +484,13 @@ void TestBodyStatusBar::keysAndWheelSendTheShownOverride()
     QCOMPARE(m_station->speedText(), QStringLiteral("%1%").arg(value));
     QCOMPARE(nodeDouble(QStringLiteral("plova.demo.override")), value / 100.0);
 
-    QTRY_COMPARE(m_sim->requestCount(SetRunParams), 1);
-    QCOMPARE(lastSent(m_sim, SetRunParams).value(QStringLiteral("override")).toDouble(),
-             value / 100.0);
     QVERIFY(done.count() > 0 || done.wait(5000));
     QCOMPARE(done.first().first(), QVariant(true));
     QCOMPARE(slider->value(), value);
-    settle();
+    settleSends();
     QCOMPARE(m_sim->requestCount(SetRunParams), 1);
+    QCOMPARE(lastSent(m_sim, SetRunParams).value(QStringLiteral("override")).toDouble(),
+             value / 100.0);
 }
 
 // A wheel turned over the bar passes the slider that nobody is setting.
@@ -472,7 +511,7 @@ void TestBodyStatusBar::unfocusedWheelChangesNothing()
     QCOMPARE(slider->value(), 20);
     QCOMPARE(m_station->speedText(), QStringLiteral("20%"));
     QCOMPARE(nodeDouble(QStringLiteral("plova.demo.override")), 0.2);
-    settle();
+    settleSends();
     QCOMPARE(m_sim->requestCount(SetRunParams), 0);
 }
 
@@ -511,6 +550,7 @@ void TestBodyStatusBar::failedSendPutsTheSliderBack()
     QCOMPARE(m_station->speedText(), QStringLiteral("20%"));
     QCOMPARE(nodeDouble(QStringLiteral("plova.demo.override")), 0.2);
     if (linked) {
+        settleSends();
         QCOMPARE(m_sim->requestCount(SetRunParams), 1);
         QCOMPARE(lastSent(m_sim, SetRunParams).value(QStringLiteral("override")).toDouble(),
                  0.23);
@@ -541,7 +581,135 @@ void TestBodyStatusBar::keysDuringASendAreNotUndone()
     QCOMPARE(m_sim->releaseHeld(SetRunParams), 1);
     QVERIFY(done.wait(5000));
     QCOMPARE(slider->value(), 23);
+    settleSends();
     QCOMPARE(m_sim->requestCount(SetRunParams), 2);
+}
+
+void TestBodyStatusBar::holdEndedWithoutItsReleaseSendsNothing_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::newRow("modal window shown") << "modal";
+    QTest::newRow("popup shown") << "popup";
+}
+
+// A hold whose release the slider will not get (a modal window or a popup takes the mouse)
+// sends nothing and shows the controller's speed again at once, as a failed send does.
+void TestBodyStatusBar::holdEndedWithoutItsReleaseSendsNothing()
+{
+    QFETCH(QString, end);
+    answerOverride(0.2);
+    focusSlider();
+    QSlider *slider = m_station->slider();
+    QPoint at;
+    grabAndDrag(&at);
+
+    QDialog modal;
+    QMenu popup;
+    QWindow *releasedOn = nullptr;
+    QPoint releasedAt(10, 10);
+    if (end == QLatin1String("modal")) {
+        modal.setWindowModality(Qt::ApplicationModal);
+        modal.resize(200, 100);
+        modal.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&modal));
+        releasedOn = modal.windowHandle();
+    } else {
+        popup.addAction(QStringLiteral("entry"));
+        popup.popup(m_station->window.mapToGlobal(QPoint(600, 100)));
+        QVERIFY(QTest::qWaitForWindowExposed(&popup));
+        // Over the slider's window, but the popup takes every mouse event while it shows.
+        releasedOn = m_station->window.windowHandle();
+        releasedAt = at;
+    }
+    QCOMPARE(slider->value(), 20);
+    QCOMPARE(m_station->speedText(), QStringLiteral("20%"));
+    QCOMPARE(nodeDouble(QStringLiteral("plova.demo.override")), 0.2);
+    QVERIFY(!slider->isSliderDown());
+
+    QTest::mouseRelease(releasedOn, Qt::LeftButton, {}, releasedAt);
+    modal.close();
+    popup.close();
+
+    settleSends();
+    QCOMPARE(m_sim->requestCount(SetRunParams), 0);
+    QCOMPARE(slider->value(), 20);
+    QCOMPARE(m_station->speedText(), QStringLiteral("20%"));
+}
+
+void TestBodyStatusBar::releaseStillDeliveredSendsOnce_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("holds");
+    QTest::newRow("focus to another button") << "focus" << true;
+    QTest::newRow("another window activated") << "window" << true;
+    QTest::newRow("popup came and went") << "popup" << false;
+    QTest::newRow("window hidden and shown again") << "hidden" << false;
+}
+
+// Mid-drag, the keyboard focus leaves the slider but the mouse stays with it: the handle
+// keeps following the mouse whatever the controller reports meanwhile, and the release sends
+// once. A popup that came and went, or a hide, ended the hold at once: the handle goes back to
+// the controller's speed and stays there, and the release that still reaches the slider
+// sends that, once.
+void TestBodyStatusBar::releaseStillDeliveredSendsOnce()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, holds);
+    answerOverride(0.2);
+    focusSlider();
+    QSlider *slider = m_station->slider();
+    QWindow *window = m_station->window.windowHandle();
+    QPoint at;
+    grabAndDrag(&at);
+    const int dragged = slider->value();
+
+    QWidget otherWindow;
+    QMenu popup;
+    if (change == QLatin1String("focus")) {
+        QPushButton *other = m_station->button(QStringLiteral("btnUser"));
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+    } else if (change == QLatin1String("window")) {
+        otherWindow.show();
+        otherWindow.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&otherWindow));
+    } else if (change == QLatin1String("popup")) {
+        popup.addAction(QStringLiteral("entry"));
+        popup.popup(m_station->window.mapToGlobal(QPoint(600, 100)));
+        QVERIFY(QTest::qWaitForWindowExposed(&popup));
+        popup.close();
+    } else {
+        m_station->window.hide();
+        m_station->window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_station->window));
+    }
+    if (holds)
+        QVERIFY(!slider->hasFocus());
+    else
+        QCOMPARE(slider->value(), 20);
+    // The controller reports the speed it keeps.
+    QVERIFY(doral::exists(controller()->execRequest(QStringLiteral("project"),
+                                                    QStringLiteral("kn_task.get_run_params"),
+                                                    QJsonValue())));
+    const int shown = holds ? dragged : 20;
+    QCOMPARE(slider->value(), shown);
+
+    at += QPoint(slider->width() / 4, 0);
+    QTest::mouseMove(window, at);
+    const int released = slider->value();
+    if (holds)
+        QVERIFY(released > shown);
+    else
+        QCOMPARE(released, shown);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+
+    settleSends();
+    QCOMPARE(m_sim->requestCount(SetRunParams), 1);
+    QCOMPARE(lastSent(m_sim, SetRunParams).value(QStringLiteral("override")).toDouble(),
+             released / 100.0);
+    QVERIFY(!slider->isSliderDown());
+    QCOMPARE(slider->value(), released);
+    QCOMPARE(m_station->speedText(), QStringLiteral("%1%").arg(released));
 }
 
 void TestBodyStatusBar::sliderFollowsTheRunParamsAnswer_data()
@@ -573,7 +741,7 @@ void TestBodyStatusBar::sliderFollowsTheRunParamsAnswer()
     QCOMPARE(m_station->slider()->value(), value);
     QCOMPARE(m_station->speedText(), label);
     QCOMPARE(nodeDouble(QStringLiteral("plova.demo.override")), value / 100.0);
-    settle();
+    settleSends();
     QCOMPARE(m_sim->requestCount(SetRunParams), 0);
 }
 
@@ -604,7 +772,7 @@ void TestBodyStatusBar::sliderFollowsTheRunParamsAnyoneSent()
     QVERIFY(done.wait(5000));
 
     QCOMPARE(m_station->slider()->value(), value);
-    settle();
+    settleSends();
     QCOMPARE(m_sim->requestCount(SetRunParams), 1);
 }
 
