@@ -11,7 +11,9 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -151,19 +153,28 @@ ImportScratch::Placement ImportScratch::place(const QString &unpacked, const QSt
 
 ImportScratch::Placement ImportScratch::placeMarked(const QString &scratch,
                                                     const QString &target,
-                                                    const QString &project)
+                                                    const QString &project, QString *why)
 {
     if (!markFor(scratch, project))
         return Failed;
     const Placement placement = place(unpackedOf(scratch), target, parkingOf(scratch));
+    if (placement == Failed)
+        return Failed;
     // The marker goes only once the placing is on the disk: a power cut that undid the
     // renames would otherwise leave the old project parked with nothing to put it back.
-    if (placement != Failed && doral::syncFolder(QFileInfo(target).absolutePath())) {
-        // Should either fail, the scratch's removal takes the marker with the rest, and a
-        // marker that comes back names a project whose name is taken: nothing is put back.
-        ::unlink(encoded(QDir(scratch).filePath(Marker)).constData());
-        doral::syncFolder(scratch);
+    // A refused sync fails as a failing disk's does.
+    QString reason = QString::fromLocal8Bit(std::strerror(EIO));
+    const bool synced = !Steps(refused.load()).testFlag(PlacingSync)
+        && doral::syncFolder(QFileInfo(target).absolutePath(), &reason);
+    if (!synced) {
+        if (why)
+            *why = reason;
+        return Unsynced;
     }
+    // Should either fail, the scratch's removal takes the marker with the rest, and a
+    // marker that comes back names a project whose name is taken: nothing is put back.
+    ::unlink(encoded(QDir(scratch).filePath(Marker)).constData());
+    doral::syncFolder(scratch);
     return placement;
 }
 

@@ -28,6 +28,11 @@ public:
         Exchanged,
         // The old project was renamed to the parking name, then the unpacked one into place.
         Renamed,
+        // placeMarked only: exchanged or renamed, but the sync of the target's folder after
+        // it failed, so a power cut may still undo it. The scratch keeps its marker and must
+        // stay: the next start keeps the project then at the name (putting a parked one
+        // back when the name is empty) and removes the scratch with the other.
+        Unsynced,
     };
 
     static QString projectPattern() { return QStringLiteral(".project-import-XXXXXX"); }
@@ -44,11 +49,12 @@ public:
     static Placement place(const QString &unpacked, const QString &target,
                            const QString &parking);
     // The project unpacked in scratch put at target as place does, the scratch marked for
-    // project ("<robot id>/<name>") first. Once it is placed the marker goes at once: a
-    // scratch that then cannot be removed never brings the old project back at a later
-    // start.
+    // project ("<robot id>/<name>") first. Once the placing is on the disk (target's folder
+    // synced) the marker goes at once: a scratch that then cannot be removed never brings
+    // the old project back at a later start. When that sync fails the placement is
+    // Unsynced, the reason in why, and the marker stays.
     static Placement placeMarked(const QString &scratch, const QString &target,
-                                 const QString &project);
+                                 const QString &project, QString *why = nullptr);
 
     // For tests: the steps of place refused as a file system refuses them, so that the way
     // without the exchange, and its way back, run on any file system.
@@ -58,6 +64,9 @@ public:
         SecondRename = 0x2,
         // The parked project's rename back after that.
         RenameBack = 0x4,
+        // The sync of the target's folder after the placing, failed as a failing disk fails
+        // it (EIO); the process-wide doral::setFolderSyncFault fails the marker before it.
+        PlacingSync = 0x8,
     };
     Q_DECLARE_FLAGS(Steps, Step)
     static void refuseSteps(Steps steps);

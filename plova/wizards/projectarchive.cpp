@@ -15,9 +15,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTemporaryFile>
 
-#include <cstdio>
 #include <limits>
 
 namespace plova {
@@ -77,58 +75,84 @@ bool ProjectArchive::isSafeEntryName(const QString &name)
 bool ProjectArchive::pack(const QString &folder, const QString &archive, QString *error)
 {
     const QDir source(folder);
-    if (!source.exists())
-        return fail(error, folder);
-    // Marked as the station's writes mark their temporaries: one a kill leaves behind is
-    // hidden, and never packed, should the archive be written into the folder packed.
-    const QFileInfo named(archive);
-    QTemporaryFile partial(named.absoluteDir().filePath(QLatin1String(doral::TemporaryMark)
-                                                        + named.fileName()
-                                                        + QStringLiteral(".XXXXXX")));
-    if (!partial.open())
-        return fail(error, archive);
-    partial.close();
-
-    QuaZip zip(partial.fileName());
-    zip.setFileNameCodec("UTF-8");
-    if (!zip.open(QuaZip::mdCreate))
-        return fail(error, archive);
-    // Links are neither followed nor packed, nor are the temporaries of writes (one cut
-    // short leaves its own behind) or anything below a name that bears their mark.
-    const QString temporary = QLatin1String(doral::TemporaryMark);
-    QDirIterator walk(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
-    bool written = true;
-    while (written && walk.hasNext()) {
-        const QFileInfo entry(walk.next());
-        QString name = source.relativeFilePath(entry.filePath());
-        if (entry.isSymLink() || name.startsWith(temporary)
-            || name.contains(QLatin1Char('/') + temporary)) {
-            continue;
-        }
-        if (entry.isDir())
-            name += QLatin1Char('/');
-        QuaZipFile out(&zip);
-        written = out.open(QIODevice::WriteOnly, QuaZipNewInfo(name, entry.filePath()));
-        if (written && entry.isFile()) {
-            QFile in(entry.filePath());
-            qint64 copied = 0;
-            written = in.open(QIODevice::ReadOnly)
-                && copyStream(&in, &out, std::numeric_limits<qint64>::max(), &copied);
-        }
-        out.close();
-        written = written && out.getZipError() == ZIP_OK;
+    if (!source.exists()) {
+        return fail(error, tr("The project folder %1 does not exist")
+                               .arg(QDir::toNativeSeparators(source.absolutePath())));
     }
-    zip.close();
-    if (!written || zip.getZipError() != ZIP_OK)
-        return fail(error, archive);
-    // Replaces an older archive in one step.
-    if (std::rename(QFile::encodeName(partial.fileName()).constData(),
-            QFile::encodeName(archive).constData())
-        != 0) {
-        return fail(error, archive);
+    // Why an entry could not be read, when that failed the packing.
+    QString unread;
+    // Written as every replaced file: into a temporary beside the archive, through the
+    // descriptor it was created with (never reopened by name), its bytes synced before the
+    // rename over the archive, the folder synced after it. An export usually goes to a
+    // stick, whose cache is written back long after the write: it is done only once the
+    // archive is on the disk. The temporary bears the mark of the station's writes, so one a
+    // kill leaves behind is hidden, and never packed should the archive be written into the
+    // folder packed.
+    QString why;
+    const bool written = doral::replaceFile(
+        archive,
+        [&source, &unread](QFileDevice *device) {
+            QuaZip zip(device);
+            // The device is the replace's: it is flushed and synced after the packing.
+            zip.setAutoClose(false);
+            zip.setFileNameCodec("UTF-8");
+            if (!zip.open(QuaZip::mdCreate))
+                return false;
+            // Links are neither followed nor packed, nor are the temporaries of writes (one
+            // cut short leaves its own behind) or anything below a name that bears their
+            // mark.
+            const QString temporary = QLatin1String(doral::TemporaryMark);
+            QDirIterator walk(source.path(),
+                              QDir::AllEntries | QDir::Hidden | QDir::System
+                                  | QDir::NoDotAndDotDot,
+                              QDirIterator::Subdirectories);
+            bool packed = true;
+            while (packed && walk.hasNext()) {
+                const QFileInfo entry(walk.next());
+                QString name = source.relativeFilePath(entry.filePath());
+                if (entry.isSymLink() || name.startsWith(temporary)
+                    || name.contains(QLatin1Char('/') + temporary)) {
+                    continue;
+                }
+                if (entry.isDir())
+                    name += QLatin1Char('/');
+                QuaZipFile out(&zip);
+                packed = out.open(QIODevice::WriteOnly, QuaZipNewInfo(name, entry.filePath()));
+                if (packed && entry.isFile()) {
+                    // A file swapped for a link or a FIFO since the look is refused, never
+                    // followed or waited on.
+                    QFile in(entry.filePath());
+                    QString reason;
+                    qint64 copied = 0;
+                    if (!doral::openRegularFile(&in, &reason, doral::FileLink::Refuse)) {
+                        packed = false;
+                    } else if (!copyStream(&in, &out, std::numeric_limits<qint64>::max(),
+                                           &copied)) {
+                        packed = false;
+                        if (in.error() != QFileDevice::NoError)
+                            reason = in.errorString();
+                    }
+                    if (!reason.isEmpty()) {
+                        unread = tr("%1 could not be read: %2")
+                                     .arg(QDir::toNativeSeparators(entry.absoluteFilePath()),
+                                          reason);
+                    }
+                }
+                out.close();
+                packed = packed && out.getZipError() == ZIP_OK;
+            }
+            zip.close();
+            return packed && zip.getZipError() == ZIP_OK;
+        },
+        &why);
+    if (!written) {
+        return fail(error, !unread.isEmpty()
+                               ? unread
+                               : tr("%1 could not be written: %2")
+                                     .arg(QDir::toNativeSeparators(
+                                              QFileInfo(archive).absoluteFilePath()),
+                                          why));
     }
-    partial.setAutoRemove(false);
     return true;
 }
 

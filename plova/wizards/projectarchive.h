@@ -9,8 +9,10 @@ namespace plova {
 
 // A project folder as a zip archive: its contents with paths relative to the folder.
 //
-// Packing writes a temporary file beside the archive and renames it over the archive only
-// when it is complete; symbolic links are not packed (a link to a parent folder would repeat
+// Packing replaces the archive as every file the station writes is replaced
+// (doral::replaceFile): a temporary beside it, written through the descriptor it was created
+// with and synced, renamed over the archive once complete, the folder synced after; symbolic
+// links are not packed (a link to a parent folder would repeat
 // the project without end). Unpacking checks every entry before it writes anything: an entry
 // must name a relative path with "/" between its steps, none of them empty, "." or "..", no
 // backslash, drive or control character, and must not be a symbolic link; at most
@@ -23,8 +25,10 @@ public:
     static constexpr int MaxEntries = 100000;
     static constexpr qint64 MaxBytes = qint64(1) << 30;
 
-    // False with error set when the archive could not be written; the archive then is as
-    // it was.
+    // True once the archive is on the disk. False with error set (the file at fault and the
+    // system's reason) when the archive could not be written; the archive then is as it was,
+    // unless only the folder sync after the rename failed: the name then holds the new
+    // archive, which a power cut may still undo.
     static bool pack(const QString &folder, const QString &archive, QString *error);
     // Extracts into target, which must not exist yet and is made. False with error set
     // (naming the entry at fault) when the archive is refused, unreadable or holds no file;

@@ -168,21 +168,25 @@ bool ProjectImexportWizard::exportProjects(const QString &folder)
     }
     beginWork(tr("Packing the projects..."),
               tr("The projects are being packed. Wait until the export is complete."));
-    // The name of the first project that could not be packed; none when all were.
-    runOffGuiThread<QString>(
+    // The name of the first project that could not be packed and why; none when all were.
+    runOffGuiThread<QPair<QString, QString>>(
         this,
         [packs] {
             for (const auto &pack : packs) {
                 QString error;
                 if (!ProjectArchive::pack(pack.first, pack.second, &error))
-                    return QFileInfo(pack.first).fileName();
+                    return qMakePair(QFileInfo(pack.first).fileName(), error);
             }
-            return QString();
+            return QPair<QString, QString>();
         },
-        [this, folder](QString &failed) {
-            if (!failed.isEmpty())
-                warn(tr("Export %1 failed!").arg(failed));
-            endArchiveWork(failed.isEmpty(), tr("Export to %1 success!").arg(baseName(folder)));
+        [this, folder](QPair<QString, QString> &failed) {
+            // The reason on a line of its own: the pop-up shows an entry's beginning only.
+            if (!failed.first.isEmpty()) {
+                warn(tr("Export %1 failed!").arg(failed.first) + QLatin1Char('\n')
+                     + failed.second);
+            }
+            endArchiveWork(failed.first.isEmpty(),
+                           tr("Export to %1 success!").arg(baseName(folder)));
         });
     return true;
 }
@@ -243,7 +247,11 @@ bool ProjectImexportWizard::importProject(const QString &archive)
                 return;
             }
             // The renames run here, between the pages' own writes to the project.
-            if (!placeProject(scratch->path(), target)) {
+            const bool replacing = QFileInfo::exists(target) || QFileInfo(target).isSymLink();
+            QString unsynced;
+            const ImportScratch::Placement placement
+                = placeProject(scratch->path(), target, &unsynced);
+            if (placement == ImportScratch::Failed) {
                 // An old project still parked there (its way back refused as well) stays
                 // with its scratch, for the next start to put back.
                 if (QFileInfo::exists(ImportScratch::parkingOf(scratch->path())))
@@ -258,6 +266,22 @@ bool ProjectImexportWizard::importProject(const QString &archive)
             doral::ModuleObject *current = doral::m(CurrentProject);
             if (current->getString() == m_robotId + QLatin1Char('/') + name)
                 current->set(this, current->getString());
+            if (placement == ImportScratch::Unsynced) {
+                // Not done until it is on the disk: the scratch keeps its marker and the old
+                // project, for the next start to keep the project then at the name and
+                // remove the scratch with the other.
+                scratch->keep();
+                warn((replacing ? tr("The project %1 is imported but not yet safe on the disk: "
+                                     "the old project is kept until the next start, which "
+                                     "keeps the project at the name %1 then and removes the "
+                                     "other.")
+                                : tr("The project %1 is imported but not yet safe on the disk: "
+                                     "a power cut before the next start may undo the import."))
+                         .arg(name)
+                     + QLatin1Char('\n') + unsynced);
+                endWork(false);
+                return;
+            }
             // The old project goes with the temporary folder, off the GUI thread.
             runOffGuiThread<bool>(
                 this, [scratch] { return scratch->remove(); },
@@ -272,13 +296,16 @@ bool ProjectImexportWizard::importProject(const QString &archive)
 
 // The scratch names the project before the old one can be parked in it: a start after a
 // kill between the two renames puts the old one back.
-bool ProjectImexportWizard::placeProject(const QString &scratch, const QString &target)
+ImportScratch::Placement ProjectImexportWizard::placeProject(const QString &scratch,
+                                                             const QString &target,
+                                                             QString *unsynced)
 {
     const QString name = QFileInfo(target).fileName();
-    if (ImportScratch::placeMarked(scratch, target, m_robotId + QLatin1Char('/') + name)
-        != ImportScratch::Failed) {
-        return true;
-    }
+    const ImportScratch::Placement placement
+        = ImportScratch::placeMarked(scratch, target, m_robotId + QLatin1Char('/') + name,
+                                     unsynced);
+    if (placement != ImportScratch::Failed)
+        return placement;
     // The old project's way back was refused as well: until the next start it is only in
     // the scratch, and the person must know where.
     const QFileInfo parked(ImportScratch::parkingOf(scratch));
@@ -290,7 +317,7 @@ bool ProjectImexportWizard::placeProject(const QString &scratch, const QString &
     } else {
         warn(tr("Import %1 failed!").arg(name));
     }
-    return false;
+    return placement;
 }
 
 } // namespace plova

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "importscratch.h"
 #include "project/basewizard.h"
 
 class QGroupBox;
@@ -22,6 +23,10 @@ class CheckTable;
 // workspace (outside every robot's folder, so never pushed), and only a complete project
 // takes the place of the old one, by renames that are undone when one fails. When the
 // current project is replaced, "cur_project" is written again so every page reloads it.
+// Nothing is called done before it is on the disk: an archive whose write or folder sync
+// fails is a failed export, with the reason; a project placed whose folder sync fails is
+// reloaded all the same, but the import says no success and keeps its scratch folder, old
+// project and marker, for the next start to settle (ImportScratch::tidyWorkspace).
 //
 // Packing, unpacking and removing the replaced project run off the GUI thread; Next starts
 // them, the step works meanwhile and goes on to what follows when they succeed. The renames
@@ -49,8 +54,10 @@ private:
     // Start the work off the GUI thread; false when it was refused before.
     bool exportProjects(const QString &folder);
     bool importProject(const QString &archive);
-    // The project unpacked in scratch in target's place.
-    bool placeProject(const QString &scratch, const QString &target);
+    // The project unpacked in scratch in target's place (ImportScratch::placeMarked); why
+    // its folder sync failed in unsynced.
+    ImportScratch::Placement placeProject(const QString &scratch, const QString &target,
+                                          QString *unsynced);
     void endArchiveWork(bool done, const QString &info);
     void warn(const QString &text);
 

@@ -484,6 +484,18 @@ x：%2，y：%3，z：%4
         <source>The entry &quot;%1&quot; could not be unpacked</source>
         <translation>条目“%1”无法解压</translation>
     </message>
+    <message>
+        <source>The project folder %1 does not exist</source>
+        <translation>项目文件夹 %1 不存在</translation>
+    </message>
+    <message>
+        <source>%1 could not be read: %2</source>
+        <translation>%1 无法读取：%2</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation>%1 无法写入：%2</translation>
+    </message>
 </context>
 <context>
     <name>plova::ProjectEditWizard</name>
@@ -759,6 +771,14 @@ x：%2，y：%3，z：%4
     <message>
         <source>The project archive is being unpacked. Wait until the import is complete.</source>
         <translation>正在解压项目压缩包。请等待导入完成。</translation>
+    </message>
+    <message>
+        <source>The project %1 is imported but not yet safe on the disk: the old project is kept until the next start, which keeps the project at the name %1 then and removes the other.</source>
+        <translation>项目 %1 已导入，但尚未确保写入磁盘：旧项目保留到下次启动，届时保留名称 %1 下的项目并删除另一个。</translation>
+    </message>
+    <message>
+        <source>The project %1 is imported but not yet safe on the disk: a power cut before the next start may undo the import.</source>
+        <translation>项目 %1 已导入，但尚未确保写入磁盘：下次启动前断电可能使导入失效。</translation>
     </message>
 </context>
 <context>

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 using plova::ImportScratch;
@@ -38,6 +40,8 @@ private slots:
     void refusedStepsLeaveAProjectForTheNextStart();
     void placedProjectsScratchNamesNoProject_data();
     void placedProjectsScratchNamesNoProject();
+    void placingNotOnTheDiskKeepsTheMarker_data();
+    void placingNotOnTheDiskKeepsTheMarker();
 };
 
 namespace {
@@ -66,11 +70,11 @@ struct Replacing
             && writeFile(target + "/main.mod", "old");
     }
     // The placing, with these steps refused.
-    ImportScratch::Placement place(ImportScratch::Steps refused)
+    ImportScratch::Placement place(ImportScratch::Steps refused, QString *why = nullptr)
     {
         ImportScratch::refuseSteps(refused);
         const ImportScratch::Placement placement
-            = ImportScratch::placeMarked(scratch, target, QStringLiteral("RC1/cell"));
+            = ImportScratch::placeMarked(scratch, target, QStringLiteral("RC1/cell"), why);
         ImportScratch::refuseSteps({});
         return placement;
     }
@@ -260,6 +264,39 @@ void TestImportScratch::placedProjectsScratchNamesNoProject()
     QVERIFY(QDir(replacing.target).removeRecursively());
     replacing.start();
     QCOMPARE(describedEntries(replacing.workspace.path()), QStringList{"RC1=<folder>"});
+}
+
+void TestImportScratch::placingNotOnTheDiskKeepsTheMarker_data()
+{
+    QTest::addColumn<ImportScratch::Steps>("refused");
+    QTest::addColumn<QString>("old"); // where the scratch keeps the old project
+    using S = ImportScratch;
+    QTest::newRow("exchange") << S::Steps(S::PlacingSync) << "project";
+    QTest::newRow("no exchange") << S::Steps(S::Exchange | S::PlacingSync) << "old";
+}
+
+// A placing whose folder sync fails is not done: the new project stands at the name, but a
+// power cut may still undo it, so the scratch keeps its marker and the old project. The next
+// start keeps the project at the name, the new one, and removes the scratch with the old.
+void TestImportScratch::placingNotOnTheDiskKeepsTheMarker()
+{
+    QFETCH(ImportScratch::Steps, refused);
+    QFETCH(QString, old);
+    Replacing replacing;
+    QVERIFY(replacing.made);
+
+    QString why;
+    QCOMPARE(replacing.place(refused, &why), ImportScratch::Unsynced);
+    QCOMPARE(why, QString::fromLocal8Bit(std::strerror(EIO)));
+    QCOMPARE(readFile(replacing.target + "/main.mod"), QByteArray("new"));
+    QCOMPARE(ImportScratch::markedProject(replacing.scratch), QStringLiteral("RC1/cell"));
+    QCOMPARE(describedEntries(replacing.scratch + '/' + old), QStringList{"main.mod=old"});
+
+    LogLines log;
+    replacing.start();
+    QCOMPARE(describedEntries(replacing.workspace.path()),
+             (QStringList{"RC1/cell/main.mod=new", "RC1/cell=<folder>", "RC1=<folder>"}));
+    QVERIFY(log.lines.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TestImportScratch)

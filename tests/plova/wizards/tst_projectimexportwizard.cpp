@@ -8,6 +8,7 @@
 #include "checktable.h"
 #include "importscratch.h"
 #include "project/projectjobs.h"
+#include "projectarchive.h"
 #include "wizards/projectimexportwizard.h"
 
 #include <QCheckBox>
@@ -15,6 +16,11 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QtTest>
+
+#include <core/regularfile.h>
+
+#include <cerrno>
+#include <cstring>
 
 using plova::ProjectImexportWizard;
 using wizardstation::Station;
@@ -49,6 +55,10 @@ private slots:
     void closingCompletesTheArchiveWork_data();
     void closingCompletesTheArchiveWork();
     void failedPlacingSaysWhereTheProjectIs();
+    void archiveNotOnTheDiskFailsTheExport_data();
+    void archiveNotOnTheDiskFailsTheExport();
+    void placingNotOnTheDiskIsNoSuccess_data();
+    void placingNotOnTheDiskIsNoSuccess();
 
 private:
     ProjectImexportWizard *open(bool import);
@@ -450,6 +460,113 @@ void TestProjectImexportWizard::failedPlacingSaysWhereTheProjectIs()
     QCOMPARE(QDir(m_station->workspace.path())
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"RC1"});
+}
+
+void TestProjectImexportWizard::archiveNotOnTheDiskFailsTheExport_data()
+{
+    QTest::addColumn<bool>("older"); // an older archive stands at the name
+    QTest::newRow("new archive") << false;
+    QTest::newRow("older archive replaced") << true;
+}
+
+// An export is done once its archive is on the disk, which on a stick may be half a minute
+// after the write: a folder sync that fails after the rename fails the export with the reason,
+// and leaves the new archive whole at the name and no temporary beside it.
+void TestProjectImexportWizard::archiveNotOnTheDiskFailsTheExport()
+{
+    QFETCH(bool, older);
+    const QString archive = m_outside->filePath("demo.zip");
+    if (older)
+        QVERIFY(ziptools::makeZip(archive, {{"old.txt", "old"}}));
+    open(false);
+    m_wizard->items()->setChecked(2, true);
+    m_wizard->choosePath(m_outside->path());
+    doral::setFolderSyncFault(EIO);
+    const bool ended = next();
+    doral::setFolderSyncFault(0);
+    QVERIFY(ended);
+
+    QCOMPARE(m_station->log.titles(),
+             QStringList{"Export demo failed!\n" + QDir::toNativeSeparators(archive)
+                         + " could not be written: " + QString::fromLocal8Bit(std::strerror(EIO))});
+    QVERIFY(m_station->log.titles(QStringLiteral("info")).isEmpty());
+    QVERIFY(m_station->page->visited.isEmpty());
+    QCOMPARE(QDir(m_outside->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                               | QDir::NoDotAndDotDot),
+             QStringList{"demo.zip"});
+    // Whole: every entry's checksum is checked as it is unpacked.
+    QString error;
+    QVERIFY2(plova::ProjectArchive::unpack(archive, m_outside->filePath("back"), &error),
+             qPrintable(error));
+    QCOMPARE(ziptools::tree(m_outside->filePath("back")), QStringList{"var.xml"});
+    QCOMPARE(ziptools::read(m_outside->filePath("back/var.xml")), QByteArray("old"));
+}
+
+void TestProjectImexportWizard::placingNotOnTheDiskIsNoSuccess_data()
+{
+    QTest::addColumn<QString>("archive");
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("replacing the current project")
+        << "cell.zip" << true
+        << "The project cell is imported but not yet safe on the disk: the old project is "
+           "kept until the next start, which keeps the project at the name cell then and "
+           "removes the other.";
+    QTest::newRow("new project")
+        << "weld.zip" << false
+        << "The project weld is imported but not yet safe on the disk: a power cut before "
+           "the next start may undo the import.";
+}
+
+// The folder sync after the placing fails: the new project is in place (the pages reload
+// it), but no success is said, and the scratch keeps its marker and the old project. The
+// next start keeps the project at the name, the new one, and removes the scratch.
+void TestProjectImexportWizard::placingNotOnTheDiskIsNoSuccess()
+{
+    using plova::ImportScratch;
+    QFETCH(QString, archive);
+    QFETCH(bool, replace);
+    QFETCH(QString, warning);
+    const QString name = archive.section('.', 0, 0);
+    Station::setCurrentProject("RC1/" + name);
+    int writes = 0;
+    QObject::connect(Station::node(QStringLiteral("cur_project")), &doral::ModuleObject::changed,
+                     m_station->page->stepArea(), [&writes] { ++writes; });
+    open(true);
+    field<QRadioButton>(replace ? "rbtnReplace" : "rbtnRename")->setChecked(true);
+    m_wizard->choosePath(zip(archive));
+    ImportScratch::refuseSteps(ImportScratch::PlacingSync);
+    const bool ended = next();
+    ImportScratch::refuseSteps({});
+    QVERIFY(ended);
+
+    QCOMPARE(m_station->log.titles(),
+             QStringList{warning + "\n" + QString::fromLocal8Bit(std::strerror(EIO))});
+    QVERIFY(m_station->log.titles(QStringLiteral("info")).isEmpty());
+    QVERIFY(m_station->page->visited.isEmpty());
+    QCOMPARE(writes, 1);
+    QCOMPARE(ziptools::read(m_station->path("RC1/" + name + "/task0/main.mod")),
+             QByteArray("new"));
+    const QStringList scratches = QDir(m_station->workspace.path())
+        .entryList({".project-import-*"}, QDir::Dirs | QDir::Hidden);
+    QCOMPARE(scratches.size(), 1);
+    const QString scratch = m_station->path(scratches.first());
+    QCOMPARE(ImportScratch::markedProject(scratch), "RC1/" + name);
+    if (replace) {
+        // Swapped into the scratch, or parked there where the file system has no exchange.
+        const QString parked = ImportScratch::parkingOf(scratch);
+        const QString old = QFileInfo::exists(parked) ? parked : ImportScratch::unpackedOf(scratch);
+        QCOMPARE(ziptools::read(old + "/task0/main.mod"), QByteArray("old"));
+    }
+
+    m_station->log.clear();
+    ImportScratch::tidyWorkspace(m_station->workspace.path(), m_station->page);
+    QCOMPARE(ziptools::read(m_station->path("RC1/" + name + "/task0/main.mod")),
+             QByteArray("new"));
+    QCOMPARE(QDir(m_station->workspace.path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"RC1"});
+    QVERIFY(m_station->log.records().isEmpty());
 }
 
 QTEST_MAIN(TestProjectImexportWizard)
