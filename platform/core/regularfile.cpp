@@ -298,7 +298,8 @@ bool replaceFileAt(int folder, const QString &name,
         return fail(why, systemError());
     // The lock belongs to the open file, not to a descriptor: a duplicate holds it through
     // the close (whose error still fails the write) until the rename has taken the name.
-    const int lock = ::dup(fd);
+    // It is closed at exec too, so no program the station starts meanwhile keeps it.
+    const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     bool ok = lock >= 0 || fail(why, systemError());
     ok = ok && fill(fd, keep ? int(existing.st_mode & 0777) : -1, write, why);
     if (::close(fd) != 0 && ok)

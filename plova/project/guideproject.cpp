@@ -176,8 +176,8 @@ void GuideProject::init()
             folder = QDir::toNativeSeparators(folder);
         mestra::ManagerHelper::throwLog(
             this, QStringLiteral("info"),
-            tr("The start removed %1 temporary files of writes cut short (hidden, named "
-               "\"%2...\") in %3.")
+            tr("The start removed temporary files that writes cut short had left (hidden, "
+               "named \"%2...\"): %1, in %3.")
                 .arg(removed)
                 .arg(QLatin1String(doral::TemporaryMark), where.join(QStringLiteral(", "))));
     }

@@ -101,8 +101,8 @@
     </message>
     <message>
         <location filename="../guideproject.cpp" line="179"/>
-        <source>The start removed %1 temporary files of writes cut short (hidden, named &quot;%2...&quot;) in %3.</source>
-        <translation>启动时从 %3 删除了 %1 个中断写入遗留的临时文件（隐藏文件，名称以“%2”开头）。</translation>
+        <source>The start removed temporary files that writes cut short had left (hidden, named &quot;%2...&quot;): %1, in %3.</source>
+        <translation>启动时删除了中断的写入遗留的临时文件（隐藏文件，名称以“%2”开头）：%1 个，位于 %3。</translation>
     </message>
 </context>
 <context>

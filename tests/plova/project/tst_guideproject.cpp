@@ -106,6 +106,7 @@ private slots:
     void startPutsBackAProjectAnImportLeftParked();
     void startRemovesTheTemporariesOfCutWrites_data();
     void startRemovesTheTemporariesOfCutWrites();
+    void startSaysHowManyTemporariesItRemovedAndWhere();
     void startRemovesAScratchWithoutFollowingALink_data();
     void startRemovesAScratchWithoutFollowingALink();
     void startLogsAScratchItCannotRemove();
@@ -599,7 +600,7 @@ void TestGuideProject::startRemovesTheTemporariesOfCutWrites()
     const QStringList said = log.titles(QStringLiteral("info"));
     if (removed) {
         QCOMPARE(said.size(), 1);
-        QVERIFY2(said.first().contains(QStringLiteral(" 1 "))
+        QVERIFY2(said.first().contains(QStringLiteral(": 1, "))
                      && said.first().contains(QDir::toNativeSeparators(folder)),
                  qPrintable(said.first()));
     } else {
@@ -612,6 +613,32 @@ void TestGuideProject::startRemovesTheTemporariesOfCutWrites()
                                file + "=cut short");
         QCOMPARE(describedEntries(dir.path()), after);
     }
+}
+
+// Temporaries in several folders: one station log line with the count and every folder
+// where one was removed, each once, in the order of the walk.
+void TestGuideProject::startSaysHowManyTemporariesItRemovedAndWhere()
+{
+    QTemporaryDir dir;
+    const QStringList files{"RC1/cell/var.xml", "RC1/cell/point.xml", "RC1/cell/task0/main.mod",
+                            "RC2/other/task.xml"};
+    for (const QString &file : files) {
+        QVERIFY(writeFile(dir.filePath(file), "whole"));
+        QVERIFY(!cutWrite(dir.filePath(file)).isEmpty());
+    }
+    SettingManager::set(QStringLiteral("workspace"), dir.path());
+    fixture::LogCapture log;
+    m_project.reset(new plova::GuideProject);
+    m_project->runToState(senk::BModule::Init);
+
+    const QStringList said = log.titles(QStringLiteral("info"));
+    QCOMPARE(said.size(), 1);
+    QStringList folders{"RC1/cell", "RC1/cell/task0", "RC2/other"};
+    for (QString &folder : folders)
+        folder = QDir::toNativeSeparators(dir.filePath(folder));
+    QVERIFY2(said.first().endsWith(": 4, in " + folders.join(", ") + '.'),
+             qPrintable(said.first()));
+    QVERIFY(said.first().contains(QLatin1String(doral::TemporaryMark)));
 }
 
 void TestGuideProject::startRemovesAScratchWithoutFollowingALink_data()
