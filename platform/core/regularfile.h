@@ -96,10 +96,11 @@ DORAL_CORE_EXPORT void setFolderSyncFault(int error);
 // created it and holds it until the rename has taken the name (or the temporary is
 // removed after a failure). The lock belongs to the open file, so it ends with the writer's
 // process, a kill included, and a child that inherits the descriptor loses it at exec. The
-// tidy opens each candidate without following a link, takes a shared lock without waiting,
-// and unlinks the name only while it holds that lock and the name still stands for the
-// file it locked; a file it cannot open or lock (held, or a file system without locks)
-// stays. So the tidy never waits for a writer, nor refuses to start because of one. The
+// tidy opens each candidate read-only without following a link, takes a shared lock
+// without waiting (shared: it needs no write access, and two starts do not stop each
+// other), and unlinks the name only while it holds that lock and the name still stands for
+// the file it locked; a file it cannot open or lock (held, another user's unreadable one,
+// or a file system without locks) stays. So the tidy never waits for a writer, nor refuses to start because of one. The
 // one moment a writer has no lock, between its exclusive create and its lock, is closed
 // from the writer's side: its lock waits for a tidy that locked the file first (a few
 // calls), then it checks that the file still has a name and makes another one when a tidy
