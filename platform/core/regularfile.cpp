@@ -1,6 +1,7 @@
 #include <core/regularfile.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,10 +64,25 @@ int openRegular(const QString &path, struct stat *status, QString *why,
     return fd;
 }
 
+// Takes the writer's lock on the new temporary open at fd, waiting while a tidy looks at it
+// (a few calls, never more). True when the file still has its name: a tidy that locked it
+// first, between its creation and this lock, may have removed it, and only a file still
+// named is worth filling. A file system without locks counts as locked: the write goes on,
+// and the tidy, unable to lock it either, leaves it.
+bool lockTemporary(int fd)
+{
+    int locked;
+    do
+        locked = ::flock(fd, LOCK_EX);
+    while (locked != 0 && errno == EINTR);
+    struct stat status;
+    return locked != 0 || (::fstat(fd, &status) == 0 && status.st_nlink > 0);
+}
+
 // A new file "<mark><name>.XXXXXX" (random letters) in the folder open at folder, created
-// exclusively, so that no file or link of that name is ever opened; -1 with errno set when
-// none can be made. A long name is shortened in it: the temporary must fit where the name
-// fits.
+// exclusively, so that no file or link of that name is ever opened, and locked as the
+// writer's (lockTemporary); -1 with errno set when none can be made. A long name is
+// shortened in it: the temporary must fit where the name fits.
 int createTemporary(int folder, const QByteArray &name, mode_t mode, QByteArray *temporary)
 {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -79,12 +96,17 @@ int createTemporary(int folder, const QByteArray &name, mode_t mode, QByteArray 
         const int fd = ::openat(folder, candidate.constData(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) {
-            *temporary = candidate;
-            return fd;
+            if (lockTemporary(fd)) {
+                *temporary = candidate;
+                return fd;
+            }
+            ::close(fd);
+            continue;
         }
         if (errno != EEXIST)
             return -1;
     }
+    errno = EEXIST;
     return -1;
 }
 
@@ -113,6 +135,29 @@ qint64 modifiedMSecs(const struct stat &status)
     return qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
 }
 
+// Removes the temporary name in the folder open at folder when it is a regular file last
+// changed before before (ms since the epoch) and no writer holds it. The tidy's lock is
+// shared and never waited for: one a writer holds is refused at once and the file stays.
+// The name is unlinked while the lock is held and only when it still names the file locked,
+// so a writer that begins meanwhile waits for it and then finds its file gone (createTemporary
+// makes another). A file the tidy cannot open or lock stays.
+bool removeUnheld(int folder, const QByteArray &name, qint64 before)
+{
+    const int fd = ::openat(folder, name.constData(),
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat held;
+    struct stat named;
+    const bool removed = ::flock(fd, LOCK_SH | LOCK_NB) == 0 && ::fstat(fd, &held) == 0
+                         && S_ISREG(held.st_mode) && modifiedMSecs(held) < before
+                         && ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+                         && named.st_dev == held.st_dev && named.st_ino == held.st_ino
+                         && ::unlinkat(folder, name.constData(), 0) == 0;
+    ::close(fd);
+    return removed;
+}
+
 // One walk of removeLeftTemporaries: every entry looked at without following a link, and
 // only real folders entered, each relative to its parent's descriptor.
 struct TemporaryTidy
@@ -120,14 +165,17 @@ struct TemporaryTidy
     int first;
     int last;
     qint64 before; // ms since the epoch
+    QStringList *where;
 
-    int tidy(int folder, int level) const
+    int tidy(int folder, int level, const QString &path) const
     {
         QList<QByteArray> names;
         if (!listFolderAt(folder, &names))
             return 0;
         const bool deepest = level >= last;
+        const int at = where ? where->size() : 0;
         int removed = 0;
+        int here = 0;
         for (const QByteArray &name : qAsConst(names)) {
             const bool marked = name.startsWith(TemporaryMark);
             // Only a marked name, or a folder to enter, is looked at: a task folder's
@@ -139,23 +187,25 @@ struct TemporaryTidy
                 continue;
             if (marked) {
                 if (level >= first && S_ISREG(status.st_mode) && modifiedMSecs(status) < before
-                    && ::unlinkat(folder, name.constData(), 0) == 0) {
-                    ++removed;
+                    && removeUnheld(folder, name, before)) {
+                    ++here;
                 }
             } else if (S_ISDIR(status.st_mode)) {
-                removed += tidyBelow(folder, name, level + 1);
+                removed += tidyBelow(folder, name, level + 1, path);
             }
         }
-        return removed;
+        if (here > 0 && where)
+            where->insert(at, path);
+        return removed + here;
     }
 
-    int tidyBelow(int parent, const QByteArray &name, int level) const
+    int tidyBelow(int parent, const QByteArray &name, int level, const QString &path) const
     {
         const int folder = ::openat(parent, name.constData(),
                                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (folder < 0)
             return 0;
-        const int removed = tidy(folder, level);
+        const int removed = tidy(folder, level, path + QLatin1Char('/') + QFile::decodeName(name));
         ::close(folder);
         return removed;
     }
@@ -246,16 +296,23 @@ bool replaceFileAt(int folder, const QString &name,
     const int fd = createTemporary(folder, encoded, keep ? 0600 : 0666, &temporary);
     if (fd < 0)
         return fail(why, systemError());
-    bool ok = fill(fd, keep ? int(existing.st_mode & 0777) : -1, write, why);
+    // The lock belongs to the open file, not to a descriptor: a duplicate holds it through
+    // the close (whose error still fails the write) until the rename has taken the name.
+    // It is closed at exec too, so no program the station starts meanwhile keeps it.
+    const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    bool ok = lock >= 0 || fail(why, systemError());
+    ok = ok && fill(fd, keep ? int(existing.st_mode & 0777) : -1, write, why);
     if (::close(fd) != 0 && ok)
         ok = fail(why, systemError());
     // rename(2) puts the new file at the name in one step and replaces a link there itself.
     if (ok && ::renameat(folder, temporary.constData(), folder, encoded.constData()) != 0)
         ok = fail(why, systemError());
-    if (!ok) {
+    if (!ok)
         ::unlinkat(folder, temporary.constData(), 0);
+    if (lock >= 0)
+        ::close(lock);
+    if (!ok)
         return false;
-    }
     // Until the folder is on the disk, a power cut may undo the rename.
     return syncFolderAt(folder, why);
 }
@@ -327,7 +384,8 @@ void setFolderSyncFault(int error)
     folderSyncFault.store(error);
 }
 
-int removeLeftTemporaries(const QString &folder, int first, int last, const QDateTime &before)
+int removeLeftTemporaries(const QString &folder, int first, int last, const QDateTime &before,
+                          QStringList *where)
 {
     // folder itself is followed, as the folders on the way to a written name are: a
     // workspace reached through a link (a mount point) is tidied too.
@@ -335,7 +393,8 @@ int removeLeftTemporaries(const QString &folder, int first, int last, const QDat
                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (top < 0)
         return 0;
-    const int removed = TemporaryTidy{first, last, before.toMSecsSinceEpoch()}.tidy(top, 0);
+    const TemporaryTidy walk{first, last, before.toMSecsSinceEpoch(), where};
+    const int removed = walk.tidy(top, 0, QDir::cleanPath(folder));
     ::close(top);
     return removed;
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -53,6 +54,8 @@ inline constexpr char TemporaryMark[] = ".doral-part-";
 // place after a look, is never written. False, with the reason in why, when write returns
 // false or the file cannot be written; the new file is then removed. False also when the
 // folder sync fails: path then already holds the new content, which a power cut may undo.
+// The temporary stays locked as the writer's from its creation to the rename, so that no
+// start's tidy removes it meanwhile (removeLeftTemporaries).
 //
 // A replace makes a new file at the name. It keeps the mode of an existing regular file (its
 // permission bits; write may set others on the device), and nothing else: the new file has
@@ -84,10 +87,26 @@ DORAL_CORE_EXPORT void setFolderSyncFault(int error);
 // begins with TemporaryMark, last changed before before) in the folders first to last
 // levels below folder (0 is folder itself). Each folder below folder is opened relative to
 // its parent without following a link, and hidden folders are not entered; a link or
-// anything else bearing the mark stays. A temporary changed since before may belong to a
-// write under way, of this process or another, and stays too. Returns how many were
-// removed.
+// anything else bearing the mark stays. Returns how many were removed; where, when given,
+// gets the path of each folder in which one was (folder joined with the names below it).
+//
+// A temporary a write under way holds is never removed, whichever process writes and
+// however long ago it last changed the file (a folder sync or a pause between slices can
+// take a while): a replace takes an exclusive flock(2) on its temporary as soon as it has
+// created it and holds it until the rename has taken the name (or the temporary is
+// removed after a failure). The lock belongs to the open file, so it ends with the writer's
+// process, a kill included, and a child that inherits the descriptor loses it at exec. The
+// tidy opens each candidate read-only without following a link, takes a shared lock
+// without waiting (shared: it needs no write access, and two starts do not stop each
+// other), and unlinks the name only while it holds that lock and the name still stands for
+// the file it locked; a file it cannot open or lock (held, another user's unreadable one,
+// or a file system without locks) stays. So the tidy never waits for a writer, nor refuses to start because of one. The
+// one moment a writer has no lock, between its exclusive create and its lock, is closed
+// from the writer's side: its lock waits for a tidy that locked the file first (a few
+// calls), then it checks that the file still has a name and makes another one when a tidy
+// removed it. A temporary changed since before stays as well.
 DORAL_CORE_EXPORT int removeLeftTemporaries(const QString &folder, int first, int last,
-                                            const QDateTime &before);
+                                            const QDateTime &before,
+                                            QStringList *where = nullptr);
 
 } // namespace doral

@@ -165,9 +165,22 @@ void GuideProject::init()
     // Before any page reads a project: an import cut short leaves no project hidden.
     ImportScratch::tidyWorkspace(ProjectFolders::workspaceFolder(), this);
     // Nor does a write cut short leave its temporary for good: those of the project folders
-    // ("<robot id>/<project>") and the task folders below them, changed before this start.
-    doral::removeLeftTemporaries(ProjectFolders::workspaceFolder(), 2, 3,
-                                 QDateTime::currentDateTime());
+    // ("<robot id>/<project>") and the task folders below them, changed before this start
+    // and held by no write under way. A file of the user's own that bore the mark is gone
+    // too, so the log says how many went and where.
+    QStringList where;
+    const int removed = doral::removeLeftTemporaries(ProjectFolders::workspaceFolder(), 2, 3,
+                                                     QDateTime::currentDateTime(), &where);
+    if (removed > 0) {
+        for (QString &folder : where)
+            folder = QDir::toNativeSeparators(folder);
+        mestra::ManagerHelper::throwLog(
+            this, QStringLiteral("info"),
+            tr("The start removed temporary files that writes cut short had left (hidden, "
+               "named \"%2...\"): %1, in %3.")
+                .arg(removed)
+                .arg(QLatin1String(doral::TemporaryMark), where.join(QStringLiteral(", "))));
+    }
 
     // The id is written while the controller's welcome is being handled. The pull blocks
     // in a dialog and a wait, so it runs on a later turn of the event loop: inside the

@@ -99,6 +99,11 @@
         <source>The controller&apos;s current project &quot;%1/%2&quot; is no valid folder name: no project is open.</source>
         <translation>控制器的当前项目“%1/%2”不是有效的文件夹名称：未打开任何项目。</translation>
     </message>
+    <message>
+        <location filename="../guideproject.cpp" line="179"/>
+        <source>The start removed temporary files that writes cut short had left (hidden, named &quot;%2...&quot;): %1, in %3.</source>
+        <translation>启动时删除了中断的写入遗留的临时文件（隐藏文件，名称以“%2”开头）：%1 个，位于 %3。</translation>
+    </message>
 </context>
 <context>
     <name>plova::IoEditWizard</name>

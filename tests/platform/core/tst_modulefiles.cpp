@@ -19,6 +19,8 @@
 #include <cstring>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using doral::ModuleManager;
 using doral::ModuleObject;
@@ -131,6 +133,7 @@ private slots:
     void replacingWriteNeverFollowsALink();
     void failedFolderSyncFailsTheWrite_data();
     void failedFolderSyncFailsTheWrite();
+    void noTidyFailsAWriteUnderWay();
     void convertToUtf8_data();
     void convertToUtf8();
     void onlyRegularFilesAreRead_data();
@@ -421,6 +424,48 @@ void TestModuleFiles::failedFolderSyncFailsTheWrite()
     QCOMPARE(done, written);
     QCOMPARE(why, written ? QString() : QString::fromLocal8Bit(std::strerror(fault)));
     QCOMPARE(describedEntries(m_dir->path()), QStringList{"var.xml=new"});
+}
+
+// Other processes write while tidies run back to back, each taking every temporary that no
+// write holds (all are older than its time): a tidy that comes between a temporary's
+// creation and its writer's lock fails no write, and nothing is left behind.
+void TestModuleFiles::noTidyFailsAWriteUnderWay()
+{
+    const QString folder = path("ws/RC1/cell");
+    QVERIFY(QDir().mkpath(folder));
+    const int writers = 3;
+    const int rounds = 150;
+    QVector<pid_t> children;
+    for (int w = 0; w < writers; ++w) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const QString file = QDir(folder).filePath(QStringLiteral("f%1.xml").arg(w));
+            bool done = true;
+            for (int i = 0; done && i < rounds; ++i) {
+                done = doral::replaceFile(file, [](QFileDevice *out) {
+                    return out->write("x") == 1;
+                });
+            }
+            ::_exit(done ? 0 : 1);
+        }
+        QVERIFY(child > 0);
+        children.append(child);
+    }
+    const QDateTime later = QDateTime::currentDateTime().addSecs(3600);
+    int failed = 0;
+    while (!children.isEmpty()) {
+        doral::removeLeftTemporaries(path("ws"), 2, 2, later);
+        for (int i = children.size() - 1; i >= 0; --i) {
+            int status = 0;
+            if (::waitpid(children.at(i), &status, WNOHANG) == children.at(i)) {
+                failed += WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
+                children.remove(i);
+            }
+        }
+    }
+    QCOMPARE(failed, 0);
+    doral::removeLeftTemporaries(path("ws"), 2, 2, later);
+    QCOMPARE(describedEntries(folder), (QStringList{"f0.xml=x", "f1.xml=x", "f2.xml=x"}));
 }
 
 void TestModuleFiles::convertToUtf8_data()

@@ -106,6 +106,7 @@ private slots:
     void startPutsBackAProjectAnImportLeftParked();
     void startRemovesTheTemporariesOfCutWrites_data();
     void startRemovesTheTemporariesOfCutWrites();
+    void startSaysHowManyTemporariesItRemovedAndWhere();
     void startRemovesAScratchWithoutFollowingALink_data();
     void startRemovesAScratchWithoutFollowingALink();
     void startLogsAScratchItCannotRemove();
@@ -530,8 +531,14 @@ void TestGuideProject::startRemovesTheTemporariesOfCutWrites_data()
     QTest::newRow("project folder") << "ws/RC1/cell/var.xml" << "cut" << true;
     QTest::newRow("task folder") << "ws/RC1/cell/task0/main.mod" << "cut" << true;
     QTest::newRow("build folder") << "ws/RC1/cell/_build/cell.prj" << "cut" << true;
-    // A write under way, of another station on the same workspace.
+    // A write under way, of another station on the same workspace: changed after the start,
+    // or last changed an hour before it and held (a folder sync, a pause between slices).
     QTest::newRow("changed after the start") << "ws/RC1/cell/var.xml" << "later" << false;
+    QTest::newRow("a write under way") << "ws/RC1/cell/var.xml" << "held" << false;
+    QTest::newRow("a write under way in a task folder")
+        << "ws/RC1/cell/task0/main.mod" << "held" << false;
+    // The same write killed before the start: nothing holds its temporary any more.
+    QTest::newRow("a write killed") << "ws/RC1/cell/var.xml" << "killed" << true;
     QTest::newRow("a link") << "ws/RC1/cell/var.xml" << "link" << false;
     QTest::newRow("a folder") << "ws/RC1/cell/var.xml" << "folder" << false;
     // The robot folder "ws/RC1" is a link to "outside": nothing is removed through it.
@@ -539,7 +546,9 @@ void TestGuideProject::startRemovesTheTemporariesOfCutWrites_data()
 }
 
 // A kill or a power cut between a save's create and its rename leaves the save's temporary
-// beside the file: the next start removes it, and only what it knows to be one.
+// beside the file: the next start removes it, and only what it knows to be one, and says
+// in the station log how many it removed and where. A write under way in another process
+// keeps its temporary, however long ago it last changed it, and ends done.
 void TestGuideProject::startRemovesTheTemporariesOfCutWrites()
 {
     QFETCH(QString, file);
@@ -555,9 +564,17 @@ void TestGuideProject::startRemovesTheTemporariesOfCutWrites()
     QVERIFY(writeFile(dir.filePath(file), "whole"));
     const QString folder = QFileInfo(dir.filePath(file)).path();
     QString left = QLatin1String(doral::TemporaryMark) + QFileInfo(file).fileName() + ".Ab12Cd";
+    std::unique_ptr<HeldWrite> write;
     if (temporary == "cut") {
         left = cutWrite(dir.filePath(file));
         QVERIFY(!left.isEmpty());
+    } else if (temporary == "held" || temporary == "killed") {
+        write.reset(new HeldWrite(dir.filePath(file), "cut short"));
+        left = write->temporary();
+        QVERIFY(!left.isEmpty());
+        QVERIFY(write->backdate());
+        if (temporary == "killed")
+            QVERIFY(write->kill());
     } else if (temporary == "later") {
         QFile later(QDir(folder).filePath(left));
         QVERIFY(later.open(QIODevice::WriteOnly) && later.write("in use") == 6
@@ -575,9 +592,53 @@ void TestGuideProject::startRemovesTheTemporariesOfCutWrites()
         QVERIFY(after.removeOne(gone + "=cut short"));
 
     SettingManager::set(QStringLiteral("workspace"), dir.filePath("ws"));
+    fixture::LogCapture log;
     m_project.reset(new plova::GuideProject);
     m_project->runToState(senk::BModule::Init);
     QCOMPARE(describedEntries(dir.path()), after);
+
+    const QStringList said = log.titles(QStringLiteral("info"));
+    if (removed) {
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().contains(QStringLiteral(": 1, "))
+                     && said.first().contains(QDir::toNativeSeparators(folder)),
+                 qPrintable(said.first()));
+    } else {
+        QVERIFY2(said.isEmpty(), qPrintable(said.join(QLatin1Char('\n'))));
+    }
+    if (temporary == "held") {
+        QVERIFY(write->finish());
+        after.removeOne(gone + "=cut short");
+        after.replaceInStrings(QRegularExpression("^" + QRegularExpression::escape(file) + "=.*"),
+                               file + "=cut short");
+        QCOMPARE(describedEntries(dir.path()), after);
+    }
+}
+
+// Temporaries in several folders: one station log line with the count and every folder
+// where one was removed, each once, in the order of the walk.
+void TestGuideProject::startSaysHowManyTemporariesItRemovedAndWhere()
+{
+    QTemporaryDir dir;
+    const QStringList files{"RC1/cell/var.xml", "RC1/cell/point.xml", "RC1/cell/task0/main.mod",
+                            "RC2/other/task.xml"};
+    for (const QString &file : files) {
+        QVERIFY(writeFile(dir.filePath(file), "whole"));
+        QVERIFY(!cutWrite(dir.filePath(file)).isEmpty());
+    }
+    SettingManager::set(QStringLiteral("workspace"), dir.path());
+    fixture::LogCapture log;
+    m_project.reset(new plova::GuideProject);
+    m_project->runToState(senk::BModule::Init);
+
+    const QStringList said = log.titles(QStringLiteral("info"));
+    QCOMPARE(said.size(), 1);
+    QStringList folders{"RC1/cell", "RC1/cell/task0", "RC2/other"};
+    for (QString &folder : folders)
+        folder = QDir::toNativeSeparators(dir.filePath(folder));
+    QVERIFY2(said.first().endsWith(": 4, in " + folders.join(", ") + '.'),
+             qPrintable(said.first()));
+    QVERIFY(said.first().contains(QLatin1String(doral::TemporaryMark)));
 }
 
 void TestGuideProject::startRemovesAScratchWithoutFollowingALink_data()
