@@ -152,6 +152,15 @@ bool ProjectArchive::unpack(const QString &archive, const QString &target, QStri
             return fail(error, tr("%1 holds more than %2 entries").arg(archive).arg(MaxEntries));
         if (!isSafeEntryName(info.name) || info.isSymbolicLink())
             return fail(error, tr("The entry \"%1\" may not be unpacked").arg(info.name));
+        // The folders an entry makes or lies in: "a/b/" and "a/b/c" both 2. A project deeper
+        // than a copy goes could not be copied out again.
+        const int depth = info.name.count(QLatin1Char('/'));
+        if (depth > mestra::MaxFolderDepth) {
+            return fail(error, tr("The entry \"%1\" lies %2 levels deep, more than %3")
+                                   .arg(info.name)
+                                   .arg(depth)
+                                   .arg(mestra::MaxFolderDepth));
+        }
         const bool folder = info.name.endsWith(QLatin1Char('/'));
         const QString key = (folder ? info.name.chopped(1) : info.name).toCaseFolded();
         if (seen.contains(key))

@@ -6,6 +6,8 @@
 
 #include "wizards/projectarchive.h"
 
+#include <mestra/fileutils.h>
+
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -25,6 +27,7 @@ private slots:
     void hostileArchivesAreRefusedWhole_data();
     void hostileArchivesAreRefusedWhole();
     void roundTripKeepsTheContents();
+    void unpacksAsDeepAsACopyGoes();
     void linksAreNotPacked();
     void temporariesOfCutWritesAreNotPacked();
     void packReplacesAnOlderArchiveWhole();
@@ -61,6 +64,16 @@ void TestProjectArchive::hostileArchivesAreRefusedWhole_data()
     QTest::newRow("twice") << QList<Entry>{good, {"A.mod", "1"}, {"a.mod", "2"}} << "a.mod";
     QTest::newRow("empty") << QList<Entry>{} << "p.zip";
     QTest::newRow("only folders") << QList<Entry>{{"a/", ""}, {"a/b/", ""}} << "no file";
+    // Deeper than a copy goes: the project could not be copied out again.
+    const int most = mestra::MaxFolderDepth;
+    const QString tooDeep = QString("d/").repeated(most + 1);
+    const auto deeply = [most](const QString &entry) {
+        return QStringLiteral("\"%1\" lies %2 levels deep, more than %3")
+            .arg(entry).arg(most + 1).arg(most);
+    };
+    QTest::newRow("folder too deep") << QList<Entry>{good, {tooDeep, ""}} << deeply(tooDeep);
+    QTest::newRow("file in a folder too deep")
+        << QList<Entry>{good, {tooDeep + "x.mod", "x"}} << deeply(tooDeep + "x.mod");
 }
 
 void TestProjectArchive::hostileArchivesAreRefusedWhole()
@@ -95,6 +108,22 @@ void TestProjectArchive::roundTripKeepsTheContents()
     QCOMPARE(ziptools::tree(m_dir->filePath("back")), ziptools::tree(project));
     QCOMPARE(ziptools::read(m_dir->filePath("back/task0/main.mod")),
         QByteArray("content of task0/main.mod"));
+}
+
+// What an archive may hold at most a copy takes whole: the project can be copied out again.
+void TestProjectArchive::unpacksAsDeepAsACopyGoes()
+{
+    const QString deepest = QString("d/").repeated(mestra::MaxFolderDepth) + "x.mod";
+    const QString archive = m_dir->filePath("p.zip");
+    QVERIFY(ziptools::makeZip(archive, {{"task0/main.mod", "main"}, {deepest, "x"}}));
+    QString error;
+    QVERIFY2(ProjectArchive::unpack(archive, m_dir->filePath("back"), &error), qPrintable(error));
+    QCOMPARE(ziptools::read(m_dir->filePath("back/" + deepest)), QByteArray("x"));
+    QString tooDeep;
+    QVERIFY(mestra::copyDirectoryFiles(m_dir->filePath("back"), m_dir->filePath("copy"), true, {},
+                                       nullptr, &tooDeep));
+    QCOMPARE(tooDeep, QString());
+    QCOMPARE(ziptools::tree(m_dir->filePath("copy")), ziptools::tree(m_dir->filePath("back")));
 }
 
 // A link to its own folder would repeat the project inside itself without end.
