@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QVector>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -15,9 +16,6 @@
 namespace mestra {
 
 namespace {
-const QDir::Filters kEverything = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
-                                  | QDir::System;
-
 bool isTooBroad(const QString &path)
 {
     if (path.trimmed().isEmpty())
@@ -77,25 +75,6 @@ qint64 pathSize(const QString &path)
     return size;
 }
 
-QString firstLink(const QString &path)
-{
-    const QFileInfo info(path);
-    if (info.isSymLink())
-        return info.fileName();
-    if (!info.isDir())
-        return QString();
-    const QDir root(info.absoluteFilePath());
-    QDirIterator it(path, kEverything, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        if (it.fileInfo().isSymLink()) {
-            return info.fileName() + QLatin1Char('/')
-                + root.relativeFilePath(it.fileInfo().absoluteFilePath());
-        }
-    }
-    return QString();
-}
-
 namespace {
 
 // A descriptor, closed when it goes.
@@ -118,6 +97,96 @@ public:
 
 private:
     int m_fd;
+};
+
+const int FolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// The folders from a walk's first one down to the one it is in, each entered relative to
+// the one above it. Only the deepest OpenFolderWindow are held open; climbing back to one
+// closed meanwhile opens it again through ".." of the folder below, and only the very
+// folder the walk came down through (device and inode) is taken.
+class FolderPath
+{
+public:
+    FolderPath() = default;
+    ~FolderPath()
+    {
+        for (const Level &level : m_levels) {
+            if (level.fd >= 0)
+                ::close(level.fd);
+        }
+    }
+    FolderPath(const FolderPath &) = delete;
+    FolderPath &operator=(const FolderPath &) = delete;
+
+    // Goes down into the folder open at fd, which it takes over. False (fd closed) when
+    // the folder cannot be looked at.
+    bool enter(int fd)
+    {
+        struct stat status;
+        if (::fstat(fd, &status) != 0) {
+            ::close(fd);
+            return false;
+        }
+        m_levels.append({fd, status.st_dev, status.st_ino});
+        // The open folders are always the deepest ones: the first of them goes.
+        if (++m_open > OpenFolderWindow) {
+            Level &oldest = m_levels[m_levels.size() - m_open];
+            ::close(oldest.fd);
+            oldest.fd = -1;
+            --m_open;
+        }
+        return true;
+    }
+    // The folder the walk is in, open.
+    int folder() const { return m_levels.last().fd; }
+    // Climbs back to the folder above. False when that folder was closed and ".." is no
+    // longer it (the folder left was moved meanwhile) or cannot be opened: the walk must
+    // stop, folder() is then no folder.
+    bool leave()
+    {
+        const Level left = m_levels.takeLast();
+        bool ok = true;
+        if (!m_levels.isEmpty() && m_levels.last().fd < 0) {
+            Level &above = m_levels.last();
+            const int fd = ::openat(left.fd, "..", FolderFlags);
+            struct stat status;
+            if (fd >= 0 && ::fstat(fd, &status) == 0 && status.st_dev == above.dev
+                && status.st_ino == above.ino) {
+                above.fd = fd;
+                ++m_open;
+            } else {
+                if (fd >= 0)
+                    ::close(fd);
+                ok = false;
+            }
+        }
+        ::close(left.fd);
+        --m_open;
+        return ok;
+    }
+
+private:
+    struct Level
+    {
+        int fd; // -1 once closed to keep within the window
+        dev_t dev;
+        ino_t ino;
+    };
+    QVector<Level> m_levels;
+    int m_open = 0;
+};
+
+// The names of a folder on a walk's way, and how far the walk has gone through them.
+struct Listing
+{
+    QByteArray name; // in the folder above
+    QList<QByteArray> names;
+    int next = 0;
+    bool ok = true;
+
+    bool isDone() const { return next >= names.size(); }
+    const QByteArray &takeNext() { return names.at(next++); }
 };
 
 // The bytes of the regular file open at source, chunk by chunk, to put.
@@ -194,13 +263,16 @@ struct TreeCopy
     bool cover;
     const std::function<bool()> &goOn;
     QString *link;
+    QString *deep;
     // Into a new folder of the station's own: each file written directly (writeNewFile).
     bool fresh = false;
     bool stopped = false;
 
-    bool copyEntries(int from, int to, const QString &named);
-    bool copyEntry(int from, int to, const QByteArray &name, const QString &named);
-    bool copyFolder(int source, int to, const QByteArray &name, const QString &named);
+    // depth: how far below the chosen folder the entries of from lie (its own: 1).
+    bool copyEntries(int from, int to, const QString &named, int depth);
+    bool copyEntry(int from, int to, const QByteArray &name, const QString &named, int depth);
+    bool copyFolder(int source, int to, const QByteArray &name, const QString &named,
+                    int depth);
     bool copyFile(int source, mode_t mode, int to, const QByteArray &name);
     void noteLink(const QString &named)
     {
@@ -210,7 +282,7 @@ struct TreeCopy
 };
 
 // named: the folder's own name and its path below the chosen folder, for a link's name.
-bool TreeCopy::copyEntries(int from, int to, const QString &named)
+bool TreeCopy::copyEntries(int from, int to, const QString &named, int depth)
 {
     QList<QByteArray> names;
     if (!doral::listFolderAt(from, &names))
@@ -224,12 +296,15 @@ bool TreeCopy::copyEntries(int from, int to, const QString &named)
             stopped = true;
         if (stopped)
             return false;
-        ok = copyEntry(from, to, name, named + QLatin1Char('/') + QFile::decodeName(name)) && ok;
+        ok = copyEntry(from, to, name, named + QLatin1Char('/') + QFile::decodeName(name),
+                       depth)
+            && ok;
     }
     return ok;
 }
 
-bool TreeCopy::copyEntry(int from, int to, const QByteArray &name, const QString &named)
+bool TreeCopy::copyEntry(int from, int to, const QByteArray &name, const QString &named,
+                         int depth)
 {
     // Looked at before anything is opened: a FIFO or a device is refused unopened (opening
     // one may wait, or start the device), and a link is never followed.
@@ -240,6 +315,13 @@ bool TreeCopy::copyEntry(int from, int to, const QByteArray &name, const QString
         noteLink(named);
     if (!S_ISDIR(seen.st_mode) && !S_ISREG(seen.st_mode))
         return false;
+    // Each level entered holds two descriptors until the copy climbs back.
+    if (S_ISDIR(seen.st_mode) && depth > MaxFolderDepth) {
+        if (deep && deep->isEmpty())
+            *deep = named;
+        stopped = true;
+        return false;
+    }
     // Without waiting: an entry swapped since the look is opened as what it is now, and
     // refused below unless it is still of the same kind.
     const int flags = S_ISDIR(seen.st_mode) ? O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC
@@ -257,7 +339,7 @@ bool TreeCopy::copyEntry(int from, int to, const QByteArray &name, const QString
         return false;
     }
     if (S_ISDIR(status.st_mode))
-        return copyFolder(source.fd(), to, name, named);
+        return copyFolder(source.fd(), to, name, named, depth);
     // A regular file is read blocking: a read that would wait is no failed copy.
     const int statusFlags = ::fcntl(source.fd(), F_GETFL);
     if (statusFlags < 0 || ::fcntl(source.fd(), F_SETFL, statusFlags & ~O_NONBLOCK) != 0)
@@ -265,14 +347,14 @@ bool TreeCopy::copyEntry(int from, int to, const QByteArray &name, const QString
     return copyFile(source.fd(), status.st_mode, to, name);
 }
 
-bool TreeCopy::copyFolder(int source, int to, const QByteArray &name, const QString &named)
+bool TreeCopy::copyFolder(int source, int to, const QByteArray &name, const QString &named,
+                          int depth)
 {
     if (::mkdirat(to, name.constData(), 0777) != 0 && errno != EEXIST)
         return false;
     // A link in the target is neither written through nor entered.
-    const Descriptor target(
-        ::openat(to, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    return target.isValid() && copyEntries(source, target.fd(), named);
+    const Descriptor target(::openat(to, name.constData(), FolderFlags));
+    return target.isValid() && copyEntries(source, target.fd(), named, depth + 1);
 }
 
 bool TreeCopy::copyFile(int source, mode_t mode, int to, const QByteArray &name)
@@ -297,50 +379,74 @@ std::function<void(const QString &)> &removalProbe()
     return probe;
 }
 
-// name in the folder open at folder: a file or a link is unlinked; a folder is entered
-// relative to folder without following a link, emptied and removed. named is its path, for
-// the probe, which listed tells to call (name was listed in folder).
-bool removeEntry(int folder, const QByteArray &name, const QString &named, bool listed);
-
-// Every entry of the folder open at folder, as listed through its descriptor.
-bool removeEntries(int folder, const QString &named)
+// name in the folder open at parent, which the removal takes over: a file or a link is
+// unlinked; a folder is emptied, each folder in it entered relative to its parent without
+// following a link, and then removed. path names name's place, for the probe, which is
+// called for every folder below it.
+bool removeAt(int parent, const QByteArray &name, const QString &path)
 {
-    QList<QByteArray> names;
-    if (!doral::listFolderAt(folder, &names))
+    FolderPath folders;
+    if (!folders.enter(parent))
         return false;
+    QList<Listing> listings{Listing{QByteArray(), {name}}};
     const bool probed = bool(removalProbe());
-    bool ok = true;
-    for (const QByteArray &name : qAsConst(names)) {
-        const QString path = probed ? named + QLatin1Char('/') + QFile::decodeName(name)
-                                    : QString();
-        ok = removeEntry(folder, name, path, true) && ok;
-    }
-    return ok;
-}
-
-bool removeEntry(int folder, const QByteArray &name, const QString &named, bool listed)
-{
-    // Linux refuses to unlink a folder with EISDIR: whatever else stands at the name, a
-    // link included, goes in this one step.
-    if (::unlinkat(folder, name.constData(), 0) == 0 || errno == ENOENT)
-        return true;
-    if (errno != EISDIR)
-        return false;
-    if (listed && removalProbe())
-        removalProbe()(named);
-    {
-        const Descriptor inner(::openat(folder, name.constData(),
-                                        O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!inner.isValid()) {
-            // No longer a folder: a link or file put at the name since goes itself.
-            if (errno == ELOOP || errno == ENOTDIR)
-                return ::unlinkat(folder, name.constData(), 0) == 0 || errno == ENOENT;
-            return errno == ENOENT;
+    // The place of entry in the folder the walk is in.
+    const auto placeOf = [&path, &listings](const QByteArray &entry) {
+        QString place = path;
+        for (int i = 2; i < listings.size(); ++i)
+            place += QLatin1Char('/') + QFile::decodeName(listings.at(i).name);
+        return place + QLatin1Char('/') + QFile::decodeName(entry);
+    };
+    for (;;) {
+        if (listings.last().isDone()) {
+            if (listings.size() == 1)
+                return listings.last().ok;
+            const Listing emptied = listings.takeLast();
+            if (!folders.leave())
+                return false;
+            Listing &here = listings.last();
+            here.ok = emptied.ok
+                && (::unlinkat(folders.folder(), emptied.name.constData(), AT_REMOVEDIR) == 0
+                    || errno == ENOENT)
+                && here.ok;
+            continue;
         }
-        if (!removeEntries(inner.fd(), named))
-            return false;
+        Listing &here = listings.last();
+        const QByteArray entry = here.takeNext();
+        const int folder = folders.folder();
+        // Linux refuses to unlink a folder with EISDIR: whatever else stands at the name, a
+        // link included, goes in this one step.
+        if (::unlinkat(folder, entry.constData(), 0) == 0 || errno == ENOENT)
+            continue;
+        if (errno != EISDIR) {
+            here.ok = false;
+            continue;
+        }
+        if (probed && listings.size() > 1)
+            removalProbe()(placeOf(entry));
+        const int inner = ::openat(folder, entry.constData(), FolderFlags);
+        if (inner < 0) {
+            // No longer a folder: a link or file put at the name since goes itself.
+            if (errno == ELOOP || errno == ENOTDIR) {
+                here.ok = (::unlinkat(folder, entry.constData(), 0) == 0 || errno == ENOENT)
+                    && here.ok;
+            } else if (errno != ENOENT) {
+                here.ok = false;
+            }
+            continue;
+        }
+        if (!folders.enter(inner)) {
+            here.ok = false;
+            continue;
+        }
+        Listing below{entry, {}};
+        // A folder that cannot be listed is left whole (and so are those above it).
+        if (!doral::listFolderAt(inner, &below.names)) {
+            below.names.clear();
+            below.ok = false;
+        }
+        listings.append(below);
     }
-    return ::unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT;
 }
 
 } // namespace
@@ -358,11 +464,71 @@ bool removeTree(const QString &path)
     const QByteArray name = QFile::encodeName(info.fileName());
     if (name.isEmpty() || name == "." || name == "..")
         return false;
-    const Descriptor parent(::open(QFile::encodeName(info.absolutePath()).constData(),
-                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!parent.isValid())
+    const int parent = ::open(QFile::encodeName(info.absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0)
         return errno == ENOENT;
-    return removeEntry(parent.fd(), name, path, false);
+    return removeAt(parent, name, path);
+}
+
+QString firstLink(const QString &path, QString *deep)
+{
+    const QFileInfo info(path);
+    const QString own = info.fileName();
+    if (info.isSymLink())
+        return own;
+    if (!info.isDir())
+        return QString();
+    // The folders on the way to path are followed (a stick's mount point), not path itself.
+    const int root = ::open(QFile::encodeName(path).constData(), FolderFlags);
+    if (root < 0)
+        return errno == ELOOP ? own : QString();
+    FolderPath folders;
+    QList<Listing> listings{Listing{QFile::encodeName(own), {}}};
+    if (!folders.enter(root) || !doral::listFolderAt(root, &listings.last().names))
+        return QString();
+    // The place of the folder the walk is in, below path's folder.
+    const auto placeOf = [&listings](const QByteArray &entry) {
+        QString place;
+        for (const Listing &listing : qAsConst(listings))
+            place += QFile::decodeName(listing.name) + QLatin1Char('/');
+        return place + QFile::decodeName(entry);
+    };
+    while (!listings.isEmpty()) {
+        if (listings.last().isDone()) {
+            listings.removeLast();
+            // A folder above that cannot be reached again ends the look; a copy still
+            // refuses what it meets.
+            if (!folders.leave())
+                return QString();
+            continue;
+        }
+        const QByteArray entry = listings.last().takeNext();
+        struct stat status;
+        if (::fstatat(folders.folder(), entry.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISLNK(status.st_mode))
+            return placeOf(entry);
+        if (!S_ISDIR(status.st_mode))
+            continue;
+        if (deep && listings.size() > MaxFolderDepth) {
+            *deep = placeOf(entry);
+            return QString();
+        }
+        const int inner = ::openat(folders.folder(), entry.constData(), FolderFlags);
+        if (inner < 0) {
+            if (errno == ELOOP)
+                return placeOf(entry);
+            continue;
+        }
+        if (!folders.enter(inner))
+            continue;
+        Listing below{entry, {}};
+        if (!doral::listFolderAt(inner, &below.names))
+            below.names.clear();
+        listings.append(below);
+    }
+    return QString();
 }
 
 bool copyFile(const QString &from, const QString &to, bool cover)
@@ -421,21 +587,21 @@ bool copyTree(const QString &from, const QString &to, TreeCopy copy)
         return false;
     }
     const Descriptor target(::open(QFile::encodeName(to).constData(), flags));
-    return target.isValid() && copy.copyEntries(source.fd(), target.fd(), name);
+    return target.isValid() && copy.copyEntries(source.fd(), target.fd(), name, 1);
 }
 
 } // namespace
 
 bool copyDirectoryFiles(const QString &from, const QString &to, bool cover,
-                        const std::function<bool()> &goOn, QString *link)
+                        const std::function<bool()> &goOn, QString *link, QString *deep)
 {
-    return copyTree(from, to, TreeCopy{cover, goOn, link});
+    return copyTree(from, to, TreeCopy{cover, goOn, link, deep});
 }
 
 bool copyIntoNewFolder(const QString &from, const QString &to,
-                       const std::function<bool()> &goOn, QString *link)
+                       const std::function<bool()> &goOn, QString *link, QString *deep)
 {
-    return copyTree(from, to, TreeCopy{false, goOn, link, true});
+    return copyTree(from, to, TreeCopy{false, goOn, link, deep, true});
 }
 
 bool copyToNewFile(const QString &from, const QString &to)

@@ -14,13 +14,31 @@ namespace mestra {
 // nothing is left at path, also when nothing was there. An empty path, the file system root
 // and the current folder are refused: they would take far more than the caller meant.
 MESTRA_CORE_EXPORT bool rmAll(const QString &path);
+// The walks below hold a bounded number of descriptors at any depth: while one runs, every
+// other open of the station (the controller's socket, the logs, the station log's
+// database) still finds a descriptor under the usual limit of 1 024.
+//
+// The deepest folder a copy enters or an import takes, counted below the folder copied (its
+// own entries are 1 deep): far deeper than any project. A copy holds two descriptors a level
+// (the folder read and the folder written), so at most about 2 * MaxFolderDepth.
+constexpr int MaxFolderDepth = 128;
+// The folders a removal or firstLink holds open at once, at any depth: the deepest ones on
+// its way down. When it climbs back to a folder it closed, that folder is opened again
+// through ".." of the folder below it, and taken only when it is the very folder (device
+// and inode) the walk came down through; otherwise the walk stops there, failing: a folder
+// moved away meanwhile has another folder above it, which the walk never touches.
+constexpr int OpenFolderWindow = 32;
+
 // Removes what is at path, a folder with everything in it, by descriptor: the folder is
 // opened without following a link (the folders on the way to it are followed), listed
 // through its descriptor, each entry removed relative to it (unlinkat), and each folder in
 // it entered relative to its parent without following a link. A folder swapped for a link
 // while the removal runs loses the link, never what it points at. A link or file at path
 // is removed itself. True when nothing is left at path, also when nothing was there; what
-// cannot be removed stays, with everything that could be removed gone.
+// cannot be removed stays, with everything that could be removed gone. Any depth is
+// removed, a tree made by another program too, with at most OpenFolderWindow folders held
+// open; the folders on the way are kept in a list of the walk's own, not in nested calls,
+// so no depth exhausts the stack either.
 MESTRA_CORE_EXPORT bool removeTree(const QString &path);
 // For tests: called by removeTree with the path of each folder it has listed in its parent
 // and is about to enter; an empty function calls nothing.
@@ -43,13 +61,15 @@ MESTRA_CORE_EXPORT qint64 pathSize(const QString &path);
 // link, when given, receives the first link met in from (from's own name and the link's
 // path below it, as firstLink names it). The walk holds each folder open and opens what is
 // in it relative to it, without following a link: a folder swapped for a link while the
-// copy runs is never entered, at any depth.
+// copy runs is never entered, at any depth. A folder more than MaxFolderDepth levels below
+// from is not entered: the copy stops there (false), naming it in deep when given (as link
+// names a link).
 // Names that begin with doral::TemporaryMark (core/regularfile.h: the temporaries of writes,
 // perhaps left by one cut short) are left out.
 MESTRA_CORE_EXPORT bool copyDirectoryFiles(const QString &from, const QString &to,
                                            bool cover = true,
                                            const std::function<bool()> &goOn = {},
-                                           QString *link = nullptr);
+                                           QString *link = nullptr, QString *deep = nullptr);
 // copyDirectoryFiles into a new folder to (its folder made when missing; false when to
 // exists), for a folder only the station writes in, made for this copy (an import's
 // scratch, where no one else's link can stand): each file is created in it directly,
@@ -57,7 +77,7 @@ MESTRA_CORE_EXPORT bool copyDirectoryFiles(const QString &from, const QString &t
 // anything of it is placed, a FileSystemSync made before the copy makes it durable at once.
 MESTRA_CORE_EXPORT bool copyIntoNewFolder(const QString &from, const QString &to,
                                           const std::function<bool()> &goOn = {},
-                                          QString *link = nullptr);
+                                          QString *link = nullptr, QString *deep = nullptr);
 // copyFile to a new name in such a folder (made when missing), under copyIntoNewFolder's
 // rules: false when to exists; nothing is synced.
 MESTRA_CORE_EXPORT bool copyToNewFile(const QString &from, const QString &to);
@@ -86,7 +106,10 @@ private:
 };
 
 // The first symbolic link at or below path, as path's own name followed by the link's path
-// below it ("weld/lib/a.mod"); empty when there is none.
-MESTRA_CORE_EXPORT QString firstLink(const QString &path);
+// below it ("weld/lib/a.mod"); empty when there is none. Walked by descriptor, as
+// removeTree walks, in the order of the sorted names. When deep is given, a folder more than
+// MaxFolderDepth levels below path is not entered: the walk ends at the first one, named in
+// deep as a link is, so that what a copy would refuse is found before anything is written.
+MESTRA_CORE_EXPORT QString firstLink(const QString &path, QString *deep = nullptr);
 
 } // namespace mestra

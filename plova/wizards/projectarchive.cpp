@@ -79,7 +79,7 @@ bool ProjectArchive::pack(const QString &folder, const QString &archive, QString
         return fail(error, tr("The project folder %1 does not exist")
                                .arg(QDir::toNativeSeparators(source.absolutePath())));
     }
-    // Why an entry could not be read, when that failed the packing.
+    // Why an entry could not be packed (unreadable, too deep), when that failed the packing.
     QString unread;
     // Written as every replaced file: into a temporary beside the archive, through the
     // descriptor it was created with (never reopened by name), its bytes synced before the
@@ -116,6 +116,18 @@ bool ProjectArchive::pack(const QString &folder, const QString &archive, QString
                 }
                 if (entry.isDir())
                     name += QLatin1Char('/');
+                // A tree deeper than a copy goes could not be imported again, and the walk
+                // holds a folder open a level: it stops here, and the export says why,
+                // rather than leave out what it could no longer open.
+                const int depth = name.count(QLatin1Char('/'));
+                if (depth > mestra::MaxFolderDepth) {
+                    unread = tr("The entry \"%1\" lies %2 levels deep, more than %3")
+                                 .arg(name)
+                                 .arg(depth)
+                                 .arg(mestra::MaxFolderDepth);
+                    packed = false;
+                    break;
+                }
                 QuaZipFile out(&zip);
                 packed = out.open(QIODevice::WriteOnly, QuaZipNewInfo(name, entry.filePath()));
                 if (packed && entry.isFile()) {
@@ -176,6 +188,15 @@ bool ProjectArchive::unpack(const QString &archive, const QString &target, QStri
             return fail(error, tr("%1 holds more than %2 entries").arg(archive).arg(MaxEntries));
         if (!isSafeEntryName(info.name) || info.isSymbolicLink())
             return fail(error, tr("The entry \"%1\" may not be unpacked").arg(info.name));
+        // The folders an entry makes or lies in: "a/b/" and "a/b/c" both 2. A project deeper
+        // than a copy goes could not be copied out again.
+        const int depth = info.name.count(QLatin1Char('/'));
+        if (depth > mestra::MaxFolderDepth) {
+            return fail(error, tr("The entry \"%1\" lies %2 levels deep, more than %3")
+                                   .arg(info.name)
+                                   .arg(depth)
+                                   .arg(mestra::MaxFolderDepth));
+        }
         const bool folder = info.name.endsWith(QLatin1Char('/'));
         const QString key = (folder ? info.name.chopped(1) : info.name).toCaseFolded();
         if (seen.contains(key))

@@ -32,7 +32,8 @@ public:
     static bool pack(const QString &folder, const QString &archive, QString *error);
     // Extracts into target, which must not exist yet and is made. False with error set
     // (naming the entry at fault) when the archive is refused, unreadable or holds no file;
-    // target is then removed again.
+    // target is then removed again. An entry in a folder more than mestra::MaxFolderDepth
+    // levels deep refuses the archive before anything is written.
     static bool unpack(const QString &archive, const QString &target, QString *error);
 
     static bool isSafeEntryName(const QString &name);

@@ -14,9 +14,9 @@
 namespace plova {
 
 bool StagedCopy::stage(const QString &from, const QString &staged,
-                       const std::function<bool()> &goOn, QString *link)
+                       const std::function<bool()> &goOn, QString *link, QString *deep)
 {
-    return mestra::copyIntoNewFolder(from, staged, goOn, link);
+    return mestra::copyIntoNewFolder(from, staged, goOn, link, deep);
 }
 
 QList<StagedCopy::Move> StagedCopy::movesInto(const QString &staged, const QString &target)

@@ -28,11 +28,13 @@ public:
 
     // Copies the folder from into staged, a new folder in a scratch folder of the station's
     // (links refused, as mestra::copyIntoNewFolder does, the first one named in link when
-    // given); goOn is asked before each file. False when anything was not copied. Nothing is
-    // synced: a mestra::FileSystemSync made on the scratch before the copy makes it durable
-    // once, before the first move.
+    // given, and so is a folder deeper than mestra::MaxFolderDepth, named in deep); goOn is
+    // asked before each file. False when anything was not copied. Nothing is synced: a
+    // mestra::FileSystemSync made on the scratch before the copy makes it durable once,
+    // before the first move.
     static bool stage(const QString &from, const QString &staged,
-                      const std::function<bool()> &goOn = {}, QString *link = nullptr);
+                      const std::function<bool()> &goOn = {}, QString *link = nullptr,
+                      QString *deep = nullptr);
     // The renames that put what staged holds into target: staged itself when target does
     // not exist (or is a link, which that rename then refuses to replace); otherwise entry
     // by entry, a folder that target has too by its entries, a file replacing the file of

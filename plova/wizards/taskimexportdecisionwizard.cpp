@@ -114,6 +114,7 @@ struct TaskImportRun
     std::atomic_bool stop{false};
 
     QString link;        // an entry that is a link: nothing is copied
+    QString deep;        // a folder deeper than mestra::MaxFolderDepth: nothing is copied
     bool failed = false; // an item could not be copied or placed: it and those after it stay out
     QList<Staged> staged;
 
@@ -324,14 +325,14 @@ std::shared_ptr<ScratchFolder> importScratch()
         QDir(ProjectFolders::workspaceFolder()).filePath(ImportScratch::taskPattern()));
 }
 
-// The worker's half of an import: links refused, every item copied whole into the scratch
-// folder (module names decided against the task's folder) and made durable once, the renames
-// and listings worked out. Files and the run's plain data only.
+// The worker's half of an import: links and folders too deep refused, every item copied whole
+// into the scratch folder (module names decided against the task's folder) and made durable
+// once, the renames and listings worked out. Files and the run's plain data only.
 void stageImport(TaskImportRun &run)
 {
     for (const TaskImportItem &item : qAsConst(run.items)) {
-        run.link = mestra::firstLink(item.source);
-        if (!run.link.isEmpty())
+        run.link = mestra::firstLink(item.source, &run.deep);
+        if (!run.link.isEmpty() || !run.deep.isEmpty())
             return;
     }
     if (!run.scratch->isValid()) {
@@ -350,8 +351,9 @@ void stageImport(TaskImportRun &run)
             const TaskImportItem &item = run.items.at(i);
             const QString staged = scratch.filePath(QString::number(i));
             // A folder swapped for a link after the look above is met by the copy itself,
-            // which never enters it, and refused as that look refuses it.
-            if (!StagedCopy::stage(item.source, staged, goOn, &run.link)) {
+            // which never enters it, and refused as that look refuses it (and so is a folder
+            // too deep moved in since).
+            if (!StagedCopy::stage(item.source, staged, goOn, &run.link, &run.deep)) {
                 run.failed = true;
                 break;
             }
@@ -392,7 +394,7 @@ void stageImport(TaskImportRun &run)
         modules.modules = listing.values();
         run.staged.append(modules);
     }
-    if (run.stop || !run.link.isEmpty()) {
+    if (run.stop || !run.link.isEmpty() || !run.deep.isEmpty()) {
         run.scratch->remove();
         return;
     }
@@ -572,6 +574,18 @@ void TaskImexportDecisionWizard::onStaged(const std::shared_ptr<TaskImportRun> &
         m_import.reset();
         mestra::ManagerHelper::throwLog(this, QStringLiteral("warning"),
             tr("The entry \"%1\" may not be imported: it is a link").arg(run->link));
+        endWork(false);
+        return;
+    }
+    if (!run->deep.isEmpty()) {
+        // A copy holds two descriptors a level: a tree deeper than a copy goes is refused
+        // whole, before anything is copied.
+        m_import.reset();
+        mestra::ManagerHelper::throwLog(this, QStringLiteral("warning"),
+            tr("The entry \"%1\" may not be imported: it lies %2 levels deep, more than %3")
+                .arg(run->deep)
+                .arg(mestra::MaxFolderDepth + 1)
+                .arg(mestra::MaxFolderDepth));
         endWork(false);
         return;
     }

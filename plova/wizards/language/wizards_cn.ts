@@ -465,6 +465,10 @@ x：%2，y：%3，z：%4
         <translation>条目“%1”不允许解压</translation>
     </message>
     <message>
+        <source>The entry &quot;%1&quot; lies %2 levels deep, more than %3</source>
+        <translation>条目“%1”位于第 %2 层，超过 %3 层</translation>
+    </message>
+    <message>
         <location filename="../projectarchive.cpp" line="145"/>
         <source>The entry &quot;%1&quot; comes twice</source>
         <translation>条目“%1”重复出现</translation>
@@ -1139,6 +1143,10 @@ x：%2，y：%3，z：%4
     <message>
         <source>The entry &quot;%1&quot; may not be imported: it is a link</source>
         <translation>条目“%1”不能导入：它是一个链接</translation>
+    </message>
+    <message>
+        <source>The entry &quot;%1&quot; may not be imported: it lies %2 levels deep, more than %3</source>
+        <translation>条目“%1”不能导入：它位于第 %2 层，超过 %3 层</translation>
     </message>
     <message>
         <source>The entry &quot;%1&quot; may not be written: it is a link</source>

@@ -1,4 +1,5 @@
 #include "../../cutwrite.h"
+#include "../../deeptree.h"
 #include "../../folderentries.h"
 
 #include <mestra/fileutils.h>
@@ -47,6 +48,7 @@ class TestFileUtils : public QObject
     Q_OBJECT
 private slots:
     void init();
+    void cleanup();
     void countAndSizeCoverNestedAndHiddenFiles();
     void linkedFoldersAreNotFollowed();
     void rmAllRemovesTheWholeFolder();
@@ -69,6 +71,11 @@ private slots:
     void fifoInTheSourceIsNeverOpened();
     void copiesIntoANewFolderNeverWriteWhatStoodThere_data();
     void copiesIntoANewFolderNeverWriteWhatStoodThere();
+    void deepTreesAreWalkedWithFewDescriptors_data();
+    void deepTreesAreWalkedWithFewDescriptors();
+    void removalNeverClimbsIntoAFolderItDidNotComeDown();
+    void firstLinkLooksAtAnyDepth_data();
+    void firstLinkLooksAtAnyDepth();
 
 private:
     QString path(const QString &relative) const { return m_dir->filePath(relative); }
@@ -82,6 +89,12 @@ void TestFileUtils::init()
     write(path("src/a.txt"), "aaaa");
     write(path("src/.hidden"), "hh");
     write(path("src/sub/deeper/b.bin"), QByteArray(1000, 'b'));
+}
+
+// A tree deeper than a path can name is beyond QTemporaryDir's own removal.
+void TestFileUtils::cleanup()
+{
+    removeTree(m_dir->path());
 }
 
 void TestFileUtils::countAndSizeCoverNestedAndHiddenFiles()
@@ -441,6 +454,160 @@ void TestFileUtils::copiesIntoANewFolderNeverWriteWhatStoodThere()
     if (isFolder) {
         QCOMPARE(describedEntries(path(to)), describedEntries(path("src")));
     }
+}
+
+void TestFileUtils::deepTreesAreWalkedWithFewDescriptors_data()
+{
+    QTest::addColumn<QString>("walk"); // "copy", "copy into a new folder" or "removal"
+    QTest::addColumn<int>("levels");
+    QTest::addColumn<bool>("beside"); // a file and a folder beside each level's folder
+    QTest::newRow("copy of 1 500 levels") << "copy" << 1500 << false;
+    QTest::newRow("copy into a new folder of 1 500 levels")
+        << "copy into a new folder" << 1500 << false;
+    QTest::newRow("copy as deep as a copy goes") << "copy" << MaxFolderDepth << false;
+    QTest::newRow("copy one level deeper than a copy goes")
+        << "copy" << MaxFolderDepth + 1 << false;
+    QTest::newRow("removal of 1 500 levels") << "removal" << 1500 << false;
+    QTest::newRow("removal of 1 500 levels, entries beside each") << "removal" << 1500 << true;
+}
+
+// A tree made by another program, deeper than a path can name, under the usual limit of
+// 1 024 descriptors: a copy takes it whole or refuses it, naming the first folder too deep,
+// and the removal takes it, and any tree the copy left, whole. Neither holds more than a
+// few hundred descriptors at any moment, so every other open of the station still works.
+void TestFileUtils::deepTreesAreWalkedWithFewDescriptors()
+{
+    QFETCH(QString, walk);
+    QFETCH(int, levels);
+    QFETCH(bool, beside);
+    const QString deep = path("deep");
+    QVERIFY(deeptree::make(deep, levels, beside));
+    const deeptree::DescriptorLimit limit(1024);
+    deeptree::DescriptorPeak peak;
+
+    if (walk == "removal") {
+        setRemovalProbe([&peak](const QString &) { peak.note(); });
+        const bool removed = removeTree(deep);
+        setRemovalProbe({});
+        QVERIFY(removed);
+        QVERIFY(!QFileInfo::exists(deep));
+        QVERIFY2(peak.seen(), "every descriptor was taken");
+        QVERIFY2(peak.most() <= OpenFolderWindow + 4, qPrintable(QString::number(peak.most())));
+        return;
+    }
+    QString link;
+    QString tooDeep;
+    const auto goOn = [&peak] {
+        peak.note();
+        return true;
+    };
+    const bool copied = walk == "copy"
+        ? copyDirectoryFiles(deep, path("dst"), true, goOn, &link, &tooDeep)
+        : copyIntoNewFolder(deep, path("dst"), goOn, &link, &tooDeep);
+    QVERIFY2(peak.seen(), "every descriptor was taken");
+    QVERIFY2(peak.most() <= 2 * MaxFolderDepth + 8, qPrintable(QString::number(peak.most())));
+    QVERIFY(link.isEmpty());
+    if (levels <= MaxFolderDepth) {
+        QVERIFY(copied);
+        QVERIFY(tooDeep.isEmpty());
+        QCOMPARE(deeptree::depth(path("dst")), levels);
+        QCOMPARE(pathCount(path("dst")), pathCount(deep));
+    } else {
+        QVERIFY(!copied);
+        QCOMPARE(tooDeep, deeptree::place("deep", MaxFolderDepth + 1));
+        QVERIFY(deeptree::depth(path("dst")) <= MaxFolderDepth);
+    }
+    QVERIFY(removeTree(path("dst")));
+    QVERIFY(removeTree(deep));
+    QVERIFY(!QFileInfo::exists(path("dst")) && !QFileInfo::exists(deep));
+}
+
+// A removal that climbs back to a folder it closed on its way down opens it through "..":
+// when a folder on the way was moved meanwhile, what is above it now is another folder, and
+// nothing in it is removed.
+void TestFileUtils::removalNeverClimbsIntoAFolderItDidNotComeDown()
+{
+    const int levels = 4 * OpenFolderWindow;
+    const QString deep = path("deep");
+    QVERIFY(deeptree::make(deep, levels, true));
+    // What the removal would take next, were it to climb from the folder moved here into
+    // the folder it now lies in.
+    QVERIFY(QDir().mkpath(path(deeptree::level())));
+    write(path("other"), "theirs");
+    write(path("others/x"), "theirs");
+    const QString moved = deeptree::place(deep, OpenFolderWindow / 2);
+    int moves = 0;
+    setRemovalProbe([&](const QString &entered) {
+        if (entered != deeptree::place(deep, 3 * OpenFolderWindow))
+            return;
+        ++moves;
+        QCOMPARE(::rename(QFile::encodeName(moved).constData(),
+                          QFile::encodeName(path("aside")).constData()),
+                 0);
+    });
+    removeTree(deep);
+    setRemovalProbe({});
+    QCOMPARE(moves, 1);
+    QVERIFY(QFileInfo(path(deeptree::level())).isDir());
+    QCOMPARE(read(path("other")), QByteArray("theirs"));
+    QCOMPARE(read(path("others/x")), QByteArray("theirs"));
+    // Both halves are still removable.
+    QVERIFY(removeTree(deep));
+    QVERIFY(removeTree(path("aside")));
+    QVERIFY(!QFileInfo::exists(deep) && !QFileInfo::exists(path("aside")));
+}
+
+void TestFileUtils::firstLinkLooksAtAnyDepth_data()
+{
+    QTest::addColumn<int>("levels");
+    QTest::addColumn<bool>("beside");    // as deeptree::make has it
+    QTest::addColumn<QString>("linkIn"); // the folder that holds a link; empty: none
+    QTest::addColumn<bool>("bounded");   // asks for a folder deeper than a copy goes
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("tooDeep");
+    const int most = MaxFolderDepth;
+    using deeptree::place;
+    QTest::newRow("link at the bottom of 1 500 levels")
+        << 1500 << false << place("deep", 1500) << false << place("deep", 1500) + "/link" << "";
+    QTest::newRow("link met after climbing back from 1 500 levels")
+        << 1500 << true << "deep/level/others" << false << "deep/level/others/link" << "";
+    QTest::newRow("bounded, no link") << 2 * most << false << "" << true << ""
+                                      << place("deep", most + 1);
+    QTest::newRow("link in the deepest folder a copy takes")
+        << most << false << place("deep", most) << true << place("deep", most) + "/link" << "";
+    QTest::newRow("link in a folder deeper than a copy goes")
+        << 2 * most << false << place("deep", most + 1) << true << "" << place("deep", most + 1);
+    QTest::newRow("as deep as a copy goes, bounded") << most << true << "" << true << "" << "";
+}
+
+// The look before a copy (an import, an export's target) finds a link at any depth, with
+// few descriptors, and with bounded, the first folder a copy would refuse instead.
+void TestFileUtils::firstLinkLooksAtAnyDepth()
+{
+    QFETCH(int, levels);
+    QFETCH(bool, beside);
+    QFETCH(QString, linkIn);
+    QFETCH(bool, bounded);
+    QFETCH(QString, named);
+    QFETCH(QString, tooDeep);
+    QVERIFY(deeptree::make(path("deep"), levels, beside));
+    if (!linkIn.isEmpty()) {
+        // Made step by step: the link's path is longer than a path may be.
+        int at = ::open(QFile::encodeName(m_dir->path()).constData(), O_RDONLY | O_DIRECTORY);
+        for (const QByteArray &step : QFile::encodeName(linkIn).split('/')) {
+            QVERIFY(at >= 0);
+            const int next = ::openat(at, step.constData(), O_RDONLY | O_DIRECTORY);
+            ::close(at);
+            at = next;
+        }
+        QVERIFY(at >= 0);
+        QCOMPARE(::symlinkat("..", at, "link"), 0);
+        ::close(at);
+    }
+    const deeptree::DescriptorLimit limit(1024);
+    QString deepest;
+    QCOMPARE(firstLink(path("deep"), bounded ? &deepest : nullptr), named);
+    QCOMPARE(deepest, tooDeep);
 }
 
 QTEST_GUILESS_MAIN(TestFileUtils)

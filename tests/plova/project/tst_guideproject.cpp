@@ -4,6 +4,7 @@
 // the running tasks taken from the controller, and the cache of the record tree.
 
 #include "../../cutwrite.h"
+#include "../../deeptree.h"
 #include "../../folderentries.h"
 #include "controllerfixture.h"
 #include "filebytes.h"
@@ -110,6 +111,7 @@ private slots:
     void startRemovesAScratchWithoutFollowingALink_data();
     void startRemovesAScratchWithoutFollowingALink();
     void startLogsAScratchItCannotRemove();
+    void startRemovesAScratchOfAnyDepth();
 
 private:
     // A project module brought to its init stage, with the workspace in the daemon's folder.
@@ -726,6 +728,28 @@ void TestGuideProject::startLogsAScratchItCannotRemove()
     QCOMPARE(warnings.size(), 1);
     QVERIFY2(warnings.first().contains(QDir::toNativeSeparators(scratch)),
              qPrintable(warnings.first()));
+}
+
+// A scratch folder deeper than a path can name (made by another program: an import refuses
+// such a tree) is removed whole under the usual limit of 1 024 descriptors, not left "not
+// removable" at every start.
+void TestGuideProject::startRemovesAScratchOfAnyDepth()
+{
+    QTemporaryDir workspace;
+    QVERIFY(writeFile(workspace.filePath(".project-import-a1/project/main.mod"), "new"));
+    QVERIFY(writeFile(workspace.filePath("RC1/demo/main.mod"), "demo"));
+    QVERIFY(deeptree::make(workspace.filePath(".project-import-a1/project/task0"), 1500, true));
+    const deeptree::DescriptorLimit limit(1024);
+    SettingManager::set(QStringLiteral("workspace"), workspace.path());
+    fixture::LogCapture log;
+    m_project.reset(new plova::GuideProject);
+    m_project->runToState(senk::BModule::Init);
+
+    QVERIFY(!QFileInfo::exists(workspace.filePath(".project-import-a1")));
+    QCOMPARE(describedEntries(workspace.path()),
+             (QStringList{"RC1/demo/main.mod=demo", "RC1/demo=<folder>", "RC1=<folder>"}));
+    QCOMPARE(log.titles(QStringLiteral("warning")), QStringList());
+    QCOMPARE(log.titles(QStringLiteral("error")), QStringList());
 }
 
 QTEST_MAIN(TestGuideProject)

@@ -2,9 +2,12 @@
 // that refuses the whole archive when one entry could land outside its folder.
 
 #include "../../cutwrite.h"
+#include "../../deeptree.h"
 #include "ziptools.h"
 
 #include "wizards/projectarchive.h"
+
+#include <mestra/fileutils.h>
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -25,9 +28,12 @@ private slots:
     void hostileArchivesAreRefusedWhole_data();
     void hostileArchivesAreRefusedWhole();
     void roundTripKeepsTheContents();
+    void unpacksAsDeepAsACopyGoes();
     void linksAreNotPacked();
     void temporariesOfCutWritesAreNotPacked();
     void packReplacesAnOlderArchiveWhole();
+    void deepTreeIsPackedWholeOrRefused_data();
+    void deepTreeIsPackedWholeOrRefused();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -40,6 +46,8 @@ void TestProjectArchive::init()
 
 void TestProjectArchive::cleanup()
 {
+    // Trees deeper than a path can name are removed by descriptor.
+    QVERIFY(mestra::removeTree(m_dir->path()));
     m_dir.reset();
 }
 
@@ -61,6 +69,16 @@ void TestProjectArchive::hostileArchivesAreRefusedWhole_data()
     QTest::newRow("twice") << QList<Entry>{good, {"A.mod", "1"}, {"a.mod", "2"}} << "a.mod";
     QTest::newRow("empty") << QList<Entry>{} << "p.zip";
     QTest::newRow("only folders") << QList<Entry>{{"a/", ""}, {"a/b/", ""}} << "no file";
+    // Deeper than a copy goes: the project could not be copied out again.
+    const int most = mestra::MaxFolderDepth;
+    const QString tooDeep = QString("d/").repeated(most + 1);
+    const auto deeply = [most](const QString &entry) {
+        return QStringLiteral("\"%1\" lies %2 levels deep, more than %3")
+            .arg(entry).arg(most + 1).arg(most);
+    };
+    QTest::newRow("folder too deep") << QList<Entry>{good, {tooDeep, ""}} << deeply(tooDeep);
+    QTest::newRow("file in a folder too deep")
+        << QList<Entry>{good, {tooDeep + "x.mod", "x"}} << deeply(tooDeep + "x.mod");
 }
 
 void TestProjectArchive::hostileArchivesAreRefusedWhole()
@@ -95,6 +113,22 @@ void TestProjectArchive::roundTripKeepsTheContents()
     QCOMPARE(ziptools::tree(m_dir->filePath("back")), ziptools::tree(project));
     QCOMPARE(ziptools::read(m_dir->filePath("back/task0/main.mod")),
         QByteArray("content of task0/main.mod"));
+}
+
+// What an archive may hold at most a copy takes whole: the project can be copied out again.
+void TestProjectArchive::unpacksAsDeepAsACopyGoes()
+{
+    const QString deepest = QString("d/").repeated(mestra::MaxFolderDepth) + "x.mod";
+    const QString archive = m_dir->filePath("p.zip");
+    QVERIFY(ziptools::makeZip(archive, {{"task0/main.mod", "main"}, {deepest, "x"}}));
+    QString error;
+    QVERIFY2(ProjectArchive::unpack(archive, m_dir->filePath("back"), &error), qPrintable(error));
+    QCOMPARE(ziptools::read(m_dir->filePath("back/" + deepest)), QByteArray("x"));
+    QString tooDeep;
+    QVERIFY(mestra::copyDirectoryFiles(m_dir->filePath("back"), m_dir->filePath("copy"), true, {},
+                                       nullptr, &tooDeep));
+    QCOMPARE(tooDeep, QString());
+    QCOMPARE(ziptools::tree(m_dir->filePath("copy")), ziptools::tree(m_dir->filePath("back")));
 }
 
 // A link to its own folder would repeat the project inside itself without end.
@@ -151,6 +185,51 @@ void TestProjectArchive::packReplacesAnOlderArchiveWhole()
         QStringList{"cell.zip"});
     QVERIFY(!ProjectArchive::pack(m_dir->filePath("missing"), archive, &error));
     QCOMPARE(ziptools::entryNames(archive), QStringList{"var.xml"});
+}
+
+void TestProjectArchive::deepTreeIsPackedWholeOrRefused_data()
+{
+    QTest::addColumn<int>("levels");
+    // task0 and its levels below: the deepest folder lies levels + 1 deep.
+    QTest::newRow("as deep as an unpack goes") << mestra::MaxFolderDepth - 1;
+    QTest::newRow("1 500 levels") << 1500;
+}
+
+// A tree made in a project by another program: packed whole as deep as an import can copy it
+// again, refused below that with the entry and its depth, never packed in part for want of
+// descriptors; an archive already there stays as it was.
+void TestProjectArchive::deepTreeIsPackedWholeOrRefused()
+{
+    QFETCH(int, levels);
+    const QString project = m_dir->filePath("cell");
+    QVERIFY(deeptree::make(project + "/task0", levels));
+    QVERIFY(QDir().mkpath(m_dir->filePath("out")));
+    const QString archive = m_dir->filePath("out/cell.zip");
+    QVERIFY(ziptools::makeZip(archive, {{"old.txt", "old"}}));
+
+    QString error;
+    bool packed;
+    {
+        deeptree::DescriptorLimit limit(1024);
+        packed = ProjectArchive::pack(project, archive, &error);
+    }
+    QCOMPARE(QDir(m_dir->filePath("out")).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"cell.zip"});
+    if (levels < mestra::MaxFolderDepth) {
+        QVERIFY2(packed, qPrintable(error));
+        const QString bottom = deeptree::place(QStringLiteral("task0"), levels) + "/bottom";
+        QVERIFY(ziptools::entryNames(archive).contains(bottom));
+        return;
+    }
+    QVERIFY(!packed);
+    const QString tooDeep
+        = deeptree::place(QStringLiteral("task0"), mestra::MaxFolderDepth) + QLatin1Char('/');
+    QVERIFY2(error.contains(QStringLiteral("\"%1\" lies %2 levels deep, more than %3")
+                                .arg(tooDeep)
+                                .arg(mestra::MaxFolderDepth + 1)
+                                .arg(mestra::MaxFolderDepth)),
+             qPrintable(error));
+    QCOMPARE(ziptools::entryNames(archive), QStringList{"old.txt"});
 }
 
 QTEST_GUILESS_MAIN(TestProjectArchive)

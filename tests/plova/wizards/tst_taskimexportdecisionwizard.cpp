@@ -1,6 +1,7 @@
 // The task exchange step on an owner page: task folders and module files in and out, the
 // clash rules, names the language refuses, a failing copy and the step that follows.
 
+#include "../../deeptree.h"
 #include "rsyncdaemon.h"
 #include "wizardstation.h"
 #include "ziptools.h"
@@ -11,6 +12,7 @@
 #include "wizards/taskimexportdecisionwizard.h"
 
 #include <mestra/controllermanager.h>
+#include <mestra/fileutils.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,6 +43,7 @@ private slots:
     void failingCopyLeavesNoTask();
     void linksAreRefusedBeforeAnythingIsCopied_data();
     void linksAreRefusedBeforeAnythingIsCopied();
+    void deepTaskIsRefusedBeforeAnythingIsCopied();
     void onlyACompleteImportReachesTheController_data();
     void onlyACompleteImportReachesTheController();
     void moduleImport_data();
@@ -383,6 +386,34 @@ void TestTaskImexportDecisionWizard::linksAreRefusedBeforeAnythingIsCopied()
     QVERIFY(!QFileInfo::exists(m_station->path("RC1/cell/weld/arc.mod")));
     QCOMPARE(m_station->page->currentState(), QStringLiteral("import"));
     QCOMPARE(Station::node("task.built")->getBool(false), true);
+}
+
+// A task folder made by another program, deeper than a copy goes and than a path can name,
+// under the usual limit of 1 024 descriptors: the import refuses it whole before it copies
+// anything, naming the first folder too deep and its depth.
+void TestTaskImexportDecisionWizard::deepTaskIsRefusedBeforeAnythingIsCopied()
+{
+    QVERIFY(source("arc/main.mod"));
+    QVERIFY(source("glue/main.mod"));
+    QVERIFY(deeptree::make(m_outside->filePath("glue"), 1500));
+    const deeptree::DescriptorLimit limit(1024);
+    open(true);
+    choose(m_outside->path());
+    m_wizard->items()->selectAll()->setChecked(true);
+    QVERIFY(pressNext());
+    const int most = mestra::MaxFolderDepth;
+    QCOMPARE(m_station->log.titles(),
+        QStringList{QStringLiteral("The entry \"%1\" may not be imported: it lies %2 levels deep, "
+                                   "more than %3")
+                        .arg(deeptree::place("glue", most + 1)).arg(most + 1).arg(most)});
+    QVERIFY(m_station->log.titles(QStringLiteral("info")).isEmpty());
+    QCOMPARE(taskNames(), (QStringList{"weld", "arc9"}));
+    QVERIFY(!QFileInfo::exists(m_station->path("RC1/cell/glue")));
+    QVERIFY(!QFileInfo::exists(m_station->path("RC1/cell/arc")));
+    QTRY_COMPARE(QDir(m_station->path(QString())).entryList({".task-import-*"},
+                     QDir::AllEntries | QDir::Hidden), QStringList());
+    QCOMPARE(m_station->page->currentState(), QStringLiteral("import"));
+    QVERIFY(mestra::rmAll(m_outside->filePath("glue")));
 }
 
 void TestTaskImexportDecisionWizard::onlyACompleteImportReachesTheController_data()

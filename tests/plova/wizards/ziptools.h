@@ -4,6 +4,7 @@
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
+#include <quazip/quazipfileinfo.h>
 #include <quazip/quazipnewinfo.h>
 
 #include <QByteArray>
@@ -63,7 +64,10 @@ inline QStringList entryNames(const QString &archive)
     QuaZip zip(archive);
     if (!zip.open(QuaZip::mdUnzip))
         return {QStringLiteral("<unreadable>")};
-    QStringList names = zip.getFileNameList();
+    // Read through the entries' infos: the plain name list cuts a name at 256 bytes.
+    QStringList names;
+    for (const QuaZipFileInfo64 &info : zip.getFileInfoList64())
+        names.append(info.name);
     names.sort();
     return names;
 }
