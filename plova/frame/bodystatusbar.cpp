@@ -1,6 +1,7 @@
 #include "bodystatusbar.h"
 
 #include "bodytb.h"
+#include "elidingbutton.h"
 #include "navigation.h"
 
 #include <core/doral.h>
@@ -221,8 +222,10 @@ void BodyStatusBar::buildUserAndRobot()
         navigateTo(m_body, QStringLiteral("robot"), QStringLiteral("robot.basic.user_group"));
     });
 
-    m_btnRobot = addButton(QStringLiteral("btnRobot"), QStringLiteral("robot"));
-    m_btnRobot->setText(BodyTB::tr("No Robot"));
+    // The controller's robot type, of any length, cut to the style's greatest width.
+    m_btnRobot = new ElidingButton(BodyTB::tr("No Robot"), nullptr);
+    setBodyIcon(m_btnRobot, QStringLiteral("robot"));
+    addItem(QStringLiteral("btnRobot"), m_btnRobot);
     watch(QStringLiteral("plova.robot.controller.robot_type"), &BodyStatusBar::setRobotType);
     connect(m_btnRobot, &QPushButton::clicked, this, [this] {
         navigateTo(m_body, QStringLiteral("robot"), QStringLiteral("robot.basic.controller"));
@@ -366,7 +369,7 @@ void BodyStatusBar::setUserLevel(const QVariant &level)
 
 void BodyStatusBar::setRobotType(const QVariant &type)
 {
-    m_btnRobot->setText(type.toString());
+    m_btnRobot->setFullText(type.toString());
 }
 
 // A mode change stops a moving robot, so it needs the operator's Ok; closing the question

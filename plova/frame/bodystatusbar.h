@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
+class ElidingButton;
 class QDialog;
 class QLabel;
 class QPushButton;
@@ -111,7 +112,7 @@ private:
     QPushButton *m_btnMotor = nullptr;
     QWidget *m_wgtStrech = nullptr;
     QPushButton *m_btnUser = nullptr;
-    QPushButton *m_btnRobot = nullptr;
+    ElidingButton *m_btnRobot = nullptr;
     QPointer<QDialog> m_busy;
 };
 

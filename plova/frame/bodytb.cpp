@@ -81,10 +81,11 @@ QString bodyPath(const QString &key)
 const QString BodyGroup = QStringLiteral("body");
 
 // A top menu button showing the theme icon (group, name); none for an empty name.
-QPushButton *newButton(senk::TopMenu *topMenu, const QString &objectName, const QString &group,
-                       const QString &icon, const QString &text = QString())
+template<typename Button = QPushButton>
+Button *newButton(senk::TopMenu *topMenu, const QString &objectName, const QString &group,
+                  const QString &icon, const QString &text = QString())
 {
-    auto *button = new QPushButton(text, topMenu);
+    auto *button = new Button(text, topMenu);
     button->setObjectName(objectName);
     mestra::setThemeIcon(button, group, icon);
     return button;
@@ -156,7 +157,7 @@ void BodyTB::clearLogAlarm()
     if (!m_btnLog)
         return;
     mestra::setThemeIcon(m_btnLog, QString(), QString());
-    m_btnLog->setText(QString());
+    m_btnLog->setFullText(QString());
 }
 
 void BodyTB::init()
@@ -204,8 +205,9 @@ QPushButton *BodyTB::addHomeButton(senk::TopMenu *topMenu)
 
 QPushButton *BodyTB::addProjectButton(senk::TopMenu *topMenu)
 {
-    QPushButton *button = newButton(topMenu, QStringLiteral("btnProject"), QString(), QString(),
-                                    projectButtonText(QString()));
+    // As wide as its text up to the style's greatest width; a longer name is cut at its end.
+    auto *button = newButton<ElidingButton>(topMenu, QStringLiteral("btnProject"), QString(),
+                                            QString(), projectButtonText(QString()));
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     connect(button, &QPushButton::clicked, this, [this] {
         navigateTo(this, QStringLiteral("project"), QStringLiteral("project.coder"));
@@ -216,15 +218,18 @@ QPushButton *BodyTB::addProjectButton(senk::TopMenu *topMenu)
     if (!doral::exists(doral::m(path)))
         doral::ModuleManager::rootMobj()->set(nullptr, path, QString(), false);
     connect(doral::m(path), &doral::ModuleObject::changed, button, [button](const QVariant &v) {
-        button->setText(projectButtonText(v.toString()));
+        button->setFullText(projectButtonText(v.toString()));
     });
     return button;
 }
 
 QPushButton *BodyTB::addLogButton(senk::TopMenu *topMenu)
 {
-    QPushButton *button = newButton(topMenu, QStringLiteral("btnLog"), QStringLiteral("log"),
-                                    QStringLiteral("info"), tr("System ready."));
+    // The room the other buttons leave, down to its icon and an ellipsis: an alarm's title
+    // of any length never widens the bar past the window.
+    auto *button = newButton<ElidingButton>(topMenu, QStringLiteral("btnLog"),
+                                            QStringLiteral("log"), QStringLiteral("info"),
+                                            tr("System ready."));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     button->installEventFilter(this);
     m_btnLog = button;
@@ -317,7 +322,7 @@ void BodyTB::showAlarm()
     if (!m_btnLog)
         return;
     mestra::setThemeIcon(m_btnLog, QStringLiteral("log"), level);
-    m_btnLog->setText(title);
+    m_btnLog->setFullText(title);
     // An error stays until it is dealt with; anything else clears itself.
     if (level == QLatin1String("error"))
         m_alarmClearTimer->stop();

@@ -92,7 +92,7 @@ private:
     QTimer *m_singleClickTimer;
     // Owned by the top menu unit.
     QPointer<TWMenu> m_twMenu;
-    QPointer<QPushButton> m_btnLog;
+    QPointer<ElidingButton> m_btnLog;
     // "tool" or "wobj": the buttons that opened the menu last.
     QString m_menuKind;
     QPointer<BodyStatusBar> m_statusBar;

@@ -7,6 +7,13 @@
 namespace {
 // What the push button draws between its icon and its text.
 constexpr int IconSpacing = 4;
+
+// The button's text for a name or a message as it is: a push button takes "&" for the mark
+// of a shortcut, hides it and would click on Alt and the next letter.
+QString drawn(QString text)
+{
+    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
 } // namespace
 
 ElidingButton::ElidingButton(QWidget *parent)
@@ -27,6 +34,23 @@ void ElidingButton::setFullText(const QString &text)
     m_fullText = text;
     setToolTip(text);
     elide();
+    // The room asked for follows the whole text, also when the part shown stays the same.
+    updateGeometry();
+}
+
+QSize ElidingButton::sizeHint() const
+{
+    return sizeFor(m_fullText);
+}
+
+QSize ElidingButton::minimumSizeHint() const
+{
+    if (m_fullText.isEmpty())
+        return sizeHint();
+    // The ellipsis the font metrics cut with: one character where the font has it.
+    const QString ellipsis = fontMetrics().inFontUcs4(0x2026) ? QString(QChar(0x2026))
+                                                              : QStringLiteral("...");
+    return sizeFor(ellipsis).boundedTo(sizeHint());
 }
 
 void ElidingButton::resizeEvent(QResizeEvent *event)
@@ -50,7 +74,34 @@ void ElidingButton::elide()
     int room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).width();
     if (!icon().isNull())
         room -= iconSize().width() + IconSpacing;
-    const QString shown = fontMetrics().elidedText(m_fullText, Qt::ElideRight, qMax(room, 0));
+    const QString shown =
+        drawn(fontMetrics().elidedText(m_fullText, Qt::ElideRight, qMax(room, 0)));
     if (shown != text())
         setText(shown);
+}
+
+// As a push button measures its text, for a given text.
+QSize ElidingButton::sizeFor(const QString &text) const
+{
+    ensurePolished();
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text = drawn(text);
+    int width = 0;
+    int height = 0;
+    if (!icon().isNull()) {
+        width = option.iconSize.width() + IconSpacing;
+        height = option.iconSize.height();
+    }
+    // No text still takes a line's height.
+    const QSize textSize = fontMetrics().size(
+        Qt::TextShowMnemonic, text.isEmpty() ? QStringLiteral("XXXX") : option.text);
+    if (!text.isEmpty() || width == 0)
+        width += textSize.width();
+    if (!text.isEmpty() || height == 0)
+        height = qMax(height, textSize.height());
+    option.rect.setSize(QSize(width, height));
+    if (menu())
+        width += style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, this);
+    return style()->sizeFromContents(QStyle::CT_PushButton, &option, QSize(width, height), this);
 }

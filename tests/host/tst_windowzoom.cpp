@@ -1,34 +1,60 @@
-// The station's window at a pendant's screen size while the font zoom changes on the running
-// station, as a person changes it on the appearance page: a zoom whose texts need more room
-// than the screen grows the window to what its content takes, and going back brings it back
-// to the product description's size, with the bars' buttons inside it again.
+// The station's window at a pendant's screen size while the font or control zoom changes on
+// the running station, as a person changes it on the appearance page: a zoom whose content
+// needs more room than the screen grows the window to what its content takes, and going back
+// brings it back to the product description's size, with the bars' buttons inside it again.
+// The texts of the controller and of a project, of any length, give way instead of growing
+// it (against the controller simulator on 127.0.0.1).
 
+#include "controllerfixture.h"
 #include "runfolder.h"
 #include "stationhost.h"
 
 #include "../plova/reviewlook.h"
 
+#include "frame/bodytb.h"
 #include "frame/plova.h"
+#include "operation/themeoptionpage.h"
+#include "project/guideproject.h"
+
+#include "rcsim/commands/projectstatecommands.h"
+#include "rcsim/model/controllermodel.h"
+#include "rcsim/simulator.h"
 
 #include <core/doral.h>
+#include <mestra/controllermanager.h>
 #include <mestra/managerhelper.h>
 #include <mestra/thememanager.h>
 #include <senk/statusbar.h>
 #include <senk/topmenu.h>
 
+#include <QPushButton>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
 const QSize Pendant(1024, 768);
+
+// The longest texts of the bars: a project name as long as the station takes one from the
+// controller, in the widest letter, and an alarm title and a robot type of 200 characters.
+const QString LongProject(plova::GuideProject::MaxProjectNameLength, QLatin1Char('W'));
+
+// 200 characters that begin with the row's name: a row never takes the texts that an earlier
+// row left in the controller's nodes for its own.
+QString longText(const QString &words)
+{
+    return (QString::fromLatin1(QTest::currentDataTag()) + QLatin1String(": ")
+            + words.repeated(10))
+        .left(200);
+}
 
 void setFontZoom(double zoom)
 {
     doral::ModuleManager::rootMobj()->set(nullptr, QStringLiteral("mttheme.font_zoom"), zoom);
 }
 
-// The top bar's monitor and side panel buttons and the status bar's buttons that do not lie
-// wholly inside the window.
+// The top bar's and the status bar's buttons that do not lie wholly inside the window.
 QStringList buttonsOutside(QWidget *window)
 {
     QList<QWidget *> buttons;
@@ -36,7 +62,9 @@ QStringList buttonsOutside(QWidget *window)
     senk::StatusBar *bottom = senk::instantiatedStatusBar(nullptr);
     if (!top || !bottom)
         return {QStringLiteral("no bars")};
-    buttons << top->item(QStringLiteral("btnQuick1")) << top->item(QStringLiteral("btnPanel"));
+    for (const char *name :
+         {"btnHome", "btnProject", "btnLog", "btnTool", "btnWobj", "btnQuick1", "btnPanel"})
+        buttons << top->item(QLatin1String(name));
     for (const char *name : {"btnConnection", "btnOperation", "btnState", "btnMotor",
                              "btnUser", "btnRobot"})
         buttons << bottom->item(QLatin1String(name));
@@ -58,6 +86,34 @@ QStringList buttonsOutside(QWidget *window)
     return outside;
 }
 
+QPushButton *topButton(const char *name)
+{
+    senk::TopMenu *top = senk::instantiatedTopMenu(nullptr);
+    return top ? qobject_cast<QPushButton *>(top->item(QLatin1String(name))) : nullptr;
+}
+
+QPushButton *statusButton(const char *name)
+{
+    senk::StatusBar *bottom = senk::instantiatedStatusBar(nullptr);
+    return bottom ? qobject_cast<QPushButton *>(bottom->item(QLatin1String(name))) : nullptr;
+}
+
+// Layouts measure again on posted requests, and the window refits on a queued call.
+void settle()
+{
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::sendPostedEvents();
+}
+
+// The font zoom set, its looks come (probe's font changes) and laid out.
+void zoomTo(double zoom, QWidget *probe)
+{
+    const QFont before = probe->font();
+    setFontZoom(zoom);
+    QTRY_VERIFY(probe->font() != before);
+    settle();
+}
+
 } // namespace
 
 class TestWindowZoom : public QObject
@@ -69,6 +125,8 @@ private slots:
     void windowComesBackAfterAZoom_data();
     void windowComesBackAfterAZoom();
     void themeChangeKeepsTheWindowSize();
+    void longTextsGiveWay_data();
+    void longTextsGiveWay();
 
 private:
     RunFolder m_run;
@@ -77,8 +135,8 @@ private:
 void TestWindowZoom::initTestCase()
 {
     // English unless a row installs the Chinese catalogue: the library reads the language
-    // when its resources are registered.
-    QVERIFY(m_run.writeFile(QStringLiteral("config.ini"), "[common]\nlanguage=en\n"));
+    // when its resources are registered. The controller's settings are the tests' own.
+    fixture::prepareSettings();
     m_run.setProduct(stationProduct(Pendant));
     // The library's resources (themes, catalogue); the library is the one the host loads
     // (linked here for them).
@@ -93,19 +151,25 @@ void TestWindowZoom::windowComesBackAfterAZoom_data()
 {
     QTest::addColumn<QString>("theme");
     QTest::addColumn<bool>("chinese");
+    // The node of the appearance page's zoom, "font_zoom" or "size_zoom", and the zoom.
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<double>("zoom");
     // Whether the window keeps the screen's size at the zoom, every button inside it.
     QTest::addColumn<bool>("whole");
-    // The largest zoom of the appearance page: the English texts then need more than the
-    // screen's width, the Chinese ones do not.
-    QTest::newRow("en zoom 2") << "default" << false << 2.0 << false;
-    QTest::newRow("cn zoom 2") << "default" << true << 2.0 << true;
-    // The largest zoom the README gives for a 1024 x 768 screen in English.
-    QTest::newRow("en zoom 1.8") << "default" << false << 1.8 << true;
+    // The largest font zoom of the appearance page: the bars' texts give way in both
+    // languages.
+    const double largest = plova::ThemeOptionPage::FontScale.high;
+    QTest::newRow("en zoom 2") << "default" << false << "font_zoom" << largest << true;
+    QTest::newRow("cn zoom 2") << "default" << true << "font_zoom" << largest << true;
+    // The control scaling widens the status bar's buttons and slider: the largest that the
+    // README gives for a 1024 x 768 screen, and the next step, past the screen's width.
+    QTest::newRow("en controls 1.3") << "default" << false << "size_zoom" << 1.3 << true;
+    QTest::newRow("en controls 1.4") << "default" << false << "size_zoom" << 1.4 << false;
 }
 
 void TestWindowZoom::windowComesBackAfterAZoom()
 {
+    QFETCH(QString, kind);
     QFETCH(double, zoom);
     QFETCH(bool, whole);
     ReviewLook look;
@@ -121,14 +185,15 @@ void TestWindowZoom::windowComesBackAfterAZoom()
     // The window takes what the content needs at the zoom where that is more than the
     // screen's size, and the screen's size where it is less.
     const int least = window->minimumWidth();
-    setFontZoom(zoom);
+    const QString node = QStringLiteral("mttheme.") + kind;
+    doral::ModuleManager::rootMobj()->set(nullptr, node, zoom);
     QTRY_VERIFY(window->minimumWidth() != least);
     QTRY_COMPARE(window->size(), Pendant.expandedTo(window->minimumSize()));
     QCOMPARE(window->size() == Pendant, whole);
     if (whole)
         QCOMPARE(buttonsOutside(window), QStringList());
 
-    setFontZoom(1.0);
+    doral::ModuleManager::rootMobj()->set(nullptr, node, 1.0);
     QTRY_COMPARE(window->size(), Pendant);
     QCOMPARE(buttonsOutside(window), QStringList());
 }
@@ -154,6 +219,100 @@ void TestWindowZoom::themeChangeKeepsTheWindowSize()
 
     QCOMPARE(window->size(), larger);
     QVERIFY(mestra::ThemeManager::setCurrentTheme(theme));
+}
+
+void TestWindowZoom::longTextsGiveWay_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<double>("zoom");
+    const double largest = plova::ThemeOptionPage::FontScale.high;
+    QTest::newRow("en zoom 1") << "default" << false << 1.0;
+    QTest::newRow("en largest zoom") << "default" << false << largest;
+    QTest::newRow("cn zoom 1") << "default" << true << 1.0;
+    QTest::newRow("cn largest zoom") << "default" << true << largest;
+}
+
+// The project, the alarm and the robot type that the controller tells are cut with an
+// ellipsis, each whole in its tooltip, and the window keeps the screen's size with every
+// button of the bars inside it; an alarm cleared by a double click stays cleared through
+// the next zoom.
+void TestWindowZoom::longTextsGiveWay()
+{
+    QFETCH(double, zoom);
+    ReviewLook look;
+    QVERIFY(look.isReady());
+    setFontZoom(1.0);
+    // No project of an earlier row comes back from the cache.
+    QDir(m_run.path(QStringLiteral("cache"))).removeRecursively();
+    Host host;
+    QWidget *window = host.window;
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_COMPARE(window->size(), Pendant);
+
+    const QString title =
+        longText(QStringLiteral("Joint 4 torque beyond the collision threshold, stopped; "));
+    const QString type = longText(QStringLiteral("PlovaZent-7 collaborative arm, 7 kg; "));
+    std::unique_ptr<rcsim::Simulator> sim(fixture::startSimulator(nullptr));
+    QVERIFY(sim);
+    sim->setId(QStringLiteral("RC1"));
+    sim->model()->store(QStringLiteral("system.controller.get_params"),
+                        {{QStringLiteral("robot_type"), type}});
+    rcsim::setCurrentProject(sim->model(),
+                             QStringLiteral("/hmi/%1/_build/%1.prj").arg(LongProject));
+    const std::unique_ptr<QObject, void (*)(QObject *)> disconnect(
+        sim.get(), [](QObject *) { fixture::disconnect(); });
+    QVERIFY(fixture::connectAndSwitch(sim.get(), QStringLiteral("RC1/") + LongProject));
+    QVERIFY(sim->reportAlarm({{QStringLiteral("level"), QStringLiteral("error")},
+                              {QStringLiteral("title"), title},
+                              {QStringLiteral("msg"), false}}));
+
+    QPushButton *project = topButton("btnProject");
+    QPushButton *log = topButton("btnLog");
+    QPushButton *robot = statusButton("btnRobot");
+    QVERIFY(project && log && robot);
+    // The texts have come when their nodes hold them.
+    QTRY_COMPARE(fixture::manager()
+                     ->notifyMobj(QStringLiteral("system.alarm.report"))
+                     ->cmobj(QStringLiteral("title"))
+                     ->getString(),
+                 title);
+    QTRY_COMPARE(doral::m(QStringLiteral("plova.robot.controller.robot_type"))->getString(),
+                 type);
+
+    settle();
+    if (zoom != 1.0)
+        zoomTo(zoom, log);
+    QVERIFY2(window->minimumWidth() <= Pendant.width(),
+             qPrintable(QString::number(window->minimumWidth())));
+    QTRY_COMPARE(window->size(), Pendant);
+    QCOMPARE(buttonsOutside(window), QStringList());
+    // Each cut at its end, whole in its tooltip.
+    const QChar ellipsis(0x2026);
+    const QString projectText =
+        plova::BodyTB::projectButtonText(QStringLiteral("RC1/") + LongProject);
+    for (const auto &shown : {qMakePair(project, projectText), qMakePair(log, title),
+                              qMakePair(robot, type)}) {
+        QPushButton *button = shown.first;
+        QVERIFY2(button->text().endsWith(ellipsis), qPrintable(button->objectName()));
+        QVERIFY(shown.second.startsWith(button->text().chopped(1)));
+        QCOMPARE(button->toolTip(), shown.second);
+    }
+
+    // Cleared as a person clears it; the next zoom leaves it cleared.
+    QTest::mouseClick(log, Qt::LeftButton);
+    QTest::mouseDClick(log, Qt::LeftButton);
+    QTest::mouseRelease(log, Qt::LeftButton);
+    QCOMPARE(log->text(), QString());
+    const double next = zoom == 1.0 ? plova::ThemeOptionPage::FontScale.high : 1.0;
+    zoomTo(next, log);
+    QCOMPARE(log->text(), QString());
+    QCOMPARE(log->toolTip(), QString());
+    QVERIFY(log->icon().isNull());
+    if (next != 1.0)
+        zoomTo(1.0, log);
+    QTRY_COMPARE(window->size(), Pendant);
 }
 
 QTEST_MAIN(TestWindowZoom)

@@ -1070,11 +1070,14 @@ void TestBodyStatusBar::robotTypeText()
     QObject robotPage;
     doral::ModuleObject *type = doral::m(QStringLiteral("plova.robot.controller.robot_type"));
     QVERIFY(doral::exists(type));
+    QPushButton *robot = m_station->button(QStringLiteral("btnRobot"));
+    // Whole in the tooltip at once, on the button once the bar has made room for it.
     type->set(&robotPage, QStringLiteral("PlovaZent 7"));
-    QCOMPARE(m_station->button(QStringLiteral("btnRobot"))->text(),
-             QStringLiteral("PlovaZent 7"));
+    QCOMPARE(robot->toolTip(), QStringLiteral("PlovaZent 7"));
+    QTRY_COMPARE(robot->text(), QStringLiteral("PlovaZent 7"));
     type->set(&robotPage, QStringLiteral("Unknown"));
-    QCOMPARE(m_station->button(QStringLiteral("btnRobot"))->text(), QStringLiteral("Unknown"));
+    QTRY_COMPARE(robot->text(), QStringLiteral("Unknown"));
+    QCOMPARE(robot->toolTip(), QStringLiteral("Unknown"));
 }
 
 void TestBodyStatusBar::middleGroupStaysCentred_data()

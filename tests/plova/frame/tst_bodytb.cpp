@@ -156,6 +156,8 @@ private slots:
     void fieldsAReportLacksTakeTheirDefaults();
     void messageReportAsksThenVerifies_data();
     void messageReportAsksThenVerifies();
+    void longTitleGivesWay();
+    void ampersandInATitleShowsAsItIs();
 
     void singleClickShowsTheLogModuleAfterAPause();
     void doubleClickClearsTheAlarmAndCancelsTheClick();
@@ -334,7 +336,9 @@ void TestBodyTB::projectButtonNamesTheCurrentProject()
     QPushButton *button = m_station->button("btnProject");
     setNode("plova.project.cur_project", "RC01/other");
     setNode("plova.project.cur_project", current);
-    QCOMPARE(button->text(), text);
+    // Whole in the tooltip at once, on the button once the bar has made room for it.
+    QCOMPARE(button->toolTip(), text);
+    QTRY_COMPARE(button->text(), text);
 }
 
 void TestBodyTB::projectButtonShowsTheEditorRootFirst()
@@ -507,6 +511,45 @@ void TestBodyTB::messageReportAsksThenVerifies()
     // The log button keeps what it showed.
     QCOMPARE(log->text(), QString("Shown before"));
     QVERIFY(showsIcon(log, "log", "warning"));
+}
+
+// The log button needs no more than its icon and an ellipsis, whatever the title: the top
+// menu's least width stays that of a short title, and squeezed to it the button shows the
+// ellipsis beside the icon, with the whole title in its tooltip.
+void TestBodyTB::longTitleGivesWay()
+{
+    connectStation();
+    QPushButton *log = m_station->button("btnLog");
+    senk::TopMenu *top = m_station->host.topMenu;
+    reportAndWait(log, {{"level", "error"}, {"title", "Door open"}}, "Door open");
+    const int least = top->minimumSizeHint().width();
+    const QString title =
+        QStringLiteral("Joint 4 torque beyond the collision threshold; ").repeated(5).left(200);
+    QVERIFY(m_sim->reportAlarm({{"level", "error"}, {"title", title}}));
+    QTRY_COMPARE(log->toolTip(), title);
+    QCOMPARE(top->minimumSizeHint().width(), least);
+
+    QWidget *window = m_station->host.wgt();
+    window->resize(window->minimumSizeHint().width(), window->height());
+    QTRY_COMPARE(log->width(), log->minimumSizeHint().width());
+    QCOMPARE(log->text(), QString(QChar(0x2026)));
+    QVERIFY(showsIcon(log, "log", "error"));
+    window->resize(1024, window->height());
+    QTRY_VERIFY(log->text().size() > 1);
+    QVERIFY(log->text().endsWith(QChar(0x2026)));
+    QVERIFY(title.startsWith(log->text().chopped(1)));
+}
+
+// An "&" in the controller's text is shown and marks no shortcut of the log button.
+void TestBodyTB::ampersandInATitleShowsAsItIs()
+{
+    connectStation();
+    QPushButton *log = m_station->button("btnLog");
+    const QString title = QStringLiteral("Door&Gate open");
+    QVERIFY(m_sim->reportAlarm({{"level", "warning"}, {"title", title}}));
+    QTRY_COMPARE(log->toolTip(), title);
+    QTRY_COMPARE(log->text().replace(QLatin1String("&&"), QLatin1String("&")), title);
+    QVERIFY(QKeySequence::mnemonic(log->text()).isEmpty());
 }
 
 void TestBodyTB::singleClickShowsTheLogModuleAfterAPause()
