@@ -100,11 +100,11 @@ DORAL_CORE_EXPORT void setFolderSyncFault(int error);
 // without waiting (shared: it needs no write access, and two starts do not stop each
 // other), and unlinks the name only while it holds that lock and the name still stands for
 // the file it locked; a file it cannot open or lock (held, another user's unreadable one,
-// or a file system without locks) stays. So the tidy never waits for a writer, nor refuses to start because of one. The
-// one moment a writer has no lock, between its exclusive create and its lock, is closed
-// from the writer's side: its lock waits for a tidy that locked the file first (a few
-// calls), then it checks that the file still has a name and makes another one when a tidy
-// removed it. A temporary changed since before stays as well.
+// or a file system without locks) stays. So the tidy never waits for a writer, nor does a
+// start refuse because of one. The one moment a writer has no lock, between its exclusive
+// create and its lock, is closed from the writer's side: its lock waits for a tidy that
+// locked the file first (a few calls), then it checks that the file still has a name and
+// makes another one when a tidy removed it. A temporary changed since before stays as well.
 DORAL_CORE_EXPORT int removeLeftTemporaries(const QString &folder, int first, int last,
                                             const QDateTime &before,
                                             QStringList *where = nullptr);
