@@ -36,9 +36,10 @@ const QByteArray EndOfBatch("######");
 // sanitizer build on a busy machine.
 const int QuitBoundMs = 60000;
 const int StartBoundMs = 60000;
-// Large enough that its save runs in the background (slices, then a worker) for a good part
-// of a second, small enough for one console line.
-const int Points = 8000;
+// Twice what the list page saves in the background (slices, then a worker) and a file the
+// page loads on a worker, so that each job meets the gate; no more, since every start of a
+// held save imports them all.
+const int Points = 2000;
 const QString Project = QStringLiteral("LOCALHOST/big");
 const QString Folder = QStringLiteral("workspace/") + Project;
 const QString PointFile = Folder + QStringLiteral("/point.xml");
