@@ -102,33 +102,42 @@ private:
 const int FolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 // The folders from a walk's first one down to the one it is in, each entered relative to
-// the one above it. Only the deepest OpenFolderWindow are held open; climbing back to one
-// closed meanwhile opens it again through ".." of the folder below, and only the very
-// folder the walk came down through (device and inode) is taken.
-class FolderPath
+// the one above it, with the names listed in each and how far the walk has gone through
+// them. Only the deepest OpenFolderWindow are held open; climbing back to one closed
+// meanwhile opens it again through ".." of the folder below, and only the very folder the
+// walk came down through (device and inode) is taken.
+class FolderWalk
 {
 public:
-    FolderPath() = default;
-    ~FolderPath()
+    FolderWalk() = default;
+    ~FolderWalk()
     {
-        for (const Level &level : m_levels) {
+        for (const Level &level : qAsConst(m_levels)) {
             if (level.fd >= 0)
                 ::close(level.fd);
         }
     }
-    FolderPath(const FolderPath &) = delete;
-    FolderPath &operator=(const FolderPath &) = delete;
+    FolderWalk(const FolderWalk &) = delete;
+    FolderWalk &operator=(const FolderWalk &) = delete;
 
-    // Goes down into the folder open at fd, which it takes over. False (fd closed) when
-    // the folder cannot be looked at.
-    bool enter(int fd)
+    // Goes down into name, the folder open at fd, which it takes over, to go through names,
+    // or through what it lists when names is null (a folder that cannot be listed counts as
+    // empty and failed). False (fd closed) when the folder cannot be looked at.
+    bool enter(int fd, const QByteArray &name, const QList<QByteArray> *names = nullptr)
     {
         struct stat status;
         if (::fstat(fd, &status) != 0) {
             ::close(fd);
             return false;
         }
-        m_levels.append({fd, status.st_dev, status.st_ino});
+        Level level{fd, status.st_dev, status.st_ino, name, {}, 0, true};
+        if (names) {
+            level.names = *names;
+        } else if (!doral::listFolderAt(fd, &level.names)) {
+            level.names.clear();
+            level.ok = false;
+        }
+        m_levels.append(level);
         // The open folders are always the deepest ones: the first of them goes.
         if (++m_open > OpenFolderWindow) {
             Level &oldest = m_levels[m_levels.size() - m_open];
@@ -138,15 +147,30 @@ public:
         }
         return true;
     }
+    // How many folders the walk is down, its first one included.
+    int depth() const { return m_levels.size(); }
     // The folder the walk is in, open.
     int folder() const { return m_levels.last().fd; }
-    // Climbs back to the folder above. False when that folder was closed and ".." is no
-    // longer it (the folder left was moved meanwhile) or cannot be opened: the walk must
-    // stop, folder() is then no folder.
-    bool leave()
+    bool isDone() const { return m_levels.last().next >= m_levels.last().names.size(); }
+    QByteArray takeNext()
+    {
+        Level &here = m_levels.last();
+        return here.names.at(here.next++);
+    }
+    // Whether nothing failed in the folder the walk is in; fail() says something did.
+    bool ok() const { return m_levels.last().ok; }
+    void fail() { m_levels.last().ok = false; }
+    // Climbs back to the folder above, the one left's name and ok() in *name and *ok. False
+    // when that folder was closed and ".." is no longer it (the folder left was moved
+    // meanwhile) or cannot be opened: the walk must stop, folder() is then no folder.
+    bool leave(QByteArray *name = nullptr, bool *ok = nullptr)
     {
         const Level left = m_levels.takeLast();
-        bool ok = true;
+        if (name)
+            *name = left.name;
+        if (ok)
+            *ok = left.ok;
+        bool back = true;
         if (!m_levels.isEmpty() && m_levels.last().fd < 0) {
             Level &above = m_levels.last();
             const int fd = ::openat(left.fd, "..", FolderFlags);
@@ -158,12 +182,21 @@ public:
             } else {
                 if (fd >= 0)
                     ::close(fd);
-                ok = false;
+                back = false;
             }
         }
         ::close(left.fd);
         --m_open;
-        return ok;
+        return back;
+    }
+    // The place of entry in the folder the walk is in: base followed by the names of the
+    // folders entered from the one at index from on.
+    QString placeOf(const QString &base, int from, const QByteArray &entry) const
+    {
+        QString place = base;
+        for (int i = from; i < m_levels.size(); ++i)
+            place += QLatin1Char('/') + QFile::decodeName(m_levels.at(i).name);
+        return place + QLatin1Char('/') + QFile::decodeName(entry);
     }
 
 private:
@@ -172,21 +205,13 @@ private:
         int fd; // -1 once closed to keep within the window
         dev_t dev;
         ino_t ino;
+        QByteArray name; // in the folder above
+        QList<QByteArray> names;
+        int next;
+        bool ok;
     };
     QVector<Level> m_levels;
     int m_open = 0;
-};
-
-// The names of a folder on a walk's way, and how far the walk has gone through them.
-struct Listing
-{
-    QByteArray name; // in the folder above
-    QList<QByteArray> names;
-    int next = 0;
-    bool ok = true;
-
-    bool isDone() const { return next >= names.size(); }
-    const QByteArray &takeNext() { return names.at(next++); }
 };
 
 // The bytes of the regular file open at source, chunk by chunk, to put.
@@ -385,67 +410,53 @@ std::function<void(const QString &)> &removalProbe()
 // called for every folder below it.
 bool removeAt(int parent, const QByteArray &name, const QString &path)
 {
-    FolderPath folders;
-    if (!folders.enter(parent))
+    FolderWalk walk;
+    const QList<QByteArray> only{name};
+    if (!walk.enter(parent, QByteArray(), &only))
         return false;
-    QList<Listing> listings{Listing{QByteArray(), {name}}};
     const bool probed = bool(removalProbe());
-    // The place of entry in the folder the walk is in.
-    const auto placeOf = [&path, &listings](const QByteArray &entry) {
-        QString place = path;
-        for (int i = 2; i < listings.size(); ++i)
-            place += QLatin1Char('/') + QFile::decodeName(listings.at(i).name);
-        return place + QLatin1Char('/') + QFile::decodeName(entry);
-    };
     for (;;) {
-        if (listings.last().isDone()) {
-            if (listings.size() == 1)
-                return listings.last().ok;
-            const Listing emptied = listings.takeLast();
-            if (!folders.leave())
+        if (walk.isDone()) {
+            if (walk.depth() == 1)
+                return walk.ok();
+            QByteArray emptied;
+            bool emptiedOk = false;
+            if (!walk.leave(&emptied, &emptiedOk))
                 return false;
-            Listing &here = listings.last();
-            here.ok = emptied.ok
-                && (::unlinkat(folders.folder(), emptied.name.constData(), AT_REMOVEDIR) == 0
-                    || errno == ENOENT)
-                && here.ok;
+            if (!emptiedOk
+                || (::unlinkat(walk.folder(), emptied.constData(), AT_REMOVEDIR) != 0
+                    && errno != ENOENT)) {
+                walk.fail();
+            }
             continue;
         }
-        Listing &here = listings.last();
-        const QByteArray entry = here.takeNext();
-        const int folder = folders.folder();
+        const QByteArray entry = walk.takeNext();
+        const int folder = walk.folder();
         // Linux refuses to unlink a folder with EISDIR: whatever else stands at the name, a
         // link included, goes in this one step.
         if (::unlinkat(folder, entry.constData(), 0) == 0 || errno == ENOENT)
             continue;
         if (errno != EISDIR) {
-            here.ok = false;
+            walk.fail();
             continue;
         }
-        if (probed && listings.size() > 1)
-            removalProbe()(placeOf(entry));
+        // path already names the first folder entered.
+        if (probed && walk.depth() > 1)
+            removalProbe()(walk.placeOf(path, 2, entry));
         const int inner = ::openat(folder, entry.constData(), FolderFlags);
         if (inner < 0) {
             // No longer a folder: a link or file put at the name since goes itself.
             if (errno == ELOOP || errno == ENOTDIR) {
-                here.ok = (::unlinkat(folder, entry.constData(), 0) == 0 || errno == ENOENT)
-                    && here.ok;
+                if (::unlinkat(folder, entry.constData(), 0) != 0 && errno != ENOENT)
+                    walk.fail();
             } else if (errno != ENOENT) {
-                here.ok = false;
+                walk.fail();
             }
             continue;
         }
-        if (!folders.enter(inner)) {
-            here.ok = false;
-            continue;
-        }
-        Listing below{entry, {}};
         // A folder that cannot be listed is left whole (and so are those above it).
-        if (!doral::listFolderAt(inner, &below.names)) {
-            below.names.clear();
-            below.ok = false;
-        }
-        listings.append(below);
+        if (!walk.enter(inner, entry))
+            walk.fail();
     }
 }
 
@@ -483,50 +494,36 @@ QString firstLink(const QString &path, QString *deep)
     const int root = ::open(QFile::encodeName(path).constData(), FolderFlags);
     if (root < 0)
         return errno == ELOOP ? own : QString();
-    FolderPath folders;
-    QList<Listing> listings{Listing{QFile::encodeName(own), {}}};
-    if (!folders.enter(root) || !doral::listFolderAt(root, &listings.last().names))
+    FolderWalk walk;
+    if (!walk.enter(root, QFile::encodeName(own)) || !walk.ok())
         return QString();
-    // The place of the folder the walk is in, below path's folder.
-    const auto placeOf = [&listings](const QByteArray &entry) {
-        QString place;
-        for (const Listing &listing : qAsConst(listings))
-            place += QFile::decodeName(listing.name) + QLatin1Char('/');
-        return place + QFile::decodeName(entry);
-    };
-    while (!listings.isEmpty()) {
-        if (listings.last().isDone()) {
-            listings.removeLast();
+    while (walk.depth() > 0) {
+        if (walk.isDone()) {
             // A folder above that cannot be reached again ends the look; a copy still
             // refuses what it meets.
-            if (!folders.leave())
+            if (!walk.leave())
                 return QString();
             continue;
         }
-        const QByteArray entry = listings.last().takeNext();
+        const QByteArray entry = walk.takeNext();
         struct stat status;
-        if (::fstatat(folders.folder(), entry.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        if (::fstatat(walk.folder(), entry.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         if (S_ISLNK(status.st_mode))
-            return placeOf(entry);
+            return walk.placeOf(own, 1, entry);
         if (!S_ISDIR(status.st_mode))
             continue;
-        if (deep && listings.size() > MaxFolderDepth) {
-            *deep = placeOf(entry);
+        if (deep && walk.depth() > MaxFolderDepth) {
+            *deep = walk.placeOf(own, 1, entry);
             return QString();
         }
-        const int inner = ::openat(folders.folder(), entry.constData(), FolderFlags);
+        const int inner = ::openat(walk.folder(), entry.constData(), FolderFlags);
         if (inner < 0) {
             if (errno == ELOOP)
-                return placeOf(entry);
+                return walk.placeOf(own, 1, entry);
             continue;
         }
-        if (!folders.enter(inner))
-            continue;
-        Listing below{entry, {}};
-        if (!doral::listFolderAt(inner, &below.names))
-            below.names.clear();
-        listings.append(below);
+        walk.enter(inner, entry);
     }
     return QString();
 }
