@@ -72,6 +72,17 @@ bool ProjectArchive::isSafeEntryName(const QString &name)
     return true;
 }
 
+QString ProjectArchive::tooDeep(const QString &entry)
+{
+    const int depth = entry.count(QLatin1Char('/'));
+    if (depth <= mestra::MaxFolderDepth)
+        return QString();
+    return tr("The entry \"%1\" lies %2 levels deep, more than %3")
+        .arg(entry)
+        .arg(depth)
+        .arg(mestra::MaxFolderDepth);
+}
+
 bool ProjectArchive::pack(const QString &folder, const QString &archive, QString *error)
 {
     const QDir source(folder);
@@ -116,15 +127,10 @@ bool ProjectArchive::pack(const QString &folder, const QString &archive, QString
                 }
                 if (entry.isDir())
                     name += QLatin1Char('/');
-                // A tree deeper than a copy goes could not be imported again, and the walk
-                // holds a folder open a level: it stops here, and the export says why,
-                // rather than leave out what it could no longer open.
-                const int depth = name.count(QLatin1Char('/'));
-                if (depth > mestra::MaxFolderDepth) {
-                    unread = tr("The entry \"%1\" lies %2 levels deep, more than %3")
-                                 .arg(name)
-                                 .arg(depth)
-                                 .arg(mestra::MaxFolderDepth);
+                // The walk holds a folder open a level: it stops here, and the export says
+                // why, rather than leave out what it could no longer open.
+                unread = tooDeep(name);
+                if (!unread.isEmpty()) {
                     packed = false;
                     break;
                 }
@@ -188,15 +194,9 @@ bool ProjectArchive::unpack(const QString &archive, const QString &target, QStri
             return fail(error, tr("%1 holds more than %2 entries").arg(archive).arg(MaxEntries));
         if (!isSafeEntryName(info.name) || info.isSymbolicLink())
             return fail(error, tr("The entry \"%1\" may not be unpacked").arg(info.name));
-        // The folders an entry makes or lies in: "a/b/" and "a/b/c" both 2. A project deeper
-        // than a copy goes could not be copied out again.
-        const int depth = info.name.count(QLatin1Char('/'));
-        if (depth > mestra::MaxFolderDepth) {
-            return fail(error, tr("The entry \"%1\" lies %2 levels deep, more than %3")
-                                   .arg(info.name)
-                                   .arg(depth)
-                                   .arg(mestra::MaxFolderDepth));
-        }
+        const QString deep = tooDeep(info.name);
+        if (!deep.isEmpty())
+            return fail(error, deep);
         const bool folder = info.name.endsWith(QLatin1Char('/'));
         const QString key = (folder ? info.name.chopped(1) : info.name).toCaseFolded();
         if (seen.contains(key))

@@ -37,6 +37,11 @@ public:
     static bool unpack(const QString &archive, const QString &target, QString *error);
 
     static bool isSafeEntryName(const QString &name);
+
+private:
+    // Why an entry ("a/b/" and "a/b/c" lie 2 deep) is too deep to pack or unpack: a project
+    // deeper than a copy goes could not be copied out again. Empty when it is not.
+    static QString tooDeep(const QString &entry);
 };
 
 } // namespace plova
