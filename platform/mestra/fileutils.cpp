@@ -38,27 +38,10 @@ bool rmAll(const QString &path)
     return !isTooBroad(path) && removeTree(path);
 }
 
-bool visitFiles(const QString &path, const std::function<bool(const QFileInfo &)> &visit)
-{
-    const QFileInfo info(path);
-    if (info.isFile())
-        return visit(info);
-    if (!info.isDir())
-        return true;
-    QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        if (!visit(it.fileInfo()))
-            return false;
-    }
-    return true;
-}
-
 int pathCount(const QString &path)
 {
     int count = 0;
-    visitFiles(path, [&count](const QFileInfo &) {
+    visitFiles(path, [&count](const QString &, qint64) {
         ++count;
         return true;
     });
@@ -68,8 +51,8 @@ int pathCount(const QString &path)
 qint64 pathSize(const QString &path)
 {
     qint64 size = 0;
-    visitFiles(path, [&size](const QFileInfo &info) {
-        size += info.size();
+    visitFiles(path, [&size](const QString &, qint64 bytes) {
+        size += bytes;
         return true;
     });
     return size;
@@ -480,6 +463,53 @@ bool removeTree(const QString &path)
     if (parent < 0)
         return errno == ENOENT;
     return removeAt(parent, name, path);
+}
+
+bool visitFiles(const QString &path, const std::function<bool(const QString &, qint64)> &visit)
+{
+    const QFileInfo info(path);
+    if (info.isFile())
+        return visit(path, info.size());
+    if (!info.isDir())
+        return true;
+    // The folders on the way to path are followed, and path itself, as a file is.
+    const int root = ::open(QFile::encodeName(path).constData(),
+                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const QString base = QDir::cleanPath(path);
+    FolderWalk walk;
+    if (root < 0 || !walk.enter(root, QByteArray()))
+        return true;
+    while (walk.depth() > 0) {
+        if (walk.isDone()) {
+            // A folder above that cannot be reached again ends the walk.
+            if (!walk.leave())
+                return true;
+            continue;
+        }
+        const QByteArray entry = walk.takeNext();
+        struct stat status;
+        if (::fstatat(walk.folder(), entry.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(status.st_mode)) {
+            const int inner = ::openat(walk.folder(), entry.constData(), FolderFlags);
+            if (inner >= 0)
+                walk.enter(inner, entry);
+            continue;
+        }
+        // A link counts as what it leads to, a file or nothing there; a link to a folder is
+        // not followed.
+        struct stat target;
+        if (S_ISLNK(status.st_mode)) {
+            if (::fstatat(walk.folder(), entry.constData(), &target, 0) != 0)
+                target.st_size = 0;
+            else if (S_ISDIR(target.st_mode))
+                continue;
+            status.st_size = target.st_size;
+        }
+        if (!visit(walk.placeOf(base, 1, entry), qint64(status.st_size)))
+            return false;
+    }
+    return true;
 }
 
 QString firstLink(const QString &path, QString *deep)

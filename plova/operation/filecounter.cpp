@@ -2,7 +2,6 @@
 
 #include <mestra/fileutils.h>
 
-#include <QFileInfo>
 #include <QThread>
 
 namespace plova {
@@ -52,11 +51,11 @@ void FileCounter::runRequested()
 bool FileCounter::walk(const QString &path, int *count, qint64 *size)
 {
     QThread *thread = QThread::currentThread();
-    return mestra::visitFiles(path, [&](const QFileInfo &info) {
+    return mestra::visitFiles(path, [&](const QString &, qint64 bytes) {
         if (thread->isInterruptionRequested())
             return false;
         ++*count;
-        *size += info.size();
+        *size += bytes;
         return true;
     });
 }

@@ -458,7 +458,8 @@ void TestFileUtils::copiesIntoANewFolderNeverWriteWhatStoodThere()
 
 void TestFileUtils::deepTreesAreWalkedWithFewDescriptors_data()
 {
-    QTest::addColumn<QString>("walk"); // "copy", "copy into a new folder" or "removal"
+    // "copy", "copy into a new folder", "removal" or "count" (visitFiles)
+    QTest::addColumn<QString>("walk");
     QTest::addColumn<int>("levels");
     QTest::addColumn<bool>("beside"); // a file and a folder beside each level's folder
     QTest::newRow("copy of 1 500 levels") << "copy" << 1500 << false;
@@ -469,6 +470,7 @@ void TestFileUtils::deepTreesAreWalkedWithFewDescriptors_data()
         << "copy" << MaxFolderDepth + 1 << false;
     QTest::newRow("removal of 1 500 levels") << "removal" << 1500 << false;
     QTest::newRow("removal of 1 500 levels, entries beside each") << "removal" << 1500 << true;
+    QTest::newRow("count of 1 500 levels, entries beside each") << "count" << 1500 << true;
 }
 
 // A tree made by another program, deeper than a path can name, under the usual limit of
@@ -485,6 +487,24 @@ void TestFileUtils::deepTreesAreWalkedWithFewDescriptors()
     const deeptree::DescriptorLimit limit(1024);
     deeptree::DescriptorPeak peak;
 
+    if (walk == "count") {
+        // Beside each level's folder a file of 5 bytes and one of 1 in a folder; the deepest
+        // holds one of 6.
+        int count = 0;
+        qint64 size = 0;
+        QVERIFY(visitFiles(deep, [&](const QString &, qint64 bytes) {
+            peak.note();
+            ++count;
+            size += bytes;
+            return true;
+        }));
+        QVERIFY2(peak.seen(), "every descriptor was taken");
+        QVERIFY2(peak.most() <= OpenFolderWindow + 4, qPrintable(QString::number(peak.most())));
+        QCOMPARE(count, 2 * levels + 1);
+        QCOMPARE(size, qint64(6 * levels + 6));
+        QVERIFY(removeTree(deep));
+        return;
+    }
     if (walk == "removal") {
         setRemovalProbe([&peak](const QString &) { peak.note(); });
         const bool removed = removeTree(deep);
