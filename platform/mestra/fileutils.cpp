@@ -41,7 +41,7 @@ bool rmAll(const QString &path)
 int pathCount(const QString &path)
 {
     int count = 0;
-    visitFiles(path, [&count](const QString &, qint64) {
+    visitFiles(path, [&count](qint64) {
         ++count;
         return true;
     });
@@ -51,7 +51,7 @@ int pathCount(const QString &path)
 qint64 pathSize(const QString &path)
 {
     qint64 size = 0;
-    visitFiles(path, [&size](const QString &, qint64 bytes) {
+    visitFiles(path, [&size](qint64 bytes) {
         size += bytes;
         return true;
     });
@@ -465,17 +465,16 @@ bool removeTree(const QString &path)
     return removeAt(parent, name, path);
 }
 
-bool visitFiles(const QString &path, const std::function<bool(const QString &, qint64)> &visit)
+bool visitFiles(const QString &path, const std::function<bool(qint64)> &visit)
 {
     const QFileInfo info(path);
     if (info.isFile())
-        return visit(path, info.size());
+        return visit(info.size());
     if (!info.isDir())
         return true;
     // The folders on the way to path are followed, and path itself, as a file is.
     const int root = ::open(QFile::encodeName(path).constData(),
                             O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const QString base = QDir::cleanPath(path);
     FolderWalk walk;
     if (root < 0 || !walk.enter(root, QByteArray()))
         return true;
@@ -506,7 +505,7 @@ bool visitFiles(const QString &path, const std::function<bool(const QString &, q
                 continue;
             status.st_size = target.st_size;
         }
-        if (!visit(walk.placeOf(base, 1, entry), qint64(status.st_size)))
+        if (!visit(qint64(status.st_size)))
             return false;
     }
     return true;

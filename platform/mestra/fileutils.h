@@ -43,12 +43,12 @@ MESTRA_CORE_EXPORT bool removeTree(const QString &path);
 // For tests: called by removeTree with the path of each folder it has listed in its parent
 // and is about to enter; an empty function calls nothing.
 MESTRA_CORE_EXPORT void setRemovalProbe(const std::function<void(const QString &)> &probe);
-// Calls visit with the path and size of every file below path (path itself when it is a
-// file), hidden ones included, a link as the file it leads to, not following links to
+// Calls visit with the size of every file below path (path itself when it is a file),
+// hidden ones included, a link as the file it leads to, not following links to
 // folders, until visit returns false. False when visit stopped the walk. Walked by
 // descriptor as removeTree walks: any depth with a bounded number of descriptors.
 MESTRA_CORE_EXPORT bool visitFiles(const QString &path,
-                                   const std::function<bool(const QString &, qint64)> &visit);
+                                   const std::function<bool(qint64 bytes)> &visit);
 // Number of files below path (a file counts 1), hidden ones included; links to folders
 // are not followed.
 MESTRA_CORE_EXPORT int pathCount(const QString &path);

@@ -51,7 +51,7 @@ void FileCounter::runRequested()
 bool FileCounter::walk(const QString &path, int *count, qint64 *size)
 {
     QThread *thread = QThread::currentThread();
-    return mestra::visitFiles(path, [&](const QString &, qint64 bytes) {
+    return mestra::visitFiles(path, [&](qint64 bytes) {
         if (thread->isInterruptionRequested())
             return false;
         ++*count;

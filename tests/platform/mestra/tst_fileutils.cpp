@@ -492,7 +492,7 @@ void TestFileUtils::deepTreesAreWalkedWithFewDescriptors()
         // holds one of 6.
         int count = 0;
         qint64 size = 0;
-        QVERIFY(visitFiles(deep, [&](const QString &, qint64 bytes) {
+        QVERIFY(visitFiles(deep, [&](qint64 bytes) {
             peak.note();
             ++count;
             size += bytes;
