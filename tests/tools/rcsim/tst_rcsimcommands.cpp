@@ -818,6 +818,11 @@ void TestRcsimCommands::jointLimitsKeepAMarginAndReadOutside_data()
         << 0 << 170.000002 << false << "J1 170.000002 is outside its travel -170 to 170";
     QTest::newRow("beyond the travel by more than a tenth")
         << 3 << 150.04 << false << "J4 150 is outside its travel -120 to 120";
+    // A solve gone wrong: never taken for a joint within its bounds.
+    QTest::newRow("no number") << 0 << qQNaN() << false
+                               << "J1 nan is outside its travel -170 to 170";
+    QTest::newRow("infinite") << 1 << -qInf() << false
+                              << "J2 -inf is outside its travel -120 to 120";
     QTest::newRow("at a soft limit") << 0 << 30.0 << true << QString();
     QTest::newRow("1e-9 beyond a soft limit") << 0 << 30.0 + 1e-9 << true << QString();
     QTest::newRow("0.001 beyond a soft limit")

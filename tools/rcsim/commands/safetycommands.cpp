@@ -69,7 +69,8 @@ QString outsideTravel(const QVector<double> &joints)
 {
     for (int i = 0; i < joints.size() && i < Arm::Joints; ++i) {
         const double travel = Arm::Travel[i];
-        if (std::abs(joints.at(i)) > travel + LimitMargin) {
+        // Written so that a value that is no number (a solve gone wrong) lies outside too.
+        if (!(std::abs(joints.at(i)) <= travel + LimitMargin)) {
             return QStringLiteral("J%1 %2 is outside its travel %3 to %4")
                 .arg(i + 1)
                 .arg(refusedValue(joints.at(i), -travel, travel), formatNumber(-travel),
@@ -141,7 +142,7 @@ QString outsideSoftLimits(const ControllerModel *model, const QVector<double> &j
         const JointRange &range = limits.at(i);
         const double joint = joints.at(i);
         if (range.limits()
-            && (joint < range.lower - LimitMargin || joint > range.upper + LimitMargin)) {
+            && !(joint >= range.lower - LimitMargin && joint <= range.upper + LimitMargin)) {
             return QStringLiteral("J%1 %2 is outside the soft limits %3 to %4")
                 .arg(i + 1)
                 .arg(refusedValue(joint, range.lower, range.upper), formatNumber(range.lower),

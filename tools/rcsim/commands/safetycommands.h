@@ -42,10 +42,10 @@ QVector<JointRange> jointRanges(const ControllerModel *model);
 // travel and, while they are on, within the soft limits: empty when they do, else why not,
 // for the first joint that does not: "J4 150 is outside its travel -120 to 120" or "J1 40 is
 // outside the soft limits -170 to 30". A joint up to a millionth of a degree beyond a bound
-// lies within it (the rounding of a solved angle). The value refused is printed to a tenth
-// of a degree, or with as many more decimals as it takes to read outside the range ("J1
-// 170.001 is outside its travel -170 to 170"). Every motion that goes to a joint target asks
-// this before it starts (a program's motion, a quick turn).
+// lies within it (the rounding of a solved angle); one that is no number lies outside. The
+// value refused is printed to a tenth of a degree, or with as many more decimals as it takes
+// to read outside the range ("J1 170.001 is outside its travel -170 to 170"). Every motion
+// that goes to a joint target asks this before it starts (a program's motion, a quick turn).
 QString outsideJointLimits(const ControllerModel *model, const QVector<double> &joints);
 // The soft limits' part of it alone: empty while they are off.
 QString outsideSoftLimits(const ControllerModel *model, const QVector<double> &joints);
