@@ -1,6 +1,7 @@
 #include "importscratch.h"
 
 #include "projectfolders.h"
+#include "scratchfolder.h"
 
 #include <core/regularfile.h>
 #include <mestra/fileutils.h>
@@ -189,6 +190,11 @@ void ImportScratch::tidyWorkspace(const QString &workspace, QObject *reporter)
         = folder.entryList(patterns, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
     for (const QString &name : names) {
         const QString scratch = folder.filePath(name);
+        // Only a scratch nobody holds: one an import under way holds, in this station or in
+        // another one on the workspace, is neither put back from nor removed, nor waited for.
+        const int lock = ScratchFolder::claimLeft(scratch);
+        if (lock < 0)
+            continue;
         // Removed by descriptor: a folder in it swapped for a link loses only the link.
         if (putBack(workspace, scratch, reporter) && !mestra::removeTree(scratch)) {
             mestra::ManagerHelper::throwLog(
@@ -197,6 +203,7 @@ void ImportScratch::tidyWorkspace(const QString &workspace, QObject *reporter)
                    "tries again.")
                     .arg(QDir::toNativeSeparators(scratch)));
         }
+        ::close(lock);
     }
 }
 

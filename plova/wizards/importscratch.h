@@ -79,6 +79,16 @@ public:
     // removed, by descriptor (mestra::removeTree). A scratch whose project could not be put
     // back stays, and so does one that could not be removed, each said in the station log
     // in reporter's name.
+    //
+    // A scratch an import under way holds is left whole, in whichever process the import
+    // runs (a second station started on the same workspace) and whatever the order of the
+    // two: every import's scratch is locked as the import's from its creation until it is
+    // removed, or until the import ends when it keeps it (ScratchFolder). The tidy takes
+    // that lock without waiting, and only while it holds it does it put a parked project
+    // back or remove the scratch; one it cannot lock stays for a later start. So a start
+    // never waits for, nor refuses because of, a live import, and never renames a parked
+    // project back into the name an import has freed between its two renames. The lock ends with
+    // the import's process, so the scratch of an import killed is tidied as any other.
     static void tidyWorkspace(const QString &workspace, QObject *reporter);
 
 private:

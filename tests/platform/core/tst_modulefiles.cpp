@@ -1,3 +1,4 @@
+#include "../../cutwrite.h"
 #include "../../fiforescue.h"
 #include "../../filesizelimit.h"
 #include "../../folderentries.h"
@@ -433,12 +434,11 @@ void TestModuleFiles::noTidyFailsAWriteUnderWay()
 {
     const QString folder = path("ws/RC1/cell");
     QVERIFY(QDir().mkpath(folder));
-    const int writers = 3;
     const int rounds = 150;
-    QVector<pid_t> children;
-    for (int w = 0; w < writers; ++w) {
-        const pid_t child = ::fork();
-        if (child == 0) {
+    const QDateTime later = QDateTime::currentDateTime().addSecs(3600);
+    const int failed = raceChildren(
+        3,
+        [&folder](int w) {
             const QString file = QDir(folder).filePath(QStringLiteral("f%1.xml").arg(w));
             bool done = true;
             for (int i = 0; done && i < rounds; ++i) {
@@ -446,23 +446,10 @@ void TestModuleFiles::noTidyFailsAWriteUnderWay()
                     return out->write("x") == 1;
                 });
             }
-            ::_exit(done ? 0 : 1);
-        }
-        QVERIFY(child > 0);
-        children.append(child);
-    }
-    const QDateTime later = QDateTime::currentDateTime().addSecs(3600);
-    int failed = 0;
-    while (!children.isEmpty()) {
-        doral::removeLeftTemporaries(path("ws"), 2, 2, later);
-        for (int i = children.size() - 1; i >= 0; --i) {
-            int status = 0;
-            if (::waitpid(children.at(i), &status, WNOHANG) == children.at(i)) {
-                failed += WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
-                children.remove(i);
-            }
-        }
-    }
+            return done;
+        },
+        [this, &later] { doral::removeLeftTemporaries(path("ws"), 2, 2, later); }, 60000);
+    QVERIFY2(failed >= 0, "a writer did not end within a minute");
     QCOMPARE(failed, 0);
     doral::removeLeftTemporaries(path("ws"), 2, 2, later);
     QCOMPARE(describedEntries(folder), (QStringList{"f0.xml=x", "f1.xml=x", "f2.xml=x"}));

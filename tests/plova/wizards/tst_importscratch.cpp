@@ -2,11 +2,13 @@
 // step, so the name never stands empty, and the scratch folder names the project it works
 // for with a marker nothing but a whole project name passes.
 
+#include "../../cutwrite.h"
 #include "../../fiforescue.h"
 #include "../../folderentries.h"
 #include "../project/filebytes.h"
 
 #include "wizards/importscratch.h"
+#include "wizards/scratchfolder.h"
 
 #include <core/regularfile.h>
 #include <mestra/managerhelper.h>
@@ -42,6 +44,9 @@ private slots:
     void placedProjectsScratchNamesNoProject();
     void placingNotOnTheDiskKeepsTheMarker_data();
     void placingNotOnTheDiskKeepsTheMarker();
+    void heldScratchIsLeftToItsImport_data();
+    void heldScratchIsLeftToItsImport();
+    void noTidyTakesAScratchUnderWay();
 };
 
 namespace {
@@ -297,6 +302,95 @@ void TestImportScratch::placingNotOnTheDiskKeepsTheMarker()
     QCOMPARE(describedEntries(replacing.workspace.path()),
              (QStringList{"RC1/cell/main.mod=new", "RC1/cell=<folder>", "RC1=<folder>"}));
     QVERIFY(log.lines.isEmpty());
+}
+
+void TestImportScratch::heldScratchIsLeftToItsImport_data()
+{
+    QTest::addColumn<QString>("pattern");
+    // What the import has in its scratch: "file", a file it copied or unpacked; "parked",
+    // the marker and the old project parked, the project's name free (between the renames).
+    QTest::addColumn<QString>("holds");
+    QTest::newRow("project import, a file") << ImportScratch::projectPattern() << "file";
+    QTest::newRow("task import, a file") << ImportScratch::taskPattern() << "file";
+    QTest::newRow("project import, parked project") << ImportScratch::projectPattern()
+                                                    << "parked";
+}
+
+// An import under way in another process (a second station started on the same workspace)
+// keeps its scratch whole through a start's tidy: nothing removed, nothing put back. Once
+// that process is killed, the next start tidies the scratch as any left by an import cut
+// short.
+void TestImportScratch::heldScratchIsLeftToItsImport()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, holds);
+    QTemporaryDir workspace;
+    QVERIFY(QDir().mkpath(workspace.filePath("RC1")));
+    const QDir folder(workspace.path());
+    const QStringList before = cutwrite::entries(folder);
+    HeldChild import([&](const std::function<bool()> &hold) {
+        plova::ScratchFolder scratch(folder.filePath(pattern));
+        scratch.keep();
+        if (!scratch.isValid())
+            return false;
+        if (holds == "file")
+            return writeFile(ImportScratch::unpackedOf(scratch.path()) + "/main.mod", "new")
+                && hold();
+        return ImportScratch::markFor(scratch.path(), "RC1/cell")
+            && writeFile(ImportScratch::parkingOf(scratch.path()) + "/main.mod", "old") && hold();
+    });
+    QVERIFY(import.isHeld());
+    const QString scratch = cutwrite::added(folder, before);
+    QVERIFY(!scratch.isEmpty());
+    const QStringList held = describedEntries(workspace.path());
+
+    LogLines log;
+    QObject reporter;
+    ImportScratch::tidyWorkspace(workspace.path(), &reporter);
+    QCOMPARE(describedEntries(workspace.path()), held);
+    QCOMPARE(log.lines, QStringList());
+
+    QVERIFY(import.kill());
+    ImportScratch::tidyWorkspace(workspace.path(), &reporter);
+    if (holds == "file") {
+        QCOMPARE(describedEntries(workspace.path()), QStringList{"RC1=<folder>"});
+        QCOMPARE(log.lines, QStringList());
+    } else {
+        QCOMPARE(describedEntries(workspace.path()),
+                 (QStringList{"RC1/cell/main.mod=old", "RC1/cell=<folder>", "RC1=<folder>"}));
+        QCOMPARE(log.lines.size(), 1);
+    }
+}
+
+// Imports in other processes make scratch folders and copy into them while starts tidy the
+// workspace back to back: a tidy that comes between a scratch's creation and its import's
+// lock takes the empty folder, and the import makes another; none loses what it copied.
+void TestImportScratch::noTidyTakesAScratchUnderWay()
+{
+    QTemporaryDir workspace;
+    const QDir folder(workspace.path());
+    const int rounds = 100;
+    const int failed = raceChildren(
+        3,
+        [&folder](int) {
+            for (int i = 0; i < rounds; ++i) {
+                plova::ScratchFolder scratch(folder.filePath(ImportScratch::projectPattern()));
+                const QString copied = ImportScratch::unpackedOf(scratch.path()) + "/main.mod";
+                if (!scratch.isValid() || !writeFile(copied, "copied")
+                    || readFile(copied) != "copied" || !scratch.remove()) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        [&workspace] {
+            QObject reporter;
+            ImportScratch::tidyWorkspace(workspace.path(), &reporter);
+        },
+        60000);
+    QVERIFY2(failed >= 0, "an import did not end within a minute");
+    QCOMPARE(failed, 0);
+    QCOMPARE(cutwrite::entries(folder), QStringList());
 }
 
 QTEST_APPLESS_MAIN(TestImportScratch)
