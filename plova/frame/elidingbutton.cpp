@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTextDocument>
 
 namespace {
 // What the push button draws between its icon and its text.
@@ -13,6 +14,18 @@ constexpr int IconSpacing = 4;
 QString drawn(QString text)
 {
     return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+// The tooltip for a text shown as it is. A tooltip that looks like markup is shown as rich
+// text, so a controller's title "<b>x</b><img src=...>" would show bold and could load a
+// picture: such a text is escaped and kept whole, its spaces and lines as they are. Any
+// other text stays plain, which is how the tooltip takes it.
+QString plainToolTip(const QString &text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + text.toHtmlEscaped()
+        + QStringLiteral("</p>");
 }
 } // namespace
 
@@ -32,7 +45,7 @@ ElidingButton::~ElidingButton() = default;
 void ElidingButton::setFullText(const QString &text)
 {
     m_fullText = text;
-    setToolTip(text);
+    setToolTip(plainToolTip(text));
     elide();
     // The room asked for follows the whole text, also when the part shown stays the same.
     updateGeometry();

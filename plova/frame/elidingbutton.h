@@ -5,7 +5,9 @@
 #include <QPushButton>
 
 // A push button for texts of any length: the text is cut at its end with an ellipsis where
-// it would not fit beside the icon, the icon stays, and the tooltip holds the whole text.
+// it would not fit beside the icon, the icon stays, and the tooltip holds the whole text,
+// shown as text even where it looks like markup (a controller's alarm title, a project or
+// frame name).
 // The elision follows every change of size, font and style.
 //
 // It asks a layout for the room of the whole text (sizeHint) and needs no more than its icon

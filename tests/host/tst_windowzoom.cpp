@@ -10,6 +10,7 @@
 #include "stationhost.h"
 
 #include "../plova/reviewlook.h"
+#include "../tooltiptext.h"
 
 #include "frame/bodytb.h"
 #include "frame/plova.h"
@@ -226,11 +227,21 @@ void TestWindowZoom::longTextsGiveWay_data()
     QTest::addColumn<QString>("theme");
     QTest::addColumn<bool>("chinese");
     QTest::addColumn<double>("zoom");
+    // The words the alarm title repeats.
+    QTest::addColumn<QString>("words");
     const double largest = plova::ThemeOptionPage::FontScale.high;
-    QTest::newRow("en zoom 1") << "default" << false << 1.0;
-    QTest::newRow("en largest zoom") << "default" << false << largest;
-    QTest::newRow("cn zoom 1") << "default" << true << 1.0;
-    QTest::newRow("cn largest zoom") << "default" << true << largest;
+    const QString words = QStringLiteral("Joint 4 torque beyond the collision threshold, stopped; ");
+    QTest::newRow("en zoom 1") << "default" << false << 1.0 << words;
+    QTest::newRow("en largest zoom") << "default" << false << largest << words;
+    QTest::newRow("cn zoom 1") << "default" << true << 1.0 << words;
+    QTest::newRow("cn largest zoom") << "default" << true << largest << words;
+    // A controller's title that looks like markup is text all the same: no bold, no picture
+    // loaded, no entity turned into another character.
+    QTest::newRow("en markup title")
+        << "default" << false << 1.0
+        << QStringLiteral("<b>Joint 4</b> <img src=\"file:///tmp/alarm.png\"> stopped; ");
+    QTest::newRow("en ampersand title")
+        << "default" << false << 1.0 << QStringLiteral("Tool A&B &lt;gripper&gt; lost; ");
 }
 
 // The project, the alarm and the robot type that the controller tells are cut with an
@@ -240,6 +251,7 @@ void TestWindowZoom::longTextsGiveWay_data()
 void TestWindowZoom::longTextsGiveWay()
 {
     QFETCH(double, zoom);
+    QFETCH(QString, words);
     ReviewLook look;
     QVERIFY(look.isReady());
     setFontZoom(1.0);
@@ -251,8 +263,7 @@ void TestWindowZoom::longTextsGiveWay()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QTRY_COMPARE(window->size(), Pendant);
 
-    const QString title =
-        longText(QStringLiteral("Joint 4 torque beyond the collision threshold, stopped; "));
+    const QString title = longText(words);
     const QString type = longText(QStringLiteral("PlovaZent-7 collaborative arm, 7 kg; "));
     std::unique_ptr<rcsim::Simulator> sim(fixture::startSimulator(nullptr));
     QVERIFY(sim);
@@ -284,8 +295,8 @@ void TestWindowZoom::longTextsGiveWay()
     settle();
     if (zoom != 1.0)
         zoomTo(zoom, log);
-    QVERIFY2(window->minimumWidth() <= Pendant.width(),
-             qPrintable(QString::number(window->minimumWidth())));
+    QTRY_VERIFY2(window->minimumWidth() <= Pendant.width(),
+                 qPrintable(QString::number(window->minimumWidth())));
     QTRY_COMPARE(window->size(), Pendant);
     QCOMPARE(buttonsOutside(window), QStringList());
     // Each cut at its end, whole in its tooltip.
@@ -296,8 +307,10 @@ void TestWindowZoom::longTextsGiveWay()
                               qMakePair(robot, type)}) {
         QPushButton *button = shown.first;
         QVERIFY2(button->text().endsWith(ellipsis), qPrintable(button->objectName()));
-        QVERIFY(shown.second.startsWith(button->text().chopped(1)));
-        QCOMPARE(button->toolTip(), shown.second);
+        // The button doubles each "&" of the text it shows.
+        QVERIFY(shown.second.startsWith(
+            button->text().chopped(1).replace(QLatin1String("&&"), QLatin1String("&"))));
+        QCOMPARE(shownToolTip(button), shown.second);
     }
 
     // Cleared as a person clears it; the next zoom leaves it cleared.
@@ -308,7 +321,7 @@ void TestWindowZoom::longTextsGiveWay()
     const double next = zoom == 1.0 ? plova::ThemeOptionPage::FontScale.high : 1.0;
     zoomTo(next, log);
     QCOMPARE(log->text(), QString());
-    QCOMPARE(log->toolTip(), QString());
+    QCOMPARE(shownToolTip(log), QString());
     QVERIFY(log->icon().isNull());
     if (next != 1.0)
         zoomTo(1.0, log);

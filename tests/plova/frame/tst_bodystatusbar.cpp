@@ -2,6 +2,7 @@
 // override (slider arithmetic, what is sent and when, following the controller), the mode
 // and motor switches by robot state, the busy box, navigation, user level and robot type.
 
+#include "../../tooltiptext.h"
 #include "controllerfixture.h"
 
 #include "diagnosis/demo.h"
@@ -1073,11 +1074,11 @@ void TestBodyStatusBar::robotTypeText()
     QPushButton *robot = m_station->button(QStringLiteral("btnRobot"));
     // Whole in the tooltip at once, on the button once the bar has made room for it.
     type->set(&robotPage, QStringLiteral("PlovaZent 7"));
-    QCOMPARE(robot->toolTip(), QStringLiteral("PlovaZent 7"));
+    QCOMPARE(shownToolTip(robot), QStringLiteral("PlovaZent 7"));
     QTRY_COMPARE(robot->text(), QStringLiteral("PlovaZent 7"));
     type->set(&robotPage, QStringLiteral("Unknown"));
     QTRY_COMPARE(robot->text(), QStringLiteral("Unknown"));
-    QCOMPARE(robot->toolTip(), QStringLiteral("Unknown"));
+    QCOMPARE(shownToolTip(robot), QStringLiteral("Unknown"));
 }
 
 void TestBodyStatusBar::middleGroupStaysCentred_data()

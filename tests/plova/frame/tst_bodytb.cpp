@@ -4,6 +4,7 @@
 // choice, none for the controller's own answer), navigation, the quick and panel buttons,
 // the robot state icons and the body's cached node.
 
+#include "../../tooltiptext.h"
 #include "controllerfixture.h"
 
 #include "frame/bodytb.h"
@@ -337,7 +338,7 @@ void TestBodyTB::projectButtonNamesTheCurrentProject()
     setNode("plova.project.cur_project", "RC01/other");
     setNode("plova.project.cur_project", current);
     // Whole in the tooltip at once, on the button once the bar has made room for it.
-    QCOMPARE(button->toolTip(), text);
+    QCOMPARE(shownToolTip(button), text);
     QTRY_COMPARE(button->text(), text);
 }
 
@@ -526,7 +527,7 @@ void TestBodyTB::longTitleGivesWay()
     const QString title =
         QStringLiteral("Joint 4 torque beyond the collision threshold; ").repeated(5).left(200);
     QVERIFY(m_sim->reportAlarm({{"level", "error"}, {"title", title}}));
-    QTRY_COMPARE(log->toolTip(), title);
+    QTRY_COMPARE(shownToolTip(log), title);
     QCOMPARE(top->minimumSizeHint().width(), least);
 
     QWidget *window = m_station->host.wgt();
@@ -547,7 +548,7 @@ void TestBodyTB::ampersandInATitleShowsAsItIs()
     QPushButton *log = m_station->button("btnLog");
     const QString title = QStringLiteral("Door&Gate open");
     QVERIFY(m_sim->reportAlarm({{"level", "warning"}, {"title", title}}));
-    QTRY_COMPARE(log->toolTip(), title);
+    QTRY_COMPARE(shownToolTip(log), title);
     QTRY_COMPARE(log->text().replace(QLatin1String("&&"), QLatin1String("&")), title);
     QVERIFY(QKeySequence::mnemonic(log->text()).isEmpty());
 }
@@ -749,7 +750,7 @@ void TestBodyTB::longNamesAreCutAtTheirEnd()
     QFETCH(bool, cut);
     QCOMPARE(name.size(), cut ? 30 : 4);
     const auto checkText = [&](QPushButton *button, int room) {
-        QCOMPARE(button->toolTip(), name);
+        QCOMPARE(shownToolTip(button), name);
         QVERIFY(button->fontMetrics().horizontalAdvance(button->text()) <= room);
         if (!cut) {
             QCOMPARE(button->text(), name);
