@@ -565,8 +565,10 @@ void TestFileUtils::removalNeverClimbsIntoAFolderItDidNotComeDown()
                           QFile::encodeName(path("aside")).constData()),
                  0);
     });
-    removeTree(deep);
+    // It stops where it cannot climb back, failing: part of the tree is left.
+    const bool removed = removeTree(deep);
     setRemovalProbe({});
+    QVERIFY(!removed);
     QCOMPARE(moves, 1);
     QVERIFY(QFileInfo(path(deeptree::level())).isDir());
     QCOMPARE(read(path("other")), QByteArray("theirs"));
