@@ -23,12 +23,13 @@ inline const char *level()
     return "level";
 }
 
-// root's own name followed by levels folders of the tree ("deep/level/level").
-inline QString place(const QString &root, int levels)
+// root's own name followed by levels folders of the tree ("deep/level/level"), each named
+// name.
+inline QString place(const QString &root, int levels, const char *name = level())
 {
     QString named = root;
     for (int i = 0; i < levels; ++i)
-        named += QLatin1Char('/') + QLatin1String(level());
+        named += QLatin1Char('/') + QLatin1String(name);
     return named;
 }
 
@@ -46,8 +47,10 @@ inline bool writeAt(int folder, const char *name, const QByteArray &bytes)
 // levels folders one in the other below root (made when missing), by descriptor: past a few
 // hundred levels no path names the deepest ones. The deepest holds the file "bottom". With
 // beside, each level also holds the file "other" and the folder "others" with a file in it,
-// which a walk meets after it has climbed back from the level below.
-inline bool make(const QString &root, int levels, bool beside = false)
+// which a walk meets after it has climbed back from the level below. name: the folders' name
+// (at most 255 bytes: a long one makes the path longer than PATH_MAX in a few levels).
+inline bool make(const QString &root, int levels, bool beside = false,
+                 const char *name = level())
 {
     if (!QDir().mkpath(root))
         return false;
@@ -63,8 +66,8 @@ inline bool make(const QString &root, int levels, bool beside = false)
             if (others >= 0)
                 ::close(others);
         }
-        ok = ok && ::mkdirat(folder, level(), 0755) == 0;
-        const int below = ok ? ::openat(folder, level(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+        ok = ok && ::mkdirat(folder, name, 0755) == 0;
+        const int below = ok ? ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
         ::close(folder);
         folder = below;
         ok = folder >= 0;

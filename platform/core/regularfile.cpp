@@ -110,19 +110,75 @@ int createTemporary(int folder, const QByteArray &name, mode_t mode, QByteArray 
     return -1;
 }
 
+// The file a replace hands to its writer, which keeps the system's reason of the first write
+// that failed. The device's own error does not last: its next write or seek clears it (QuaZip
+// seeks after a failed write). Nor does a write the disk takes only in part give a reason:
+// the system says why only when the rest is written again, so a failed write, or a flush of
+// the buffer, is tried once more.
+class WrittenFile : public QFile
+{
+public:
+    // Why the first write that failed did, else why the device fails now; empty when nothing
+    // failed.
+    QString failure() const
+    {
+        return !m_failure.isEmpty() || error() == NoError ? m_failure : errorString();
+    }
+    // flush() tried once more when it fails.
+    bool flushAll()
+    {
+        if (flush() || flush())
+            return true;
+        keepFailure();
+        return false;
+    }
+
+protected:
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        qint64 done = 0;
+        bool tried = false;
+        while (done < size) {
+            const qint64 put = QFile::writeData(data + done, size - done);
+            if (put > 0) {
+                done += put;
+                continue;
+            }
+            if (tried) {
+                keepFailure();
+                return done > 0 ? done : -1;
+            }
+            tried = true;
+        }
+        return done;
+    }
+
+private:
+    void keepFailure()
+    {
+        if (m_failure.isEmpty())
+            m_failure = errorString();
+    }
+
+    QString m_failure;
+};
+
 // write into the open file fd (given the permissions kept, unless kept is negative), then
 // its bytes to the disk; the reason in why otherwise.
 bool fill(int fd, int kept, const std::function<bool(QFileDevice *)> &write, QString *why)
 {
     if (kept >= 0 && ::fchmod(fd, mode_t(kept)) != 0)
         return fail(why, systemError());
-    QFile out;
+    WrittenFile out;
     if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
         return fail(why, out.errorString());
-    if (!write(&out) || !out.flush() || out.error() != QFileDevice::NoError) {
-        return fail(why, out.error() != QFileDevice::NoError ? out.errorString()
-                                                              : QStringLiteral("not written"));
-    }
+    const bool written = write(&out);
+    // Flushed after a failed write too: what is left in the buffer is tried again, for the
+    // system's reason.
+    const bool flushed = out.flushAll();
+    const QString failure = out.failure();
+    if (!written || !flushed || !failure.isEmpty())
+        return fail(why, failure.isEmpty() ? QStringLiteral("not written") : failure);
     out.close();
     // As QSaveFile does before its rename: after a crash the name holds the old or the new.
     if (::fsync(fd) != 0)

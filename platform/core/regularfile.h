@@ -52,8 +52,11 @@ inline constexpr char TemporaryMark[] = ".doral-part-";
 // chooses itself (record files, copies, exports): a rename replaces a link at path and never
 // follows one, so whatever a link there points at, or would point at had it been put in
 // place after a look, is never written. False, with the reason in why, when write returns
-// false or the file cannot be written; the new file is then removed. False also when the
-// folder sync fails: path then already holds the new content, which a power cut may undo.
+// false or the file cannot be written; the new file is then removed. The reason is the
+// system's for the first write on the device that failed ("No space left on device"),
+// whatever write did after it, and "not written" when write gave up with no write failed.
+// False also when the folder sync fails: path then already holds the new content, which a
+// power cut may undo.
 // The temporary stays locked as the writer's from its creation to the rename, so that no
 // start's tidy removes it meanwhile (removeLeftTemporaries).
 //

@@ -2,6 +2,7 @@
 
 #include <core/regularfile.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QVector>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,6 +86,16 @@ private:
 
 const int FolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+qint64 modifiedMSecs(const struct stat &status)
+{
+    return qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
+}
+
 // The folders from a walk's first one down to the one it is in, each entered relative to
 // the one above it, with the names listed in each and how far the walk has gone through
 // them. Only the deepest OpenFolderWindow are held open; climbing back to one closed
@@ -105,18 +117,23 @@ public:
 
     // Goes down into name, the folder open at fd, which it takes over, to go through names,
     // or through what it lists when names is null (a folder that cannot be listed counts as
-    // empty and failed). False (fd closed) when the folder cannot be looked at.
+    // empty and failed). False (fd closed) when the folder cannot be looked at. errno says
+    // why either failed.
     bool enter(int fd, const QByteArray &name, const QList<QByteArray> *names = nullptr)
     {
         struct stat status;
         if (::fstat(fd, &status) != 0) {
+            const int error = errno;
             ::close(fd);
+            errno = error;
             return false;
         }
         Level level{fd, status.st_dev, status.st_ino, name, {}, 0, true};
+        int error = 0;
         if (names) {
             level.names = *names;
         } else if (!doral::listFolderAt(fd, &level.names)) {
+            error = errno;
             level.names.clear();
             level.ok = false;
         }
@@ -128,6 +145,7 @@ public:
             oldest.fd = -1;
             --m_open;
         }
+        errno = error;
         return true;
     }
     // How many folders the walk is down, its first one included.
@@ -145,7 +163,8 @@ public:
     void fail() { m_levels.last().ok = false; }
     // Climbs back to the folder above, the one left's name and ok() in *name and *ok. False
     // when that folder was closed and ".." is no longer it (the folder left was moved
-    // meanwhile) or cannot be opened: the walk must stop, folder() is then no folder.
+    // meanwhile; errno 0) or cannot be opened (errno says why): the walk must stop,
+    // folder() is then no folder.
     bool leave(QByteArray *name = nullptr, bool *ok = nullptr)
     {
         const Level left = m_levels.takeLast();
@@ -153,33 +172,42 @@ public:
             *name = left.name;
         if (ok)
             *ok = left.ok;
-        bool back = true;
+        int error = -1;
         if (!m_levels.isEmpty() && m_levels.last().fd < 0) {
             Level &above = m_levels.last();
             const int fd = ::openat(left.fd, "..", FolderFlags);
             struct stat status;
-            if (fd >= 0 && ::fstat(fd, &status) == 0 && status.st_dev == above.dev
-                && status.st_ino == above.ino) {
+            if (fd < 0 || ::fstat(fd, &status) != 0) {
+                error = errno;
+            } else if (status.st_dev == above.dev && status.st_ino == above.ino) {
                 above.fd = fd;
                 ++m_open;
             } else {
-                if (fd >= 0)
-                    ::close(fd);
-                back = false;
+                error = 0;
             }
+            if (error >= 0 && fd >= 0)
+                ::close(fd);
         }
         ::close(left.fd);
         --m_open;
-        return back;
+        if (error < 0)
+            return true;
+        errno = error;
+        return false;
     }
-    // The place of entry in the folder the walk is in: base followed by the names of the
-    // folders entered from the one at index from on.
-    QString placeOf(const QString &base, int from, const QByteArray &entry) const
+    // base followed by the names of the folders entered from the one at index from on, to
+    // the one the walk is in.
+    QString place(const QString &base, int from) const
     {
         QString place = base;
         for (int i = from; i < m_levels.size(); ++i)
             place += QLatin1Char('/') + QFile::decodeName(m_levels.at(i).name);
-        return place + QLatin1Char('/') + QFile::decodeName(entry);
+        return place;
+    }
+    // The place of entry in the folder the walk is in, as place() names that folder.
+    QString placeOf(const QString &base, int from, const QByteArray &entry) const
+    {
+        return place(base, from) + QLatin1Char('/') + QFile::decodeName(entry);
     }
 
 private:
@@ -196,6 +224,34 @@ private:
     QVector<Level> m_levels;
     int m_open = 0;
 };
+
+// name in the folder open at folder, seen a folder or a regular file when looked at without
+// following a link, opened as what stands there now without following a link or waiting
+// (a FIFO swapped in is never waited on), and kept only while it is still of the kind seen;
+// a file is then read blocking. -1 otherwise, with errno set: ELOOP for a link put at the
+// name since the look, 0 for an entry of another kind now.
+int openAsSeen(int folder, const QByteArray &name, mode_t seen, struct stat *status)
+{
+    const int flags = S_ISDIR(seen) ? FolderFlags : O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    const int fd = ::openat(folder, name.constData(), flags);
+    if (fd < 0)
+        return -1;
+    int error = 0;
+    if (::fstat(fd, status) != 0) {
+        error = errno;
+    } else if ((status->st_mode & S_IFMT) == (seen & S_IFMT)) {
+        // A read that would wait is no failure.
+        const int statusFlags = ::fcntl(fd, F_GETFL);
+        if (S_ISDIR(seen)
+            || (statusFlags >= 0 && ::fcntl(fd, F_SETFL, statusFlags & ~O_NONBLOCK) == 0)) {
+            return fd;
+        }
+        error = errno;
+    }
+    ::close(fd);
+    errno = error;
+    return -1;
+}
 
 // The bytes of the regular file open at source, chunk by chunk, to put.
 bool pumpBytes(int source, const std::function<bool(const char *, qint64)> &put)
@@ -330,28 +386,16 @@ bool TreeCopy::copyEntry(int from, int to, const QByteArray &name, const QString
         stopped = true;
         return false;
     }
-    // Without waiting: an entry swapped since the look is opened as what it is now, and
-    // refused below unless it is still of the same kind.
-    const int flags = S_ISDIR(seen.st_mode) ? O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC
-                                            : O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    const Descriptor source(::openat(from, name.constData(), flags));
+    // An entry swapped since the look is refused unless it is still of the same kind.
+    struct stat status;
+    const Descriptor source(openAsSeen(from, name, seen.st_mode, &status));
     if (!source.isValid()) {
-        // name is one plain name: ELOOP is a link put at it since the look.
         if (errno == ELOOP)
             noteLink(named);
         return false;
     }
-    struct stat status;
-    if (::fstat(source.fd(), &status) != 0
-        || (status.st_mode & S_IFMT) != (seen.st_mode & S_IFMT)) {
-        return false;
-    }
     if (S_ISDIR(status.st_mode))
         return copyFolder(source.fd(), to, name, named, depth);
-    // A regular file is read blocking: a read that would wait is no failed copy.
-    const int statusFlags = ::fcntl(source.fd(), F_GETFL);
-    if (statusFlags < 0 || ::fcntl(source.fd(), F_SETFL, statusFlags & ~O_NONBLOCK) != 0)
-        return false;
     return copyFile(source.fd(), status.st_mode, to, name);
 }
 
@@ -506,6 +550,80 @@ bool visitFiles(const QString &path, const std::function<bool(qint64)> &visit)
             status.st_size = target.st_size;
         }
         if (!visit(qint64(status.st_size)))
+            return false;
+    }
+    return true;
+}
+
+bool walkTree(const QString &path, const std::function<bool(const TreeEntry &)> &visit,
+              QString *where, QString *why)
+{
+    FolderWalk walk;
+    // Names the place the walk could not go through, entry in the folder it is in or (null)
+    // that folder itself, and the reason.
+    const auto stop = [&walk, where, why](const QByteArray &entry, const QString &reason) {
+        if (where) {
+            // Below the folder the walk began in, its first level.
+            *where = (entry.isNull() ? walk.place(QString(), 1)
+                                     : walk.placeOf(QString(), 1, entry))
+                         .mid(1);
+        }
+        if (why)
+            *why = reason;
+        return false;
+    };
+    // path itself is followed, as the folders on the way to it are: a project reached
+    // through a link is walked.
+    const int root = ::open(QFile::encodeName(path).constData(),
+                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (root < 0 || !walk.enter(root, QByteArray()) || !walk.ok())
+        return stop(QByteArray(), systemError());
+    while (walk.depth() > 0) {
+        if (walk.isDone()) {
+            if (!walk.leave()) {
+                return stop(QByteArray(),
+                            errno == 0 ? QCoreApplication::translate("mestra",
+                                                                     "moved while it was read")
+                                       : systemError());
+            }
+            continue;
+        }
+        const QByteArray entry = walk.takeNext();
+        // A write's temporary, perhaps left by one cut short, is no part of the tree.
+        if (entry.startsWith(doral::TemporaryMark))
+            continue;
+        struct stat seen;
+        if (::fstatat(walk.folder(), entry.constData(), &seen, AT_SYMLINK_NOFOLLOW) != 0)
+            return stop(entry, systemError());
+        if (S_ISLNK(seen.st_mode))
+            continue;
+        // A FIFO or a device is never opened: opening one may wait, or start the device.
+        if (!S_ISDIR(seen.st_mode) && !S_ISREG(seen.st_mode))
+            return stop(entry, QCoreApplication::translate("mestra", "not a regular file"));
+        const QString place = walk.placeOf(QString(), 1, entry).mid(1);
+        // A folder is visited before it is opened: a visit that stops the walk there (one
+        // too deep) takes no descriptor.
+        if (S_ISDIR(seen.st_mode)
+            && !visit(TreeEntry{place, uint(seen.st_mode), modifiedMSecs(seen), -1})) {
+            return false;
+        }
+        struct stat status;
+        const int fd = openAsSeen(walk.folder(), entry, seen.st_mode, &status);
+        if (fd < 0) {
+            return stop(entry,
+                        errno == ELOOP ? QCoreApplication::translate("mestra", "a symbolic link")
+                        : errno == 0   ? QCoreApplication::translate("mestra", "not a regular file")
+                                       : systemError());
+        }
+        if (S_ISDIR(status.st_mode)) {
+            if (!walk.enter(fd, entry))
+                return stop(entry, systemError());
+            if (!walk.ok())
+                return stop(QByteArray(), systemError());
+            continue;
+        }
+        const Descriptor file(fd);
+        if (!visit(TreeEntry{place, uint(status.st_mode), modifiedMSecs(status), file.fd()}))
             return false;
     }
     return true;

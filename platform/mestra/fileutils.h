@@ -49,6 +49,37 @@ MESTRA_CORE_EXPORT void setRemovalProbe(const std::function<void(const QString &
 // descriptor as removeTree walks: any depth with a bounded number of descriptors.
 MESTRA_CORE_EXPORT bool visitFiles(const QString &path,
                                    const std::function<bool(qint64 bytes)> &visit);
+// What walkTree hands over of each folder and file it meets.
+struct TreeEntry
+{
+    // Below the folder walked, with "/" between the names ("task0/main.mod").
+    QString place;
+    // Its kind and permission bits (st_mode) and its last change (ms since the epoch): a
+    // file's as it is open to be read.
+    uint mode;
+    qint64 modified;
+    // The file, open for reading at its start during the visit; -1 for a folder.
+    int file;
+};
+// Calls visit with every folder and regular file below path, hidden ones included, a folder
+// before what is in it and the names in a folder in sorted order, until visit returns
+// false. Walked by descriptor as removeTree walks, with at most OpenFolderWindow folders
+// open at any depth: path and the folders on the way to it are followed, and below it each
+// folder is opened relative to the one above it and listed through its own descriptor,
+// each entry looked at without following a link, and each file opened relative to its
+// folder without following a link or waiting; so a path longer than a path can name is
+// walked as well. A folder is visited before it is opened: a visit that stops the walk
+// there keeps it unopened. Links are neither visited nor followed, nor is a name that begins
+// with doral::TemporaryMark, or anything below it. True when every entry was visited. False
+// when visit returned false, and when the walk met what it could not go through: a folder
+// that cannot be opened, listed or climbed back to, an entry that cannot be looked at or
+// opened, or anything but a folder, a file or a link (a FIFO or a device, never opened; an
+// entry swapped for another kind since the look); where then gets its place below path
+// (empty: path itself) and why the system's reason. The walk ends at the first such entry,
+// leaving nothing out unsaid.
+MESTRA_CORE_EXPORT bool walkTree(const QString &path,
+                                 const std::function<bool(const TreeEntry &)> &visit,
+                                 QString *where = nullptr, QString *why = nullptr);
 // Number of files below path (a file counts 1), hidden ones included; links to folders
 // are not followed.
 MESTRA_CORE_EXPORT int pathCount(const QString &path);

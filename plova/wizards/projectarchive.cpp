@@ -9,14 +9,15 @@
 
 #include <mestra/fileutils.h>
 
+#include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <limits>
+#include <sys/stat.h>
 
 namespace plova {
 
@@ -45,6 +46,16 @@ bool fail(QString *error, const QString &text)
     if (error)
         *error = text;
     return false;
+}
+
+// What the entry of a walked folder or file says of it: its kind and permission bits and
+// its last change, as QuaZipNewInfo takes them from a file's path.
+QuaZipNewInfo newInfo(const QString &name, const mestra::TreeEntry &entry)
+{
+    QuaZipNewInfo info(name);
+    info.dateTime = QDateTime::fromMSecsSinceEpoch(entry.modified);
+    info.externalAttr = quint32(entry.mode & (S_IFMT | 0777)) << 16;
+    return info;
 }
 
 } // namespace
@@ -90,8 +101,34 @@ bool ProjectArchive::pack(const QString &folder, const QString &archive, QString
         return fail(error, tr("The project folder %1 does not exist")
                                .arg(QDir::toNativeSeparators(source.absolutePath())));
     }
+    const QString root = source.absolutePath();
     // Why an entry could not be packed (unreadable, too deep), when that failed the packing.
     QString unread;
+    const auto unreadable = [&root](const QString &place, const QString &reason) {
+        return tr("%1 could not be read: %2")
+            .arg(QDir::toNativeSeparators(place.isEmpty() ? root : root + QLatin1Char('/') + place),
+                 reason);
+    };
+    const auto packEntry = [&unread, &unreadable](QuaZip *zip, const mestra::TreeEntry &entry) {
+        const bool isFolder = entry.file < 0;
+        const QString name = isFolder ? entry.place + QLatin1Char('/') : entry.place;
+        // Deeper than an import takes: the export stops here and says why.
+        unread = tooDeep(name);
+        if (!unread.isEmpty())
+            return false;
+        QuaZipFile out(zip);
+        bool packed = out.open(QIODevice::WriteOnly, newInfo(name, entry));
+        if (packed && !isFolder) {
+            QFile in;
+            qint64 copied = 0;
+            packed = in.open(entry.file, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)
+                && copyStream(&in, &out, std::numeric_limits<qint64>::max(), &copied);
+            if (!packed && in.error() != QFileDevice::NoError)
+                unread = unreadable(entry.place, in.errorString());
+        }
+        out.close();
+        return packed && out.getZipError() == ZIP_OK;
+    };
     // Written as every replaced file: into a temporary beside the archive, through the
     // descriptor it was created with (never reopened by name), its bytes synced before the
     // rename over the archive, the folder synced after it. An export usually goes to a
@@ -102,65 +139,29 @@ bool ProjectArchive::pack(const QString &folder, const QString &archive, QString
     QString why;
     const bool written = doral::replaceFile(
         archive,
-        [&source, &unread](QFileDevice *device) {
+        [&root, &unread, &unreadable, &packEntry](QFileDevice *device) {
             QuaZip zip(device);
             // The device is the replace's: it is flushed and synced after the packing.
             zip.setAutoClose(false);
             zip.setFileNameCodec("UTF-8");
             if (!zip.open(QuaZip::mdCreate))
                 return false;
-            // Links are neither followed nor packed, nor are the temporaries of writes (one
-            // cut short leaves its own behind) or anything below a name that bears their
-            // mark.
-            const QString temporary = QLatin1String(doral::TemporaryMark);
-            QDirIterator walk(source.path(),
-                              QDir::AllEntries | QDir::Hidden | QDir::System
-                                  | QDir::NoDotAndDotDot,
-                              QDirIterator::Subdirectories);
-            bool packed = true;
-            while (packed && walk.hasNext()) {
-                const QFileInfo entry(walk.next());
-                QString name = source.relativeFilePath(entry.filePath());
-                if (entry.isSymLink() || name.startsWith(temporary)
-                    || name.contains(QLatin1Char('/') + temporary)) {
-                    continue;
-                }
-                if (entry.isDir())
-                    name += QLatin1Char('/');
-                // The walk holds a folder open a level: it stops here, and the export says
-                // why, rather than leave out what it could no longer open.
-                unread = tooDeep(name);
-                if (!unread.isEmpty()) {
-                    packed = false;
-                    break;
-                }
-                QuaZipFile out(&zip);
-                packed = out.open(QIODevice::WriteOnly, QuaZipNewInfo(name, entry.filePath()));
-                if (packed && entry.isFile()) {
-                    // A file swapped for a link or a FIFO since the look is refused, never
-                    // followed or waited on.
-                    QFile in(entry.filePath());
-                    QString reason;
-                    qint64 copied = 0;
-                    if (!doral::openRegularFile(&in, &reason, doral::FileLink::Refuse)) {
-                        packed = false;
-                    } else if (!copyStream(&in, &out, std::numeric_limits<qint64>::max(),
-                                           &copied)) {
-                        packed = false;
-                        if (in.error() != QFileDevice::NoError)
-                            reason = in.errorString();
-                    }
-                    if (!reason.isEmpty()) {
-                        unread = tr("%1 could not be read: %2")
-                                     .arg(QDir::toNativeSeparators(entry.absoluteFilePath()),
-                                          reason);
-                    }
-                }
-                out.close();
-                packed = packed && out.getZipError() == ZIP_OK;
-            }
+            // Walked by descriptor, at any depth and path length: links are neither followed
+            // nor packed, nor are the temporaries of writes (one cut short leaves its own
+            // behind) or anything below a name that bears their mark. Whatever else the walk
+            // cannot open, list, look at or read fails the packing, named: an archive never
+            // leaves out what the project holds.
+            QString where;
+            QString reason;
+            const bool walked = mestra::walkTree(
+                root, [&zip, &packEntry](const mestra::TreeEntry &entry) {
+                    return packEntry(&zip, entry);
+                },
+                &where, &reason);
+            if (!walked && unread.isEmpty() && !reason.isEmpty())
+                unread = unreadable(where, reason);
             zip.close();
-            return packed && zip.getZipError() == ZIP_OK;
+            return walked && zip.getZipError() == ZIP_OK;
         },
         &why);
     if (!written) {

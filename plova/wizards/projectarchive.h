@@ -11,12 +11,20 @@ namespace plova {
 //
 // Packing replaces the archive as every file the station writes is replaced
 // (doral::replaceFile): a temporary beside it, written through the descriptor it was created
-// with and synced, renamed over the archive once complete, the folder synced after; symbolic
-// links are not packed (a link to a parent folder would repeat
-// the project without end). Unpacking checks every entry before it writes anything: an entry
-// must name a relative path with "/" between its steps, none of them empty, "." or "..", no
-// backslash, drive or control character, and must not be a symbolic link; at most
-// MaxEntries entries and MaxBytes bytes in all. One bad entry refuses the whole archive.
+// with and synced, renamed over the archive once complete, the folder synced after. The
+// project is walked by descriptor (mestra::walkTree): each folder opened relative to the one
+// above it and listed through its own descriptor, each file opened relative to its folder,
+// neither through a link, so any depth and any length of path is packed with a bounded
+// number of descriptors. Symbolic links are not packed (a link to a parent folder would
+// repeat the project without end), nor the temporaries of writes. What else the walk cannot
+// open, list, look at or read (a folder beyond the descriptors left, a FIFO or a device,
+// never opened) fails the packing, naming it: an archive never leaves out part of the
+// project.
+//
+// Unpacking checks every entry before it writes anything: an entry must name a relative path
+// with "/" between its steps, none of them empty, "." or "..", no backslash, drive or control
+// character, and must not be a symbolic link; at most MaxEntries entries and MaxBytes bytes
+// in all. One bad entry refuses the whole archive.
 class PLOVA_EXPORT ProjectArchive
 {
     Q_DECLARE_TR_FUNCTIONS(plova::ProjectArchive)
@@ -26,9 +34,10 @@ public:
     static constexpr qint64 MaxBytes = qint64(1) << 30;
 
     // True once the archive is on the disk. False with error set (the file at fault and the
-    // system's reason) when the archive could not be written; the archive then is as it was,
-    // unless only the folder sync after the rename failed: the name then holds the new
-    // archive, which a power cut may still undo.
+    // system's reason) when an entry could not be packed or the archive could not be
+    // written; the archive then is as it was, unless only the folder sync after the rename
+    // failed: the name then holds the new archive, which a power cut may still undo. A
+    // project deeper than mestra::MaxFolderDepth levels is not packed (tooDeep).
     static bool pack(const QString &folder, const QString &archive, QString *error);
     // Extracts into target, which must not exist yet and is made. False with error set
     // (naming the entry at fault) when the archive is refused, unreadable or holds no file;

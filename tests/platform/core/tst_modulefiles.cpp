@@ -134,6 +134,8 @@ private slots:
     void replacingWriteNeverFollowsALink();
     void failedFolderSyncFailsTheWrite_data();
     void failedFolderSyncFailsTheWrite();
+    void failedWriteNamesTheSystemsReason_data();
+    void failedWriteNamesTheSystemsReason();
     void noTidyFailsAWriteUnderWay();
     void convertToUtf8_data();
     void convertToUtf8();
@@ -425,6 +427,56 @@ void TestModuleFiles::failedFolderSyncFailsTheWrite()
     QCOMPARE(done, written);
     QCOMPARE(why, written ? QString() : QString::fromLocal8Bit(std::strerror(fault)));
     QCOMPARE(describedEntries(m_dir->path()), QStringList{"var.xml=new"});
+}
+
+void TestModuleFiles::failedWriteNamesTheSystemsReason_data()
+{
+    QTest::addColumn<QString>("writer"); // how the writer meets the full disk
+    QTest::addColumn<QString>("reason");
+    const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+    QTest::newRow("one write, taken in part") << "one write" << tooLarge;
+    QTest::newRow("small writes, the last cut short") << "until one fails" << tooLarge;
+    // As QuaZip goes on after a failed write: a seek, and a write after it, clear the
+    // device's error.
+    QTest::newRow("small writes past the limit, a seek, a write") << "goes on" << tooLarge;
+    QTest::newRow("the writer refuses, nothing failed") << "refuses" << "not written";
+}
+
+// A write that fails on a full disk (here the largest file this process may write) names
+// the system's reason, whatever the writer did after it; only a writer that gave up
+// without a failed write is "not written". The old file stays, and no temporary.
+void TestModuleFiles::failedWriteNamesTheSystemsReason()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, reason);
+    const QString name = path("var.xml");
+    writeFile(name, "old");
+    const QByteArray chunk(1000, 'x');
+    QString why;
+    bool written = true;
+    {
+        FileSizeLimit limit(10000);
+        written = doral::replaceFile(name, [&](QFileDevice *out) {
+            if (writer == "one write")
+                return out->write(chunk.repeated(40)) == 40 * chunk.size();
+            if (writer == "until one fails") {
+                while (out->write(chunk) == chunk.size()) {
+                }
+                return false;
+            }
+            if (writer == "goes on") {
+                bool all = true;
+                for (int i = 0; i < 30; ++i)
+                    all = out->write(chunk) == chunk.size() && all;
+                all = out->seek(0) && all;
+                return out->write("x") == 1 && all;
+            }
+            return false;
+        }, &why);
+    }
+    QVERIFY(!written);
+    QCOMPARE(why, reason);
+    QCOMPARE(describedEntries(m_dir->path()), QStringList{"var.xml=old"});
 }
 
 // Other processes write while tidies run back to back, each taking every temporary that no

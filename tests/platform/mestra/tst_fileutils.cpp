@@ -458,7 +458,7 @@ void TestFileUtils::copiesIntoANewFolderNeverWriteWhatStoodThere()
 
 void TestFileUtils::deepTreesAreWalkedWithFewDescriptors_data()
 {
-    // "copy", "copy into a new folder", "removal" or "count" (visitFiles)
+    // "copy", "copy into a new folder", "removal", "count" (visitFiles) or "walk" (walkTree)
     QTest::addColumn<QString>("walk");
     QTest::addColumn<int>("levels");
     QTest::addColumn<bool>("beside"); // a file and a folder beside each level's folder
@@ -471,6 +471,7 @@ void TestFileUtils::deepTreesAreWalkedWithFewDescriptors_data()
     QTest::newRow("removal of 1 500 levels") << "removal" << 1500 << false;
     QTest::newRow("removal of 1 500 levels, entries beside each") << "removal" << 1500 << true;
     QTest::newRow("count of 1 500 levels, entries beside each") << "count" << 1500 << true;
+    QTest::newRow("walk of 1 500 levels, entries beside each") << "walk" << 1500 << true;
 }
 
 // A tree made by another program, deeper than a path can name, under the usual limit of
@@ -502,6 +503,34 @@ void TestFileUtils::deepTreesAreWalkedWithFewDescriptors()
         QVERIFY2(peak.most() <= OpenFolderWindow + 4, qPrintable(QString::number(peak.most())));
         QCOMPARE(count, 2 * levels + 1);
         QCOMPARE(size, qint64(6 * levels + 6));
+        QVERIFY(removeTree(deep));
+        return;
+    }
+    if (walk == "walk") {
+        // Each level holds the folders "level" and "others" and the files "other" and
+        // "others/x"; the deepest holds the file "bottom", which is read as it is met.
+        int folders = 0;
+        int files = 0;
+        QByteArray bottom;
+        const QString deepest = deeptree::place(QString(), levels).mid(1) + "/bottom";
+        QVERIFY(walkTree(deep, [&](const TreeEntry &entry) {
+            peak.note();
+            if (entry.file < 0) {
+                ++folders;
+                return true;
+            }
+            ++files;
+            if (entry.place == deepest) {
+                bottom.resize(16);
+                bottom.resize(int(qMax<ssize_t>(0, ::read(entry.file, bottom.data(), 16))));
+            }
+            return true;
+        }));
+        QVERIFY2(peak.seen(), "every descriptor was taken");
+        QVERIFY2(peak.most() <= OpenFolderWindow + 4, qPrintable(QString::number(peak.most())));
+        QCOMPARE(folders, 2 * levels);
+        QCOMPARE(files, 2 * levels + 1);
+        QCOMPARE(bottom, QByteArray("bottom"));
         QVERIFY(removeTree(deep));
         return;
     }

@@ -3,14 +3,22 @@
 
 #include "../../cutwrite.h"
 #include "../../deeptree.h"
+#include "../../fiforescue.h"
+#include "../../filesizelimit.h"
 #include "ziptools.h"
 
 #include "wizards/projectarchive.h"
 
 #include <mestra/fileutils.h>
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <sys/stat.h>
 
 using plova::ProjectArchive;
 using ziptools::Entry;
@@ -34,10 +42,41 @@ private slots:
     void packReplacesAnOlderArchiveWhole();
     void deepTreeIsPackedWholeOrRefused_data();
     void deepTreeIsPackedWholeOrRefused();
+    void unreadableEntryFailsThePackNamingIt_data();
+    void unreadableEntryFailsThePackNamingIt();
+    void pathLongerThanAPathCanNameIsPackedWhole();
+    void entriesKeepTheFilesTimesAndPermissions();
+    void failedWriteSaysTheSystemsReason();
 
 private:
+    // A project "cell" with task0/main.mod, and an older archive out/cell.zip.
+    void makeProjectAndOlderArchive();
+    QString project() const { return m_dir->filePath("cell"); }
+    QString archive() const { return m_dir->filePath("out/cell.zip"); }
+    // The older archive is as it was, and nothing else is beside it.
+    void verifyOlderArchiveKept();
+
     std::unique_ptr<QTemporaryDir> m_dir;
 };
+
+void TestProjectArchive::makeProjectAndOlderArchive()
+{
+    QVERIFY(QDir().mkpath(project() + "/task0"));
+    QFile main(project() + "/task0/main.mod");
+    QVERIFY(main.open(QIODevice::WriteOnly));
+    main.write("GLOBAL PROC main()\nENDPROC\n");
+    QVERIFY(QDir().mkpath(m_dir->filePath("out")));
+    QVERIFY(ziptools::makeZip(archive(), {{"old.txt", "old"}}));
+}
+
+void TestProjectArchive::verifyOlderArchiveKept()
+{
+    QCOMPARE(QDir(m_dir->filePath("out")).entryList(QDir::AllEntries | QDir::Hidden
+                                                    | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{"cell.zip"});
+    QCOMPARE(ziptools::entryNames(archive()), QStringList{"old.txt"});
+    QCOMPARE(ziptools::entryData(archive(), "old.txt"), QByteArray("old"));
+}
 
 void TestProjectArchive::init()
 {
@@ -230,6 +269,129 @@ void TestProjectArchive::deepTreeIsPackedWholeOrRefused()
                                 .arg(mestra::MaxFolderDepth)),
              qPrintable(error));
     QCOMPARE(ziptools::entryNames(archive), QStringList{"old.txt"});
+}
+
+void TestProjectArchive::unreadableEntryFailsThePackNamingIt_data()
+{
+    QTest::addColumn<QString>("entry"); // what stands in task0: "deep" folders or a "fifo"
+    QTest::addColumn<QString>("named"); // below the project, the place the error names
+    QTest::addColumn<QString>("reason");
+    // 40 levels deep, with a few descriptors left: a folder on the way cannot be opened.
+    QTest::newRow("folder beyond the descriptors left")
+        << "deep" << "task0/" + QString(deeptree::level())
+        << QString::fromLocal8Bit(std::strerror(EMFILE));
+    QTest::newRow("FIFO") << "fifo" << "task0/pipe" << "not a regular file";
+}
+
+// What the pack cannot open, list, look at or read fails it, naming the entry and why,
+// rather than leave it out (or pack a FIFO as an empty file, never opening it); the older
+// archive at the name stays as it was.
+void TestProjectArchive::unreadableEntryFailsThePackNamingIt()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, named);
+    QFETCH(QString, reason);
+    makeProjectAndOlderArchive();
+    QString error;
+    bool packed = true;
+    if (entry == "deep") {
+        QVERIFY(deeptree::make(project() + "/task0", 40));
+        const int open = deeptree::openDescriptors();
+        QVERIFY(open > 0);
+        deeptree::DescriptorLimit limit(rlim_t(open + 8));
+        packed = ProjectArchive::pack(project(), archive(), &error);
+    } else {
+        const QString pipe = project() + "/task0/pipe";
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+        FifoRescue rescue(pipe);
+        packed = ProjectArchive::pack(project(), archive(), &error);
+        QVERIFY2(!rescue.finish(), "the pack waited on the FIFO");
+    }
+    QVERIFY(!packed);
+    const QString place = QDir::toNativeSeparators(project() + '/' + named);
+    QVERIFY2(error.startsWith(place), qPrintable(error));
+    QVERIFY2(error.endsWith(" could not be read: " + reason), qPrintable(error));
+    verifyOlderArchiveKept();
+}
+
+// A folder tree made by another program, longer than any path can name: the pack reaches
+// its deepest file by descriptor and packs it with its bytes, under its relative name.
+void TestProjectArchive::pathLongerThanAPathCanNameIsPackedWhole()
+{
+    const QByteArray name(200, 'n');
+    const int levels = 25;
+    makeProjectAndOlderArchive();
+    QVERIFY(deeptree::make(project() + "/task0", levels, false, name.constData()));
+    const QString bottom = deeptree::place("task0", levels, name.constData()) + "/bottom";
+    QVERIFY(project().size() + 1 + bottom.size() > PATH_MAX);
+
+    QString error;
+    QVERIFY2(ProjectArchive::pack(project(), archive(), &error), qPrintable(error));
+    QCOMPARE(ziptools::entryData(archive(), bottom), QByteArray("bottom"));
+    QCOMPARE(ziptools::entryNames(archive()).size(), levels + 3);
+}
+
+// The entries take their times and permissions from the files, as QuaZip takes them from a
+// file's path: the archive of an ordinary project is the same whichever way it was read.
+void TestProjectArchive::entriesKeepTheFilesTimesAndPermissions()
+{
+    QVERIFY(QDir().mkpath(project() + "/task0"));
+    // Each entry's permissions (st_mode bits), given last with the entries' time: an even
+    // second, as a zip keeps times to two seconds.
+    const QList<QPair<QString, mode_t>> entries{
+        {"task0/main.mod", 0640}, {"run.sh", 0755}, {"task0", 0750}};
+    const QDateTime when(QDate(2021, 3, 4), QTime(5, 6, 8));
+    const struct timespec time{when.toSecsSinceEpoch(), 0};
+    const struct timespec times[2] = {time, time};
+    for (const auto &entry : entries) {
+        const QString path = project() + '/' + entry.first;
+        if (entry.first != "task0") {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("content");
+        }
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), entry.second), 0);
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    }
+    const QString archive = m_dir->filePath("cell.zip");
+    QString error;
+    QVERIFY2(ProjectArchive::pack(project(), archive, &error), qPrintable(error));
+
+    QuaZip zip(archive);
+    QVERIFY(zip.open(QuaZip::mdUnzip));
+    const QList<QuaZipFileInfo64> packed = zip.getFileInfoList64();
+    QCOMPARE(packed.size(), entries.size());
+    for (const QuaZipFileInfo64 &entry : packed) {
+        const QuaZipNewInfo fromPath(entry.name, project() + '/' + entry.name);
+        QCOMPARE(entry.externalAttr >> 16, fromPath.externalAttr >> 16);
+        QCOMPARE(entry.dateTime, fromPath.dateTime);
+        QCOMPARE(entry.dateTime, when);
+    }
+}
+
+// A write that fails (as on a full stick) names the system's reason, not merely that the
+// archive was not written; the older archive stays as it was.
+void TestProjectArchive::failedWriteSaysTheSystemsReason()
+{
+    makeProjectAndOlderArchive();
+    // Random bytes do not shrink: the archive outgrows the limit.
+    QFile data(project() + "/task0/data.bin");
+    QVERIFY(data.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 64 * 1024; ++i) {
+        const quint32 word = QRandomGenerator::global()->generate();
+        data.write(reinterpret_cast<const char *>(&word), sizeof word);
+    }
+    data.close();
+    QString error;
+    bool packed = true;
+    {
+        FileSizeLimit limit(64 * 1024);
+        packed = ProjectArchive::pack(project(), archive(), &error);
+    }
+    QVERIFY(!packed);
+    QCOMPARE(error, QDir::toNativeSeparators(archive()) + " could not be written: "
+                        + QString::fromLocal8Bit(std::strerror(EFBIG)));
+    verifyOlderArchiveKept();
 }
 
 QTEST_GUILESS_MAIN(TestProjectArchive)

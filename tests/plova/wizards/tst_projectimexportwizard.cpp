@@ -2,6 +2,7 @@
 // Rename and Replace, names an archive may not give, and hostile archives that must leave
 // every project as it was.
 
+#include "../../smallfilesystem.h"
 #include "wizardstation.h"
 #include "ziptools.h"
 
@@ -57,6 +58,7 @@ private slots:
     void failedPlacingSaysWhereTheProjectIs();
     void archiveNotOnTheDiskFailsTheExport_data();
     void archiveNotOnTheDiskFailsTheExport();
+    void fullStickSaysWhyTheExportFailed();
     void placingNotOnTheDiskIsNoSuccess_data();
     void placingNotOnTheDiskIsNoSuccess();
 
@@ -500,6 +502,41 @@ void TestProjectImexportWizard::archiveNotOnTheDiskFailsTheExport()
              qPrintable(error));
     QCOMPARE(ziptools::tree(m_outside->filePath("back")), QStringList{"var.xml"});
     QCOMPARE(ziptools::read(m_outside->filePath("back/var.xml")), QByteArray("old"));
+}
+
+// An export to a stick that fills up says why in the system's words, and leaves the older
+// archive there as it was, with nothing beside it.
+void TestProjectImexportWizard::fullStickSaysWhyTheExportFailed()
+{
+    const QString stick = m_outside->filePath("stick");
+    QVERIFY(QDir().mkpath(stick));
+    SmallFileSystem small(stick, 64 * 1024);
+    if (!small.isMounted())
+        QSKIP("a small file system is mounted with root's rights only");
+    const QString archive = stick + "/demo.zip";
+    QVERIFY(ziptools::makeZip(archive, {{"old.txt", "old"}}));
+    // Random bytes do not shrink: the archive outgrows the stick.
+    QByteArray data;
+    for (int i = 0; i < 64 * 1024; ++i) {
+        const quint32 word = QRandomGenerator::global()->generate();
+        data.append(reinterpret_cast<const char *>(&word), sizeof word);
+    }
+    QVERIFY(m_station->writeFile("RC1/demo/data.bin", data));
+    open(false);
+    m_wizard->items()->setChecked(2, true);
+    m_wizard->choosePath(stick);
+    QVERIFY(next());
+
+    QCOMPARE(m_station->log.titles(),
+             QStringList{"Export demo failed!\n" + QDir::toNativeSeparators(archive)
+                         + " could not be written: "
+                         + QString::fromLocal8Bit(std::strerror(ENOSPC))});
+    QVERIFY(m_station->log.titles(QStringLiteral("info")).isEmpty());
+    QVERIFY(m_station->page->visited.isEmpty());
+    QCOMPARE(QDir(stick).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                   | QDir::NoDotAndDotDot),
+             QStringList{"demo.zip"});
+    QCOMPARE(ziptools::entryNames(archive), QStringList{"old.txt"});
 }
 
 void TestProjectImexportWizard::placingNotOnTheDiskIsNoSuccess_data()

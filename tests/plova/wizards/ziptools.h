@@ -72,6 +72,24 @@ inline QStringList entryNames(const QString &archive)
     return names;
 }
 
+// The bytes of the entry name in archive; "<missing>" when it holds no such entry. Found
+// through the entries' infos, as entryNames finds them: a long name is found too.
+inline QByteArray entryData(const QString &archive, const QString &name)
+{
+    QuaZip zip(archive);
+    zip.setFileNameCodec("UTF-8");
+    if (!zip.open(QuaZip::mdUnzip))
+        return "<missing>";
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFileInfo64 info;
+        if (!zip.getCurrentFileInfo(&info) || info.name != name)
+            continue;
+        QuaZipFile file(&zip);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+    return "<missing>";
+}
+
 inline QByteArray read(const QString &path)
 {
     QFile file(path);
