@@ -64,24 +64,9 @@ int openRegular(const QString &path, struct stat *status, QString *why,
     return fd;
 }
 
-// Takes the writer's lock on the new temporary open at fd, waiting while a tidy looks at it
-// (a few calls, never more). True when the file still has its name: a tidy that locked it
-// first, between its creation and this lock, may have removed it, and only a file still
-// named is worth filling. A file system without locks counts as locked: the write goes on,
-// and the tidy, unable to lock it either, leaves it.
-bool lockTemporary(int fd)
-{
-    int locked;
-    do
-        locked = ::flock(fd, LOCK_EX);
-    while (locked != 0 && errno == EINTR);
-    struct stat status;
-    return locked != 0 || (::fstat(fd, &status) == 0 && status.st_nlink > 0);
-}
-
 // A new file "<mark><name>.XXXXXX" (random letters) in the folder open at folder, created
 // exclusively, so that no file or link of that name is ever opened, and locked as the
-// writer's (lockTemporary); -1 with errno set when none can be made. A long name is
+// writer's (lockAsMaker); -1 with errno set when none can be made. A long name is
 // shortened in it: the temporary must fit where the name fits.
 int createTemporary(int folder, const QByteArray &name, mode_t mode, QByteArray *temporary)
 {
@@ -96,7 +81,7 @@ int createTemporary(int folder, const QByteArray &name, mode_t mode, QByteArray 
         const int fd = ::openat(folder, candidate.constData(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) {
-            if (lockTemporary(fd)) {
+            if (lockAsMaker(fd)) {
                 *temporary = candidate;
                 return fd;
             }
@@ -192,23 +177,16 @@ qint64 modifiedMSecs(const struct stat &status)
 }
 
 // Removes the temporary name in the folder open at folder when it is a regular file last
-// changed before before (ms since the epoch) and no writer holds it. The tidy's lock is
-// shared and never waited for: one a writer holds is refused at once and the file stays.
-// The name is unlinked while the lock is held and only when it still names the file locked,
-// so a writer that begins meanwhile waits for it and then finds its file gone (createTemporary
-// makes another). A file the tidy cannot open or lock stays.
+// changed before before (ms since the epoch) and no writer holds it (claimUnheld). The
+// tidy's lock is shared: it needs no write access, and two starts do not stop each other.
 bool removeUnheld(int folder, const QByteArray &name, qint64 before)
 {
-    const int fd = ::openat(folder, name.constData(),
-                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = claimUnheld(folder, name, O_NONBLOCK | O_NOCTTY, false);
     if (fd < 0)
         return false;
     struct stat held;
-    struct stat named;
-    const bool removed = ::flock(fd, LOCK_SH | LOCK_NB) == 0 && ::fstat(fd, &held) == 0
-                         && S_ISREG(held.st_mode) && modifiedMSecs(held) < before
-                         && ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
-                         && named.st_dev == held.st_dev && named.st_ino == held.st_ino
+    const bool removed = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode)
+                         && modifiedMSecs(held) < before
                          && ::unlinkat(folder, name.constData(), 0) == 0;
     ::close(fd);
     return removed;
@@ -333,6 +311,34 @@ bool readRegularFile(const QString &path, QByteArray *bytes, QString *why)
     content.resize(size);
     *bytes = content;
     return true;
+}
+
+bool lockAsMaker(int fd)
+{
+    int locked;
+    do
+        locked = ::flock(fd, LOCK_EX);
+    while (locked != 0 && errno == EINTR);
+    // A tidy removes only while it holds the lock: once this lock is taken, a name still
+    // there stays. A removed file or folder has no link left.
+    struct stat status;
+    return locked != 0 || (::fstat(fd, &status) == 0 && status.st_nlink > 0);
+}
+
+int claimUnheld(int folder, const QByteArray &name, int flags, bool exclusive)
+{
+    const int fd = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | flags);
+    if (fd < 0)
+        return -1;
+    struct stat held;
+    struct stat named;
+    if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0 && ::fstat(fd, &held) == 0
+        && ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+        && named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+        return fd;
+    }
+    ::close(fd);
+    return -1;
 }
 
 bool replaceFileAt(int folder, const QString &name,

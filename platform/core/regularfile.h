@@ -86,6 +86,29 @@ DORAL_CORE_EXPORT bool syncFolder(const QString &path, QString *why = nullptr);
 // until it is set back to 0, the sync of the system again.
 DORAL_CORE_EXPORT void setFolderSyncFault(int error);
 
+// The lock that keeps a start's tidy off what a writer has made and still fills (a replace's
+// temporary, an import's scratch folder), from its creation until it is renamed into place
+// or removed. The maker creates the file or folder exclusively under a new name, opens it
+// (close-on-exec) and calls lockAsMaker at once; the tidy claims a candidate with
+// claimUnheld and touches it only while it holds that claim. The lock is flock(2)'s: it
+// belongs to the open file, so it ends with the maker's process, a kill included, and no
+// program the maker starts keeps it past exec. The tidy never waits: what a maker holds it
+// leaves for a later start, and a start never refuses because of it.
+//
+// lockAsMaker takes the maker's exclusive lock on what is open at fd, waiting while a tidy
+// that claimed it first, between its creation and this lock, looks at it (a few calls):
+// true when it still has a name then; false when that tidy removed it, and the maker makes
+// another. A file system without locks counts as locked: the maker goes on, and the tidy,
+// unable to lock either, leaves what it made.
+DORAL_CORE_EXPORT bool lockAsMaker(int fd);
+// name in the folder open at folder (AT_FDCWD: name is a path, the folders on the way
+// followed), opened read-only without following a link (flags added, O_DIRECTORY for a
+// folder) and locked without waiting, shared or exclusive. The descriptor, to close once the
+// tidy is done, when no maker held it and name still stands for what was locked; -1 when a
+// maker holds it, it cannot be opened or locked, or name stands for something else by now.
+DORAL_CORE_EXPORT int claimUnheld(int folder, const QByteArray &name, int flags,
+                                  bool exclusive);
+
 // Removes the temporaries that writes cut short left behind (regular files whose name
 // begins with TemporaryMark, last changed before before) in the folders first to last
 // levels below folder (0 is folder itself). Each folder below folder is opened relative to
@@ -95,19 +118,12 @@ DORAL_CORE_EXPORT void setFolderSyncFault(int error);
 //
 // A temporary a write under way holds is never removed, whichever process writes and
 // however long ago it last changed the file (a folder sync or a pause between slices can
-// take a while): a replace takes an exclusive flock(2) on its temporary as soon as it has
-// created it and holds it until the rename has taken the name (or the temporary is
-// removed after a failure). The lock belongs to the open file, so it ends with the writer's
-// process, a kill included, and a child that inherits the descriptor loses it at exec. The
-// tidy opens each candidate read-only without following a link, takes a shared lock
-// without waiting (shared: it needs no write access, and two starts do not stop each
-// other), and unlinks the name only while it holds that lock and the name still stands for
-// the file it locked; a file it cannot open or lock (held, another user's unreadable one,
-// or a file system without locks) stays. So the tidy never waits for a writer, nor does a
-// start refuse because of one. The one moment a writer has no lock, between its exclusive
-// create and its lock, is closed from the writer's side: its lock waits for a tidy that
-// locked the file first (a few calls), then it checks that the file still has a name and
-// makes another one when a tidy removed it. A temporary changed since before stays as well.
+// take a while): a replace locks its temporary as its maker's (lockAsMaker) from its
+// creation until the rename has taken the name (or the temporary is removed after a
+// failure), and the tidy unlinks only what it claims (claimUnheld, shared: it needs no write
+// access, and two starts do not stop each other). A file it cannot open or lock (held,
+// another user's unreadable one, or a file system without locks) stays. A temporary changed
+// since before stays as well.
 DORAL_CORE_EXPORT int removeLeftTemporaries(const QString &folder, int first, int last,
                                             const QDateTime &before,
                                             QStringList *where = nullptr);
