@@ -91,9 +91,12 @@ QJsonArray points(int count = Points)
     return records;
 }
 
-QByteArray importLine()
+// Made once: a few tenths of a second a row otherwise, and every held save sends it.
+const QByteArray &importLine()
 {
-    return "import JSON -data=" + QJsonDocument(points()).toJson(QJsonDocument::Compact);
+    static const QByteArray line =
+        "import JSON -data=" + QJsonDocument(points()).toJson(QJsonDocument::Compact);
+    return line;
 }
 
 // The point file of a project holding the first count points. Compact, unlike the station's
