@@ -11,7 +11,6 @@
 
 #include <mestra/fileutils.h>
 
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -240,24 +239,21 @@ void TestProjectArchive::deepTreeIsPackedWholeOrRefused_data()
 void TestProjectArchive::deepTreeIsPackedWholeOrRefused()
 {
     QFETCH(int, levels);
-    const QString project = m_dir->filePath("cell");
-    QVERIFY(deeptree::make(project + "/task0", levels));
-    QVERIFY(QDir().mkpath(m_dir->filePath("out")));
-    const QString archive = m_dir->filePath("out/cell.zip");
-    QVERIFY(ziptools::makeZip(archive, {{"old.txt", "old"}}));
+    makeProjectAndOlderArchive();
+    QVERIFY(deeptree::make(project() + "/task0", levels));
 
     QString error;
     bool packed;
     {
         deeptree::DescriptorLimit limit(1024);
-        packed = ProjectArchive::pack(project, archive, &error);
+        packed = ProjectArchive::pack(project(), archive(), &error);
     }
-    QCOMPARE(QDir(m_dir->filePath("out")).entryList(QDir::Files | QDir::Hidden),
-             QStringList{"cell.zip"});
     if (levels < mestra::MaxFolderDepth) {
         QVERIFY2(packed, qPrintable(error));
+        QCOMPARE(QDir(m_dir->filePath("out")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"cell.zip"});
         const QString bottom = deeptree::place(QStringLiteral("task0"), levels) + "/bottom";
-        QVERIFY(ziptools::entryNames(archive).contains(bottom));
+        QVERIFY(ziptools::entryNames(archive()).contains(bottom));
         return;
     }
     QVERIFY(!packed);
@@ -268,7 +264,7 @@ void TestProjectArchive::deepTreeIsPackedWholeOrRefused()
                                 .arg(mestra::MaxFolderDepth + 1)
                                 .arg(mestra::MaxFolderDepth)),
              qPrintable(error));
-    QCOMPARE(ziptools::entryNames(archive), QStringList{"old.txt"});
+    verifyOlderArchiveKept();
 }
 
 void TestProjectArchive::unreadableEntryFailsThePackNamingIt_data()
@@ -374,13 +370,10 @@ void TestProjectArchive::entriesKeepTheFilesTimesAndPermissions()
 void TestProjectArchive::failedWriteSaysTheSystemsReason()
 {
     makeProjectAndOlderArchive();
-    // Random bytes do not shrink: the archive outgrows the limit.
+    // The archive outgrows the limit.
     QFile data(project() + "/task0/data.bin");
     QVERIFY(data.open(QIODevice::WriteOnly));
-    for (int i = 0; i < 64 * 1024; ++i) {
-        const quint32 word = QRandomGenerator::global()->generate();
-        data.write(reinterpret_cast<const char *>(&word), sizeof word);
-    }
+    data.write(ziptools::incompressible(256 * 1024));
     data.close();
     QString error;
     bool packed = true;

@@ -515,13 +515,8 @@ void TestProjectImexportWizard::fullStickSaysWhyTheExportFailed()
         QSKIP("a small file system is mounted with root's rights only");
     const QString archive = stick + "/demo.zip";
     QVERIFY(ziptools::makeZip(archive, {{"old.txt", "old"}}));
-    // Random bytes do not shrink: the archive outgrows the stick.
-    QByteArray data;
-    for (int i = 0; i < 64 * 1024; ++i) {
-        const quint32 word = QRandomGenerator::global()->generate();
-        data.append(reinterpret_cast<const char *>(&word), sizeof word);
-    }
-    QVERIFY(m_station->writeFile("RC1/demo/data.bin", data));
+    // The archive outgrows the stick.
+    QVERIFY(m_station->writeFile("RC1/demo/data.bin", ziptools::incompressible(256 * 1024)));
     open(false);
     m_wizard->items()->setChecked(2, true);
     m_wizard->choosePath(stick);

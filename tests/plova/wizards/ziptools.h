@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QList>
+#include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
 
@@ -88,6 +89,16 @@ inline QByteArray entryData(const QString &archive, const QString &name)
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
     }
     return "<missing>";
+}
+
+// size bytes (a multiple of 4) that compression does not shrink: an archive of them
+// outgrows a limit of about that size.
+inline QByteArray incompressible(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(bytes.data()),
+                                          size / int(sizeof(quint32)));
+    return bytes;
 }
 
 inline QByteArray read(const QString &path)
