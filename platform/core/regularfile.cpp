@@ -1,5 +1,6 @@
 #include <core/regularfile.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -34,6 +35,13 @@ QString systemError()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// The layers' own reasons share one context with the folder walk's, so that a reason reads
+// the same, in the person's language, whichever layer gives it.
+QString ownReason(const char *text)
+{
+    return QCoreApplication::translate("mestra", text);
+}
+
 // Qt's resources (":/...") are compiled in: no FIFO or device can stand there.
 bool isResource(const QString &path)
 {
@@ -52,13 +60,14 @@ int openRegular(const QString &path, struct stat *status, QString *why,
         flags |= O_NOFOLLOW;
     const int fd = ::open(QFile::encodeName(path).constData(), flags);
     if (fd < 0) {
-        fail(why, link == FileLink::Refuse && errno == ELOOP ? QStringLiteral("a symbolic link")
-                                                             : systemError());
+        fail(why, link == FileLink::Refuse && errno == ELOOP
+                      ? ownReason(QT_TRANSLATE_NOOP("mestra", "a symbolic link"))
+                      : systemError());
         return -1;
     }
     if (::fstat(fd, status) != 0 || !S_ISREG(status->st_mode)) {
         ::close(fd);
-        fail(why, QStringLiteral("not a regular file"));
+        fail(why, ownReason(QT_TRANSLATE_NOOP("mestra", "not a regular file")));
         return -1;
     }
     return fd;
@@ -112,7 +121,12 @@ public:
     // flush() tried once more when it fails.
     bool flushAll()
     {
-        if (flush() || flush())
+        if (flush())
+            return true;
+        // The retry's own outcome decides: a reason left from the first try would call a
+        // write that the retry completed failed.
+        unsetError();
+        if (flush())
             return true;
         keepFailure();
         return false;
@@ -163,7 +177,8 @@ bool fill(int fd, int kept, const std::function<bool(QFileDevice *)> &write, QSt
     const bool flushed = out.flushAll();
     const QString failure = out.failure();
     if (!written || !flushed || !failure.isEmpty())
-        return fail(why, failure.isEmpty() ? QStringLiteral("not written") : failure);
+        return fail(why, failure.isEmpty() ? ownReason(QT_TRANSLATE_NOOP("mestra", "not written"))
+                                           : failure);
     out.close();
     // As QSaveFile does before its rename: after a crash the name holds the old or the new.
     if (::fsync(fd) != 0)
@@ -291,7 +306,7 @@ bool readRegularFile(const QString &path, QByteArray *bytes, QString *why)
         if (size == content.size()) {
             if (size >= largest) {
                 ::close(fd);
-                return fail(why, QStringLiteral("file too large"));
+                return fail(why, ownReason(QT_TRANSLATE_NOOP("mestra", "file too large")));
             }
             content.resize(size + qMax(size, 4096));
         }
@@ -346,7 +361,7 @@ bool replaceFileAt(int folder, const QString &name,
 {
     const QByteArray encoded = QFile::encodeName(name);
     if (encoded.isEmpty() || encoded.contains('/') || encoded == "." || encoded == "..")
-        return fail(why, QStringLiteral("not a plain file name"));
+        return fail(why, ownReason(QT_TRANSLATE_NOOP("mestra", "not a plain file name")));
     // An existing file keeps its permissions, as QSaveFile keeps them, and one that may not
     // be written is not replaced; a link there is only replaced.
     struct stat existing;
@@ -395,7 +410,9 @@ bool replaceFile(const QString &path, const std::function<bool(QFileDevice *)> &
 
 bool listFolderAt(int folder, QList<QByteArray> *names)
 {
-    const int listed = ::dup(folder);
+    // Closed at exec: a walk runs on a worker thread, and a program the station starts
+    // meanwhile (the synchronisation) must not keep a project's folder open.
+    const int listed = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
     if (listed < 0)
         return false;
     DIR *dir = ::fdopendir(listed);

@@ -86,9 +86,14 @@ public:
     // removed, or until the import ends when it keeps it (ScratchFolder). The tidy takes
     // that lock without waiting, and only while it holds it does it put a parked project
     // back or remove the scratch; one it cannot lock stays for a later start. So a start
-    // never waits for, nor refuses because of, a live import, and never renames a parked
-    // project back into the name an import has freed between its two renames. The lock ends with
-    // the import's process, so the scratch of an import killed is tidied as any other.
+    // never waits for, nor refuses because of, a live import, and never renames the parked
+    // project of a live import's own scratch back into the name that import has freed
+    // between its two renames. An older scratch nobody holds (one an import cut short left)
+    // whose marker names the same project is not kept off by that lock: it may still be put
+    // back into such a freed name. The lock ends with the import's process, so the scratch
+    // of an import killed is tidied as any scratch left by an import cut short. The lock is
+    // this host's own: two machines sharing a workspace over a network file system are not
+    // guarded.
     static void tidyWorkspace(const QString &workspace, QObject *reporter);
 
 private:

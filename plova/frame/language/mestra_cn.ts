@@ -670,5 +670,17 @@
         <source>moved while it was read</source>
         <translation>读取时已被移走</translation>
     </message>
+    <message>
+        <source>not written</source>
+        <translation>未写入</translation>
+    </message>
+    <message>
+        <source>file too large</source>
+        <translation>文件过大</translation>
+    </message>
+    <message>
+        <source>not a plain file name</source>
+        <translation>不是单纯的文件名</translation>
+    </message>
 </context>
 </TS>

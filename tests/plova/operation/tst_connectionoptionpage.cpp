@@ -196,7 +196,7 @@ void TestConnectionOptionPage::pictureNames_data()
     QTest::newRow("qz upper") << "QZ-20" << "qz";
     QTest::newRow("qz lower") << "qzfive" << "qz";
     QTest::newRow("empty") << "" << "unknown";
-    QTest::newRow("other make") << "UR5e" << "unknown";
+    QTest::newRow("other make") << "Vexlo K9" << "unknown";
     QTest::newRow("path steps") << "plova../x" << "unknown";
     QTest::newRow("markup") << "Plova<b>" << "unknown";
 }
