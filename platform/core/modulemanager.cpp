@@ -9,6 +9,7 @@
 #include <core/moduleobject.h>
 #include <core/qlog.h>
 #include <core/regularfile.h>
+#include <core/savefile.h>
 
 #include <QDir>
 #include <QFile>
@@ -53,9 +54,14 @@ bool writeAtomically(const QString &file, const std::function<bool(QIODevice *)>
         warn(QStringLiteral("cannot write %1: %2").arg(file, out.errorString()));
         return false;
     }
-    if (!write(&out) || !out.commit()) {
+    if (!write(&out)) {
         warn(QStringLiteral("cannot write %1: %2").arg(file, out.errorString()));
         out.cancelWriting();
+        return false;
+    }
+    QString why;
+    if (!commitWhole(&out, &why)) {
+        warn(QStringLiteral("cannot write %1: %2").arg(file, why));
         return false;
     }
     return true;

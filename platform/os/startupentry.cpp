@@ -1,5 +1,7 @@
 #include "os/startupentry.h"
 
+#include <core/savefile.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -187,7 +189,7 @@ bool StartupEntry::setValue(const QString &programPath)
         << "Terminal=false\n"
         << "X-GNOME-Autostart-enabled=true\n";
     out.flush();
-    return out.status() == QTextStream::Ok && file.commit();
+    return out.status() == QTextStream::Ok && doral::commitWhole(&file);
 }
 
 bool StartupEntry::remove()

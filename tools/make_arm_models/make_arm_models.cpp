@@ -9,6 +9,8 @@
 #include <osg/LineWidth>
 #include <osgDB/WriteFile>
 
+#include <core/savefile.h>
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
@@ -260,10 +262,12 @@ int main(int argc, char **argv)
     }
     for (const Part &part : parts()) {
         QSaveFile file(folder.filePath(part.name));
-        if (!file.open(QIODevice::WriteOnly)
-            || file.write(part.mesh.stl(qPrintable(part.name))) < 0 || !file.commit()) {
-            std::fprintf(stderr, "make_arm_models: cannot write %s\n",
-                         qPrintable(file.fileName()));
+        const bool written = file.open(QIODevice::WriteOnly)
+                             && file.write(part.mesh.stl(qPrintable(part.name))) >= 0;
+        QString why = written ? QString() : file.errorString();
+        if (!written || !doral::commitWhole(&file, &why)) {
+            std::fprintf(stderr, "make_arm_models: cannot write %s: %s\n",
+                         qPrintable(file.fileName()), qPrintable(why));
             return 1;
         }
     }

@@ -130,6 +130,8 @@ private slots:
     void corruptXmlKeepsNode();
     void failedWriteLeavesOldFile_data();
     void failedWriteLeavesOldFile();
+    void smallFollowWriteFailsWhole_data();
+    void smallFollowWriteFailsWhole();
     void replacingWriteNeverFollowsALink_data();
     void replacingWriteNeverFollowsALink();
     void failedFolderSyncFailsTheWrite_data();
@@ -345,6 +347,36 @@ void TestModuleFiles::failedWriteLeavesOldFile()
     QCOMPARE(leftovers, QStringList{"target." + kind});
     QVERIFY(save());
     QVERIFY(readFile(file).size() > 100000);
+}
+
+void TestModuleFiles::smallFollowWriteFailsWhole_data()
+{
+    QTest::addColumn<int>("limit"); // the largest file the disk takes, in bytes
+    QTest::newRow("no byte taken") << 0;
+    QTest::newRow("cut short") << 50;
+}
+
+// A write smaller than the device's buffer goes to the disk only when it is flushed: a flush
+// the disk refuses fails the save, with the system's reason, and keeps the older file.
+void TestModuleFiles::smallFollowWriteFailsWhole()
+{
+    QFETCH(int, limit);
+    const QString file = path("settings.json");
+    const QByteArray old = QByteArray("{\"old\": \"") + QByteArray(300, 'o') + "\"}\n";
+    writeFile(file, old);
+    QJsonObject value;
+    for (int i = 0; i < 20; ++i)
+        value.insert(QStringLiteral("key%1").arg(i), QStringLiteral("value %1").arg(i));
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("cannot write %1: %2")
+        .arg(QRegularExpression::escape(file), reason)));
+    bool written = true;
+    {
+        FileSizeLimit fileSize{rlim_t(limit)};
+        written = ModuleManager::writeToJson(file, value);
+    }
+    QVERIFY(!written);
+    QCOMPARE(describedEntries(m_dir->path()), QStringList{"settings.json=" + old});
 }
 
 void TestModuleFiles::replacingWriteNeverFollowsALink_data()

@@ -1,3 +1,5 @@
+#include "../../filesizelimit.h"
+
 #include <core/networkhandle.h>
 #include <core/networkmanager.h>
 #include <core/networkobject.h>
@@ -10,6 +12,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 using doral::NetworkHandle;
@@ -56,6 +60,8 @@ private slots:
     void receivedFileKeepsOnlyItsBaseName();
     void receivedFileNeverReplacesOneThatIsThere_data();
     void receivedFileNeverReplacesOneThatIsThere();
+    void fileNotStoredWholeIsReported_data();
+    void fileNotStoredWholeIsReported();
     void brokenHeaderIsReportedAndCloses_data();
     void brokenHeaderIsReportedAndCloses();
     void jsonThatIsNoObjectIsReported();
@@ -253,6 +259,43 @@ void TestNetwork::receivedFileNeverReplacesOneThatIsThere()
     QFile received(stored);
     QVERIFY(received.open(QIODevice::ReadOnly));
     QCOMPARE(received.readAll(), QByteArray("from the peer"));
+}
+
+void TestNetwork::fileNotStoredWholeIsReported_data()
+{
+    QTest::addColumn<int>("limit"); // the largest file the disk takes, in bytes
+    QTest::addColumn<int>("size");  // of the file sent
+    QTest::newRow("no byte taken") << 0 << 13;
+    QTest::newRow("cut short") << 5 << 13;
+    // More than the device's buffer: written as it arrives.
+    QTest::newRow("large, no byte taken") << 0 << 100000;
+    QTest::newRow("large, cut short") << 20000 << 100000;
+}
+
+// A file the disk does not take whole, in a write or in the flush of what the device still
+// buffers, is a packet error with the system's reason, never a file obtained, and leaves no
+// file behind.
+void TestNetwork::fileNotStoredWholeIsReported()
+{
+    QFETCH(int, limit);
+    QFETCH(int, size);
+    NetworkObject *channel = accept(NetworkHandle::Framed);
+    QVERIFY(channel);
+    QSignalSpy files(channel->handle(), &NetworkHandle::fileObtained);
+    QSignalSpy errors(channel->handle(), &NetworkHandle::packetError);
+    QSignalSpy json(channel->handle(), &NetworkHandle::jsonObtained);
+    {
+        FileSizeLimit fileSize{rlim_t(limit)};
+        m_client->write(filePackage("backup.zip", QByteArray(size, 'b'))
+                        + jsonPackage({{"after", 1}}));
+        QTRY_COMPARE(json.count(), 1);
+    }
+    QCOMPARE(files.count(), 0);
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("cannot store backup.zip: ")
+                                                + QString::fromLocal8Bit(std::strerror(EFBIG)));
+    QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 void TestNetwork::brokenHeaderIsReportedAndCloses_data()

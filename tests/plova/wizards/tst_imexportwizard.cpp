@@ -3,6 +3,8 @@
 
 #include "wizardstation.h"
 
+#include "../../filesizelimit.h"
+
 #include "checktable.h"
 #include "exchangefile.h"
 #include "project/projectjobs.h"
@@ -34,6 +36,7 @@ private slots:
     void uuidClashGetsANewUuid();
     void unreadableOrForeignFilesGiveNoRows();
     void untickedExportWritesAnEmptyList();
+    void failedWriteIsReported_data();
     void failedWriteIsReported();
     void emptyExportPathIsRefused();
     void chainGoesOnAloneReturnsToTheList();
@@ -257,17 +260,46 @@ void TestImExportWizard::untickedExportWritesAnEmptyList()
     QCOMPARE(m_station->log.titles(QStringLiteral("info")), QStringList{"Export success to none!"});
 }
 
+void TestImExportWizard::failedWriteIsReported_data()
+{
+    QTest::addColumn<QString>("standing"); // what stands at the name before the export
+    QTest::newRow("a folder") << "folder";
+    // A few records fill less than the device's buffer: they reach the disk in its flush.
+    QTest::newRow("an older export, the disk takes no byte") << "older export";
+}
+
+// A failed export says so and stays on its step; an older export at the name keeps its bytes.
 void TestImExportWizard::failedWriteIsReported()
 {
-    list("point")->importFromJson(nullptr, QJsonArray{record("point", "p1")});
+    QFETCH(QString, standing);
+    list("point")->importFromJson(nullptr, QJsonArray{record("point", "p1"),
+                                                      record("point", "p2"),
+                                                      record("point", "p3")});
     open(false, "point");
-    // A folder stands where the file would go.
-    QVERIFY(QDir().mkpath(m_files->filePath("out.xml")));
-    m_wizard->choosePath(m_files->filePath("out.xml"));
+    const QString out = m_files->filePath("out.xml");
+    const QByteArray older = "<mobj name=\"temp_list\" t=\"list\"/>\n";
+    std::unique_ptr<FileSizeLimit> limit;
+    if (standing == "folder") {
+        QVERIFY(QDir().mkpath(out));
+    } else {
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(older) == older.size());
+        QVERIFY(file.flush());
+        limit.reset(new FileSizeLimit(0));
+    }
+    m_wizard->choosePath(out);
     m_station->page->press("btnNext");
+    limit.reset();
     QCOMPARE(m_station->log.titles(QStringLiteral("error")), QStringList{"Export failed to out!"});
     QVERIFY(m_station->log.titles(QStringLiteral("info")).isEmpty());
     QCOMPARE(m_station->page->currentState(), QStringLiteral("export"));
+    if (standing == "older export") {
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), older);
+        QCOMPARE(QDir(m_files->path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"out.xml"});
+    }
 }
 
 void TestImExportWizard::emptyExportPathIsRefused()

@@ -2,6 +2,8 @@
 
 #include "rcsim/rcsimlog.h"
 
+#include <core/savefile.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -176,9 +178,13 @@ void ControllerFolder::remember()
     QSaveFile file(QDir(m_folder).filePath(StateFile));
     const QJsonObject state{{CurrentProject, m_project.prjPath},
                             {CheckedTasks, QJsonArray::fromStringList(m_project.checkedTasks)}};
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(state).toJson()) < 0
-        || !file.commit())
-        qCWarning(lcRcsim).noquote() << "cannot write" << file.fileName();
+    const bool written = file.open(QIODevice::WriteOnly)
+                         && file.write(QJsonDocument(state).toJson()) >= 0;
+    QString why = written ? QString() : file.errorString();
+    if (!written || !doral::commitWhole(&file, &why)) {
+        qCWarning(lcRcsim).noquote()
+            << "cannot write" << file.fileName() + QLatin1Char(':') << why;
+    }
 }
 
 bool ControllerFolder::fail(const QString &error)
