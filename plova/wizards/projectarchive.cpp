@@ -102,20 +102,33 @@ bool ProjectArchive::pack(const QString &folder, const QString &archive, QString
                                .arg(QDir::toNativeSeparators(source.absolutePath())));
     }
     const QString root = source.absolutePath();
-    // Why an entry could not be packed (unreadable, too deep), when that failed the packing.
+    // Why an entry could not be packed (unreadable, too deep, a name it cannot keep), when
+    // that failed the packing.
     QString unread;
-    const auto unreadable = [&root](const QString &place, const QString &reason) {
-        return tr("%1 could not be read: %2")
-            .arg(QDir::toNativeSeparators(place.isEmpty() ? root : root + QLatin1Char('/') + place),
-                 reason);
+    const auto pathOf = [&root](const QString &place) {
+        return QDir::toNativeSeparators(place.isEmpty() ? root : root + QLatin1Char('/') + place);
     };
-    const auto packEntry = [&unread, &unreadable](QuaZip *zip, const mestra::TreeEntry &entry) {
+    const auto unreadable = [&pathOf](const QString &place, const QString &reason) {
+        return tr("%1 could not be read: %2").arg(pathOf(place), reason);
+    };
+    const auto packEntry = [&unread, &unreadable, &pathOf](QuaZip *zip,
+                                                           const mestra::TreeEntry &entry) {
         const bool isFolder = entry.file < 0;
         const QString name = isFolder ? entry.place + QLatin1Char('/') : entry.place;
         // Deeper than an import takes: the export stops here and says why.
         unread = tooDeep(name);
         if (!unread.isEmpty())
             return false;
+        // A name that is not valid in the file names' encoding decodes to another name
+        // ("caf\xe9" to "caf\uFFFD" under UTF-8), under which it would be packed: the export
+        // stops here and names it. Whatever the process's encoding, a name is kept when its
+        // bytes decode and encode back to themselves.
+        if (QFile::encodeName(QFile::decodeName(entry.name)) != entry.name) {
+            unread = tr("%1 could not be packed: its name is not valid in the encoding of file "
+                        "names")
+                         .arg(pathOf(entry.place));
+            return false;
+        }
         QuaZipFile out(zip);
         bool packed = out.open(QIODevice::WriteOnly, newInfo(name, entry));
         if (packed && !isFolder) {
