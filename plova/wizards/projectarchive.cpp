@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include <limits>
+#include <malloc.h>
 #include <sys/stat.h>
 
 namespace plova {
@@ -24,6 +25,22 @@ namespace plova {
 namespace {
 
 constexpr qint64 BufferSize = 64 * 1024;
+// What the C library keeps at the top of each heap arena when it gives memory back: room for
+// an entry's deflate stream (about 260 KiB) and what comes and goes with it.
+constexpr int HeapTopPad = 512 * 1024;
+
+// Each entry's deflate stream takes its memory from the heap and gives it back as the entry
+// closes. With glibc's default pad the top of the heap then goes back to the system (brk on
+// the main thread, madvise in a worker thread's arena) and the next entry faults it in again,
+// zeroed: in a project of many small files that is most of the pack's time, in the kernel.
+// A larger pad keeps it. Set once for the process: the setting is the process's own (it
+// also ends glibc's dynamic mmap threshold, see docs/wizards.md).
+void keepHeapForDeflate()
+{
+#ifdef __GLIBC__
+    [[maybe_unused]] static const bool padded = mallopt(M_TOP_PAD, HeapTopPad) == 1;
+#endif
+}
 
 bool copyStream(QIODevice *in, QIODevice *out, qint64 limit, qint64 *copied)
 {
@@ -101,6 +118,7 @@ bool ProjectArchive::pack(const QString &folder, const QString &archive, QString
         return fail(error, tr("The project folder %1 does not exist")
                                .arg(QDir::toNativeSeparators(source.absolutePath())));
     }
+    keepHeapForDeflate();
     const QString root = source.absolutePath();
     // Why an entry could not be packed (unreadable, too deep, a name it cannot keep), when
     // that failed the packing.
