@@ -252,14 +252,21 @@ bool ProjectArchive::unpack(const QString &archive, const QString &target, QStri
         mestra::removeTree(target);
         return fail(error, text);
     };
+    // Each folder is made once: the files of a folder follow one another, and making it
+    // again for each of them is a failing mkdir and a look at it per file.
+    QSet<QString> made;
     // The second pass meets the entries in the order the first one checked them.
     int index = 0;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile(), ++index) {
         const QuaZipFileInfo64 &info = entries.at(index);
         const bool folder = info.name.endsWith(QLatin1Char('/'));
         const QString path = root + (folder ? info.name.chopped(1) : info.name);
-        if (!QDir().mkpath(folder ? path : QFileInfo(path).absolutePath()))
-            return refuse(path);
+        const QString folderPath = folder ? path : QFileInfo(path).absolutePath();
+        if (!made.contains(folderPath)) {
+            if (!QDir().mkpath(folderPath))
+                return refuse(path);
+            made.insert(folderPath);
+        }
         if (folder)
             continue;
         QuaZipFile in(&zip);
