@@ -604,7 +604,7 @@ bool walkTree(const QString &path, const std::function<bool(const TreeEntry &)> 
         // A folder is visited before it is opened: a visit that stops the walk there (one
         // too deep) takes no descriptor.
         if (S_ISDIR(seen.st_mode)
-            && !visit(TreeEntry{place, uint(seen.st_mode), modifiedMSecs(seen), -1})) {
+            && !visit(TreeEntry{place, entry, uint(seen.st_mode), modifiedMSecs(seen), -1})) {
             return false;
         }
         struct stat status;
@@ -623,8 +623,10 @@ bool walkTree(const QString &path, const std::function<bool(const TreeEntry &)> 
             continue;
         }
         const Descriptor file(fd);
-        if (!visit(TreeEntry{place, uint(status.st_mode), modifiedMSecs(status), file.fd()}))
+        if (!visit(TreeEntry{place, entry, uint(status.st_mode), modifiedMSecs(status),
+                             file.fd()})) {
             return false;
+        }
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "mestra_global.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -54,6 +55,9 @@ struct TreeEntry
 {
     // Below the folder walked, with "/" between the names ("task0/main.mod").
     QString place;
+    // Its own name as the file system holds it, the last step of place before it was
+    // decoded (QFile::decodeName): a name not valid in that encoding is not what place says.
+    QByteArray name;
     // Its kind and permission bits (st_mode) and its last change (ms since the epoch): a
     // file's as it is open to be read.
     uint mode;

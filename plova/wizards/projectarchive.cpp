@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include <limits>
+#include <malloc.h>
 #include <sys/stat.h>
 
 namespace plova {
@@ -24,6 +25,22 @@ namespace plova {
 namespace {
 
 constexpr qint64 BufferSize = 64 * 1024;
+// What the C library keeps at the top of each heap arena when it gives memory back: room for
+// an entry's deflate stream (about 260 KiB) and what comes and goes with it.
+constexpr int HeapTopPad = 512 * 1024;
+
+// Each entry's deflate stream takes its memory from the heap and gives it back as the entry
+// closes. With glibc's default pad the top of the heap then goes back to the system (brk on
+// the main thread, madvise in a worker thread's arena) and the next entry faults it in again,
+// zeroed: in a project of many small files that is most of the pack's time, in the kernel.
+// A larger pad keeps it. Set once for the process: the setting is the process's own (it
+// also ends glibc's dynamic mmap threshold, see docs/wizards.md).
+void keepHeapForDeflate()
+{
+#ifdef __GLIBC__
+    [[maybe_unused]] static const bool padded = mallopt(M_TOP_PAD, HeapTopPad) == 1;
+#endif
+}
 
 bool copyStream(QIODevice *in, QIODevice *out, qint64 limit, qint64 *copied)
 {
@@ -101,21 +118,35 @@ bool ProjectArchive::pack(const QString &folder, const QString &archive, QString
         return fail(error, tr("The project folder %1 does not exist")
                                .arg(QDir::toNativeSeparators(source.absolutePath())));
     }
+    keepHeapForDeflate();
     const QString root = source.absolutePath();
-    // Why an entry could not be packed (unreadable, too deep), when that failed the packing.
+    // Why an entry could not be packed (unreadable, too deep, a name it cannot keep), when
+    // that failed the packing.
     QString unread;
-    const auto unreadable = [&root](const QString &place, const QString &reason) {
-        return tr("%1 could not be read: %2")
-            .arg(QDir::toNativeSeparators(place.isEmpty() ? root : root + QLatin1Char('/') + place),
-                 reason);
+    const auto pathOf = [&root](const QString &place) {
+        return QDir::toNativeSeparators(place.isEmpty() ? root : root + QLatin1Char('/') + place);
     };
-    const auto packEntry = [&unread, &unreadable](QuaZip *zip, const mestra::TreeEntry &entry) {
+    const auto unreadable = [&pathOf](const QString &place, const QString &reason) {
+        return tr("%1 could not be read: %2").arg(pathOf(place), reason);
+    };
+    const auto packEntry = [&unread, &unreadable, &pathOf](QuaZip *zip,
+                                                           const mestra::TreeEntry &entry) {
         const bool isFolder = entry.file < 0;
         const QString name = isFolder ? entry.place + QLatin1Char('/') : entry.place;
         // Deeper than an import takes: the export stops here and says why.
         unread = tooDeep(name);
         if (!unread.isEmpty())
             return false;
+        // A name that is not valid in the file names' encoding decodes to another name
+        // ("caf\xe9" to "caf\uFFFD" under UTF-8), under which it would be packed: the export
+        // stops here and names it. Whatever the process's encoding, a name is kept when its
+        // bytes decode and encode back to themselves.
+        if (QFile::encodeName(QFile::decodeName(entry.name)) != entry.name) {
+            unread = tr("%1 could not be packed: its name is not valid in the encoding of file "
+                        "names")
+                         .arg(pathOf(entry.place));
+            return false;
+        }
         QuaZipFile out(zip);
         bool packed = out.open(QIODevice::WriteOnly, newInfo(name, entry));
         if (packed && !isFolder) {
@@ -221,14 +252,21 @@ bool ProjectArchive::unpack(const QString &archive, const QString &target, QStri
         mestra::removeTree(target);
         return fail(error, text);
     };
+    // Each folder is made once: the files of a folder follow one another, and making it
+    // again for each of them is a failing mkdir and a look at it per file.
+    QSet<QString> made;
     // The second pass meets the entries in the order the first one checked them.
     int index = 0;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile(), ++index) {
         const QuaZipFileInfo64 &info = entries.at(index);
         const bool folder = info.name.endsWith(QLatin1Char('/'));
         const QString path = root + (folder ? info.name.chopped(1) : info.name);
-        if (!QDir().mkpath(folder ? path : QFileInfo(path).absolutePath()))
-            return refuse(path);
+        const QString folderPath = folder ? path : QFileInfo(path).absolutePath();
+        if (!made.contains(folderPath)) {
+            if (!QDir().mkpath(folderPath))
+                return refuse(path);
+            made.insert(folderPath);
+        }
         if (folder)
             continue;
         QuaZipFile in(&zip);

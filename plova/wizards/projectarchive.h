@@ -19,7 +19,8 @@ namespace plova {
 // repeat the project without end), nor the temporaries of writes. What else the walk cannot
 // open, list, look at or read (a folder beyond the descriptors left, a FIFO or a device,
 // never opened) fails the packing, naming it: an archive never leaves out part of the
-// project.
+// project. So does a name that does not decode to itself (QFile::decodeName, then
+// encodeName): it would be packed under another name.
 //
 // Unpacking checks every entry before it writes anything: an entry must name a relative path
 // with "/" between its steps, none of them empty, "." or "..", no backslash, drive or control

@@ -497,6 +497,10 @@ x：%2，y：%3，z：%4
         <translation>%1 无法读取：%2</translation>
     </message>
     <message>
+        <source>%1 could not be packed: its name is not valid in the encoding of file names</source>
+        <translation>%1 无法打包：其名称在文件名编码中无效</translation>
+    </message>
+    <message>
         <source>%1 could not be written: %2</source>
         <translation>%1 无法写入：%2</translation>
     </message>

@@ -17,10 +17,17 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using plova::ProjectArchive;
 using ziptools::Entry;
+
+namespace {
+// "café.mod" as a Latin-1 system names it: its 0xE9 begins no UTF-8 sequence.
+const QByteArray NotUtf8 = QByteArrayLiteral("caf\xe9.mod");
+} // namespace
 
 Q_DECLARE_METATYPE(QList<Entry>)
 
@@ -52,10 +59,11 @@ private:
     void makeProjectAndOlderArchive();
     QString project() const { return m_dir->filePath("cell"); }
     QString archive() const { return m_dir->filePath("out/cell.zip"); }
-    // The older archive is as it was, and nothing else is beside it.
+    // The older archive is as it was, byte for byte, and nothing else is beside it.
     void verifyOlderArchiveKept();
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    QByteArray m_older; // the older archive's bytes
 };
 
 void TestProjectArchive::makeProjectAndOlderArchive()
@@ -66,6 +74,8 @@ void TestProjectArchive::makeProjectAndOlderArchive()
     main.write("GLOBAL PROC main()\nENDPROC\n");
     QVERIFY(QDir().mkpath(m_dir->filePath("out")));
     QVERIFY(ziptools::makeZip(archive(), {{"old.txt", "old"}}));
+    m_older = ziptools::read(archive());
+    QVERIFY(!m_older.isEmpty());
 }
 
 void TestProjectArchive::verifyOlderArchiveKept()
@@ -75,6 +85,7 @@ void TestProjectArchive::verifyOlderArchiveKept()
              QStringList{"cell.zip"});
     QCOMPARE(ziptools::entryNames(archive()), QStringList{"old.txt"});
     QCOMPARE(ziptools::entryData(archive(), "old.txt"), QByteArray("old"));
+    QCOMPARE(ziptools::read(archive()), m_older);
 }
 
 void TestProjectArchive::init()
@@ -269,24 +280,30 @@ void TestProjectArchive::deepTreeIsPackedWholeOrRefused()
 
 void TestProjectArchive::unreadableEntryFailsThePackNamingIt_data()
 {
-    QTest::addColumn<QString>("entry"); // what stands in task0: "deep" folders or a "fifo"
+    // What stands in task0: "deep" folders, a "fifo", or a file whose name is "not UTF-8".
+    QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("named"); // below the project, the place the error names
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("says"); // what the error says after the place
     // 40 levels deep, with a few descriptors left: a folder on the way cannot be opened.
     QTest::newRow("folder beyond the descriptors left")
         << "deep" << "task0/" + QString(deeptree::level())
-        << QString::fromLocal8Bit(std::strerror(EMFILE));
-    QTest::newRow("FIFO") << "fifo" << "task0/pipe" << "not a regular file";
+        << " could not be read: " + QString::fromLocal8Bit(std::strerror(EMFILE));
+    QTest::newRow("FIFO") << "fifo" << "task0/pipe" << " could not be read: not a regular file";
+    // Decoded, the byte 0xE9 becomes U+FFFD, which would be packed as another name.
+    QTest::newRow("name not valid in the file names' encoding")
+        << "not UTF-8" << "task0/" + QFile::decodeName(NotUtf8)
+        << " could not be packed: its name is not valid in the encoding of file names";
 }
 
-// What the pack cannot open, list, look at or read fails it, naming the entry and why,
-// rather than leave it out (or pack a FIFO as an empty file, never opening it); the older
-// archive at the name stays as it was.
+// What the pack cannot open, list, look at, read or keep the name of fails it, naming the
+// entry and why, rather than leave it out (or pack a FIFO as an empty file, never opening
+// it, or a file under a name it does not have); the older archive at the name stays as it
+// was.
 void TestProjectArchive::unreadableEntryFailsThePackNamingIt()
 {
     QFETCH(QString, entry);
     QFETCH(QString, named);
-    QFETCH(QString, reason);
+    QFETCH(QString, says);
     makeProjectAndOlderArchive();
     QString error;
     bool packed = true;
@@ -296,6 +313,12 @@ void TestProjectArchive::unreadableEntryFailsThePackNamingIt()
         QVERIFY(open > 0);
         deeptree::DescriptorLimit limit(rlim_t(open + 8));
         packed = ProjectArchive::pack(project(), archive(), &error);
+    } else if (entry == "not UTF-8") {
+        const QByteArray path = QFile::encodeName(project()) + "/task0/" + NotUtf8;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY2(fd >= 0, std::strerror(errno));
+        ::close(fd);
+        packed = ProjectArchive::pack(project(), archive(), &error);
     } else {
         const QString pipe = project() + "/task0/pipe";
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
@@ -303,10 +326,11 @@ void TestProjectArchive::unreadableEntryFailsThePackNamingIt()
         packed = ProjectArchive::pack(project(), archive(), &error);
         QVERIFY2(!rescue.finish(), "the pack waited on the FIFO");
     }
-    QVERIFY(!packed);
+    // Packed after all: the entries it holds say under what names.
+    QVERIFY2(!packed, qPrintable("packed " + ziptools::entryNames(archive()).join(", ")));
     const QString place = QDir::toNativeSeparators(project() + '/' + named);
     QVERIFY2(error.startsWith(place), qPrintable(error));
-    QVERIFY2(error.endsWith(" could not be read: " + reason), qPrintable(error));
+    QVERIFY2(error.endsWith(says), qPrintable(error));
     verifyOlderArchiveKept();
 }
 

@@ -1,0 +1,233 @@
+// A project exported to a zip archive (plova::ProjectArchive::pack, on a thread of its own as
+// the export step runs it) beside a bare floor, `zip -r` of the same tree and one `sync`, in
+// the same run: the runs in turn, each after a sync, so that none pays for what another left
+// to write. Two projects: many small files (by default 20 000 files of 1 KiB in 200 folders)
+// and a few large ones (200 files of 256 KiB in 26 folders: 50 MiB, 226 entries). Goal: the
+// small files pack within 1.5 times the floor. Also the pack's page faults and the processor
+// time the kernel spent for it (the process's, over the pack). Prints min and median of each
+// and the ratio of the medians; asserts nothing.
+//
+//     bench_projectpack [--files N] [--folders F] [--kib K] [--large 0|1] [--repeats R]
+//                       [--main-thread 0|1]
+//
+// --files, --folders and --kib shape the project of small files (files spread evenly over
+// F folders of the project); --large 0 leaves the project of large files out;
+// --main-thread 1 packs on the main thread instead (another heap arena of the C library).
+
+#include "benchfigures.h"
+#include "benchoption.h"
+
+#include "project/backgroundwork.h"
+#include "wizards/projectarchive.h"
+
+#include <mestra/fileutils.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Shape
+{
+    const char *title;
+    int files;
+    int folders;
+    int kib;
+};
+
+// Program text with varying numbers, compressed as a project's files are: a point per line.
+QByteArray fileText(int index, int kib)
+{
+    QByteArray text = "MODULE m\n";
+    quint32 seed = 2654435761u * quint32(index + 1);
+    while (text.size() < kib * 1024) {
+        seed = seed * 1664525u + 1013904223u;
+        text += QByteArray("    CONST robtarget p") + QByteArray::number(seed % 100000)
+            + " := [[" + QByteArray::number(seed % 1000) + '.'
+            + QByteArray::number((seed >> 10) % 1000) + ", " + QByteArray::number(seed >> 22)
+            + ", 512.5],[1,0,0,0]];\n";
+    }
+    text.resize(kib * 1024);
+    return text;
+}
+
+bool writeProject(const QString &folder, const Shape &shape)
+{
+    for (int i = 0; i < shape.files; ++i) {
+        const int sub = int(qint64(i) * shape.folders / shape.files);
+        const QString file = QDir(folder).filePath(QString::asprintf("f%03d/m%05d.mod", sub, i));
+        if (!QDir().mkpath(QFileInfo(file).path()))
+            return false;
+        QFile out(file);
+        const QByteArray text = fileText(i, shape.kib);
+        if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
+            return false;
+    }
+    return true;
+}
+
+// zip -r of the project's contents (relative names, as the pack writes them), then one sync:
+// the least an archive of the tree can cost.
+bool bareZip(const QString &project, const QString &archive)
+{
+    QProcess zip;
+    zip.setWorkingDirectory(project);
+    zip.start(QStringLiteral("zip"), {QStringLiteral("-r"), QStringLiteral("-q"), archive,
+                                      QStringLiteral(".")});
+    if (!zip.waitForFinished(-1) || zip.exitStatus() != QProcess::NormalExit
+        || zip.exitCode() != 0) {
+        return false;
+    }
+    ::sync();
+    return true;
+}
+
+struct PackRun
+{
+    qint64 ms = -1;
+    long faults = 0;
+    qint64 kernelMs = 0;
+};
+
+qint64 msOf(const timeval &t)
+{
+    return qint64(t.tv_sec) * 1000 + t.tv_usec / 1000;
+}
+
+// The pack on a worker thread of its own, as the export step runs it, the event loop of
+// this thread waiting for its end; or on this thread, as a program without a GUI may call it.
+PackRun packOnce(const QString &project, const QString &archive, bool mainThread)
+{
+    QObject context;
+    QEventLoop loop;
+    bool packed = false;
+    QString error;
+    rusage before{};
+    ::getrusage(RUSAGE_SELF, &before);
+    QElapsedTimer clock;
+    clock.start();
+    if (mainThread) {
+        packed = plova::ProjectArchive::pack(project, archive, &error);
+    } else {
+        plova::runOffGuiThread<QPair<bool, QString>>(
+            &context,
+            [project, archive] {
+                QString why;
+                const bool ok = plova::ProjectArchive::pack(project, archive, &why);
+                return qMakePair(ok, why);
+            },
+            [&](QPair<bool, QString> &result) {
+                packed = result.first;
+                error = result.second;
+                loop.quit();
+            });
+        loop.exec();
+    }
+    PackRun run;
+    run.ms = clock.elapsed();
+    rusage after{};
+    ::getrusage(RUSAGE_SELF, &after);
+    run.faults = after.ru_minflt - before.ru_minflt + after.ru_majflt - before.ru_majflt;
+    run.kernelMs = msOf(after.ru_stime) - msOf(before.ru_stime);
+    if (!packed) {
+        std::fprintf(stderr, "the pack failed: %s\n", qPrintable(error));
+        run.ms = -1;
+    }
+    return run;
+}
+
+double ratio(qint64 part, qint64 whole)
+{
+    return whole > 0 ? double(part) / double(whole) : 0.0;
+}
+
+bool pair(const QString &root, const Shape &shape, int repeats, bool mainThread)
+{
+    const QString project = QDir(root).filePath(QStringLiteral("cell"));
+    if (!writeProject(project, shape)) {
+        std::fprintf(stderr, "cannot write the project\n");
+        return false;
+    }
+    const QString bare = QDir(root).filePath(QStringLiteral("bare.zip"));
+    const QString packed = QDir(root).filePath(QStringLiteral("cell.zip"));
+    std::vector<qint64> floor;
+    std::vector<qint64> took;
+    std::vector<long> faults;
+    std::vector<qint64> kernel;
+    for (int i = 0; i < repeats; ++i) {
+        ::sync();
+        QElapsedTimer clock;
+        clock.start();
+        if (!bareZip(project, bare)) {
+            std::fprintf(stderr, "zip -r failed\n");
+            return false;
+        }
+        floor.push_back(clock.elapsed());
+        QFile::remove(bare);
+
+        ::sync();
+        const PackRun run = packOnce(project, packed, mainThread);
+        if (run.ms < 0)
+            return false;
+        took.push_back(run.ms);
+        faults.push_back(run.faults);
+        kernel.push_back(run.kernelMs);
+        QFile::remove(packed);
+    }
+    const Figures f = figures(floor);
+    const Figures t = figures(took);
+    const Figures p = figures(faults);
+    const Figures k = figures(kernel);
+    std::printf("%s: %d files in %d folders, %d KiB each (%.1f MiB), %d repeats\n", shape.title,
+                shape.files, shape.folders, shape.kib, shape.files * shape.kib / 1024.0,
+                repeats);
+    std::printf("  floor, zip -r and one sync: min %lld ms, median %lld ms\n",
+                (long long)f.min, (long long)f.median);
+    std::printf("  pack on %s: min %lld ms, median %lld ms; "
+                "ratio of medians to the floor %.2f\n",
+                mainThread ? "the main thread" : "a worker thread", (long long)t.min,
+                (long long)t.median, ratio(t.median, f.median));
+    std::printf("  the pack's page faults: median %ld; kernel time: median %lld ms\n", p.median,
+                (long long)k.median);
+    std::fflush(stdout);
+    return mestra::rmAll(project);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int files = std::max(1, benchOption(args, QStringLiteral("--files"), 20000));
+    const int folders
+        = std::clamp(benchOption(args, QStringLiteral("--folders"), 200), 1, files);
+    const int kib = std::max(1, benchOption(args, QStringLiteral("--kib"), 1));
+    const bool large = benchOption(args, QStringLiteral("--large"), 1) != 0;
+    const int repeats = std::max(1, benchOption(args, QStringLiteral("--repeats"), 5));
+    const bool mainThread = benchOption(args, QStringLiteral("--main-thread"), 0) != 0;
+
+    QTemporaryDir root;
+    if (!root.isValid()) {
+        std::fprintf(stderr, "no temporary folder\n");
+        return 1;
+    }
+    if (!pair(root.path(), {"small files (goal: ratio <= 1.5)", files, folders, kib}, repeats,
+              mainThread)) {
+        return 1;
+    }
+    if (large && !pair(root.path(), {"large files", 200, 26, 256}, repeats, mainThread))
+        return 1;
+    return 0;
+}
