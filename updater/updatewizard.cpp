@@ -15,7 +15,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -157,9 +160,12 @@ UpdateWizard::UpdateWizard(QNetworkAccessManager *network, const QString &progra
 {
     resize(800, 500);
     m_run->setConfirm([this](const QString &question) {
-        return QMessageBox::question(this, windowTitle(), question,
-                                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
-            == QMessageBox::Ok;
+        // Plain text: the question names the package's address.
+        QMessageBox box(QMessageBox::Question, windowTitle(), question,
+                        QMessageBox::Ok | QMessageBox::Cancel, this);
+        box.setTextFormat(Qt::PlainText);
+        box.setDefaultButton(QMessageBox::Cancel);
+        return box.exec() == QMessageBox::Ok;
     });
     connect(this, &QWizard::currentIdChanged, this, &UpdateWizard::onPageChanged);
     connect(m_run, &UpdateRun::finished, this, [this](bool, bool started) {
@@ -192,8 +198,25 @@ void UpdateWizard::addExecPage()
     verticalLayout->addWidget(m_text);
     verticalLayout->addWidget(m_progress);
     m_execId = addPage(m_exec);
-    connect(m_run, &UpdateRun::message, m_text, &QTextBrowser::append);
+    connect(m_run, &UpdateRun::message, this, &UpdateWizard::appendMessage);
     connect(m_run, &UpdateRun::progress, m_progress, &QProgressBar::setValue);
+}
+
+// One paragraph per message, as plain text: a message carries the package's address, the
+// command or a file name of the package, which QTextBrowser::append would take for markup
+// where it looks like it. The view follows the end as append makes it do.
+void UpdateWizard::appendMessage(const QString &line)
+{
+    QScrollBar *bar = m_text->verticalScrollBar();
+    const bool atEnd = bar->value() >= bar->maximum();
+    QTextDocument *document = m_text->document();
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::End);
+    if (!document->isEmpty())
+        cursor.insertBlock();
+    cursor.insertText(line);
+    if (atEnd)
+        bar->setValue(bar->maximum());
 }
 
 void UpdateWizard::setPackage(const QUrl &url, const QString &command)

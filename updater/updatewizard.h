@@ -81,6 +81,7 @@ protected:
 private:
     void onPageChanged(int id);
     void setRunning(bool running);
+    void appendMessage(const QString &line);
 
     QNetworkAccessManager *m_network;
     UpdateRun *m_run;

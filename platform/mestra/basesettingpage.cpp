@@ -79,6 +79,8 @@ void BaseSettingPage::buildFrame(QWidget *parentWidget)
 
     m_title = new QLabel(m_page);
     m_title->setObjectName(QStringLiteral("lblTitle"));
+    // A step's title names its record (a task, a point, a frame), as the record file has it.
+    m_title->setTextFormat(Qt::PlainText);
     // A long title (a step's, which names its record) at a large font takes two lines rather
     // than widening the page: the page area would scroll the whole page sideways, the step
     // bar's buttons with it.

@@ -45,6 +45,8 @@ HmiLogPage::HmiLogPage(QWidget *parentWidget, QObject *parent)
     m_filters->insertWidget(0, m_curRcId);
     m_completeTitle = new QLabel(m_info->parentWidget());
     m_completeTitle->setObjectName(QStringLiteral("lblCompleteTitle"));
+    // A log title, the controller's alarm titles among them, shown as it is.
+    m_completeTitle->setTextFormat(Qt::PlainText);
     m_completeTitle->setWordWrap(true);
     m_listLayout->insertWidget(2, m_completeTitle);
 

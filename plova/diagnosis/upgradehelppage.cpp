@@ -209,6 +209,8 @@ void UpgradeHelpPage::buildForm()
     m_btnExport = named(new QPushButton(tr("Export"), m_groupBoxBackup), "btnExport");
     m_lblExportStatus = named(new QLabel(tr("Saved successfully!"), m_groupBoxBackup),
                               "lblExportStatus");
+    // The note names the folder chosen.
+    m_lblExportStatus->setTextFormat(Qt::PlainText);
     exportRow->addWidget(m_btnExport);
     exportRow->addWidget(m_lblExportStatus);
     exportRow->addItem(horizontalSpacer());

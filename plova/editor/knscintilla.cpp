@@ -172,6 +172,8 @@ void KNScintilla::setupUi()
     m_btnSave = toolButton(QStringLiteral("btnSave"), QStringLiteral("saved"), this);
     m_lblInfo = new QLabel(tr("Saved"), this);
     m_lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    // The notes name the module's file.
+    m_lblInfo->setTextFormat(Qt::PlainText);
     m_btnFold = toolButton(QStringLiteral("btnFold"), QString(), this);
     m_wgtEdit = new QWidget(this);
     m_wgtEdit->setObjectName(QStringLiteral("wgtEdit"));

@@ -112,6 +112,8 @@ void BaseGuidePage::buildBars()
     m_lblWork = new QLabel(m_stepBar);
     m_lblWork->setObjectName(QStringLiteral("lblWork"));
     m_lblWork->setAlignment(Qt::AlignCenter);
+    // The work text names the file being read or unpacked.
+    m_lblWork->setTextFormat(Qt::PlainText);
     QSizePolicy keepPlace = m_lblWork->sizePolicy();
     keepPlace.setHorizontalPolicy(QSizePolicy::Ignored);
     keepPlace.setRetainSizeWhenHidden(true);

@@ -114,6 +114,8 @@ void ProjectGuidePage::buildForm()
     auto *activatedGrid = new QGridLayout(activated);
     m_lblCurProject = new QLabel(tr("No Project"), activated);
     m_lblCurProject->setObjectName(QStringLiteral("lblCurProject"));
+    // A folder name, shown as the project list beside it shows it.
+    m_lblCurProject->setTextFormat(Qt::PlainText);
     QPushButton *pull = operationButton(QStringLiteral("btnPull"), tr("Pull form Controller"),
                                         activated);
     QPushButton *push = operationButton(QStringLiteral("btnPush"), tr("Push to Controller"),

@@ -142,6 +142,8 @@ void VarEditWizard::buildForm()
     itemLabel->setObjectName(QStringLiteral("label_3"));
     m_lblItem = new QLabel(tr("No variable"), select);
     m_lblItem->setObjectName(QStringLiteral("lblItem"));
+    // The variable's name, as typed or as the record file holds it.
+    m_lblItem->setTextFormat(Qt::PlainText);
     selectLayout->addWidget(itemLabel);
     selectLayout->addWidget(m_lblItem, 1);
     for (int k = 0; k < 3; ++k) {

@@ -103,6 +103,9 @@ QWidget *ControllerRobotPage::buildSystemInfo()
     for (const auto &row : rows) {
         auto *value = new QLabel(tr("Unknown"), box);
         value->setObjectName(QLatin1String(row.name));
+        // The controller's text, shown as it is: taken for markup, it could load a picture
+        // from a path it names.
+        value->setTextFormat(Qt::PlainText);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         this->*row.member = value;
         form->addRow(tr(row.label), value);

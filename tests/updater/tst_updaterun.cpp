@@ -30,6 +30,7 @@ private slots:
     void slowTransferLongerThanTheStallLimitPasses();
     void browsingShowsOurListAndChoosesPackages();
     void oneArgumentShowsSuccessAndStays();
+    void messagesShowTheAddressAsWritten();
     void programRestartsWithTheCommand();
 
 private:
@@ -257,6 +258,20 @@ void TestUpdateRun::oneArgumentShowsSuccessAndStays()
     QVERIFY(wizard.isVisible());
     QVERIFY(wizard.button(QWizard::FinishButton)->isEnabled());
     QCOMPARE(wizard.progressBar()->value(), 100);
+}
+
+// The address is the one given on the command line or chosen in a listing: a view that took
+// a line for markup would show "<b>" where the address has "&lt;b&gt;".
+void TestUpdateRun::messagesShowTheAddressAsWritten()
+{
+    UpdateWizard wizard(&m_network, m_program);
+    const QUrl package(m_server->url(QStringLiteral("&lt;b&gt;p.zip"))); // not served
+    wizard.setPackage(package, QString());
+    wizard.addExecPage();
+    wizard.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!wizard.run()->isRunning(), 20000);
+    QCOMPARE(wizard.textBrowser()->toPlainText(),
+             QStringLiteral("正在下载：%1\n下载失败").arg(package.toString()));
 }
 
 void TestUpdateRun::programRestartsWithTheCommand()

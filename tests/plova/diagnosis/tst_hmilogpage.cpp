@@ -2,6 +2,7 @@
 // the page count and field, the filters and the case-sensitive search, the two layouts, the
 // live entries placed where the page arithmetic puts them, and a page without a store.
 
+#include "../../labeltext.h"
 #include "hostwindow.h"
 
 #include "diagnosis/hmilogpage.h"
@@ -152,6 +153,8 @@ private slots:
     void liveEntryIsPlacedByThePageArithmetic();
     void showingAgainReadsThePageInPlace();
     void titleAndDetailsOfAnEntry();
+    void alarmTitleReadsAsWritten_data();
+    void alarmTitleReadsAsWritten();
     void withoutStoreThereAreNoPages();
 };
 
@@ -435,6 +438,29 @@ void TestHmiLogPage::titleAndDetailsOfAnEntry()
                             "repair_method: clear the path;"));
     station.click("btnReturn");
     QCOMPARE(stack->currentIndex(), 0);
+}
+
+void TestHmiLogPage::alarmTitleReadsAsWritten_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::newRow("markup") << "<b>Collision</b> on <i>joint 3</i>";
+    QTest::newRow("entities") << "Torque &lt;J3&gt; &amp; speed";
+}
+
+// The controller writes the alarm's title: the whole title under the list reads as the row.
+void TestHmiLogPage::alarmTitleReadsAsWritten()
+{
+    QFETCH(QString, title);
+    Station station;
+    station.show();
+    QObject sender;
+    doral::resource()->set(&sender, QStringLiteral("log"), QStringLiteral("cur_hmi_log"),
+                           entry(9, QStringLiteral("error"), QStringLiteral("RC1"), title));
+    QTableWidget *table = station.table();
+    QCOMPARE(table->item(0, 0)->text(), title);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualItemRect(table->item(0, 0)).center());
+    QCOMPARE(shownText(station.child<QLabel>("lblCompleteTitle")), title);
 }
 
 void TestHmiLogPage::withoutStoreThereAreNoPages()

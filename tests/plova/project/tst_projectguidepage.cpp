@@ -3,6 +3,7 @@
 // pulling and pushing against rcsim on 127.0.0.1 and a real rsync service, and the chain of
 // import steps that a new project runs.
 
+#include "../../labeltext.h"
 #include "controllerfixture.h"
 #include "forgetproject.h"
 #include "guihold.h"
@@ -165,6 +166,8 @@ private slots:
     void controllerIdIsAddedOnce();
     void labelNamesTheControllerOfAnotherOne_data();
     void labelNamesTheControllerOfAnotherOne();
+    void projectNameReadsAsWritten_data();
+    void projectNameReadsAsWritten();
     void pageFollowsTheRobotState_data();
     void pageFollowsTheRobotState();
 
@@ -374,6 +377,25 @@ void TestProjectGuidePage::labelNamesTheControllerOfAnotherOne()
     doral::m(QStringLiteral("mestra.r.id"))->set(this, id);
     projectNode(QStringLiteral("cur_project"))->set(this, current);
     QCOMPARE(m_page->currentProjectLabel()->text(), label);
+}
+
+void TestProjectGuidePage::projectNameReadsAsWritten_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("entities") << "A&B &lt;g&gt;";
+    QTest::newRow("a tag") << "<b>cell";
+}
+
+// The name the controller answers is a file name: the label beside the project list reads
+// as the list does.
+void TestProjectGuidePage::projectNameReadsAsWritten()
+{
+    QFETCH(QString, name);
+    start();
+    QVERIFY(RsyncDaemon::write(remote(name + "/keep.txt"), "kept"));
+    QVERIFY(connectToProject(name));
+    QCOMPARE(m_page->projectChooser()->currentText(), name);
+    QCOMPARE(shownText(m_page->currentProjectLabel()), name);
 }
 
 void TestProjectGuidePage::pageFollowsTheRobotState_data()

@@ -4,6 +4,7 @@
 // files, refused names, failed renames) and removals on disk. The commit is driven by
 // preparing "_edit" by hand and entering "finish", as the task steps leave it.
 
+#include "../../labeltext.h"
 #include "controllerfixture.h"
 #include "../reviewlook.h"
 
@@ -27,6 +28,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -99,6 +101,8 @@ private slots:
     void removeTaskRow_data();
     void removeTaskRow();
     void editFilesOfTheSecondTaskAfterTheFirstWentAway();
+    void stepTitleNamesTheTaskAsWritten_data();
+    void stepTitleNamesTheTaskAsWritten();
     void noSelectionIsReported();
     void newTaskThroughBothSteps();
     void largeImportHoldsTheTaskEditsUntilItIsIn();
@@ -635,6 +639,30 @@ void TestTaskGuidePage::editFilesOfTheSecondTaskAfterTheFirstWentAway()
     QCOMPARE(node("task._list.#0.files")->size(), 2);
     QCOMPARE(filesOf("t1"), Files({{"main.mod", "t1 main"}, {"more.mod", routine("more")}}));
     QCOMPARE(t1->childCount(), 2);
+}
+
+void TestTaskGuidePage::stepTitleNamesTheTaskAsWritten_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("entities") << "A&B &lt;t&gt;";
+    QTest::newRow("markup") << "<b>conveyor";
+}
+
+// The name comes from the project's record file: the step's title reads as the tree does.
+void TestTaskGuidePage::stepTitleNamesTheTaskAsWritten()
+{
+    QFETCH(QString, name);
+    setTasks({task(name, {file("main")})});
+    write(folder(name + "/main.mod"), routine("main"));
+    QTreeWidgetItem *item = tree()->topLevelItem(0);
+    QCOMPARE(item->text(0), name);
+    tree()->setCurrentItem(item->child(0));
+    m_page->changeState("edit");
+    QCOMPARE(m_page->currentState(), QString("file"));
+    const auto *title =
+        m_page->wgt()->findChild<QLabel *>("lblTitle", Qt::FindDirectChildrenOnly);
+    QVERIFY(title);
+    QCOMPARE(shownText(title), "Edit Files for Task: " + name);
 }
 
 void TestTaskGuidePage::noSelectionIsReported()

@@ -1,7 +1,10 @@
 // The controller settings page against the controller simulator: identity and clock from
-// the node, the address check and the network configuration, the network answer, the log
+// the node, the identity shown as given (markup, entities, a picture named at a FIFO), the
+// address check and the network configuration, the network answer, the log
 // save levels, reboot (only on Ok), the alias and the clock change with its notification.
 
+#include "../../fiforescue.h"
+#include "../../labeltext.h"
 #include "controllerfixture.h"
 #include "robotstation.h"
 
@@ -22,9 +25,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using rcsim::ControllerModel;
 
@@ -52,6 +58,8 @@ private slots:
 
     void nodeFillsTheForm_data();
     void nodeFillsTheForm();
+    void identityShowsAsGiven_data();
+    void identityShowsAsGiven();
     void validateNicNamesEachFailingField_data();
     void validateNicNamesEachFailingField();
     void addressFieldsTakeOnlyWhatCanBecomeAnAddress();
@@ -184,6 +192,54 @@ void TestControllerRobotPage::nodeFillsTheForm()
                             "spnSecond"};
     for (int i = 0; i < names.size(); ++i)
         QCOMPARE(child<QSpinBox>(names.at(i))->value(), spins.at(i));
+}
+
+void TestControllerRobotPage::identityShowsAsGiven_data()
+{
+    // "$fifo" stands for the path of a FIFO that nothing writes.
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("mac");
+
+    QTest::newRow("markup, entities and a picture")
+        << R"(<b>Plova7</b> <img src="$fifo"> A&B &lt;arm&gt;)" << "<i>R_9</i> &amp; 2"
+        << "<u>00-1b-21-3a-4c-5d</u>";
+    QTest::newRow("entities") << "A&B &lt;arm&gt;" << "&lt;R_9&gt;" << "&lt;b&gt;00-1b";
+    QTest::newRow("a picture in each")
+        << R"(<img src="$fifo">)" << R"(R_9 <img src="$fifo">)"
+        << R"(<img src="file://$fifo">00-1b)";
+}
+
+// The controller's texts read as it wrote them, and nothing they name is loaded: a label
+// that takes its text for markup loads a picture when it is laid out or painted, and a FIFO
+// holds the whole window there. The labels are read before the page is shown again, so
+// that a label taking markup fails the test instead of holding it.
+void TestControllerRobotPage::identityShowsAsGiven()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, version);
+    QFETCH(QString, mac);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString fifo = folder.filePath("picture");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString texts[] = {type.replace("$fifo", fifo), version.replace("$fifo", fifo),
+                             mac.replace("$fifo", fifo)};
+    m_station->window()->hide();
+    m_sim->model()->store("system.controller.get_params", {{"robot_type", texts[0]},
+                                                           {"version", texts[1]},
+                                                           {"mac_addr", texts[2]}});
+    m_page->loadNow();
+    QTRY_COMPARE(child<QLabel>("lblMac")->text(), texts[2]);
+    const char *const labels[] = {"lblType", "lblVersion", "lblMac"};
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(shownText(child<QLabel>(labels[i])), texts[i]);
+
+    FifoRescue rescue(fifo);
+    m_station->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_station->window()));
+    m_station->window()->grab();
+    QVERIFY2(!rescue.finish(), "the page waited on the picture a text named");
 }
 
 void TestControllerRobotPage::validateNicNamesEachFailingField_data()
