@@ -10,7 +10,7 @@
 #include "stationhost.h"
 
 #include "../plova/reviewlook.h"
-#include "../tooltiptext.h"
+#include "../showntext.h"
 
 #include "frame/bodytb.h"
 #include "frame/plova.h"

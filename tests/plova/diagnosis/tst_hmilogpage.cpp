@@ -2,7 +2,7 @@
 // the page count and field, the filters and the case-sensitive search, the two layouts, the
 // live entries placed where the page arithmetic puts them, and a page without a store.
 
-#include "../../labeltext.h"
+#include "../../showntext.h"
 #include "hostwindow.h"
 
 #include "diagnosis/hmilogpage.h"

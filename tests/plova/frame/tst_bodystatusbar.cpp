@@ -2,7 +2,7 @@
 // override (slider arithmetic, what is sent and when, following the controller), the mode
 // and motor switches by robot state, the busy box, navigation, user level and robot type.
 
-#include "../../tooltiptext.h"
+#include "../../showntext.h"
 #include "controllerfixture.h"
 
 #include "diagnosis/demo.h"

@@ -4,7 +4,7 @@
 // choice, none for the controller's own answer), navigation, the quick and panel buttons,
 // the robot state icons and the body's cached node.
 
-#include "../../tooltiptext.h"
+#include "../../showntext.h"
 #include "controllerfixture.h"
 
 #include "frame/bodytb.h"

@@ -3,7 +3,7 @@
 // pulling and pushing against rcsim on 127.0.0.1 and a real rsync service, and the chain of
 // import steps that a new project runs.
 
-#include "../../labeltext.h"
+#include "../../showntext.h"
 #include "controllerfixture.h"
 #include "forgetproject.h"
 #include "guihold.h"

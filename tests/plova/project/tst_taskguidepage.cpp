@@ -4,7 +4,7 @@
 // files, refused names, failed renames) and removals on disk. The commit is driven by
 // preparing "_edit" by hand and entering "finish", as the task steps leave it.
 
-#include "../../labeltext.h"
+#include "../../showntext.h"
 #include "controllerfixture.h"
 #include "../reviewlook.h"
 

@@ -4,7 +4,7 @@
 // save levels, reboot (only on Ok), the alias and the clock change with its notification.
 
 #include "../../fiforescue.h"
-#include "../../labeltext.h"
+#include "../../showntext.h"
 #include "controllerfixture.h"
 #include "robotstation.h"
 
