@@ -106,6 +106,8 @@ QWidget *ControllerRobotPage::buildSystemInfo()
         // The controller's text, shown as it is: taken for markup, it could load a picture
         // from a path it names.
         value->setTextFormat(Qt::PlainText);
+        // A long answer takes more lines rather than widening the page sideways.
+        value->setWordWrap(true);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         this->*row.member = value;
         form->addRow(tr(row.label), value);

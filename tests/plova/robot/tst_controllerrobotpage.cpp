@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -240,6 +242,11 @@ void TestControllerRobotPage::identityShowsAsGiven()
     QVERIFY(QTest::qWaitForWindowExposed(m_station->window()));
     m_station->window()->grab();
     QVERIFY2(!rescue.finish(), "the page waited on the picture a text named");
+    // A long answer takes more lines: the page does not grow wider than the station.
+    const auto *area = m_page->wgt()->findChild<QScrollArea *>();
+    QVERIFY(area);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QVERIFY(!area->horizontalScrollBar()->isVisible());
 }
 
 void TestControllerRobotPage::validateNicNamesEachFailingField_data()
