@@ -6,6 +6,7 @@
 // text a person should read there, so a name, a title or a controller's answer that looks
 // like markup must come out whole.
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QTextDocument>
 #include <QWidget>
@@ -30,4 +31,19 @@ inline QString shownText(const QLabel *label)
 inline QString shownToolTip(const QWidget *widget)
 {
     return shownAs(widget->toolTip(), Qt::AutoText);
+}
+
+// What a button or a check box shows: a lone "&" marks a shortcut and is not shown, "&&"
+// shows one "&".
+inline QString shownButtonText(const QAbstractButton *button)
+{
+    const QString text = button->text();
+    QString shown;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&'))
+            shown += text.at(i);
+        else if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('&'))
+            shown += text.at(++i);
+    }
+    return shown;
 }

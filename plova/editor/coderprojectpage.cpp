@@ -6,6 +6,7 @@
 #include "editor/outputwidget.h"
 #include "editor/ppmenu.h"
 #include "editor/programmenu.h"
+#include "frame/buttontext.h"
 #include "frame/showmenubelow.h"
 #include "language/knanalyser.h"
 #include "language/knhelper.h"
@@ -327,7 +328,7 @@ void CoderProjectPage::reloadProgram(QString name)
         return;
     const QString previous = m_program;
     m_program = name;
-    m_btnProgram->setText(name.isEmpty() ? tr("No Task") : name);
+    m_btnProgram->setText(name.isEmpty() ? tr("No Task") : buttonText(name));
     const QStringList files = fileNames();
     m_btnFile->setVisible(!files.isEmpty());
     m_lblSplitter->setVisible(!files.isEmpty());
@@ -336,7 +337,7 @@ void CoderProjectPage::reloadProgram(QString name)
     if (m_file != files.value(0) && m_file == shown && !shown.isEmpty()) {
         // The operator kept text that could not be saved: the old task stays open.
         m_program = previous;
-        m_btnProgram->setText(previous.isEmpty() ? tr("No Task") : previous);
+        m_btnProgram->setText(previous.isEmpty() ? tr("No Task") : buttonText(previous));
         const bool any = !fileNames().isEmpty();
         m_btnFile->setVisible(any);
         m_lblSplitter->setVisible(any);
@@ -363,7 +364,7 @@ void CoderProjectPage::reloadFile(QString name)
     if (!m_editor->loadFile(path, KN::Saved))
         return; // unsaved text of the open module was kept
     m_file = name;
-    m_btnFile->setText(name);
+    m_btnFile->setText(buttonText(name));
     updateAvailability();
 }
 

@@ -1,5 +1,7 @@
 #include "namebuttonmenu.h"
 
+#include "frame/buttontext.h"
+
 #include <mestra/thememanager.h>
 
 #include <QGridLayout>
@@ -36,7 +38,7 @@ void NameButtonMenu::showEvent(QShowEvent *event)
     const QStringList list = names();
     for (int row = 0; row < list.size(); ++row) {
         const QString name = list.at(row);
-        auto *button = new QPushButton(name, this);
+        auto *button = new QPushButton(plova::buttonText(name), this);
         connect(button, &QPushButton::clicked, this, [this, name] {
             if (name != m_current)
                 emit selected(name);

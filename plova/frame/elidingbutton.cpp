@@ -1,5 +1,7 @@
 #include "elidingbutton.h"
 
+#include "buttontext.h"
+
 #include <QEvent>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -8,13 +10,6 @@
 namespace {
 // What the push button draws between its icon and its text.
 constexpr int IconSpacing = 4;
-
-// The button's text for a name or a message as it is: a push button takes "&" for the mark
-// of a shortcut, hides it and would click on Alt and the next letter.
-QString drawn(QString text)
-{
-    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
-}
 
 // The tooltip for a text shown as it is. A tooltip that looks like markup is shown as rich
 // text, so a controller's title "<b>x</b><img src=...>" would show bold and could load a
@@ -88,7 +83,7 @@ void ElidingButton::elide()
     if (!icon().isNull())
         room -= iconSize().width() + IconSpacing;
     const QString shown =
-        drawn(fontMetrics().elidedText(m_fullText, Qt::ElideRight, qMax(room, 0)));
+        plova::buttonText(fontMetrics().elidedText(m_fullText, Qt::ElideRight, qMax(room, 0)));
     if (shown != text())
         setText(shown);
 }
@@ -99,7 +94,7 @@ QSize ElidingButton::sizeFor(const QString &text) const
     ensurePolished();
     QStyleOptionButton option;
     initStyleOption(&option);
-    option.text = drawn(text);
+    option.text = plova::buttonText(text);
     int width = 0;
     int height = 0;
     if (!icon().isNull()) {

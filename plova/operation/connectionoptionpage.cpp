@@ -2,6 +2,7 @@
 
 #include "optionform.h"
 
+#include "frame/buttontext.h"
 #include "language/knhelper.h"
 
 #include <core/doral.h>
@@ -71,12 +72,6 @@ bool isAddressOf(const QString &key, const QString &address)
 {
     const QString normalised = mestra::addressText(QJsonValue(address));
     return !normalised.isEmpty() && mestra::addressText(QJsonValue(settingIp(key))) == normalised;
-}
-
-// A push button takes "&" for a mnemonic.
-QString buttonText(const QString &text)
-{
-    return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 struct ServiceBox

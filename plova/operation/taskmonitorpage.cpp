@@ -1,5 +1,7 @@
 #include "taskmonitorpage.h"
 
+#include "frame/buttontext.h"
+
 #include <core/doral.h>
 #include <core/logger.h>
 #include <mestra/thememanager.h>
@@ -90,7 +92,8 @@ void TaskMonitorPage::addTask(const QString &rname)
         return;
     auto *widget = new QWidget(m_wgtTasks);
     auto *layout = new QHBoxLayout(widget);
-    auto *check = new QCheckBox(record->cmobj(QStringLiteral("name"))->getString(), widget);
+    const QString name = record->cmobj(QStringLiteral("name"))->getString();
+    auto *check = new QCheckBox(buttonText(name), widget);
     check->setChecked(record->cmobj(QStringLiteral("check"))->getBool(true));
     connect(check, &QCheckBox::toggled, this, [this, check](bool on) {
         for (int i = 0; i < m_rows.size(); ++i) {
@@ -104,11 +107,11 @@ void TaskMonitorPage::addTask(const QString &rname)
                               .arg(mestra::ThemeManager::getSize(32)));
     layout->addWidget(check);
     layout->addWidget(status);
-    const Row row{widget, status, check};
+    const Row row{widget, status, check, name};
     // A record inserted mid-list gets its row at its own place.
     m_rows.insert(index, row);
     m_tasksLayout->insertWidget(index, widget);
-    setRunning(row, runningNames(doral::m(kRunning)->get()).contains(check->text()));
+    setRunning(row, runningNames(doral::m(kRunning)->get()).contains(name));
 }
 
 void TaskMonitorPage::removeTask(const QString &rname)
@@ -131,16 +134,17 @@ void TaskMonitorPage::changeTask(int index)
 {
     if (index < 0 || index >= m_rows.size())
         return;
-    const Row &row = m_rows.at(index);
-    row.check->setText(tasks()->cmobj(index)->cmobj(QStringLiteral("name"))->getString());
-    setRunning(row, runningNames(doral::m(kRunning)->get()).contains(row.check->text()));
+    Row &row = m_rows[index];
+    row.name = tasks()->cmobj(index)->cmobj(QStringLiteral("name"))->getString();
+    row.check->setText(buttonText(row.name));
+    setRunning(row, runningNames(doral::m(kRunning)->get()).contains(row.name));
 }
 
 void TaskMonitorPage::showRunning(const QVariant &running)
 {
     const QStringList names = runningNames(running);
     for (const Row &row : qAsConst(m_rows))
-        setRunning(row, names.contains(row.check->text()));
+        setRunning(row, names.contains(row.name));
 }
 
 void TaskMonitorPage::showState(const QString &state)

@@ -35,6 +35,8 @@ private:
         QWidget *widget;
         QPushButton *status;
         QCheckBox *check;
+        // The task's name as the record has it: the check box shows it with "&" doubled.
+        QString name;
     };
     void showRunning(const QVariant &running);
     void showState(const QString &state);

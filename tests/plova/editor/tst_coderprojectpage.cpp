@@ -4,6 +4,7 @@
 // rebuilt and pushed, the loop mode, the editor's availability and the output panel fed
 // from the controller's notifications.
 
+#include "../../showntext.h"
 #include "controllerfixture.h"
 #include "rsyncdaemon.h"
 
@@ -94,6 +95,7 @@ private slots:
     void cleanupTestCase();
 
     void tasksAndModulesFollowTheTaskList();
+    void namesWithAnAmpersandShowAsWritten();
     void restoredTasksGiveWayToTheProjectsFile_data();
     void restoredTasksGiveWayToTheProjectsFile();
     void pointerIsFollowed_data();
@@ -281,6 +283,25 @@ void TestCoderProjectPage::tasksAndModulesFollowTheTaskList()
     node("plova.project.task._list")->remove(this, QStringLiteral("#0"));
     QCOMPARE(m_page->currentProgram(), QString());
     QCOMPARE(button("btnProgram")->text(), QString("No Task"));
+}
+
+// Task and module names from the project's files are shown as written on the bar's buttons
+// and in the task menu: a lone "&" is no shortcut mark there.
+void TestCoderProjectPage::namesWithAnAmpersandShowAsWritten()
+{
+    writeModule("A&B", "x&y", "PROC r0()\r\nENDPROC\r\n");
+    setTasks({task("A&B", {"x&y"}), task("weld", {})});
+    QCOMPARE(m_page->currentProgram(), QString("A&B"));
+    QCOMPARE(shownButtonText(button("btnProgram")), QString("A&B"));
+    QCOMPARE(shownButtonText(button("btnFile")), QString("x&y"));
+    button("btnProgram")->click();
+    auto *menu = m_page->wgt()->findChild<ProgramMenu *>();
+    QTRY_VERIFY(menu->isVisible());
+    QStringList shown;
+    for (const QPushButton *entry : menu->findChildren<QPushButton *>())
+        shown << shownButtonText(entry);
+    menu->close();
+    QCOMPARE(shown, (QStringList{"A&B", "weld"}));
 }
 
 // At start the cache brings back the last project and its tasks in one write; the

@@ -2,6 +2,7 @@
 // their place, removed, renamed), check boxes written back to the records, and the status
 // icons that follow the running tasks and the robot state.
 
+#include "../../showntext.h"
 #include "operation/taskmonitorpage.h"
 
 #include <core/doral.h>
@@ -49,6 +50,7 @@ private slots:
     void iconsFollowWhicheverChangedLast_data();
     void iconsFollowWhicheverChangedLast();
     void renameReevaluatesTheIcon();
+    void namesWithAnAmpersandShowAndRunAsWritten();
     void rowsFollowTheList_data();
     void rowsFollowTheList();
 
@@ -96,7 +98,7 @@ QStringList TestTaskMonitorPage::texts() const
     auto *layout = m_page->wgt()->findChild<QWidget *>("wgtTasks")->layout();
     for (int i = 0; i < layout->count(); ++i) {
         if (QWidget *row = layout->itemAt(i)->widget())
-            list << row->findChild<QCheckBox *>()->text();
+            list << shownButtonText(row->findChild<QCheckBox *>());
     }
     return list;
 }
@@ -177,6 +179,21 @@ void TestTaskMonitorPage::renameReevaluatesTheIcon()
     record->activate(nullptr, record, doral::ModuleObject::ContentChanged);
     QCOMPARE(texts(), (QStringList{"main", "seam"}));
     QCOMPARE(icons(), (QStringList{"stop", "run"}));
+}
+
+// A name from the task records ("A&B") is shown as written, not as a shortcut mark, and
+// still matches the running list, before and after a rename.
+void TestTaskMonitorPage::namesWithAnAmpersandShowAndRunAsWritten()
+{
+    start({task("A&B"), task("weld")});
+    QCOMPARE(texts(), (QStringList{"A&B", "weld"}));
+    root()->set(nullptr, kRunning, QStringList{"A&B", "x&&y"});
+    QCOMPARE(icons(), (QStringList{"run", "stop"}));
+    doral::ModuleObject *record = doral::m(kList)->cmobj(1);
+    record->set(nullptr, QStringLiteral("name"), QStringLiteral("x&&y"));
+    record->activate(nullptr, record, doral::ModuleObject::ContentChanged);
+    QCOMPARE(texts(), (QStringList{"A&B", "x&&y"}));
+    QCOMPARE(icons(), (QStringList{"run", "run"}));
 }
 
 void TestTaskMonitorPage::rowsFollowTheList_data()
