@@ -9,26 +9,6 @@
 
 namespace doral {
 
-namespace {
-
-// Writes all of size bytes, or says why not. A write the disk cuts short is tried once
-// more for the rest, and what a failed write left in the device's buffer is flushed
-// once more: the system names its reason only for the bytes written again.
-bool writeAll(QFileDevice *file, const char *data, qint64 size, QString *why)
-{
-    const qint64 put = file->write(data, size);
-    if (put == size || (put >= 0 && file->write(data + put, size - put) == size - put))
-        return true;
-    *why = file->error() == QFileDevice::NoError ? QStringLiteral("not written")
-                                                 : file->errorString();
-    file->unsetError();
-    if (!file->flush())
-        *why = file->errorString();
-    return false;
-}
-
-} // namespace
-
 NetworkHandle::NetworkHandle(QObject *parent) : QObject(parent) {}
 
 NetworkHandle::~NetworkHandle()
@@ -181,7 +161,7 @@ void NetworkHandle::readFileData()
     const int n = int(qMin<quint32>(m_bodyLeft, quint32(m_buffer.size())));
     // A file missing some of its bytes is dropped at once; the rest of its body is skipped.
     QString why;
-    if (m_file && !writeAll(m_file, m_buffer.constData(), n, &why)) {
+    if (m_file && !writeWhole(m_file, m_buffer.constData(), n, &why)) {
         emit packetError(QStringLiteral("cannot store %1: %2").arg(m_fileName, why));
         dropFile();
     }

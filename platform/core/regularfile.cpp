@@ -1,5 +1,7 @@
 #include <core/regularfile.h>
 
+#include <core/savefile.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -118,15 +120,10 @@ public:
     {
         return !m_failure.isEmpty() || error() == NoError ? m_failure : errorString();
     }
-    // flush() tried once more when it fails.
+    // flush() tried once more when it fails (flushWhole).
     bool flushAll()
     {
-        if (flush())
-            return true;
-        // The retry's own outcome decides: a reason left from the first try would call a
-        // write that the retry completed failed.
-        unsetError();
-        if (flush())
+        if (flushWhole(this))
             return true;
         keepFailure();
         return false;

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextStream>
 
@@ -176,11 +175,8 @@ bool StartupEntry::setValue(const QString &programPath)
     const QString path = filePath();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
+    QString entry;
+    QTextStream out(&entry);
     out << EntryGroup << '\n'
         << "Type=Application\n"
         << "Name=" << escapeValue(m_name) << '\n'
@@ -189,7 +185,7 @@ bool StartupEntry::setValue(const QString &programPath)
         << "Terminal=false\n"
         << "X-GNOME-Autostart-enabled=true\n";
     out.flush();
-    return out.status() == QTextStream::Ok && doral::commitWhole(&file);
+    return doral::saveWhole(path, entry.toUtf8());
 }
 
 bool StartupEntry::remove()

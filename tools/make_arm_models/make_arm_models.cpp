@@ -14,7 +14,6 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
-#include <QSaveFile>
 #include <QString>
 #include <QtEndian>
 
@@ -261,13 +260,11 @@ int main(int argc, char **argv)
         return 1;
     }
     for (const Part &part : parts()) {
-        QSaveFile file(folder.filePath(part.name));
-        const bool written = file.open(QIODevice::WriteOnly)
-                             && file.write(part.mesh.stl(qPrintable(part.name))) >= 0;
-        QString why = written ? QString() : file.errorString();
-        if (!written || !doral::commitWhole(&file, &why)) {
-            std::fprintf(stderr, "make_arm_models: cannot write %s: %s\n",
-                         qPrintable(file.fileName()), qPrintable(why));
+        const QString path = folder.filePath(part.name);
+        QString why;
+        if (!doral::saveWhole(path, part.mesh.stl(qPrintable(part.name)), &why)) {
+            std::fprintf(stderr, "make_arm_models: cannot write %s: %s\n", qPrintable(path),
+                         qPrintable(why));
             return 1;
         }
     }

@@ -5,6 +5,7 @@
 
 #include <core/doral.h>
 #include <core/regularfile.h>
+#include <core/savefile.h>
 #include <core/treedata.h>
 
 #include <QJsonArray>
@@ -132,6 +133,8 @@ private slots:
     void failedWriteLeavesOldFile();
     void smallFollowWriteFailsWhole_data();
     void smallFollowWriteFailsWhole();
+    void savedBytesFailWhole_data();
+    void savedBytesFailWhole();
     void replacingWriteNeverFollowsALink_data();
     void replacingWriteNeverFollowsALink();
     void failedFolderSyncFailsTheWrite_data();
@@ -377,6 +380,37 @@ void TestModuleFiles::smallFollowWriteFailsWhole()
     }
     QVERIFY(!written);
     QCOMPARE(describedEntries(m_dir->path()), QStringList{"settings.json=" + old});
+}
+
+void TestModuleFiles::savedBytesFailWhole_data()
+{
+    QTest::addColumn<int>("limit"); // the largest file the disk takes, in bytes
+    QTest::addColumn<int>("size");  // the bytes saved
+    QTest::newRow("small, no byte taken") << 0 << 100;
+    QTest::newRow("small, cut short") << 50 << 100;
+    // Past the device's buffer the bytes go straight to the disk, which takes a part of them
+    // and names no reason for it.
+    QTest::newRow("large, cut short") << 20000 << 100000;
+}
+
+// A save of bytes (the simulator's state file, the generated arm models, the start-up entry)
+// is done with all of them on the disk or not at all: the older file stays, and the reason
+// is the system's.
+void TestModuleFiles::savedBytesFailWhole()
+{
+    QFETCH(int, limit);
+    QFETCH(int, size);
+    const QString file = path("state.json");
+    writeFile(file, "old");
+    QString why;
+    bool saved = true;
+    {
+        FileSizeLimit fileSize{rlim_t(limit)};
+        saved = doral::saveWhole(file, QByteArray(size, 'x'), &why);
+    }
+    QVERIFY(!saved);
+    QCOMPARE(why, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    QCOMPARE(describedEntries(m_dir->path()), QStringList{"state.json=old"});
 }
 
 void TestModuleFiles::replacingWriteNeverFollowsALink_data()

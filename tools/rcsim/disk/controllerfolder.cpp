@@ -10,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace rcsim {
 
@@ -175,16 +174,12 @@ void ControllerFolder::remember()
 {
     if (m_folder.isEmpty())
         return;
-    QSaveFile file(QDir(m_folder).filePath(StateFile));
+    const QString path = QDir(m_folder).filePath(StateFile);
     const QJsonObject state{{CurrentProject, m_project.prjPath},
                             {CheckedTasks, QJsonArray::fromStringList(m_project.checkedTasks)}};
-    const bool written = file.open(QIODevice::WriteOnly)
-                         && file.write(QJsonDocument(state).toJson()) >= 0;
-    QString why = written ? QString() : file.errorString();
-    if (!written || !doral::commitWhole(&file, &why)) {
-        qCWarning(lcRcsim).noquote()
-            << "cannot write" << file.fileName() + QLatin1Char(':') << why;
-    }
+    QString why;
+    if (!doral::saveWhole(path, QJsonDocument(state).toJson(), &why))
+        qCWarning(lcRcsim).noquote() << "cannot write" << path + QLatin1Char(':') << why;
 }
 
 bool ControllerFolder::fail(const QString &error)
