@@ -17,7 +17,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QTextCodec>
 
 #include <functional>
@@ -49,14 +48,14 @@ bool writeAtomically(const QString &file, const std::function<bool(QIODevice *)>
         warn(QStringLiteral("cannot write %1: %2").arg(file, why));
         return false;
     }
-    QSaveFile out(file);
+    SaveFile out(file);
     if (!out.open(QIODevice::WriteOnly)) {
         warn(QStringLiteral("cannot write %1: %2").arg(file, out.errorString()));
         return false;
     }
+    // Not committed, the new file goes with the device.
     if (!write(&out)) {
-        warn(QStringLiteral("cannot write %1: %2").arg(file, out.errorString()));
-        out.cancelWriting();
+        warn(QStringLiteral("cannot write %1: %2").arg(file, out.reason()));
         return false;
     }
     QString why;

@@ -4,7 +4,6 @@
 
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace doral {
@@ -147,7 +146,7 @@ bool NetworkHandle::readFileName()
     m_fileName = freeFileName(m_fileName);
     // Stored under the bare name in the working folder, atomically: a transfer cut short
     // leaves no half file behind.
-    m_file = new QSaveFile(m_fileName);
+    m_file = new SaveFile(m_fileName);
     if (!m_file->open(QIODevice::WriteOnly)) {
         emit packetError(QStringLiteral("cannot store %1: %2").arg(m_fileName,
                                                                   m_file->errorString()));

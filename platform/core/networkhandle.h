@@ -2,12 +2,11 @@
 #define DORAL_CORE_NETWORKHANDLE_H
 
 #include <core/coreglobal.h>
+#include <core/savefile.h>
 
 #include <QByteArray>
 #include <QJsonObject>
 #include <QObject>
-
-class QSaveFile;
 
 namespace doral {
 
@@ -67,7 +66,7 @@ private:
     Stage m_stage = Header;
     quint32 m_bodyLeft = 0;
     QString m_fileName;
-    QSaveFile *m_file = nullptr;
+    SaveFile *m_file = nullptr;
 };
 
 } // namespace doral

@@ -37,13 +37,6 @@ QString systemError()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-// The layers' own reasons share one context with the folder walk's, so that a reason reads
-// the same, in the person's language, whichever layer gives it.
-QString ownReason(const char *text)
-{
-    return QCoreApplication::translate("mestra", text);
-}
-
 // Qt's resources (":/...") are compiled in: no FIFO or device can stand there.
 bool isResource(const QString &path)
 {
@@ -63,13 +56,13 @@ int openRegular(const QString &path, struct stat *status, QString *why,
     const int fd = ::open(QFile::encodeName(path).constData(), flags);
     if (fd < 0) {
         fail(why, link == FileLink::Refuse && errno == ELOOP
-                      ? ownReason(QT_TRANSLATE_NOOP("mestra", "a symbolic link"))
+                      ? fileReason(QT_TRANSLATE_NOOP("doral", "a symbolic link"))
                       : systemError());
         return -1;
     }
     if (::fstat(fd, status) != 0 || !S_ISREG(status->st_mode)) {
         ::close(fd);
-        fail(why, ownReason(QT_TRANSLATE_NOOP("mestra", "not a regular file")));
+        fail(why, fileReason(QT_TRANSLATE_NOOP("doral", "not a regular file")));
         return -1;
     }
     return fd;
@@ -106,58 +99,9 @@ int createTemporary(int folder, const QByteArray &name, mode_t mode, QByteArray 
     return -1;
 }
 
-// The file a replace hands to its writer, which keeps the system's reason of the first write
-// that failed. The device's own error does not last: its next write or seek clears it (QuaZip
-// seeks after a failed write). Nor does a write the disk takes only in part give a reason:
-// the system says why only when the rest is written again, so a failed write, or a flush of
-// the buffer, is tried once more.
-class WrittenFile : public QFile
-{
-public:
-    // Why the first write that failed did, else why the device fails now; empty when nothing
-    // failed.
-    QString failure() const
-    {
-        return !m_failure.isEmpty() || error() == NoError ? m_failure : errorString();
-    }
-    // flush() tried once more when it fails (flushWhole).
-    bool flushAll()
-    {
-        if (flushWhole(this))
-            return true;
-        keepFailure();
-        return false;
-    }
-
-protected:
-    qint64 writeData(const char *data, qint64 size) override
-    {
-        qint64 done = 0;
-        bool tried = false;
-        while (done < size) {
-            const qint64 put = QFile::writeData(data + done, size - done);
-            if (put > 0) {
-                done += put;
-                continue;
-            }
-            if (tried) {
-                keepFailure();
-                return done > 0 ? done : -1;
-            }
-            tried = true;
-        }
-        return done;
-    }
-
-private:
-    void keepFailure()
-    {
-        if (m_failure.isEmpty())
-            m_failure = errorString();
-    }
-
-    QString m_failure;
-};
+// The file a replace hands to its writer: it keeps the system's reason of the first write
+// that failed.
+using WrittenFile = WholeWrites<QFile>;
 
 // write into the open file fd (given the permissions kept, unless kept is negative), then
 // its bytes to the disk; the reason in why otherwise.
@@ -172,12 +116,10 @@ bool fill(int fd, int kept, const std::function<bool(QFileDevice *)> &write, QSt
     // Flushed after a failed write too: what is left in the buffer is tried again, for the
     // system's reason.
     const bool flushed = out.flushAll();
-    const QString failure = out.failure();
-    if (!written || !flushed || !failure.isEmpty())
-        return fail(why, failure.isEmpty() ? ownReason(QT_TRANSLATE_NOOP("mestra", "not written"))
-                                           : failure);
+    if (!written || !flushed || !out.failure().isEmpty())
+        return fail(why, out.reason());
     out.close();
-    // As QSaveFile does before its rename: after a crash the name holds the old or the new.
+    // Before the rename: after a crash the name holds the old or the new.
     if (::fsync(fd) != 0)
         return fail(why, systemError());
     return true;
@@ -262,6 +204,11 @@ std::atomic<int> folderSyncFault{0};
 
 } // namespace
 
+QString fileReason(const char *text)
+{
+    return QCoreApplication::translate("doral", text);
+}
+
 bool openRegularFile(QFile *file, QString *why, FileLink link)
 {
     if (isResource(file->fileName())) {
@@ -303,7 +250,7 @@ bool readRegularFile(const QString &path, QByteArray *bytes, QString *why)
         if (size == content.size()) {
             if (size >= largest) {
                 ::close(fd);
-                return fail(why, ownReason(QT_TRANSLATE_NOOP("mestra", "file too large")));
+                return fail(why, fileReason(QT_TRANSLATE_NOOP("doral", "file too large")));
             }
             content.resize(size + qMax(size, 4096));
         }
@@ -358,7 +305,7 @@ bool replaceFileAt(int folder, const QString &name,
 {
     const QByteArray encoded = QFile::encodeName(name);
     if (encoded.isEmpty() || encoded.contains('/') || encoded == "." || encoded == "..")
-        return fail(why, ownReason(QT_TRANSLATE_NOOP("mestra", "not a plain file name")));
+        return fail(why, fileReason(QT_TRANSLATE_NOOP("doral", "not a plain file name")));
     // An existing file keeps its permissions, as QSaveFile keeps them, and one that may not
     // be written is not replaced; a link there is only replaced.
     struct stat existing;

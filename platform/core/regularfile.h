@@ -15,6 +15,14 @@ class QFileDevice;
 
 namespace doral {
 
+// A reason of the station's own for a failed file operation, where the system names none
+// ("not a regular file", "not written"), in the person's language. text is marked with
+// QT_TRANSLATE_NOOP("doral", ...); its Chinese is in this layer's own catalogue,
+// ":/doral_core/language/doral_core_cn.qm", which comes with the first module library's
+// (mestra::ManagerHelper::registQrcAlias), so that a reason reads the same whichever layer
+// gives it.
+DORAL_CORE_EXPORT QString fileReason(const char *text);
+
 // Whether a symbolic link at a file's own name is followed or refused: a read refuses to
 // open one, a write (replaceFile) replaces it instead of writing where it points. The
 // folders on the way to it are followed either way: a workspace or a stick reached through

@@ -1,6 +1,10 @@
 #include <core/savefile.h>
 
-#include <QSaveFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace doral {
 
@@ -13,24 +17,26 @@ bool fail(QString *why, const QString &reason)
     return false;
 }
 
-QString deviceReason(const QFileDevice *file)
+// The file a QSaveFile opened at name renames its new file to, and so the folder in which
+// it does: as QSaveFile resolves it, a link at the name followed to what it points at.
+QString renamedFile(const QString &name)
 {
-    return file->error() == QFileDevice::NoError ? QStringLiteral("not written")
-                                                 : file->errorString();
+    QFileInfo info(name);
+    int depth = 128;
+    while (--depth && info.isSymLink())
+        info.setFile(info.symLinkTarget());
+    return depth > 0 ? info.filePath() : name;
+}
+
+// Removes the new file now rather than when the device goes; what stood at the name stays.
+bool cancel(SaveFile *file, QString *why, const QString &reason)
+{
+    file->cancelWriting();
+    file->commit();
+    return fail(why, reason);
 }
 
 } // namespace
-
-bool writeWhole(QFileDevice *file, const char *data, qint64 size, QString *why)
-{
-    const qint64 put = file->write(data, size);
-    if (put == size || (put >= 0 && file->write(data + put, size - put) == size - put))
-        return true;
-    const QString reason = deviceReason(file);
-    if (flushWhole(file))
-        return fail(why, reason);
-    return fail(why, file->errorString());
-}
 
 bool flushWhole(QFileDevice *file)
 {
@@ -40,25 +46,29 @@ bool flushWhole(QFileDevice *file)
     return file->flush();
 }
 
-bool commitWhole(QSaveFile *file, QString *why)
+bool writeWhole(SaveFile *file, const char *data, qint64 size, QString *why)
 {
-    flushWhole(file);
-    if (file->error() != QFileDevice::NoError) {
-        const QString reason = file->errorString();
-        file->cancelWriting();
-        // A cancelled commit removes the new file now rather than when the device goes.
-        file->commit();
-        return fail(why, reason);
-    }
-    if (file->commit())
-        return true;
-    // commit also refuses a write that failed before, whose error the retry cleared.
-    return fail(why, deviceReason(file));
+    return file->write(data, size) == size || fail(why, file->reason());
+}
+
+bool commitWhole(SaveFile *file, QString *why)
+{
+    const QString folder = QFileInfo(renamedFile(file->fileName())).absolutePath();
+    // A write that failed earlier, whose error a later write cleared, fails it too.
+    if (!file->flushAll() || !file->failure().isEmpty())
+        return cancel(file, why, file->reason());
+    // QSaveFile's commit syncs the new file too, but renames whatever that sync answers.
+    if (::fsync(file->handle()) != 0)
+        return cancel(file, why, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!file->commit())
+        return fail(why, file->reason());
+    // Until the folder is on the disk, a power cut may undo the rename.
+    return syncFolder(folder, why);
 }
 
 bool saveWhole(const QString &path, const QByteArray &bytes, QString *why)
 {
-    QSaveFile file(path);
+    SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(why, file.errorString());
     // Not committed, the new file goes with the device.

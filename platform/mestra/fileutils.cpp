@@ -2,7 +2,6 @@
 
 #include <core/regularfile.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -558,6 +557,8 @@ bool visitFiles(const QString &path, const std::function<bool(qint64)> &visit)
 bool walkTree(const QString &path, const std::function<bool(const TreeEntry &)> &visit,
               QString *where, QString *why)
 {
+    const QString notRegular =
+        doral::fileReason(QT_TRANSLATE_NOOP("doral", "not a regular file"));
     FolderWalk walk;
     // Names the place the walk could not go through, entry in the folder it is in or (null)
     // that folder itself, and the reason.
@@ -582,8 +583,8 @@ bool walkTree(const QString &path, const std::function<bool(const TreeEntry &)> 
         if (walk.isDone()) {
             if (!walk.leave()) {
                 return stop(QByteArray(),
-                            errno == 0 ? QCoreApplication::translate("mestra",
-                                                                     "moved while it was read")
+                            errno == 0 ? doral::fileReason(QT_TRANSLATE_NOOP(
+                                                 "doral", "moved while it was read"))
                                        : systemError());
             }
             continue;
@@ -599,7 +600,7 @@ bool walkTree(const QString &path, const std::function<bool(const TreeEntry &)> 
             continue;
         // A FIFO or a device is never opened: opening one may wait, or start the device.
         if (!S_ISDIR(seen.st_mode) && !S_ISREG(seen.st_mode))
-            return stop(entry, QCoreApplication::translate("mestra", "not a regular file"));
+            return stop(entry, notRegular);
         const QString place = walk.placeOf(QString(), 1, entry).mid(1);
         // A folder is visited before it is opened: a visit that stops the walk there (one
         // too deep) takes no descriptor.
@@ -611,9 +612,10 @@ bool walkTree(const QString &path, const std::function<bool(const TreeEntry &)> 
         const int fd = openAsSeen(walk.folder(), entry, seen.st_mode, &status);
         if (fd < 0) {
             return stop(entry,
-                        errno == ELOOP ? QCoreApplication::translate("mestra", "a symbolic link")
-                        : errno == 0   ? QCoreApplication::translate("mestra", "not a regular file")
-                                       : systemError());
+                        errno == ELOOP
+                            ? doral::fileReason(QT_TRANSLATE_NOOP("doral", "a symbolic link"))
+                        : errno == 0 ? notRegular
+                                     : systemError());
         }
         if (S_ISDIR(status.st_mode)) {
             if (!walk.enter(fd, entry))

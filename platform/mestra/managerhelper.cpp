@@ -85,6 +85,9 @@ ControllerManager *ManagerHelper::controllerManager() const
 void ManagerHelper::registQrcAlias(const QString &name)
 {
     QrcAliases::add(name);
+    // The lowest layer's reasons (a file not written, not a regular file) show in every
+    // module's pages: its catalogue comes with the first module's and stays.
+    installCatalogue(QStringLiteral("doral_core"));
     installCatalogue(name);
     if (QFileInfo::exists(QStringLiteral(":/%1/template/rc.json").arg(name)))
         ControllerManager::instance()->loadSchema();

@@ -36,7 +36,9 @@ public:
 
     // Publishes the resources a library embeds under ":/<name>/" for the path lookups,
     // installs its translation catalogue ":/<name>/language/<name>_<lang>.qm" unless the
-    // "language" setting is "en" (an empty setting means "cn"), and loads the theme list
+    // "language" setting is "en" (an empty setting means "cn"), the first time the core
+    // layer's too (":/doral_core/language/doral_core_<lang>.qm", doral::fileReason, never
+    // removed), and loads the theme list
     // ":/<name>/render/mttheme/mttheme.json" when no themes are loaded yet. An alias that
     // carries the controller protocol schema ("template/rc.json") makes the controller
     // manager build its nodes at once, so that they exist before any module's setup.

@@ -131,8 +131,8 @@ private slots:
     void corruptXmlKeepsNode();
     void failedWriteLeavesOldFile_data();
     void failedWriteLeavesOldFile();
-    void smallFollowWriteFailsWhole_data();
-    void smallFollowWriteFailsWhole();
+    void followWriteFailsWhole_data();
+    void followWriteFailsWhole();
     void savedBytesFailWhole_data();
     void savedBytesFailWhole();
     void replacingWriteNeverFollowsALink_data();
@@ -352,24 +352,30 @@ void TestModuleFiles::failedWriteLeavesOldFile()
     QVERIFY(readFile(file).size() > 100000);
 }
 
-void TestModuleFiles::smallFollowWriteFailsWhole_data()
+void TestModuleFiles::followWriteFailsWhole_data()
 {
     QTest::addColumn<int>("limit"); // the largest file the disk takes, in bytes
-    QTest::newRow("no byte taken") << 0;
-    QTest::newRow("cut short") << 50;
+    QTest::addColumn<int>("size");  // about the bytes written
+    QTest::newRow("small, no byte taken") << 0 << 300;
+    QTest::newRow("small, cut short") << 50 << 300;
+    // Past the device's buffer the bytes go straight to the disk, which takes a part of them
+    // and names no reason for it.
+    QTest::newRow("large, cut short") << 10000 << 100000;
 }
 
-// A write smaller than the device's buffer goes to the disk only when it is flushed: a flush
-// the disk refuses fails the save, with the system's reason, and keeps the older file.
-void TestModuleFiles::smallFollowWriteFailsWhole()
+// A write smaller than the device's buffer goes to the disk only when it is flushed, a larger
+// one at once: whichever the disk refuses fails the save, with the system's reason in the
+// log, and keeps the older file.
+void TestModuleFiles::followWriteFailsWhole()
 {
     QFETCH(int, limit);
+    QFETCH(int, size);
     const QString file = path("settings.json");
     const QByteArray old = QByteArray("{\"old\": \"") + QByteArray(300, 'o') + "\"}\n";
     writeFile(file, old);
     QJsonObject value;
     for (int i = 0; i < 20; ++i)
-        value.insert(QStringLiteral("key%1").arg(i), QStringLiteral("value %1").arg(i));
+        value.insert(QStringLiteral("key%1").arg(i), QString(size / 20, QLatin1Char('v')));
     const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("cannot write %1: %2")
         .arg(QRegularExpression::escape(file), reason)));
@@ -471,9 +477,14 @@ void TestModuleFiles::failedFolderSyncFailsTheWrite_data()
 {
     QTest::addColumn<int>("fault"); // what the folder sync answers; 0: the real sync
     QTest::addColumn<bool>("written");
-    QTest::newRow("synced") << 0 << true;
-    QTest::newRow("sync fails") << EIO << false;
-    QTest::newRow("no folder sync on this file system") << EINVAL << true;
+    QTest::addColumn<bool>("follow"); // the writer that follows a link at the name (saveWhole)
+    for (const bool follow : {false, true}) {
+        const char *const writer = follow ? "save file" : "replace";
+        QTest::addRow("%s: synced", writer) << 0 << true << follow;
+        QTest::addRow("%s: sync fails", writer) << EIO << false << follow;
+        QTest::addRow("%s: no folder sync on this file system", writer)
+            << EINVAL << true << follow;
+    }
 }
 
 // A write is done once its rename is on the disk: a folder sync that fails fails the write,
@@ -482,13 +493,15 @@ void TestModuleFiles::failedFolderSyncFailsTheWrite()
 {
     QFETCH(int, fault);
     QFETCH(bool, written);
+    QFETCH(bool, follow);
     const QString name = path("var.xml");
     writeFile(name, "old");
     QString why;
     doral::setFolderSyncFault(fault);
-    const bool done = doral::replaceFile(name, [](QFileDevice *out) {
-        return out->write("new") == 3;
-    }, &why);
+    const bool done = follow ? doral::saveWhole(name, "new", &why)
+                             : doral::replaceFile(name, [](QFileDevice *out) {
+                                   return out->write("new") == 3;
+                               }, &why);
     doral::setFolderSyncFault(0);
     QCOMPARE(done, written);
     QCOMPARE(why, written ? QString() : QString::fromLocal8Bit(std::strerror(fault)));
@@ -499,46 +512,72 @@ void TestModuleFiles::failedWriteNamesTheSystemsReason_data()
 {
     QTest::addColumn<QString>("writer"); // how the writer meets the full disk
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("follow"); // the writer that follows a link at the name (SaveFile)
     const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
-    QTest::newRow("one write, taken in part") << "one write" << tooLarge;
-    QTest::newRow("small writes, the last cut short") << "until one fails" << tooLarge;
-    // As QuaZip goes on after a failed write: a seek, and a write after it, clear the
-    // device's error.
-    QTest::newRow("small writes past the limit, a seek, a write") << "goes on" << tooLarge;
-    QTest::newRow("the writer refuses, nothing failed") << "refuses" << "not written";
+    for (const bool follow : {false, true}) {
+        const char *const writer = follow ? "save file" : "replace";
+        const auto row = [writer](const char *name) -> QTestData & {
+            return QTest::addRow("%s: %s", writer, name);
+        };
+        row("one write, taken in part") << "one write" << tooLarge << follow;
+        row("small writes, the last cut short") << "until one fails" << tooLarge << follow;
+        // As QuaZip goes on after a failed write: a seek, and a write after it, clear the
+        // device's error.
+        row("small writes past the limit, a seek, a write") << "goes on" << tooLarge << follow;
+        // A text stream hands the device more than its buffer at once and never looks at
+        // what the write answered: the part the disk did not take is known to the device only.
+        row("a text stream, its status not looked at") << "text stream" << tooLarge << follow;
+        row("the writer refuses, nothing failed") << "refuses" << "not written" << follow;
+    }
 }
 
 // A write that fails on a full disk (here the largest file this process may write) names
-// the system's reason, whatever the writer did after it; only a writer that gave up
-// without a failed write is "not written". The old file stays, and no temporary.
+// the system's reason, whatever the writer did after it, and whether it looked at what each
+// write answered or not; only a writer that gave up without a failed write is "not
+// written". The old file stays, and no temporary. Both writers, the one that replaces a
+// link at the name and the one that writes where it points, behave alike.
 void TestModuleFiles::failedWriteNamesTheSystemsReason()
 {
     QFETCH(QString, writer);
     QFETCH(QString, reason);
+    QFETCH(bool, follow);
     const QString name = path("var.xml");
     writeFile(name, "old");
     const QByteArray chunk(1000, 'x');
+    const auto write = [&](QFileDevice *out) {
+        if (writer == "one write")
+            return out->write(chunk.repeated(40)) == 40 * chunk.size();
+        if (writer == "until one fails") {
+            while (out->write(chunk) == chunk.size()) {
+            }
+            return false;
+        }
+        if (writer == "goes on") {
+            bool all = true;
+            for (int i = 0; i < 30; ++i)
+                all = out->write(chunk) == chunk.size() && all;
+            all = out->seek(0) && all;
+            return out->write("x") == 1 && all;
+        }
+        if (writer == "text stream") {
+            QTextStream stream(out);
+            stream << QString(40000, QLatin1Char('x'));
+            stream.flush();
+            return true;
+        }
+        return false;
+    };
     QString why;
     bool written = true;
     {
         FileSizeLimit limit(10000);
-        written = doral::replaceFile(name, [&](QFileDevice *out) {
-            if (writer == "one write")
-                return out->write(chunk.repeated(40)) == 40 * chunk.size();
-            if (writer == "until one fails") {
-                while (out->write(chunk) == chunk.size()) {
-                }
-                return false;
-            }
-            if (writer == "goes on") {
-                bool all = true;
-                for (int i = 0; i < 30; ++i)
-                    all = out->write(chunk) == chunk.size() && all;
-                all = out->seek(0) && all;
-                return out->write("x") == 1 && all;
-            }
-            return false;
-        }, &why);
+        if (!follow) {
+            written = doral::replaceFile(name, write, &why);
+        } else {
+            doral::SaveFile out(name);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            written = write(&out) ? doral::commitWhole(&out, &why) : (why = out.reason(), false);
+        }
     }
     QVERIFY(!written);
     QCOMPARE(why, reason);

@@ -1,5 +1,8 @@
+#include <core/regularfile.h>
+#include <core/savefile.h>
 #include <core/resourcemanager.h>
 #include <core/resourcewatcher.h>
+#include <mestra/fileutils.h>
 #include <mestra/managerhelper.h>
 #include <mestra/msgmanager.h>
 #include <mestra/qrcpaths.h>
@@ -12,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace mestra;
 
@@ -43,6 +48,8 @@ private slots:
     void throwLogEntersOneRecordPerMessage();
     void aliasBringsItsCatalogueUnlessEnglish_data();
     void aliasBringsItsCatalogueUnlessEnglish();
+    void fileReasonsComeInTheLanguageOfTheFirstAlias_data();
+    void fileReasonsComeInTheLanguageOfTheFirstAlias();
     void firstAliasWithAThemeListLoadsIt();
     void builtBoxHasNoButtonsYet();
 
@@ -214,6 +221,49 @@ void TestManagerHelper::aliasBringsItsCatalogueUnlessEnglish()
     ManagerHelper::cancelQrcAlias(QStringLiteral("fixlang"));
     QCOMPARE(QCoreApplication::translate("fixture", "Hello"), QStringLiteral("Hello"));
     QVERIFY(!QrcAliases::names().contains(QStringLiteral("fixlang")));
+}
+
+void TestManagerHelper::fileReasonsComeInTheLanguageOfTheFirstAlias_data()
+{
+    QTest::addColumn<QString>("failure"); // how the file operation fails
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a save given up") << "save given up" << QStringLiteral("未写入");
+    QTest::newRow("a replace given up") << "replace given up" << QStringLiteral("未写入");
+    QTest::newRow("a walk meets a FIFO") << "walk" << QStringLiteral("不是普通文件");
+    QTest::newRow("a read meets a link") << "read" << QStringLiteral("是符号链接");
+}
+
+// The lowest layer's own reasons for a failed file operation come from that layer's
+// catalogue, which the first module's alias brings in the person's language and which stays:
+// no module library's catalogue needs to carry them.
+void TestManagerHelper::fileReasonsComeInTheLanguageOfTheFirstAlias()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, reason);
+    SettingManager::set(QStringLiteral("language"), QStringLiteral("cn"));
+    ManagerHelper::registQrcAlias(QStringLiteral("fixlang"));
+    ManagerHelper::cancelQrcAlias(QStringLiteral("fixlang"));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.json"));
+    QString why;
+    if (failure == "save given up") {
+        doral::SaveFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        why = out.reason();
+    } else if (failure == "replace given up") {
+        QVERIFY(!doral::replaceFile(file, [](QFileDevice *) { return false; }, &why));
+    } else if (failure == "walk") {
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe"))).constData(),
+                          0600), 0);
+        QString where;
+        QVERIFY(!mestra::walkTree(dir.path(), [](const mestra::TreeEntry &) { return true; },
+                                  &where, &why));
+    } else {
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere")), file));
+        QFile in(file);
+        QVERIFY(!doral::openRegularFile(&in, &why, doral::FileLink::Refuse));
+    }
+    QCOMPARE(why, reason);
 }
 
 void TestManagerHelper::firstAliasWithAThemeListLoadsIt()

@@ -136,14 +136,17 @@ const QVector<Catalogue> &catalogueTable()
     static const QVector<Catalogue> table = {
         // The host program and its terminal console.
         {"doral", {"host"}, {"host"}},
+        // The lowest layer's own reasons (file operations), in a catalogue of its own.
+        {"doral_core", {"platform/core"}, {"platform/core"}},
         // The main module library with its language engine; the page layer's texts (message
         // box titles, name clashes) and Qt's own dialog buttons show in its pages and sit in
-        // its catalogue.
+        // its catalogue; the file reasons the page layer gives come from the lowest layer's,
+        // which the library's alias brings along.
         {"plova",
          {"plova/frame", "plova/editor", "plova/project", "plova/operation", "plova/wizards",
           "plova/robot", "plova/safety", "plova/diagnosis", "plova/language", "platform/mestra"},
          {"plova/frame", "plova/editor", "plova/project", "plova/operation", "plova/wizards",
-          "plova/robot", "plova/safety", "plova/diagnosis", "plova/language"}},
+          "plova/robot", "plova/safety", "plova/diagnosis", "plova/language", "platform/core"}},
         {"plova_3d", {"plova_3d"}, {"plova_3d"}},
     };
     return table;
@@ -169,8 +172,9 @@ private slots:
 void TestCatalogues::everyCatalogueIsTranslated_data()
 {
     QTest::addColumn<QString>("file");
-    const QStringList folders = {QStringLiteral("host"), QStringLiteral("plova"),
-                                 QStringLiteral("plova_3d"), QStringLiteral("updater")};
+    const QStringList folders = {QStringLiteral("host"), QStringLiteral("platform"),
+                                 QStringLiteral("plova"), QStringLiteral("plova_3d"),
+                                 QStringLiteral("updater")};
     const QStringList files = cataloguesBelow(folders);
     QVERIFY(!files.isEmpty());
     for (const QString &file : files)
@@ -266,8 +270,9 @@ void TestCatalogues::oneChineseWordForOneThing()
     const QRegularExpression named(english, QRegularExpression::CaseInsensitiveOption);
     const QRegularExpression where(contexts);
     QStringList faults;
-    const QStringList files = cataloguesBelow({QStringLiteral("host"), QStringLiteral("plova"),
-                                               QStringLiteral("plova_3d")});
+    const QStringList files =
+        cataloguesBelow({QStringLiteral("host"), QStringLiteral("platform"),
+                         QStringLiteral("plova"), QStringLiteral("plova_3d")});
     QVERIFY(!files.isEmpty());
     for (const QString &file : files) {
         QVector<Message> messages;
