@@ -19,13 +19,12 @@ bool chooseLanguage(QSettings &config)
         initHostResources();
         installed = doral::translator()->installQMTranslator(
             QStringLiteral(":/doral/language/doral_%1.qm").arg(language));
-        if (!installed) {
-            // The write rewrites the file: JSON values written there by hand must survive.
-            mestra::SettingManager::quoteJsonValues(config);
-            config.setValue(key, QStringLiteral("cn"));
-            // Settings the module libraries open on the same file see it at once.
-            config.sync();
-        }
+        // Saved whole or not at all by the settings store, which keeps values written by
+        // hand and logs a failure; never through config, which would save a change left
+        // pending through Qt's own save when it goes. Settings the module libraries open on
+        // the same file, and config itself, see it at once.
+        if (!installed)
+            mestra::SettingManager::setIn(config.fileName(), key, QStringLiteral("cn"));
     }
     config.endGroup();
     return installed;

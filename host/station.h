@@ -16,7 +16,8 @@ struct SplashStyle;
 // One run of the station. The objects that live for the whole run are created in start
 // order (application, config.ini settings, splash picture, splash screen, host module) and
 // destroyed in reverse: the host module detaches the module tree while the application
-// still exists, and the settings write pending changes last but one.
+// still exists. The config.ini settings are only read (the language written back goes
+// through the settings store), so nothing is left pending for them to save when they go.
 class Station
 {
 public:

@@ -1,5 +1,9 @@
 #include "settingmanager.h"
 
+#include "settingsfile.h"
+
+#include <core/logger.h>
+
 #include <QHash>
 #include <QJsonArray>
 #include <QFile>
@@ -350,25 +354,45 @@ void SettingManager::quoteJsonValues(QSettings &settings)
     }
 }
 
-bool SettingManager::set(const QString &key, const QJsonValue &value)
+bool SettingManager::set(const QString &key, const QJsonValue &value, QString *why)
 {
-    const QVariant raw = rawValue(value);
     if (runSettings().contains(key)) {
-        runSettings().insert(key, raw);
+        runSettings().insert(key, rawValue(value));
         return true;
     }
-    QSettings settings(settingsFile(), QSettings::IniFormat);
-    settings.beginGroup(group());
-    // QSettings rewrites the whole file: values written by hand must survive it.
-    quoteJsonValues(settings);
-    if (raw.isValid())
-        settings.setValue(key, raw);
-    else
-        settings.remove(key);
-    settings.endGroup();
-    settings.sync();
+    return setIn(settingsFile(), key, value, why);
+}
+
+bool SettingManager::setIn(const QString &path, const QString &key, const QJsonValue &value,
+                           QString *why)
+{
+    const QVariant raw = rawValue(value);
+    QString reason;
+    const bool saved = saveSettingsFile(
+        path,
+        [&key, &raw](QSettings &settings) {
+            settings.beginGroup(group());
+            // QSettings renders the whole file: values written by hand must survive it.
+            quoteJsonValues(settings);
+            if (raw.isValid())
+                settings.setValue(key, raw);
+            else
+                settings.remove(key);
+            settings.endGroup();
+        },
+        &reason);
     forgetReads();
-    return settings.status() == QSettings::NoError;
+    if (saved)
+        return true;
+    const QChar error = QLatin1Char('E');
+    doral::QFLog(doral::logColour(error), doral::logPrefix(error), QString(),
+                 QStringLiteral("./log/global"))
+        << QStringLiteral("cannot save settings file %1 (setting \"%2\"): %3; the file stays "
+                          "as it was")
+               .arg(path, key, reason);
+    if (why)
+        *why = reason;
+    return false;
 }
 
 } // namespace mestra

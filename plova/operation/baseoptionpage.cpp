@@ -144,9 +144,8 @@ void BaseOptionPage::initLanguage()
     m_cmbLanguage->setCurrentIndex(SettingManager::getStr(LanguageKey) == QLatin1String("en")
                                        ? 0 : 1);
     connect(m_cmbLanguage, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            [](int index) {
-                SettingManager::set(LanguageKey, index == 0 ? QStringLiteral("en")
-                                                            : QStringLiteral("cn"));
+            [this](int index) {
+                store(LanguageKey, index == 0 ? QStringLiteral("en") : QStringLiteral("cn"));
             });
 }
 
@@ -170,8 +169,7 @@ void BaseOptionPage::setAutoStart(const QString &name, const QString &programPat
                                  "written.")
                             : tr("Cannot stop starting up automatically: the entry %1 cannot "
                                  "be removed.");
-    mestra::ManagerHelper::throwLog(this, QStringLiteral("error"),
-                                    text.arg(entry.filePath()));
+    reportError(text.arg(entry.filePath()));
     m_btnEnableAutoStart->setIsEnabled(entry.isOn(programPath), false);
 }
 
@@ -188,7 +186,7 @@ void BaseOptionPage::initBoundIp()
         m_cmbIp->setCurrentIndex(index);
     connect(m_cmbIp, &QComboBox::currentTextChanged, this, [this](const QString &text) {
         const QString ip = m_cmbIp->currentIndex() == 0 ? QString() : text;
-        SettingManager::set(LocalKey, QJsonObject{{QStringLiteral("ip"), ip}});
+        store(LocalKey, QJsonObject{{QStringLiteral("ip"), ip}});
     });
 }
 
@@ -196,9 +194,8 @@ void BaseOptionPage::initWorkspace()
 {
     m_edtWorkspace->setText(SettingManager::getStr(WorkspaceKey));
     connect(m_btnOpenWorkspace, &QPushButton::clicked, this, &BaseOptionPage::chooseWorkspace);
-    connect(m_btnChangeWorkspace, &QPushButton::clicked, this, [this] {
-        SettingManager::set(WorkspaceKey, m_edtWorkspace->text());
-    });
+    connect(m_btnChangeWorkspace, &QPushButton::clicked, this,
+            [this] { store(WorkspaceKey, m_edtWorkspace->text()); });
 }
 
 void BaseOptionPage::chooseWorkspace()
@@ -218,7 +215,23 @@ void BaseOptionPage::initInterval()
 {
     m_spnInterval->setValue(SettingManager::getInt(IntervalKey, 0));
     connect(m_spnInterval, qOverload<int>(&QSpinBox::valueChanged), this,
-            [](int value) { SettingManager::set(IntervalKey, value); });
+            [this](int value) { store(IntervalKey, value); });
+}
+
+// A change the settings file did not take is reported with the system's reason; the editor
+// keeps what the operator chose, which holds until the station ends.
+void BaseOptionPage::store(const QString &key, const QJsonValue &value)
+{
+    QString why;
+    if (!SettingManager::set(key, value, &why)) {
+        reportError(tr("The setting %1 cannot be saved in %2: %3")
+                        .arg(key, SettingManager::file(), why));
+    }
+}
+
+void BaseOptionPage::reportError(const QString &text)
+{
+    mestra::ManagerHelper::throwLog(this, QStringLiteral("error"), text);
 }
 
 } // namespace plova

@@ -5,6 +5,7 @@
 #include <mestra/basesettingpage.h>
 
 class QComboBox;
+class QJsonValue;
 class QLineEdit;
 class QPushButton;
 
@@ -18,7 +19,9 @@ namespace plova {
 // The basic setup page ("base"): language, start with the desktop session, the address that
 // discovery binds to, the workspace folder and the refresh interval of the 3-D view. Each
 // setting is written to the station settings the moment it is changed; most take effect at
-// the next start, as the page's notes say. The page exchanges nothing with the controller.
+// the next start, as the page's notes say. A change the settings file cannot take, as a
+// start-up entry that cannot be written, is reported in the log pop-up. The page exchanges
+// nothing with the controller.
 class PLOVA_EXPORT BaseOptionPage : public mestra::BaseSettingPage
 {
     Q_OBJECT
@@ -44,6 +47,8 @@ private:
     void initWorkspace();
     void initInterval();
     void setAutoStart(const QString &name, const QString &programPath, bool on);
+    void store(const QString &key, const QJsonValue &value);
+    void reportError(const QString &text);
     void chooseWorkspace();
 
     QComboBox *m_cmbLanguage = nullptr;

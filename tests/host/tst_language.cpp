@@ -1,3 +1,4 @@
+#include "../filesizelimit.h"
 #include "language.h"
 #include "runfolder.h"
 
@@ -14,6 +15,7 @@ private slots:
     void languageFromConfig_data();
     void languageFromConfig();
     void missingCatalogueGivesChineseFromTheNextStart();
+    void languageNotSavedKeepsTheFile();
     void catalogueHoldsTheHostTexts_data();
     void catalogueHoldsTheHostTexts();
 
@@ -91,6 +93,24 @@ void TestLanguage::missingCatalogueGivesChineseFromTheNextStart()
     QVERIFY(install(run));
     QCOMPARE(QCoreApplication::translate("Doral", "Preparing content..."),
              QStringLiteral("正在准备数据内容……"));
+}
+
+// "cn" written back on a disk that refuses more than 1000 bytes: the file stays as it was,
+// and the host's settings, still open, save nothing when they go.
+void TestLanguage::languageNotSavedKeepsTheFile()
+{
+    RunFolder run;
+    const QByteArray config = "[common]\nlanguage=de\nworkspace=" + QByteArray(5000, 'w') + '\n';
+    QVERIFY(run.writeFile(QStringLiteral("config.ini"), config));
+    {
+        QSettings host(run.path(QStringLiteral("config.ini")), QSettings::IniFormat);
+        {
+            FileSizeLimit limit(1000);
+            QVERIFY(!host::chooseLanguage(host));
+        }
+        QCOMPARE(run.readFile(QStringLiteral("config.ini")), config);
+    }
+    QCOMPARE(run.readFile(QStringLiteral("config.ini")), config);
 }
 
 void TestLanguage::catalogueHoldsTheHostTexts_data()

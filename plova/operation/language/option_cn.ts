@@ -113,6 +113,11 @@
         <source>Open Path</source>
         <translation>打开路径</translation>
     </message>
+    <message>
+        <location filename="../baseoptionpage.cpp" line="227"/>
+        <source>The setting %1 cannot be saved in %2: %3</source>
+        <translation>无法将设置 %1 保存到 %2：%3</translation>
+    </message>
 </context>
 <context>
     <name>plova::ConnectionOptionPage</name>

@@ -1,6 +1,10 @@
+#include "../../filesizelimit.h"
+#include "../../smallfilesystem.h"
+
 #include <mestra/settingmanager.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -10,7 +14,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 using mestra::SettingManager;
 
@@ -30,6 +37,8 @@ private slots:
     void handWrittenValuesSurviveWrites();
     void fileWrittenMeanwhileIsReadAgain_data();
     void fileWrittenMeanwhileIsReadAgain();
+    void writeIsWholeOrNone_data();
+    void writeIsWholeOrNone();
 
 private:
     QTemporaryDir m_dir;
@@ -256,6 +265,106 @@ void TestSettingManager::fileWrittenMeanwhileIsReadAgain()
              QLatin1String(change == QLatin1String("inPlace") || change == QLatin1String("set")
                                ? "en"
                                : "none"));
+}
+
+void TestSettingManager::writeIsWholeOrNone_data()
+{
+    QTest::addColumn<int>("fileLimit"); // bytes; 0: none
+    QTest::addColumn<bool>("diskFull"); // the file on a disk with one page free
+    QTest::addColumn<int>("older");     // size of the file before
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<QString>("reason"); // empty: saved
+
+    const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+    QTest::newRow("file limit below the older file")
+        << 1000 << false << 5000 << "interval" << QJsonValue(40) << tooLarge;
+    // The older file is copied whole; QSettings' own save of the new one is cut short.
+    QTest::newRow("file limit below the new file only")
+        << 1000 << false << 600 << "note" << QJsonValue(QString(3000, 'n')) << "not written";
+    QTest::newRow("disk with one page free")
+        << 0 << true << 5000 << "interval" << QJsonValue(40)
+        << QString::fromLocal8Bit(std::strerror(ENOSPC));
+    QTest::newRow("room: a number") << 0 << false << 5000 << "interval" << QJsonValue(40)
+                                    << QString();
+    QTest::newRow("room: an object")
+        << 0 << false << 5000 << "upgrade_server"
+        << QJsonValue(QJsonObject{{"ip", "127.0.0.1"}, {"port", 5151}}) << QString();
+}
+
+// A write the disk does not take whole leaves the older file byte for byte and says why, in
+// the answer and in the log; one it takes reads back everywhere. Nothing is left beside it.
+void TestSettingManager::writeIsWholeOrNone()
+{
+    QFETCH(int, fileLimit);
+    QFETCH(bool, diskFull);
+    QFETCH(int, older);
+    QFETCH(QString, key);
+    QFETCH(QJsonValue, value);
+    QFETCH(QString, reason);
+    const QString folder = m_dir.filePath(QStringLiteral("disk"));
+    QVERIFY(QDir().mkpath(folder));
+    std::unique_ptr<SmallFileSystem> disk;
+    if (diskFull) {
+        disk = std::make_unique<SmallFileSystem>(folder, 3 * 4096);
+        if (!disk->isMounted())
+            QSKIP("mounting a small file system takes root's rights");
+    }
+    const QString path = QDir(folder).filePath(QStringLiteral("config.ini"));
+    QFile::remove(path);
+    SettingManager::setFile(path);
+    QByteArray before = "[common]\nlanguage=en\nserver={\"ip\":\"127.0.0.1\",\"port\":5150}\n"
+                        "padding=";
+    const QByteArray padding(older - before.size() - 1, 'p');
+    before += padding + '\n';
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(before), qint64(before.size()));
+    }
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden
+                                                      | QDir::NoDotAndDotDot);
+    QFile::remove(QStringLiteral("log/global.log"));
+    // Open all along, as the host's is.
+    QSettings open(path, QSettings::IniFormat);
+
+    QString why;
+    bool saved = false;
+    {
+        std::unique_ptr<FileSizeLimit> limit;
+        if (fileLimit > 0)
+            limit = std::make_unique<FileSizeLimit>(rlim_t(fileLimit));
+        saved = SettingManager::set(key, value, &why);
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             entries);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    if (!reason.isEmpty()) {
+        QVERIFY(!saved);
+        QCOMPARE(why, reason);
+        QCOMPARE(file.readAll(), before);
+        QFile log(QStringLiteral("log/global.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString line = QString::fromUtf8(log.readAll());
+        QVERIFY2(line.contains(path) && line.contains(reason), qPrintable(line));
+        return;
+    }
+    QVERIFY(saved);
+    QVERIFY(why.isEmpty());
+    const QString text = value.isObject()
+                             ? QString::fromUtf8(QJsonDocument(value.toObject()).toJson(
+                                 QJsonDocument::Compact))
+                             : value.toVariant().toString();
+    // Objects read back as objects, anything else as its text.
+    QCOMPARE(SettingManager::get(key), value.isObject() ? value : QJsonValue(text));
+    const QString full = SettingManager::group() + QLatin1Char('/') + key;
+    QCOMPARE(QSettings(path, QSettings::IniFormat).value(full).toString(), text);
+    QCOMPARE(open.value(full).toString(), text);
+    // What was there stays, the value written by hand included.
+    QCOMPARE(SettingManager::getObj(QStringLiteral("server")),
+             QJsonObject({{"ip", "127.0.0.1"}, {"port", 5150}}));
+    QCOMPARE(SettingManager::getStr(QStringLiteral("padding")), QString::fromLatin1(padding));
 }
 
 QTEST_GUILESS_MAIN(TestSettingManager)

@@ -3,6 +3,8 @@
 // the autostart entry follows the switch and a failure to change it is reported. Also the
 // option module's pages and their order.
 
+#include "../../filesizelimit.h"
+
 #include "operation/baseoptionpage.h"
 #include "operation/option.h"
 
@@ -24,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <unistd.h>
 
@@ -85,6 +89,8 @@ private slots:
     void intervalIsShownAndWritten();
     void workspaceIsChosenAndStoredOnChange_data();
     void workspaceIsChosenAndStoredOnChange();
+    void changeNotSavedIsReported_data();
+    void changeNotSavedIsReported();
     void optionModuleListsItsPages();
 
 private:
@@ -330,6 +336,43 @@ void TestBaseOptionPage::workspaceIsChosenAndStoredOnChange()
     m_page->changeWorkspaceButton()->click();
     QCOMPARE(SettingManager::getStr("workspace"), shown);
     QCOMPARE(m_page->openWorkspaceButton()->property("func").toString(), QString("operation"));
+}
+
+void TestBaseOptionPage::changeNotSavedIsReported_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::newRow("language") << "language";
+    QTest::newRow("bound IP") << "ip";
+    QTest::newRow("workspace") << "workspace";
+    QTest::newRow("interval") << "interval";
+}
+
+// A change the settings file cannot take (its disk refuses more than 1000 bytes) leaves the
+// file as it was, and the log pop-up says so with the reason.
+void TestBaseOptionPage::changeNotSavedIsReported()
+{
+    QFETCH(QString, editor);
+    SettingManager::set("padding", QString(5000, 'p'));
+    startPage();
+    const QByteArray before = settingsText();
+    {
+        FileSizeLimit limit(1000);
+        if (editor == "language")
+            m_page->languageBox()->setCurrentIndex(1);
+        else if (editor == "ip")
+            m_page->ipBox()->setCurrentIndex(m_page->ipBox()->findText("127.0.0.1"));
+        else if (editor == "workspace")
+            m_page->changeWorkspaceButton()->click();
+        else
+            m_page->intervalSpin()->setValue(40);
+    }
+    QCOMPARE(settingsText(), before);
+    QCOMPARE(m_records.size(), 1);
+    QCOMPARE(m_records.constFirst().value("level").toString(), QString("error"));
+    const QString title = m_records.constFirst().value("title").toString();
+    QVERIFY2(title.contains(SettingManager::file())
+                 && title.contains(QString::fromLocal8Bit(std::strerror(EFBIG))),
+             qPrintable(title));
 }
 
 void TestBaseOptionPage::optionModuleListsItsPages()
