@@ -99,7 +99,13 @@ QWidget *ControllerRobotPage::buildSystemInfo()
         {"lblType", QT_TR_NOOP("Robot Type"), &ControllerRobotPage::m_lblType},
         {"lblMac", QT_TR_NOOP("MAC Address"), &ControllerRobotPage::m_lblMac},
     };
-    auto *form = new QFormLayout(box);
+    // A grid, not a form layout: QFormLayout keeps the row heights of one width only while
+    // it answers for two (its size hint's and the last one asked). Once a box above asks it
+    // at its size hint's width (the columns one below the other, at a large font zoom), it
+    // lays a wrapped answer out at that width's height and cuts its last lines.
+    auto *grid = new QGridLayout(box);
+    grid->setColumnStretch(1, 1);
+    int line = 0;
     for (const auto &row : rows) {
         auto *value = new QLabel(tr("Unknown"), box);
         value->setObjectName(QLatin1String(row.name));
@@ -110,13 +116,12 @@ QWidget *ControllerRobotPage::buildSystemInfo()
         value->setWordWrap(true);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         this->*row.member = value;
-        form->addRow(tr(row.label), value);
+        // The name beside the answer's first line.
+        grid->addWidget(new QLabel(tr(row.label), box), line, 0, Qt::AlignLeft | Qt::AlignTop);
+        grid->addWidget(value, line++, 1);
     }
     m_btnReboot = operationButton(QStringLiteral("btnReboot"), tr("Reboot"), box);
-    auto *rebootRow = new QHBoxLayout;
-    rebootRow->addWidget(m_btnReboot);
-    rebootRow->addStretch(1);
-    form->addRow(QString(), rebootRow);
+    grid->addLayout(leadingRow({m_btnReboot}), line, 1);
     return box;
 }
 

@@ -23,6 +23,7 @@
 #include "../plova/englishwords.h"
 #include "../plova/readabletexts.h"
 #include "../plova/reviewlook.h"
+#include "../plova/settledlayout.h"
 #include "../plova/wholetexts.h"
 
 #include "frame/plova.h"
@@ -47,7 +48,6 @@
 #include <QAbstractButton>
 #include <QChartView>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QGroupBox>
 #include <QJsonArray>
 #include <QLabel>
@@ -186,48 +186,6 @@ QStringList againstTheEdges(const QWidget *window, const QWidget *area, const QS
             faults << QStringLiteral("%1: \"%2\" stands against the right edge").arg(where, name);
     }
     return faults;
-}
-
-// Counts the layout requests delivered to any widget while it lives.
-class LayoutRequests : public QObject
-{
-public:
-    LayoutRequests() { qApp->installEventFilter(this); }
-    ~LayoutRequests() override { qApp->removeEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::LayoutRequest)
-            ++count;
-        return false;
-    }
-};
-
-// Waits until the window is laid out: a turn of the event loop delivers no layout request
-// and leaves the size hints of the window and of the page it shows as they were. Pages
-// build their forms late (on first show, when the side panel first opens), so a fixed
-// number of turns may look at a half-built page. False when it never settles.
-bool settledLayout(QWidget *window)
-{
-    LayoutRequests requests;
-    const auto hints = [window] {
-        auto *centre = window->findChild<senk::CenterWidget *>();
-        QWidget *page = centre ? centre->currentPage() : nullptr;
-        return qMakePair(window->sizeHint(), page ? page->sizeHint() : QSize());
-    };
-    // Turn after turn with no pause: what is waited for is posted, not timed.
-    QDeadlineTimer deadline(5000);
-    while (!deadline.hasExpired()) {
-        const int before = requests.count;
-        const auto hint = hints();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::processEvents();
-        if (requests.count == before && hints() == hint)
-            return true;
-    }
-    return false;
 }
 
 } // namespace

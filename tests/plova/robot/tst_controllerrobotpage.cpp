@@ -5,6 +5,7 @@
 
 #include "../../fiforescue.h"
 #include "../../showntext.h"
+#include "../settledlayout.h"
 #include "controllerfixture.h"
 #include "robotstation.h"
 
@@ -16,6 +17,7 @@
 #include <core/doral.h>
 #include <mestra/controllermanager.h>
 #include <mestra/managerhelper.h>
+#include <mestra/thememanager.h>
 
 #include <QComboBox>
 #include <QDateTime>
@@ -62,6 +64,8 @@ private slots:
     void nodeFillsTheForm();
     void identityShowsAsGiven_data();
     void identityShowsAsGiven();
+    void wrappedIdentityKeepsEveryLineThroughAZoom_data();
+    void wrappedIdentityKeepsEveryLineThroughAZoom();
     void validateNicNamesEachFailingField_data();
     void validateNicNamesEachFailingField();
     void addressFieldsTakeOnlyWhatCanBecomeAnAddress();
@@ -146,6 +150,7 @@ void TestControllerRobotPage::cleanup()
     m_page = nullptr;
     delete m_sim;
     m_sim = nullptr;
+    doral::ModuleManager::rootMobj()->set(nullptr, "mttheme.font_zoom", 1.0);
     fixture::manager()->cmdMobj(kGetNic)->set(nullptr, false);
 }
 
@@ -247,6 +252,60 @@ void TestControllerRobotPage::identityShowsAsGiven()
     QVERIFY(area);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QVERIFY(!area->horizontalScrollBar()->isVisible());
+}
+
+void TestControllerRobotPage::wrappedIdentityKeepsEveryLineThroughAZoom_data()
+{
+    QTest::addColumn<QList<double>>("steps"); // font zooms, and 0 where the answer comes
+
+    QTest::newRow("x2, the answer, x1") << QList<double>{2.0, 0, 1.0};
+    QTest::newRow("the answer, x2, x1") << QList<double>{0, 2.0, 1.0};
+}
+
+// The identity wraps to as many lines as a 300-character answer takes at each font zoom,
+// and the page never scrolls sideways, whichever comes first, the zoom or the answer.
+void TestControllerRobotPage::wrappedIdentityKeepsEveryLineThroughAZoom()
+{
+    QFETCH(QList<double>, steps);
+    // Words of many lengths, so that each zoom breaks the lines at other places.
+    const auto answer = [](const QString &word) {
+        QString text;
+        for (int i = 0; text.size() < 300; ++i)
+            text += word.left(1 + i % word.size()) + QLatin1Char(' ');
+        return text.left(300);
+    };
+    const char *const labels[] = {"lblVersion", "lblType", "lblMac"};
+    const QString texts[] = {answer("R_2026.11.30"), answer("Plova7Zent-7"),
+                             answer("00-1b-21-3a-4c")};
+    const auto *area = m_page->wgt()->findChild<QScrollArea *>();
+    QVERIFY(area);
+    bool answered = false;
+    for (const double zoom : steps) {
+        if (zoom > 0) {
+            doral::ModuleManager::rootMobj()->set(nullptr, "mttheme.font_zoom", zoom);
+        } else {
+            m_sim->model()->store("system.controller.get_params", {{"version", texts[0]},
+                                                                   {"robot_type", texts[1]},
+                                                                   {"mac_addr", texts[2]}});
+            m_page->loadNow();
+            QTRY_COMPARE(child<QLabel>("lblMac")->text(), texts[2]);
+            answered = true;
+        }
+        if (!answered)
+            continue;
+        QVERIFY(settledLayout(m_station->window()));
+        for (const char *name : labels) {
+            const QLabel *label = child<QLabel>(name);
+            const int lines = label->heightForWidth(label->width());
+            QVERIFY2(label->height() >= lines,
+                     qPrintable(QString("%1 at x%2: %3 px high, its lines take %4")
+                                    .arg(name)
+                                    .arg(mestra::ThemeManager::fontZoom())
+                                    .arg(label->height())
+                                    .arg(lines)));
+        }
+        QVERIFY(!area->horizontalScrollBar()->isVisible());
+    }
 }
 
 void TestControllerRobotPage::validateNicNamesEachFailingField_data()
