@@ -58,6 +58,12 @@ bool copyStream(QIODevice *in, QIODevice *out, qint64 limit, qint64 *copied)
     }
 }
 
+std::function<void(const QString &)> &unpackProbe()
+{
+    static std::function<void(const QString &)> probe;
+    return probe;
+}
+
 bool fail(QString *error, const QString &text)
 {
     if (error)
@@ -267,8 +273,11 @@ bool ProjectArchive::unpack(const QString &archive, const QString &target, QStri
                 return refuse(path);
             made.insert(folderPath);
         }
-        if (folder)
+        if (folder) {
+            if (unpackProbe())
+                unpackProbe()(info.name);
             continue;
+        }
         QuaZipFile in(&zip);
         QFile out(path);
         qint64 copied = 0;
@@ -282,10 +291,17 @@ bool ProjectArchive::unpack(const QString &archive, const QString &target, QStri
             || out.error() != QFileDevice::NoError) {
             return refuse(tr("The entry \"%1\" could not be unpacked").arg(info.name));
         }
+        if (unpackProbe())
+            unpackProbe()(info.name);
     }
     if (index != entries.size())
         return refuse(tr("%1 is damaged").arg(archive));
     return true;
+}
+
+void ProjectArchive::setUnpackProbe(const std::function<void(const QString &)> &probe)
+{
+    unpackProbe() = probe;
 }
 
 } // namespace plova

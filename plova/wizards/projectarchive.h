@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <functional>
+
 namespace plova {
 
 // A project folder as a zip archive: its contents with paths relative to the folder.
@@ -45,6 +47,9 @@ public:
     // target is then removed again. An entry in a folder more than mestra::MaxFolderDepth
     // levels deep refuses the archive before anything is written.
     static bool unpack(const QString &archive, const QString &target, QString *error);
+    // For tests: called by unpack with each entry's name once it is written; an empty
+    // function calls nothing.
+    static void setUnpackProbe(const std::function<void(const QString &entry)> &probe);
 
     static bool isSafeEntryName(const QString &name);
 
