@@ -181,6 +181,9 @@ bool ProjectArchive::pack(const QString &folder, const QString &archive, QString
             // The device is the replace's: it is flushed and synced after the packing.
             zip.setAutoClose(false);
             zip.setFileNameCodec("UTF-8");
+            // Said in each entry (general purpose bit 11): a tool that follows the zip rule
+            // reads a name without it as code page 437, "café.mod" as "caf├⌐.mod".
+            zip.setUtf8Enabled(true);
             if (!zip.open(QuaZip::mdCreate))
                 return false;
             // Walked by descriptor, at any depth and path length: links are neither followed

@@ -57,6 +57,8 @@ private slots:
     void failedWriteSaysTheSystemsReason();
     void folderSwappedForALinkIsNeverWrittenThrough_data();
     void folderSwappedForALinkIsNeverWrittenThrough();
+    void namesTravelAsUtf8_data();
+    void namesTravelAsUtf8();
 
 private:
     // A project "cell" with task0/main.mod, and an older archive out/cell.zip.
@@ -494,6 +496,43 @@ void TestProjectArchive::folderSwappedForALinkIsNeverWrittenThrough()
                  qPrintable(error));
         QVERIFY(!QFileInfo::exists(target) && !QFileInfo(target).isSymLink());
     }
+}
+
+void TestProjectArchive::namesTravelAsUtf8_data()
+{
+    QTest::addColumn<bool>("exported"); // packed by the station, else an older archive
+    QTest::newRow("exported") << true;
+    QTest::newRow("older archive without the flag") << false;
+}
+
+// An exported name says it is UTF-8 (general purpose bit 11), as a tool that follows the zip
+// rule needs to read it right; the import reads a name with and without the flag.
+void TestProjectArchive::namesTravelAsUtf8()
+{
+    QFETCH(bool, exported);
+    const QString task = QString::fromUtf8("任务一/主程序.mod");
+    const QString archive = m_dir->filePath("cell.zip");
+    if (exported) {
+        QVERIFY(QDir().mkpath(project() + QString::fromUtf8("/任务一")));
+        for (const QString &file : {task, QStringLiteral("var.xml")}) {
+            QFile out(project() + '/' + file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("content");
+        }
+        QString error;
+        QVERIFY2(ProjectArchive::pack(project(), archive, &error), qPrintable(error));
+    } else {
+        QVERIFY(ziptools::makeZip(archive, {{task, "content"}, {"var.xml", "content"}}));
+    }
+
+    QuaZip zip(archive);
+    QVERIFY(zip.open(QuaZip::mdUnzip));
+    for (const QuaZipFileInfo64 &entry : zip.getFileInfoList64())
+        QCOMPARE(bool(entry.flags & 0x0800), exported);
+    zip.close();
+    QString error;
+    QVERIFY2(ProjectArchive::unpack(archive, m_dir->filePath("back"), &error), qPrintable(error));
+    QCOMPARE(ziptools::read(m_dir->filePath("back/") + task), QByteArray("content"));
 }
 
 QTEST_GUILESS_MAIN(TestProjectArchive)
