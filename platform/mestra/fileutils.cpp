@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QVector>
 
 #include <cerrno>
@@ -95,6 +96,17 @@ qint64 modifiedMSecs(const struct stat &status)
     return qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
 }
 
+// A folder's identity: its device and inode.
+struct FolderId
+{
+    dev_t dev;
+    ino_t ino;
+    bool operator==(const FolderId &other) const
+    {
+        return dev == other.dev && ino == other.ino;
+    }
+};
+
 // The folders from a walk's first one down to the one it is in, each entered relative to
 // the one above it, with the names listed in each and how far the walk has gone through
 // them. Only the deepest OpenFolderWindow are held open; climbing back to one closed
@@ -151,6 +163,8 @@ public:
     int depth() const { return m_levels.size(); }
     // The folder the walk is in, open.
     int folder() const { return m_levels.last().fd; }
+    // Which folder the walk is in, as it was when entered.
+    FolderId id() const { return {m_levels.last().dev, m_levels.last().ino}; }
     bool isDone() const { return m_levels.last().next >= m_levels.last().names.size(); }
     QByteArray takeNext()
     {
@@ -298,23 +312,58 @@ bool writeAll(int fd, const char *bytes, qint64 size)
     return true;
 }
 
-// The regular file open at source copied to name, a new file in the folder open at folder:
-// created exclusively and without following a link, so nothing that stood at the name is
-// written, and given source's permissions. Not synced; a copy that fails is removed.
-bool writeNewFile(int folder, const QByteArray &name, int source, mode_t mode)
+// name, a new file in the folder open at folder: created exclusively and without following a
+// link, so nothing that stood at the name is written, with the permissions created (the
+// umask applies), and filled by fill through its descriptor. Not synced; a file that fails
+// is removed.
+bool writeNewFile(int folder, const QByteArray &name, mode_t created,
+                  const std::function<bool(int)> &fill)
 {
     const int fd = ::openat(folder, name.constData(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, created);
     if (fd < 0)
         return false;
-    bool ok = pumpBytes(source, [fd](const char *bytes, qint64 size) {
-        return writeAll(fd, bytes, size);
-    }) && ::fchmod(fd, mode & 0777) == 0;
+    bool ok = fill(fd);
     if (::close(fd) != 0)
         ok = false;
     if (!ok)
         ::unlinkat(folder, name.constData(), 0);
     return ok;
+}
+
+// The regular file open at source copied to name, a new file in the folder open at folder
+// (writeNewFile), given source's permissions.
+bool copyToNewFileAt(int folder, const QByteArray &name, int source, mode_t mode)
+{
+    return writeNewFile(folder, name, 0600, [source, mode](int fd) {
+        return pumpBytes(source, [fd](const char *bytes, qint64 size) {
+                   return writeAll(fd, bytes, size);
+               })
+            && ::fchmod(fd, mode & 0777) == 0;
+    });
+}
+
+// name in the folder open at parent, made there when missing (made says whether it was),
+// opened without following a link: a link at the name is neither written through nor
+// entered. -1 when it cannot be made or opened, errno saying why.
+int makeFolderAt(int parent, const QByteArray &name, bool *made = nullptr)
+{
+    const bool madeNow = ::mkdirat(parent, name.constData(), 0777) == 0;
+    if (!madeNow && errno != EEXIST)
+        return -1;
+    if (made)
+        *made = madeNow;
+    return ::openat(parent, name.constData(), FolderFlags);
+}
+
+// to, a new folder, made (the folders on the way made as needed, and followed) and opened
+// without following a link: never one that stood there. -1 when it cannot be.
+int makeNewFolder(const QString &to)
+{
+    const QByteArray path = QFile::encodeName(to);
+    if (!QDir().mkpath(QFileInfo(to).absolutePath()) || ::mkdir(path.constData(), 0777) != 0)
+        return -1;
+    return ::open(path.constData(), FolderFlags);
 }
 
 // One walk of copyDirectoryFiles: every folder is opened relative to its parent's
@@ -401,17 +450,14 @@ bool TreeCopy::copyEntry(int from, int to, const QByteArray &name, const QString
 bool TreeCopy::copyFolder(int source, int to, const QByteArray &name, const QString &named,
                           int depth)
 {
-    if (::mkdirat(to, name.constData(), 0777) != 0 && errno != EEXIST)
-        return false;
-    // A link in the target is neither written through nor entered.
-    const Descriptor target(::openat(to, name.constData(), FolderFlags));
+    const Descriptor target(makeFolderAt(to, name));
     return target.isValid() && copyEntries(source, target.fd(), named, depth + 1);
 }
 
 bool TreeCopy::copyFile(int source, mode_t mode, int to, const QByteArray &name)
 {
     if (fresh)
-        return writeNewFile(to, name, source, mode);
+        return copyToNewFileAt(to, name, source, mode);
     struct stat existing;
     if (::fstatat(to, name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(existing.st_mode))
@@ -723,18 +769,12 @@ bool copyTree(const QString &from, const QString &to, TreeCopy copy)
     }
     if (isInside(to, from))
         return false;
-    int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-    if (copy.fresh) {
-        // The new folder itself, never one that stood there.
-        if (!QDir().mkpath(QFileInfo(to).absolutePath())
-            || ::mkdir(QFile::encodeName(to).constData(), 0777) != 0) {
-            return false;
-        }
-        flags |= O_NOFOLLOW;
-    } else if (!QDir().mkpath(to)) {
-        return false;
-    }
-    const Descriptor target(::open(QFile::encodeName(to).constData(), flags));
+    int made = -1;
+    if (copy.fresh)
+        made = makeNewFolder(to); // the new folder itself, never one that stood there
+    else if (QDir().mkpath(to))
+        made = ::open(QFile::encodeName(to).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const Descriptor target(made);
     return target.isValid() && copy.copyEntries(source.fd(), target.fd(), name, 1);
 }
 
@@ -766,8 +806,130 @@ bool copyToNewFile(const QString &from, const QString &to)
     const Descriptor folder(::open(QFile::encodeName(target.absolutePath()).constData(),
                                    O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return folder.isValid()
-        && writeNewFile(folder.fd(), QFile::encodeName(target.fileName()), in.handle(),
-                        status.st_mode);
+        && copyToNewFileAt(folder.fd(), QFile::encodeName(target.fileName()), in.handle(),
+                           status.st_mode);
+}
+
+// The walk of a NewFolderTree down to the folder written in, and every folder made, in the
+// order made (a folder before those in it), with its identity, to know it again.
+struct NewFolderTree::Made
+{
+    struct Folder
+    {
+        QList<QByteArray> steps;
+        FolderId id;
+    };
+
+    // The folder at steps, each step made when make, else only entered; -1 when a step
+    // cannot be made or entered, or is not the folder made there before.
+    int goTo(const QList<QByteArray> &steps, bool make);
+
+    QByteArray path;
+    FolderId root{};
+    bool opened = false;
+    // A step failed: the walk no longer knows where it is.
+    bool broken = false;
+    FolderWalk walk;
+    // The steps the walk is down below the new folder.
+    QList<QByteArray> in;
+    QVector<Folder> folders;
+    // A folder's place ("a/b") to its index in folders.
+    QHash<QByteArray, int> index;
+};
+
+int NewFolderTree::Made::goTo(const QList<QByteArray> &steps, bool make)
+{
+    if (broken)
+        return -1;
+    int common = 0;
+    while (common < in.size() && common < steps.size() && in.at(common) == steps.at(common))
+        ++common;
+    // Climbing back to a folder closed meanwhile takes only the very folder left.
+    while (in.size() > common) {
+        if (!walk.leave()) {
+            broken = true;
+            return -1;
+        }
+        in.removeLast();
+    }
+    static const QList<QByteArray> unlisted;
+    QByteArray place = in.join('/');
+    for (int i = common; i < steps.size(); ++i) {
+        const QByteArray &name = steps.at(i);
+        if (i > 0)
+            place += '/';
+        place += name;
+        bool madeNow = false;
+        const int fd = make ? makeFolderAt(walk.folder(), name, &madeNow)
+                            : ::openat(walk.folder(), name.constData(), FolderFlags);
+        if (fd < 0 || !walk.enter(fd, name, &unlisted)) {
+            broken = true;
+            return -1;
+        }
+        in.append(name);
+        if (madeNow) {
+            index.insert(place, folders.size());
+            folders.append(Folder{in, walk.id()});
+            continue;
+        }
+        // Anything else at the name is another program's, wherever it came from.
+        const auto known = index.constFind(place);
+        if (known == index.cend() || !(folders.at(*known).id == walk.id())) {
+            broken = true;
+            return -1;
+        }
+    }
+    return walk.folder();
+}
+
+NewFolderTree::NewFolderTree(const QString &path)
+    : m_made(new Made)
+{
+    static const QList<QByteArray> unlisted;
+    const int fd = makeNewFolder(path);
+    m_made->opened = fd >= 0 && m_made->walk.enter(fd, QByteArray(), &unlisted);
+    m_made->broken = !m_made->opened;
+    if (m_made->opened) {
+        m_made->path = QFile::encodeName(path);
+        m_made->root = m_made->walk.id();
+    }
+}
+
+NewFolderTree::~NewFolderTree() = default;
+
+bool NewFolderTree::isOpen() const
+{
+    return m_made->opened;
+}
+
+int NewFolderTree::folder(const QList<QByteArray> &steps)
+{
+    return m_made->goTo(steps, true);
+}
+
+bool NewFolderTree::writeFile(int folder, const QByteArray &name,
+                              const std::function<bool(int)> &fill)
+{
+    return writeNewFile(folder, name, 0666, fill);
+}
+
+bool NewFolderTree::isWhole()
+{
+    Made &made = *m_made;
+    // The folders the walk holds may have been moved since: each is looked for again by its
+    // name from the new folder down.
+    if (made.goTo({}, false) < 0)
+        return false;
+    struct stat status;
+    if (::lstat(made.path.constData(), &status) != 0 || !S_ISDIR(status.st_mode)
+        || !(FolderId{status.st_dev, status.st_ino} == made.root)) {
+        return false;
+    }
+    for (const Made::Folder &folder : qAsConst(made.folders)) {
+        if (made.goTo(folder.steps, false) < 0)
+            return false;
+    }
+    return true;
 }
 
 FileSystemSync::FileSystemSync(const QString &folder)

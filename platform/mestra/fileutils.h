@@ -3,9 +3,11 @@
 #include "mestra_global.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QFileInfo;
 
@@ -123,6 +125,44 @@ MESTRA_CORE_EXPORT bool copyToNewFile(const QString &from, const QString &to);
 // link after it was looked at is not read through it, and the copy is renamed over the
 // target's name, so a link put there after the look is replaced, not written through.
 MESTRA_CORE_EXPORT bool copyFile(const QString &from, const QString &to, bool cover = true);
+// A new folder and the folders and files made in it, for a folder only the station writes in
+// (an import's scratch), by descriptor: each folder made and opened relative to the one above
+// it and each file created relative to its folder, never through a link, so that a folder
+// swapped for a link while the tree is made is never written through, at any depth. The
+// folders on the way to the one written in are held open, at most OpenFolderWindow of them
+// (the deepest), whatever the tree's width or depth; one closed meanwhile is entered again
+// only when it is the very folder made there. Files go into no folder but those made here,
+// wherever another program may have moved one meanwhile: isWhole says whether every one of
+// them still stands at its place.
+class MESTRA_CORE_EXPORT NewFolderTree
+{
+public:
+    // Makes path, which must not exist yet (the folders on the way are made as needed, and
+    // followed), and opens it without following a link.
+    explicit NewFolderTree(const QString &path);
+    ~NewFolderTree();
+    NewFolderTree(const NewFolderTree &) = delete;
+    NewFolderTree &operator=(const NewFolderTree &) = delete;
+
+    bool isOpen() const;
+    // The folder at steps below the new folder (no step: the new folder itself), each step
+    // made where missing: its descriptor, open until the next call. -1 when a step cannot be
+    // made or entered (a link or a file stands there), or is not the very folder made there
+    // before (moved away, or swapped for another folder); every later call then fails too.
+    int folder(const QList<QByteArray> &steps);
+    // A new file name in the folder open at folder, created exclusively and without following
+    // a link (the umask gives its permissions), filled by fill through its descriptor; false
+    // (the file removed again) when it cannot be created or fill fails.
+    static bool writeFile(int folder, const QByteArray &name, const std::function<bool(int)> &fill);
+    // Whether every folder made stands where it was made: the new folder at its path and each
+    // one below at its place, none moved away or swapped for a link or another folder.
+    bool isWhole();
+
+private:
+    struct Made;
+    std::unique_ptr<Made> m_made;
+};
+
 // Makes what is written on one file system durable in one step (syncfs), for many new files
 // at once: made on a folder before the writes, so that sync() also reports a write-back that
 // failed meanwhile when another program has seen that failure first.

@@ -132,6 +132,10 @@ ImportScratch::Placement ImportScratch::place(const QString &unpacked, const QSt
                                               const QString &parking)
 {
     const Steps refusing(refused.load());
+    // A link another program put at the unpacked folder's name would become the project,
+    // and every later write to it would go where the link points.
+    if (!isRealFolder(unpacked))
+        return Failed;
     if (!nameTaken(target))
         return QDir().rename(unpacked, target) ? Renamed : Failed;
     // One step: at no moment is there no project under the name.

@@ -43,7 +43,8 @@ public:
     // The project the marker of a scratch folder names; empty without a valid marker.
     static QString markedProject(const QString &scratch);
     // Puts the folder unpacked at target, an existing target swapped with it or parked at
-    // parking (in the scratch folder). On failure everything is as before, unless the
+    // parking (in the scratch folder). Failed, with nothing changed, when unpacked is no
+    // folder (a link there is never placed). On failure everything is as before, unless the
     // rename back was refused too: the old project then stays at parking, for the next
     // start to put back.
     static Placement place(const QString &unpacked, const QString &target,

@@ -58,6 +58,12 @@ bool copyStream(QIODevice *in, QIODevice *out, qint64 limit, qint64 *copied)
     }
 }
 
+std::function<void(const QString &)> &unpackProbe()
+{
+    static std::function<void(const QString &)> probe;
+    return probe;
+}
+
 bool fail(QString *error, const QString &text)
 {
     if (error)
@@ -175,6 +181,9 @@ bool ProjectArchive::pack(const QString &folder, const QString &archive, QString
             // The device is the replace's: it is flushed and synced after the packing.
             zip.setAutoClose(false);
             zip.setFileNameCodec("UTF-8");
+            // Said in each entry (general purpose bit 11): a tool that follows the zip rule
+            // reads a name without it as code page 437, "café.mod" as "caf├⌐.mod".
+            zip.setUtf8Enabled(true);
             if (!zip.open(QuaZip::mdCreate))
                 return false;
             // Walked by descriptor, at any depth and path length: links are neither followed
@@ -245,47 +254,61 @@ bool ProjectArchive::unpack(const QString &archive, const QString &target, QStri
     if (files == 0)
         return fail(error, tr("%1 holds no file").arg(archive));
 
-    if (QFileInfo::exists(target) || !QDir().mkpath(target))
+    // Made here, and everything in it relative to the folder above, never through a link: a
+    // folder another program swaps for a link meanwhile is never written through.
+    mestra::NewFolderTree tree(target);
+    if (!tree.isOpen())
         return fail(error, target);
     const QString root = QDir(target).absolutePath() + QLatin1Char('/');
     const auto refuse = [&target, error](const QString &text) {
         mestra::removeTree(target);
         return fail(error, text);
     };
-    // Each folder is made once: the files of a folder follow one another, and making it
-    // again for each of them is a failing mkdir and a look at it per file.
-    QSet<QString> made;
     // The second pass meets the entries in the order the first one checked them.
     int index = 0;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile(), ++index) {
         const QuaZipFileInfo64 &info = entries.at(index);
         const bool folder = info.name.endsWith(QLatin1Char('/'));
-        const QString path = root + (folder ? info.name.chopped(1) : info.name);
-        const QString folderPath = folder ? path : QFileInfo(path).absolutePath();
-        if (!made.contains(folderPath)) {
-            if (!QDir().mkpath(folderPath))
-                return refuse(path);
-            made.insert(folderPath);
+        const QString place = folder ? info.name.chopped(1) : info.name;
+        QList<QByteArray> steps = QFile::encodeName(place).split('/');
+        const QByteArray name = folder ? QByteArray() : steps.takeLast();
+        const int at = tree.folder(steps);
+        if (at < 0)
+            return refuse(root + place);
+        if (!folder) {
+            QuaZipFile in(&zip);
+            qint64 copied = 0;
+            const bool copiedAll = in.open(QIODevice::ReadOnly)
+                && mestra::NewFolderTree::writeFile(at, name, [&in, &info, &copied](int fd) {
+                       QFile out;
+                       return out.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                                       QFileDevice::DontCloseHandle)
+                           && copyStream(&in, &out, qint64(info.uncompressedSize), &copied);
+                   });
+            in.close();
+            // Closing the entry checks its CRC; the header's size may lie.
+            if (!copiedAll || in.getZipError() != UNZ_OK
+                || copied != qint64(info.uncompressedSize)) {
+                return refuse(tr("The entry \"%1\" could not be unpacked").arg(info.name));
+            }
         }
-        if (folder)
-            continue;
-        QuaZipFile in(&zip);
-        QFile out(path);
-        qint64 copied = 0;
-        const bool copiedAll = in.open(QIODevice::ReadOnly)
-            && out.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            && copyStream(&in, &out, qint64(info.uncompressedSize), &copied);
-        in.close();
-        out.close();
-        // Closing the entry checks its CRC; the header's size may lie.
-        if (!copiedAll || in.getZipError() != UNZ_OK || copied != qint64(info.uncompressedSize)
-            || out.error() != QFileDevice::NoError) {
-            return refuse(tr("The entry \"%1\" could not be unpacked").arg(info.name));
-        }
+        if (unpackProbe())
+            unpackProbe()(info.name);
     }
     if (index != entries.size())
         return refuse(tr("%1 is damaged").arg(archive));
+    // Files went only into folders made here, but one moved away meanwhile took its files
+    // with it: the project is whole only when every folder stands where it was made.
+    if (!tree.isWhole()) {
+        return refuse(tr("A folder of %1 was moved or replaced while the archive was unpacked")
+                          .arg(QDir::toNativeSeparators(target)));
+    }
     return true;
+}
+
+void ProjectArchive::setUnpackProbe(const std::function<void(const QString &)> &probe)
+{
+    unpackProbe() = probe;
 }
 
 } // namespace plova

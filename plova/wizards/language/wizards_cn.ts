@@ -504,6 +504,10 @@ x：%2，y：%3，z：%4
         <source>%1 could not be written: %2</source>
         <translation>%1 无法写入：%2</translation>
     </message>
+    <message>
+        <source>A folder of %1 was moved or replaced while the archive was unpacked</source>
+        <translation>解压期间 %1 中的文件夹被移动或替换</translation>
+    </message>
 </context>
 <context>
     <name>plova::ProjectEditWizard</name>

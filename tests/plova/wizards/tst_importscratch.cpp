@@ -35,6 +35,8 @@ class TestImportScratch : public QObject
 private slots:
     void replacingSwapsBothFoldersInOneStep_data();
     void replacingSwapsBothFoldersInOneStep();
+    void linkAtTheUnpackedNameIsNeverPlaced_data();
+    void linkAtTheUnpackedNameIsNeverPlaced();
     void markerNamesOnlyAWholeProject_data();
     void markerNamesOnlyAWholeProject();
     void markerNotOnTheDiskStopsTheImport();
@@ -138,6 +140,37 @@ void TestImportScratch::replacingSwapsBothFoldersInOneStep()
     else
         QCOMPARE(describedEntries(unpacked), leftAtUnpacked);
     QVERIFY(QDir(scratch).removeRecursively());
+    QCOMPARE(describedEntries(dir.filePath("outside")), QStringList{"main.mod=theirs"});
+}
+
+void TestImportScratch::linkAtTheUnpackedNameIsNeverPlaced_data()
+{
+    QTest::addColumn<bool>("replacing"); // a project stands at the target
+    QTest::newRow("new name") << false;
+    QTest::newRow("existing project") << true;
+}
+
+// Another program swapped the unpacked project for a link to a folder outside: placed, the
+// link would be the project, and the pages would write where it points.
+void TestImportScratch::linkAtTheUnpackedNameIsNeverPlaced()
+{
+    QFETCH(bool, replacing);
+    QTemporaryDir dir;
+    const QString scratch = dir.filePath(".project-import-test");
+    const QString unpacked = ImportScratch::unpackedOf(scratch);
+    const QString target = dir.filePath("RC1/cell");
+    QVERIFY(writeFile(dir.filePath("outside/main.mod"), "theirs"));
+    QVERIFY(QDir().mkpath(scratch));
+    QVERIFY(QFile::link(dir.filePath("outside"), unpacked));
+    QVERIFY(replacing ? writeFile(target + "/main.mod", "old")
+                      : QDir().mkpath(dir.filePath("RC1")));
+
+    QCOMPARE(ImportScratch::place(unpacked, target, ImportScratch::parkingOf(scratch)),
+             ImportScratch::Failed);
+
+    QVERIFY(!QFileInfo(target).isSymLink());
+    QCOMPARE(describedEntries(target), replacing ? QStringList{"main.mod=old"} : QStringList());
+    QVERIFY(QFileInfo(unpacked).isSymLink());
     QCOMPARE(describedEntries(dir.filePath("outside")), QStringList{"main.mod=theirs"});
 }
 

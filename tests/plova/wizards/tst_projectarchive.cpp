@@ -5,6 +5,7 @@
 #include "../../deeptree.h"
 #include "../../fiforescue.h"
 #include "../../filesizelimit.h"
+#include "../../folderentries.h"
 #include "ziptools.h"
 
 #include "wizards/projectarchive.h"
@@ -43,6 +44,7 @@ private slots:
     void hostileArchivesAreRefusedWhole();
     void roundTripKeepsTheContents();
     void unpacksAsDeepAsACopyGoes();
+    void unpackHoldsFewDescriptorsAtAnyWidthOrDepth();
     void linksAreNotPacked();
     void temporariesOfCutWritesAreNotPacked();
     void packReplacesAnOlderArchiveWhole();
@@ -53,6 +55,10 @@ private slots:
     void pathLongerThanAPathCanNameIsPackedWhole();
     void entriesKeepTheFilesTimesAndPermissions();
     void failedWriteSaysTheSystemsReason();
+    void folderSwappedForALinkIsNeverWrittenThrough_data();
+    void folderSwappedForALinkIsNeverWrittenThrough();
+    void namesTravelAsUtf8_data();
+    void namesTravelAsUtf8();
 
 private:
     // A project "cell" with task0/main.mod, and an older archive out/cell.zip.
@@ -178,6 +184,32 @@ void TestProjectArchive::unpacksAsDeepAsACopyGoes()
                                        nullptr, &tooDeep));
     QCOMPARE(tooDeep, QString());
     QCOMPARE(ziptools::tree(m_dir->filePath("copy")), ziptools::tree(m_dir->filePath("back")));
+}
+
+// The folders on the way to the one written in are held open, the deepest few of them: a
+// wide or deep archive leaves the station's other opens their descriptors. A folder met again
+// after others is entered again.
+void TestProjectArchive::unpackHoldsFewDescriptorsAtAnyWidthOrDepth()
+{
+    const QString deepest = QString("d/").repeated(mestra::MaxFolderDepth) + "x.mod";
+    QList<Entry> entries{{"task0/main.mod", "main"}, {deepest, "x"}};
+    for (int i = 0; i < 300; ++i)
+        entries.append(Entry{QString::asprintf("w%03d/x.mod", i), "w"});
+    entries.append(Entry{"task0/late.mod", "late"});
+    const QString archive = m_dir->filePath("p.zip");
+    QVERIFY(ziptools::makeZip(archive, entries));
+    deeptree::DescriptorPeak peak;
+    ProjectArchive::setUnpackProbe([&peak](const QString &) { peak.note(); });
+    QString error;
+    const bool unpacked = ProjectArchive::unpack(archive, m_dir->filePath("back"), &error);
+    ProjectArchive::setUnpackProbe({});
+    QVERIFY2(unpacked, qPrintable(error));
+    QVERIFY(peak.seen());
+    // The archive's own descriptor beside the folders'.
+    QVERIFY2(peak.most() <= mestra::OpenFolderWindow + 1,
+             qPrintable(QString::number(peak.most())));
+    for (const Entry &entry : qAsConst(entries))
+        QCOMPARE(ziptools::read(m_dir->filePath("back/") + entry.name), entry.data);
 }
 
 // A link to its own folder would repeat the project inside itself without end.
@@ -409,6 +441,98 @@ void TestProjectArchive::failedWriteSaysTheSystemsReason()
     QCOMPARE(error, QDir::toNativeSeparators(archive()) + " could not be written: "
                         + QString::fromLocal8Bit(std::strerror(EFBIG)));
     verifyOlderArchiveKept();
+}
+
+void TestProjectArchive::folderSwappedForALinkIsNeverWrittenThrough_data()
+{
+    QTest::addColumn<QString>("after"); // the entry written last before the swap
+    QTest::addColumn<QString>("movedTo"); // where the folder d goes, below the test's folder
+    // d's files after the first, and those of the folder below it.
+    QTest::newRow("folder written in, moved beside the target") << "d/a.mod" << "moved";
+    QTest::newRow("folder written in, moved within the target") << "d/a.mod" << "back/moved";
+    QTest::newRow("folder above the one written in") << "d/sub/s.mod" << "moved";
+}
+
+// Another program of the same user swaps the folder d of an archive being unpacked for a link
+// to a folder outside: the unpack fails, or is whole with every file inside the target;
+// nothing is written where the link points.
+void TestProjectArchive::folderSwappedForALinkIsNeverWrittenThrough()
+{
+    QFETCH(QString, after);
+    QFETCH(QString, movedTo);
+    const QString archive = m_dir->filePath("p.zip");
+    const QStringList entries{"d/a.mod", "d/sub/s.mod", "d/sub/t.mod", "d/b.mod", "e/x.mod"};
+    QList<Entry> packed;
+    for (const QString &entry : entries)
+        packed.append({entry, entry.toUtf8()});
+    QVERIFY(ziptools::makeZip(archive, packed));
+    // With a folder named as one of the archive's, as another program may have made it.
+    const QString outside = m_dir->filePath("outside");
+    QVERIFY(QDir().mkpath(outside + "/sub"));
+    for (const char *name : {"/keep.txt", "/sub/keep.txt"}) {
+        QFile kept(outside + name);
+        QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("theirs") == 6);
+    }
+    const QStringList theirs = describedEntries(outside);
+    const QString target = m_dir->filePath("back");
+    bool swapped = false;
+    ProjectArchive::setUnpackProbe([&](const QString &entry) {
+        if (entry != after)
+            return;
+        swapped = QFile::rename(target + "/d", m_dir->filePath(movedTo))
+            && QFile::link(outside, target + "/d");
+    });
+    QString error;
+    const bool unpacked = ProjectArchive::unpack(archive, target, &error);
+    ProjectArchive::setUnpackProbe({});
+
+    QVERIFY(swapped);
+    QCOMPARE(describedEntries(outside), theirs);
+    if (unpacked) {
+        for (const QString &entry : entries)
+            QCOMPARE(ziptools::read(target + '/' + entry), entry.toUtf8());
+    } else {
+        QVERIFY2(error.contains("was moved or replaced while the archive was unpacked"),
+                 qPrintable(error));
+        QVERIFY(!QFileInfo::exists(target) && !QFileInfo(target).isSymLink());
+    }
+}
+
+void TestProjectArchive::namesTravelAsUtf8_data()
+{
+    QTest::addColumn<bool>("exported"); // packed by the station, else an older archive
+    QTest::newRow("exported") << true;
+    QTest::newRow("older archive without the flag") << false;
+}
+
+// An exported name says it is UTF-8 (general purpose bit 11), as a tool that follows the zip
+// rule needs to read it right; the import reads a name with and without the flag.
+void TestProjectArchive::namesTravelAsUtf8()
+{
+    QFETCH(bool, exported);
+    const QString task = QString::fromUtf8("任务一/主程序.mod");
+    const QString archive = m_dir->filePath("cell.zip");
+    if (exported) {
+        QVERIFY(QDir().mkpath(project() + QString::fromUtf8("/任务一")));
+        for (const QString &file : {task, QStringLiteral("var.xml")}) {
+            QFile out(project() + '/' + file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("content");
+        }
+        QString error;
+        QVERIFY2(ProjectArchive::pack(project(), archive, &error), qPrintable(error));
+    } else {
+        QVERIFY(ziptools::makeZip(archive, {{task, "content"}, {"var.xml", "content"}}));
+    }
+
+    QuaZip zip(archive);
+    QVERIFY(zip.open(QuaZip::mdUnzip));
+    for (const QuaZipFileInfo64 &entry : zip.getFileInfoList64())
+        QCOMPARE(bool(entry.flags & 0x0800), exported);
+    zip.close();
+    QString error;
+    QVERIFY2(ProjectArchive::unpack(archive, m_dir->filePath("back"), &error), qPrintable(error));
+    QCOMPARE(ziptools::read(m_dir->filePath("back/") + task), QByteArray("content"));
 }
 
 QTEST_GUILESS_MAIN(TestProjectArchive)

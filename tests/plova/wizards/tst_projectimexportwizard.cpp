@@ -49,6 +49,7 @@ private slots:
     void namesNoProjectCanHaveAreRefused();
     void badArchivesLeaveEveryProject_data();
     void badArchivesLeaveEveryProject();
+    void folderSwappedForALinkFailsTheImport();
     void previousNeitherMovesNorAsks();
     void stepRefusesWhileTheArchiveIsWorkedOn_data();
     void stepRefusesWhileTheArchiveIsWorkedOn();
@@ -288,6 +289,37 @@ void TestProjectImexportWizard::badArchivesLeaveEveryProject()
     QCOMPARE(m_station->log.titles(), QStringList{"Import cell failed!"});
     QCOMPARE(ziptools::tree(m_station->workspace.path()), before);
     QCOMPARE(ziptools::tree(m_outside->path()), outside);
+    QVERIFY(m_station->page->visited.isEmpty());
+}
+
+// Another program swaps a folder of the project being unpacked in the scratch for a link to a
+// folder outside: nothing is written there, and no project that lacks files is placed and
+// called imported.
+void TestProjectImexportWizard::folderSwappedForALinkFailsTheImport()
+{
+    const QString archive = zip("weld.zip", {{"task0/a.mod", "a"}, {"task0/b.mod", "b"}});
+    const QString outside = m_outside->filePath("elsewhere");
+    QVERIFY(QDir().mkpath(outside));
+    const QStringList before = ziptools::tree(m_station->workspace.path());
+    const QDir workspace(m_station->workspace.path());
+    // On the worker that unpacks.
+    plova::ProjectArchive::setUnpackProbe([&workspace, &outside](const QString &entry) {
+        if (entry != "task0/a.mod")
+            return;
+        const QString scratch = workspace.filePath(
+            workspace.entryList({".project-import-*"}, QDir::Dirs | QDir::Hidden).value(0));
+        const QString task = plova::ImportScratch::unpackedOf(scratch) + "/task0";
+        QFile::rename(task, scratch + "/moved");
+        QFile::link(outside, task);
+    });
+    open(true);
+    m_wizard->choosePath(archive);
+    const bool stepped = next();
+    plova::ProjectArchive::setUnpackProbe({});
+    QVERIFY(stepped);
+    QCOMPARE(m_station->log.titles(), QStringList{"Import weld failed!"});
+    QVERIFY(ziptools::tree(outside).isEmpty());
+    QCOMPARE(ziptools::tree(m_station->workspace.path()), before);
     QVERIFY(m_station->page->visited.isEmpty());
 }
 
