@@ -63,3 +63,23 @@ function(doral_add_fuzzer name)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
 endfunction()
+
+# doral_add_catalogue(<sources_var> <ts file> <prefix>)
+# A Chinese catalogue compiled from one .ts file below the current source folder and embedded
+# as ":/<prefix>/language/<name>.qm" (the resource "<name>_language", for Q_INIT_RESOURCE in
+# a static library); <sources_var> receives the sources to add to the library or program
+# that owns the catalogue (the .qm file among them).
+function(doral_add_catalogue sources_var ts prefix)
+    get_filename_component(stem ${ts} NAME_WE)
+    set(folder ${CMAKE_CURRENT_BINARY_DIR}/language)
+    set_source_files_properties(${ts} PROPERTIES OUTPUT_LOCATION ${folder})
+    qt5_add_translation(catalogue ${ts})
+    set(qrc ${folder}/${stem}_language.qrc)
+    file(WRITE ${qrc}.in
+        "<RCC>\n    <qresource prefix=\"/${prefix}/language\">\n"
+        "        <file>${stem}.qm</file>\n    </qresource>\n</RCC>\n")
+    configure_file(${qrc}.in ${qrc} COPYONLY)
+    set_source_files_properties(${qrc} PROPERTIES SKIP_AUTORCC ON)
+    qt5_add_resources(sources ${qrc})
+    set(${sources_var} ${sources} ${catalogue} PARENT_SCOPE)
+endfunction()

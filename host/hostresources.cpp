@@ -6,7 +6,7 @@
 static void registerHostResources()
 {
     Q_INIT_RESOURCE(host);
-    Q_INIT_RESOURCE(host_language);
+    Q_INIT_RESOURCE(doral_cn_language);
 }
 
 namespace host {
