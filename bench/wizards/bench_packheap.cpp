@@ -8,10 +8,12 @@
 //
 //     bench_packheap [--files N] [--folders F] [--runs R]
 //
-// The project: N files of 1 KiB in F folders (by default 2 000 in 20).
+// The project: N files of 1 KiB in F folders (by default 2 000 in 20), as bench_projectpack
+// makes it.
 
 #include "benchfigures.h"
 #include "benchoption.h"
+#include "benchproject.h"
 #include "residentmemory.h"
 
 #include "wizardstation.h"
@@ -35,23 +37,6 @@
 
 namespace {
 
-bool writeProject(const QString &folder, int files, int folders)
-{
-    for (int i = 0; i < files; ++i) {
-        const int sub = int(qint64(i) * folders / files);
-        const QString file = QDir(folder).filePath(QString::asprintf("f%03d/m%05d.mod", sub, i));
-        if (!QDir().mkpath(QFileInfo(file).path()))
-            return false;
-        QByteArray text = "MODULE m" + QByteArray::number(i) + "\n";
-        while (text.size() < 1024)
-            text += "    CONST num n" + QByteArray::number(text.size() * (i + 7)) + " := 1;\n";
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
-            return false;
-    }
-    return true;
-}
-
 // One export through the wizard in this process; prints "before after" in KiB.
 int exportOnce(int files, int folders)
 {
@@ -61,8 +46,9 @@ int exportOnce(int files, int folders)
     doral::ModuleManager::rootMobj()->set(nullptr, QStringLiteral("mestra.r.id"),
                                           QStringLiteral("RC1"));
     QTemporaryDir outside;
-    if (!outside.isValid() || !writeProject(station.path(QStringLiteral("RC1/cell")), files,
-                                            folders)) {
+    const benchproject::Shape shape{"cell", files, folders, 1};
+    if (!outside.isValid()
+        || !benchproject::writeProject(station.path(QStringLiteral("RC1/cell")), shape)) {
         std::fprintf(stderr, "cannot write the project\n");
         return 1;
     }

@@ -20,6 +20,7 @@
 
 #include "benchfigures.h"
 #include "benchoption.h"
+#include "benchproject.h"
 
 #include "project/backgroundwork.h"
 #include "wizards/projectarchive.h"
@@ -43,44 +44,8 @@
 
 namespace {
 
-struct Shape
-{
-    const char *title;
-    int files;
-    int folders;
-    int kib;
-};
-
-// Program text with varying numbers, compressed as a project's files are: a point per line.
-QByteArray fileText(int index, int kib)
-{
-    QByteArray text = "MODULE m\n";
-    quint32 seed = 2654435761u * quint32(index + 1);
-    while (text.size() < kib * 1024) {
-        seed = seed * 1664525u + 1013904223u;
-        text += QByteArray("    CONST robtarget p") + QByteArray::number(seed % 100000)
-            + " := [[" + QByteArray::number(seed % 1000) + '.'
-            + QByteArray::number((seed >> 10) % 1000) + ", " + QByteArray::number(seed >> 22)
-            + ", 512.5],[1,0,0,0]];\n";
-    }
-    text.resize(kib * 1024);
-    return text;
-}
-
-bool writeProject(const QString &folder, const Shape &shape)
-{
-    for (int i = 0; i < shape.files; ++i) {
-        const int sub = int(qint64(i) * shape.folders / shape.files);
-        const QString file = QDir(folder).filePath(QString::asprintf("f%03d/m%05d.mod", sub, i));
-        if (!QDir().mkpath(QFileInfo(file).path()))
-            return false;
-        QFile out(file);
-        const QByteArray text = fileText(i, shape.kib);
-        if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
-            return false;
-    }
-    return true;
-}
+using benchproject::Shape;
+using benchproject::writeProject;
 
 // A program's run to its end, false (said why) when it failed.
 bool runTool(const QString &program, const QStringList &arguments, const QString &folder)
