@@ -18,7 +18,10 @@ namespace mestra {
 // quotes it. A write saves the file whole or leaves it byte for byte as it was: QSettings
 // renders it in a scratch folder of the process's own, the rendering is read back, and its
 // bytes replace the file through doral::saveWhole (see settingsfile.h); every QSettings on
-// the file in the process then sees the new value.
+// the file in the process then sees the new value. The save runs under the lock QSettings
+// takes for its own ("config.ini.lock"), so a second writer of the file keeps its keys. A
+// FIFO, device or folder at the file's name is never opened: reads give their defaults
+// (said once in the station log) and writes refuse it.
 // The keys of the JSON object in the environment variable DORAL_RUN_SETTINGS hold for the
 // process's run only: they are read and written in memory and never reach the file.
 class MESTRA_CORE_EXPORT SettingManager

@@ -1,14 +1,23 @@
 #include "settingsfile.h"
 
+#include <core/logger.h>
 #include <core/regularfile.h>
 #include <core/savefile.h>
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QMutex>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -26,6 +35,42 @@ bool fail(QString *why, const QString &reason)
 QString notWritten()
 {
     return doral::fileReason(QT_TRANSLATE_NOOP("doral", "not written"));
+}
+
+std::atomic<int> lockBound{DefaultSettingsLockBound};
+
+// The lock QSettings takes for its own saves of the file, and so the one every writer of it
+// honours: a QLockFile at the file's absolute name + ".lock", beside a link at the name
+// rather than beside the file it points at, with QLockFile's rule for a stale lock (its
+// process no longer runs, or it is older than 30 s and no process holds it open). Taken
+// within lockBound ms, tried again at short steps rather than QLockFile's own doubling
+// pauses, which would let a writer saving one key after another keep it from a person's
+// change for seconds. False with the reason: the lock named when another process holds it
+// throughout, the system's when the lock file cannot be made.
+bool takeLock(QLockFile *lock, const QString &name, QString *why)
+{
+    const QDeadlineTimer deadline(lockBound.load());
+    int pause = 2;
+    for (;;) {
+        errno = 0;
+        if (lock->tryLock(0))
+            return true;
+        // A lock file that could not be made: its open or write failed, errno still says why.
+        if (lock->error() != QLockFile::LockFailedError) {
+            const int error = errno;
+            return fail(why, error != 0 && error != EEXIST
+                                 ? QString::fromLocal8Bit(std::strerror(error))
+                                 : notWritten());
+        }
+        const qint64 left = deadline.remainingTime();
+        if (left == 0) {
+            return fail(why, doral::fileReason(QT_TRANSLATE_NOOP(
+                                 "doral", "held by another program: %1"))
+                                 .arg(QDir::toNativeSeparators(name)));
+        }
+        QThread::msleep(ulong(qMin<qint64>(pause, left)));
+        pause = qMin(pause * 2, 50);
+    }
 }
 
 // What QSettings compares to tell whether a file changed since it last read it.
@@ -130,9 +175,44 @@ void showToSettings(const QString &path, const SettingsStamp &before)
 
 } // namespace
 
+void setSettingsLockBound(int ms)
+{
+    lockBound.store(ms);
+}
+
+bool settingsFileReadable(const QString &path)
+{
+    struct stat info;
+    // Nothing there, or nothing that can be looked at, reads as its defaults without a wait.
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
+        return true;
+    static QMutex mutex;
+    static QSet<QString> told;
+    const QMutexLocker locked(&mutex);
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!told.contains(absolute)) {
+        told.insert(absolute);
+        const QChar error = QLatin1Char('E');
+        doral::QFLog(doral::logColour(error), doral::logPrefix(error), QString(),
+                     QStringLiteral("./log/global"))
+            << QStringLiteral("settings file \"%1\" cannot be read: %2; the station starts "
+                              "with the default settings and leaves it as it is")
+                   .arg(path, doral::fileReason(
+                                  QT_TRANSLATE_NOOP("doral", "not a regular file")));
+    }
+    return false;
+}
+
 bool saveSettingsFile(const QString &path, const std::function<void(QSettings &)> &change,
                       QString *why)
 {
+    // Held from before the copy until the new file is in place and seen: a second writer
+    // (another station on the folder, any QSettings saving it) renders from this one's file,
+    // never from the one this one is about to replace.
+    const QString lockName = QFileInfo(path).absoluteFilePath() + QStringLiteral(".lock");
+    QLockFile lock(lockName);
+    if (!takeLock(&lock, lockName, why))
+        return false;
     const SettingsStamp before = stampOf(path);
     QByteArray bytes;
     if (!render(path, change, &bytes, why) || !doral::saveWhole(path, bytes, why))

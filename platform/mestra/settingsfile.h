@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mestra_global.h"
+
 #include <QString>
 
 #include <functional>
@@ -18,9 +20,31 @@ namespace mestra {
 // it). The scratch folder goes at once; nothing else is made beside the file. Afterwards
 // every QSettings of the process on the file sees the new values, one open all along
 // included.
+//
+// Another writer of the file (a second station on the same folder, any QSettings saving it)
+// keeps its keys: the whole save, from the copy to the new file in place, runs under the lock
+// QSettings takes for its own saves, a QLockFile at path + ".lock" (path made absolute, a
+// link at it not followed), with QLockFile's rule for a stale lock: one left by a process
+// that no longer runs is taken over. A lock another process holds throughout the bound
+// (DefaultSettingsLockBound ms) fails the save.
 // False, with the reason in why: the system's where it names one ("No space left on
-// device", "File too large"), else "not written".
-bool saveSettingsFile(const QString &path, const std::function<void(QSettings &)> &change,
-                      QString *why);
+// device", "File too large", and so when the lock file cannot be made), "held by another
+// program: <lock file>" when the lock stays held, else "not written".
+MESTRA_CORE_EXPORT bool saveSettingsFile(const QString &path,
+                                         const std::function<void(QSettings &)> &change,
+                                         QString *why);
+
+// How long a save waits for the lock another writer holds.
+constexpr int DefaultSettingsLockBound = 5000;
+// For tests: the bound in ms, until set back to DefaultSettingsLockBound.
+MESTRA_CORE_EXPORT void setSettingsLockBound(int ms);
+
+// Whether the settings file at path may be opened to be read: true when a regular file
+// stands there (a link followed to it), and when nothing does (the defaults then). A FIFO,
+// a device or a folder at the name is never opened: a FIFO would block the reader until
+// something writes to it, a device might never end. The first time a path is met so, a line
+// of the station log ("./log/global") names it with the reason; every reader then gives its
+// defaults, and no save writes over it (the save refuses what is no regular file).
+MESTRA_CORE_EXPORT bool settingsFileReadable(const QString &path);
 
 } // namespace mestra

@@ -27,5 +27,9 @@
         <source>not a plain file name</source>
         <translation>不是单纯的文件名</translation>
     </message>
+    <message>
+        <source>held by another program: %1</source>
+        <translation>被另一个程序占用：%1</translation>
+    </message>
 </context>
 </TS>

@@ -2,13 +2,17 @@
 #include "../../smallfilesystem.h"
 
 #include <mestra/settingmanager.h>
+#include <mestra/settingsfile.h>
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLockFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -18,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 
 using mestra::SettingManager;
 
@@ -39,6 +44,10 @@ private slots:
     void fileWrittenMeanwhileIsReadAgain();
     void writeIsWholeOrNone_data();
     void writeIsWholeOrNone();
+    void twoWritersKeepEachOthersKeys();
+    void lockOfAnotherProcess_data();
+    void lockOfAnotherProcess();
+    void fifoIsNeverOpened();
 
 private:
     QTemporaryDir m_dir;
@@ -285,6 +294,10 @@ void TestSettingManager::writeIsWholeOrNone_data()
     QTest::newRow("disk with one page free")
         << 0 << true << 5000 << "interval" << QJsonValue(40)
         << QString::fromLocal8Bit(std::strerror(ENOSPC));
+    // Not even the lock file fits.
+    QTest::newRow("disk with no page free")
+        << 0 << true << 9000 << "interval" << QJsonValue(40)
+        << QString::fromLocal8Bit(std::strerror(ENOSPC));
     QTest::newRow("room: a number") << 0 << false << 5000 << "interval" << QJsonValue(40)
                                     << QString();
     QTest::newRow("room: an object")
@@ -367,5 +380,237 @@ void TestSettingManager::writeIsWholeOrNone()
     QCOMPARE(SettingManager::getStr(QStringLiteral("padding")), QString::fromLatin1(padding));
 }
 
-QTEST_GUILESS_MAIN(TestSettingManager)
+namespace {
+
+// This test program started again in a role of its own (SETTINGS_ROLE), on the settings file
+// SETTINGS_FILE, in the working folder given.
+std::unique_ptr<QProcess> startRole(const QString &role, const QString &file,
+                                    const QString &folder,
+                                    const QStringList &more = QStringList())
+{
+    auto child = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SETTINGS_ROLE"), role);
+    environment.insert(QStringLiteral("SETTINGS_FILE"), file);
+    for (const QString &setting : more)
+        environment.insert(setting.section(QLatin1Char('='), 0, 0),
+                           setting.section(QLatin1Char('='), 1));
+    child->setProcessEnvironment(environment);
+    child->setWorkingDirectory(folder);
+    child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child->start(QCoreApplication::applicationFilePath(), QStringList());
+    return child;
+}
+
+// The first line the child writes; empty when it ends first.
+QByteArray firstLine(QProcess *child)
+{
+    while (!child->canReadLine()) {
+        if (!child->waitForReadyRead(30000))
+            return QByteArray();
+    }
+    return child->readLine().trimmed();
+}
+
+} // namespace
+
+// Two processes set keys of one file at once, as two stations on one folder would: each
+// process keeps every key it was told it set, and what it was refused names the lock. Without
+// the lock, each save renders from a file the other one replaces meanwhile.
+void TestSettingManager::twoWritersKeepEachOthersKeys()
+{
+    const QString path = m_dir.filePath(QStringLiteral("shared.ini"));
+    QFile::remove(path);
+    const int count = 200;
+    std::unique_ptr<QProcess> writers[2];
+    for (int i = 0; i < 2; ++i) {
+        writers[i] = startRole(QStringLiteral("writer"), path, m_dir.path(),
+                               {QStringLiteral("SETTINGS_PREFIX=w%1_").arg(i),
+                                QStringLiteral("SETTINGS_COUNT=%1").arg(count)});
+    }
+    for (auto &writer : writers)
+        QCOMPARE(firstLine(writer.get()), QByteArray("ready"));
+    // Released together: a write waits in the process object until it is pushed.
+    for (auto &writer : writers)
+        writer->write("go\n");
+    for (auto &writer : writers)
+        QVERIFY(writer->waitForBytesWritten());
+    QMap<QString, QString> refused;
+    QStringList saved[2];
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(writers[i]->waitForFinished(120000));
+        QCOMPARE(writers[i]->exitCode(), 0);
+        const QList<QByteArray> lines = writers[i]->readAllStandardOutput().split('\n');
+        int answered = 0;
+        for (const QByteArray &line : lines) {
+            const QList<QByteArray> words = line.split(' ');
+            if (words.value(0) == "true") {
+                saved[i].append(QString::fromUtf8(words.value(1)));
+            } else if (words.value(0) == "false") {
+                refused.insert(QString::fromUtf8(words.value(1)),
+                               QString::fromUtf8(line.mid(line.indexOf(' ', 6) + 1)));
+            } else {
+                continue;
+            }
+            ++answered;
+        }
+        QCOMPARE(answered, count);
+    }
+    const QSettings file(path, QSettings::IniFormat);
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY2(!saved[i].isEmpty(), qPrintable(QStringLiteral("writer %1").arg(i)));
+        QStringList lost;
+        for (const QString &key : qAsConst(saved[i])) {
+            const QString full = SettingManager::group() + QLatin1Char('/') + key;
+            if (file.value(full).toString() != key.section(QLatin1Char('_'), 1))
+                lost.append(key);
+        }
+        QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("writer %1 lost %2 of %3: %4")
+                                                .arg(i)
+                                                .arg(lost.size())
+                                                .arg(saved[i].size())
+                                                .arg(lost.mid(0, 5).join(QLatin1Char(' ')))));
+    }
+    for (auto it = refused.cbegin(); it != refused.cend(); ++it)
+        QVERIFY2(it.value().contains(path + QStringLiteral(".lock")), qPrintable(it.value()));
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral(".lock")));
+}
+
+void TestSettingManager::lockOfAnotherProcess_data()
+{
+    QTest::addColumn<bool>("killed");
+    QTest::newRow("left by a killed process") << true;
+    QTest::newRow("held throughout") << false;
+}
+
+// The lock QSettings takes for its saves: one left by a process that no longer runs is taken
+// over; one a live process holds fails the save within the bound, naming the lock, and the
+// file stays as it was.
+void TestSettingManager::lockOfAnotherProcess()
+{
+    QFETCH(bool, killed);
+    const QString path = m_dir.filePath(QStringLiteral("config.ini"));
+    const QByteArray before = "[common]\nlanguage=en\n";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(before), qint64(before.size()));
+    }
+    const QString lockName = path + QStringLiteral(".lock");
+    std::unique_ptr<QProcess> holder = startRole(QStringLiteral("holder"), path, m_dir.path());
+    QCOMPARE(firstLine(holder.get()), QByteArray("locked"));
+    QVERIFY(QFileInfo::exists(lockName));
+    if (killed) {
+        holder->kill();
+        QVERIFY(holder->waitForFinished());
+        QVERIFY(QFileInfo::exists(lockName));
+    }
+    const int bound = 300;
+    mestra::setSettingsLockBound(bound);
+    QString why;
+    QElapsedTimer clock;
+    clock.start();
+    const bool saved = SettingManager::set(QStringLiteral("interval"), 40, &why);
+    const qint64 took = clock.elapsed();
+    mestra::setSettingsLockBound(mestra::DefaultSettingsLockBound);
+    if (!killed) {
+        holder->closeWriteChannel();
+        QVERIFY(holder->waitForFinished());
+        QCOMPARE(holder->exitCode(), 0);
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    if (killed) {
+        QVERIFY2(saved, qPrintable(why));
+        QCOMPARE(SettingManager::getInt(QStringLiteral("interval")), 40);
+        QVERIFY(!QFileInfo::exists(lockName));
+        return;
+    }
+    QVERIFY(!saved);
+    QVERIFY2(why.contains(lockName), qPrintable(why));
+    // It gave up, as QSettings' own save never does; the margin is for a loaded machine.
+    QVERIFY2(took >= bound && took < bound + 20000, qPrintable(QString::number(took)));
+    QCOMPARE(file.readAll(), before);
+}
+
+// A FIFO at the settings' name would hold a reader in its open until something writes to
+// it: reads give their defaults at once, the log names it once, and it stays.
+void TestSettingManager::fifoIsNeverOpened()
+{
+    const QString path = m_dir.filePath(QStringLiteral("fifo.ini"));
+    QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    SettingManager::setFile(path);
+    QFile::remove(QStringLiteral("log/global.log"));
+    QCOMPARE(SettingManager::getStr(QStringLiteral("language"), QStringLiteral("none")),
+             QStringLiteral("none"));
+    QCOMPARE(SettingManager::getInt(QStringLiteral("interval"), 18), 18);
+    QString why;
+    QVERIFY(!SettingManager::set(QStringLiteral("interval"), 40, &why));
+    QCOMPARE(SettingManager::getInt(QStringLiteral("interval"), 18), 18);
+    QFile log(QStringLiteral("log/global.log"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    QCOMPARE(text.count(QStringLiteral("\"%1\" cannot be read").arg(path)), 1);
+    struct stat info;
+    QVERIFY(::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+}
+
+namespace {
+
+// Sets SETTINGS_COUNT keys "<SETTINGS_PREFIX><n>" = n once the test says go, one line for
+// each: "true <key>" or "false <key> <reason>".
+int writeKeys()
+{
+    SettingManager::setFile(QString::fromLocal8Bit(qgetenv("SETTINGS_FILE")));
+    const QString prefix = QString::fromLocal8Bit(qgetenv("SETTINGS_PREFIX"));
+    const int count = qgetenv("SETTINGS_COUNT").toInt();
+    QFile out;
+    QFile in;
+    if (!out.open(stdout, QIODevice::WriteOnly) || !in.open(stdin, QIODevice::ReadOnly))
+        return 2;
+    out.write("ready\n");
+    out.flush();
+    if (in.readLine().trimmed() != "go")
+        return 3;
+    for (int n = 0; n < count; ++n) {
+        const QString key = prefix + QString::number(n);
+        QString why;
+        const bool saved = SettingManager::set(key, QString::number(n), &why);
+        out.write((saved ? "true " : "false ") + key.toUtf8() + ' ' + why.toUtf8() + '\n');
+    }
+    out.flush();
+    return 0;
+}
+
+// Holds the file's lock, as QSettings takes it for a save, until its input ends.
+int holdLock()
+{
+    QLockFile lock(QString::fromLocal8Bit(qgetenv("SETTINGS_FILE")) + QStringLiteral(".lock"));
+    if (!lock.lock())
+        return 2;
+    QFile out;
+    QFile in;
+    if (!out.open(stdout, QIODevice::WriteOnly) || !in.open(stdin, QIODevice::ReadOnly))
+        return 2;
+    out.write("locked\n");
+    out.flush();
+    in.readAll();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    const QByteArray role = qgetenv("SETTINGS_ROLE");
+    if (role == "writer")
+        return writeKeys();
+    if (role == "holder")
+        return holdLock();
+    TestSettingManager test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_settingmanager.moc"
