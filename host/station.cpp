@@ -10,6 +10,7 @@
 #include "splashstyle.h"
 
 #include <core/logger.h>
+#include <mestra/settingsfile.h>
 
 #include <QPixmap>
 #include <QSettings>
@@ -48,8 +49,13 @@ void Station::start()
     QuitSignals::install();
     initHostResources();
     writeStartLine();
-    m_config = std::make_unique<QSettings>(QStringLiteral("config.ini"), QSettings::IniFormat);
-    chooseLanguage(*m_config);
+    // A FIFO at the name would hold the start in QSettings' open before any window: what is
+    // no regular file is named in the log once and read as the defaults, never written.
+    const QString config = QStringLiteral("config.ini");
+    if (mestra::settingsFileReadable(config)) {
+        m_config = std::make_unique<QSettings>(config, QSettings::IniFormat);
+        chooseLanguage(*m_config);
+    }
     ProductSection::load();
     const SplashStyle style = SplashStyle::fromProduct();
     createSplash(style);

@@ -17,7 +17,9 @@ struct SplashStyle;
 // order (application, config.ini settings, splash picture, splash screen, host module) and
 // destroyed in reverse: the host module detaches the module tree while the application
 // still exists. The config.ini settings are only read (the language written back goes
-// through the settings store), so nothing is left pending for them to save when they go.
+// through the settings store), so nothing is left pending for them to save when they go;
+// they are opened only when config.ini is a regular file or absent (a FIFO, a device or a
+// folder there starts the station with the default settings, said once in the log).
 class Station
 {
 public:

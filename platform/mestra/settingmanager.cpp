@@ -3,6 +3,7 @@
 #include "settingsfile.h"
 
 #include <core/logger.h>
+#include <core/regularfile.h>
 
 #include <QHash>
 #include <QJsonArray>
@@ -42,8 +43,10 @@ bool looksComposite(const QString &text)
 // unquoted value at its commas, so JSON written by hand is whole only here.
 QString fileText(const QString &path, const QString &group, const QString &key)
 {
+    // Opened without a wait, and only as a regular file: what stands there by now may be
+    // something else than the file QSettings read.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!doral::openRegularFile(&file))
         return QString();
     const QString section = QLatin1Char('[') + group + QLatin1Char(']');
     bool inGroup = false;
@@ -203,6 +206,9 @@ void forgetReads()
 
 QVariant readFromFile(const QString &key)
 {
+    // QSettings would wait at a FIFO, or read a device without end.
+    if (!settingsFileReadable(settingsFile()))
+        return QVariant();
     QSettings settings(settingsFile(), QSettings::IniFormat);
     settings.beginGroup(SettingManager::group());
     if (!settings.contains(key))

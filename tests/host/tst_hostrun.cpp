@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QSettings>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Runs the station in the run folder until it has saved its screenshot and quit.
@@ -71,6 +73,8 @@ private slots:
     void startPolishesNoHiddenPage();
     void productOptionNamesTheDescription();
     void descriptionThatIsNoJsonStartsWithDefaults();
+    void settingsThatAreNoFileStartWithDefaults_data();
+    void settingsThatAreNoFileStartWithDefaults();
     void rootDigestPrintsTheProductEntry_data();
     void rootDigestPrintsTheProductEntry();
 };
@@ -156,6 +160,40 @@ void TestHostRun::descriptionThatIsNoJsonStartsWithDefaults()
              QStringList({"product description \"./product.json\" is not a JSON object; "
                           "the station starts with the defaults"}));
     QVERIFY(!QImage(run.path(QStringLiteral("shot.png"))).isNull());
+}
+
+void TestHostRun::settingsThatAreNoFileStartWithDefaults_data()
+{
+    QTest::addColumn<bool>("fifo");
+    // Nothing writes to it: an open to read it would wait for ever.
+    QTest::newRow("a FIFO") << true;
+    QTest::newRow("a folder") << false;
+}
+
+// The station reaches its window with the default settings, says once in its log why it
+// took none from config.ini, and leaves what stands there as it was.
+void TestHostRun::settingsThatAreNoFileStartWithDefaults()
+{
+    QFETCH(bool, fifo);
+    RunFolder run;
+    QVERIFY(run.copyLibrary(QStringLiteral(MODULE_LIBRARY), QStringLiteral("libjournal.so")));
+    QVERIFY(run.writeFile(QStringLiteral("product.json"), productLoading("libjournal")));
+    const QByteArray config = QFile::encodeName(run.path(QStringLiteral("config.ini")));
+    QVERIFY(fifo ? ::mkfifo(config.constData(), 0600) == 0
+                 : ::mkdir(config.constData(), 0700) == 0);
+
+    QCOMPARE(runStation(run), 0);
+
+    QVERIFY(journalOf(run).contains(QStringLiteral("libjournal#0:idle")));
+    QVERIFY(!QImage(run.path(QStringLiteral("shot.png"))).isNull());
+    QCOMPARE(run.errorLines(),
+             QStringList({"settings file \"config.ini\" cannot be read: not a regular file; "
+                          "the station starts with the default settings and leaves it as it "
+                          "is",
+                          "module file: libgone load failed!"}));
+    struct stat info;
+    QVERIFY(::lstat(config.constData(), &info) == 0);
+    QVERIFY(fifo ? S_ISFIFO(info.st_mode) : S_ISDIR(info.st_mode));
 }
 
 void TestHostRun::rootDigestPrintsTheProductEntry_data()
