@@ -45,8 +45,9 @@ std::atomic<int> lockBound{DefaultSettingsLockBound};
 // process no longer runs, or it is older than 30 s and no process holds it open). Taken
 // within lockBound ms, tried again at short steps rather than QLockFile's own doubling
 // pauses, which would let a writer saving one key after another keep it from a person's
-// change for seconds. False with the reason: the lock named when another process holds it
-// throughout, the system's when the lock file cannot be made.
+// change for seconds. False with the reason: the lock named (as name, the settings' path as
+// the caller gave it + ".lock") when another process holds it throughout, the system's when
+// the lock file cannot be made.
 bool takeLock(QLockFile *lock, const QString &name, QString *why)
 {
     const QDeadlineTimer deadline(lockBound.load());
@@ -209,8 +210,8 @@ bool saveSettingsFile(const QString &path, const std::function<void(QSettings &)
     // Held from before the copy until the new file is in place and seen: a second writer
     // (another station on the folder, any QSettings saving it) renders from this one's file,
     // never from the one this one is about to replace.
-    const QString lockName = QFileInfo(path).absoluteFilePath() + QStringLiteral(".lock");
-    QLockFile lock(lockName);
+    const QString lockName = path + QStringLiteral(".lock");
+    QLockFile lock(QFileInfo(lockName).absoluteFilePath());
     if (!takeLock(&lock, lockName, why))
         return false;
     const SettingsStamp before = stampOf(path);

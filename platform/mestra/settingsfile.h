@@ -17,7 +17,8 @@ namespace mestra {
 // process's own (the system's temporary folder, readable by the user only), the rendering is
 // read back and must hold every key with the value meant, and only then do its bytes replace
 // the file through doral::saveWhole (a link at the name is followed, as QSettings follows
-// it). The scratch folder goes at once; nothing else is made beside the file. Afterwards
+// it). The scratch folder goes at once; beside the file only the lock below is made, and it
+// goes when the save ends (a kill leaves it, for the next writer to take over). Afterwards
 // every QSettings of the process on the file sees the new values, one open all along
 // included.
 //
@@ -29,7 +30,7 @@ namespace mestra {
 // (DefaultSettingsLockBound ms) fails the save.
 // False, with the reason in why: the system's where it names one ("No space left on
 // device", "File too large", and so when the lock file cannot be made), "held by another
-// program: <lock file>" when the lock stays held, else "not written".
+// program: <path>.lock" when the lock stays held, else "not written".
 MESTRA_CORE_EXPORT bool saveSettingsFile(const QString &path,
                                          const std::function<void(QSettings &)> &change,
                                          QString *why);
