@@ -35,6 +35,12 @@ bool isInside(const QString &inner, const QString &outer)
 }
 } // namespace
 
+Descriptor::~Descriptor()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
 bool rmAll(const QString &path)
 {
     return !isTooBroad(path) && removeTree(path);
@@ -62,29 +68,13 @@ qint64 pathSize(const QString &path)
 
 namespace {
 
-// A descriptor, closed when it goes.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int fd() const { return m_fd; }
-    bool isValid() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
-
 const int FolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// A name that stands for one entry of the folder it is looked up in.
+bool isPlainName(const QByteArray &name)
+{
+    return !name.isEmpty() && !name.contains('/') && name != "." && name != "..";
+}
 
 QString systemError()
 {
@@ -356,14 +346,23 @@ int makeFolderAt(int parent, const QByteArray &name, bool *made = nullptr)
     return ::openat(parent, name.constData(), FolderFlags);
 }
 
+// name, a new folder made in the folder open at parent and opened without following a link:
+// never one that stood there. -1 when it cannot be.
+int makeNewFolderAt(int parent, const QByteArray &name)
+{
+    if (!isPlainName(name) || ::mkdirat(parent, name.constData(), 0777) != 0)
+        return -1;
+    return ::openat(parent, name.constData(), FolderFlags);
+}
+
 // to, a new folder, made (the folders on the way made as needed, and followed) and opened
 // without following a link: never one that stood there. -1 when it cannot be.
 int makeNewFolder(const QString &to)
 {
-    const QByteArray path = QFile::encodeName(to);
-    if (!QDir().mkpath(QFileInfo(to).absolutePath()) || ::mkdir(path.constData(), 0777) != 0)
-        return -1;
-    return ::open(path.constData(), FolderFlags);
+    const QFileInfo info(QDir::cleanPath(to));
+    const Descriptor parent(openFolder(info.absolutePath(), true));
+    return parent.isValid() ? makeNewFolderAt(parent.fd(), QFile::encodeName(info.fileName()))
+                            : -1;
 }
 
 // One walk of copyDirectoryFiles: every folder is opened relative to its parent's
@@ -476,16 +475,18 @@ std::function<void(const QString &)> &removalProbe()
     return probe;
 }
 
-// name in the folder open at parent, which the removal takes over: a file or a link is
-// unlinked; a folder is emptied, each folder in it entered relative to its parent without
-// following a link, and then removed. path names name's place, for the probe, which is
-// called for every folder below it.
-bool removeAt(int parent, const QByteArray &name, const QString &path)
+// The entries of the folder open at parent, which the removal takes over: those in only, or
+// every one it lists when only is null. A file or a link is unlinked; a folder is emptied,
+// each folder in it entered relative to its parent without following a link, and then
+// removed. path names the place of only's one entry, or without only parent's own, for the
+// probe, which is called for every folder below that place.
+bool removeEntries(int parent, const QList<QByteArray> *only, const QString &path)
 {
     FolderWalk walk;
-    const QList<QByteArray> only{name};
-    if (!walk.enter(parent, QByteArray(), &only))
+    if (!walk.enter(parent, QByteArray(), only))
         return false;
+    // The level of the walk whose folders path's place holds: the entry's, or parent's.
+    const int below = only ? 2 : 1;
     const bool probed = bool(removalProbe());
     for (;;) {
         if (walk.isDone()) {
@@ -512,9 +513,8 @@ bool removeAt(int parent, const QByteArray &name, const QString &path)
             walk.fail();
             continue;
         }
-        // path already names the first folder entered.
-        if (probed && walk.depth() > 1)
-            removalProbe()(walk.placeOf(path, 2, entry));
+        if (probed && walk.depth() >= below)
+            removalProbe()(walk.placeOf(path, below, entry));
         const int inner = ::openat(folder, entry.constData(), FolderFlags);
         if (inner < 0) {
             // No longer a folder: a link or file put at the name since goes itself.
@@ -544,14 +544,38 @@ bool removeTree(const QString &path)
     // The folders on the way are followed (a workspace reached through a link); what is at
     // the last name is removed relative to its parent's descriptor.
     const QFileInfo info(QDir::cleanPath(path));
-    const QByteArray name = QFile::encodeName(info.fileName());
-    if (name.isEmpty() || name == "." || name == "..")
+    const QList<QByteArray> only{QFile::encodeName(info.fileName())};
+    if (!isPlainName(only.first()))
         return false;
-    const int parent = ::open(QFile::encodeName(info.absolutePath()).constData(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int parent = openFolder(info.absolutePath());
     if (parent < 0)
         return errno == ENOENT;
-    return removeAt(parent, name, path);
+    return removeEntries(parent, &only, path);
+}
+
+bool removeFolderAt(int parent, const QByteArray &name, int folder)
+{
+    struct stat own;
+    if (!isPlainName(name) || ::fstat(folder, &own) != 0)
+        return false;
+    // Emptied through a duplicate, which the removal takes over: the folder emptied is the
+    // one held, wherever it stands by now.
+    const int emptied = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    if (emptied < 0 || !removeEntries(emptied, nullptr, QFile::decodeName(name)))
+        return false;
+    // Only an empty folder goes (a link at the name is no folder to remove), and only while
+    // the name still is the one held: what another program put there is never removed.
+    struct stat there;
+    return ::fstatat(parent, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISDIR(there.st_mode) && there.st_dev == own.st_dev && there.st_ino == own.st_ino
+        && ::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0;
+}
+
+int openFolder(const QString &path, bool make)
+{
+    if (make && !QDir().mkpath(path))
+        return -1;
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 bool visitFiles(const QString &path, const std::function<bool(qint64)> &visit)
@@ -562,8 +586,7 @@ bool visitFiles(const QString &path, const std::function<bool(qint64)> &visit)
     if (!info.isDir())
         return true;
     // The folders on the way to path are followed, and path itself, as a file is.
-    const int root = ::open(QFile::encodeName(path).constData(),
-                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int root = openFolder(path);
     FolderWalk walk;
     if (root < 0 || !walk.enter(root, QByteArray()))
         return true;
@@ -621,8 +644,7 @@ bool walkTree(const QString &path, const std::function<bool(const TreeEntry &)> 
     };
     // path itself is followed, as the folders on the way to it are: a project reached
     // through a link is walked.
-    const int root = ::open(QFile::encodeName(path).constData(),
-                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int root = openFolder(path);
     if (root < 0 || !walk.enter(root, QByteArray()) || !walk.ok())
         return stop(QByteArray(), systemError());
     while (walk.depth() > 0) {
@@ -769,12 +791,8 @@ bool copyTree(const QString &from, const QString &to, TreeCopy copy)
     }
     if (isInside(to, from))
         return false;
-    int made = -1;
-    if (copy.fresh)
-        made = makeNewFolder(to); // the new folder itself, never one that stood there
-    else if (QDir().mkpath(to))
-        made = ::open(QFile::encodeName(to).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const Descriptor target(made);
+    // Fresh: the new folder itself, never one that stood there.
+    const Descriptor target(copy.fresh ? makeNewFolder(to) : openFolder(to, true));
     return target.isValid() && copy.copyEntries(source.fd(), target.fd(), name, 1);
 }
 
@@ -801,10 +819,7 @@ bool copyToNewFile(const QString &from, const QString &to)
     if (::fstat(in.handle(), &status) != 0)
         return false;
     const QFileInfo target(to);
-    if (!QDir().mkpath(target.absolutePath()))
-        return false;
-    const Descriptor folder(::open(QFile::encodeName(target.absolutePath()).constData(),
-                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Descriptor folder(openFolder(target.absolutePath(), true));
     return folder.isValid()
         && copyToNewFileAt(folder.fd(), QFile::encodeName(target.fileName()), in.handle(),
                            status.st_mode);
@@ -824,7 +839,17 @@ struct NewFolderTree::Made
     // cannot be made or entered, or is not the folder made there before.
     int goTo(const QList<QByteArray> &steps, bool make);
 
-    QByteArray path;
+    ~Made()
+    {
+        if (own >= 0)
+            ::close(own);
+    }
+
+    // The folder the new one was made in (the caller's), and the new one's name there.
+    int parent = -1;
+    QByteArray name;
+    // The new folder itself, held for its removal wherever it was moved.
+    int own = -1;
     FolderId root{};
     bool opened = false;
     // A step failed: the walk no longer knows where it is.
@@ -882,17 +907,20 @@ int NewFolderTree::Made::goTo(const QList<QByteArray> &steps, bool make)
     return walk.folder();
 }
 
-NewFolderTree::NewFolderTree(const QString &path)
+NewFolderTree::NewFolderTree(int parent, const QByteArray &name)
     : m_made(new Made)
 {
     static const QList<QByteArray> unlisted;
-    const int fd = makeNewFolder(path);
-    m_made->opened = fd >= 0 && m_made->walk.enter(fd, QByteArray(), &unlisted);
-    m_made->broken = !m_made->opened;
-    if (m_made->opened) {
-        m_made->path = QFile::encodeName(path);
-        m_made->root = m_made->walk.id();
-    }
+    Made &made = *m_made;
+    made.parent = parent;
+    made.name = name;
+    made.own = makeNewFolderAt(parent, name);
+    // The walk takes over a descriptor of its own.
+    const int walked = made.own >= 0 ? ::fcntl(made.own, F_DUPFD_CLOEXEC, 0) : -1;
+    made.opened = walked >= 0 && made.walk.enter(walked, QByteArray(), &unlisted);
+    made.broken = !made.opened;
+    if (made.opened)
+        made.root = made.walk.id();
 }
 
 NewFolderTree::~NewFolderTree() = default;
@@ -921,8 +949,8 @@ bool NewFolderTree::isWhole()
     if (made.goTo({}, false) < 0)
         return false;
     struct stat status;
-    if (::lstat(made.path.constData(), &status) != 0 || !S_ISDIR(status.st_mode)
-        || !(FolderId{status.st_dev, status.st_ino} == made.root)) {
+    if (::fstatat(made.parent, made.name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0
+        || !S_ISDIR(status.st_mode) || !(FolderId{status.st_dev, status.st_ino} == made.root)) {
         return false;
     }
     for (const Made::Folder &folder : qAsConst(made.folders)) {
@@ -932,8 +960,27 @@ bool NewFolderTree::isWhole()
     return true;
 }
 
+bool NewFolderTree::remove()
+{
+    Made &made = *m_made;
+    if (made.own < 0)
+        return true;
+    // Nothing is written into the tree any more.
+    made.broken = true;
+    if (!removeFolderAt(made.parent, made.name, made.own))
+        return false;
+    ::close(made.own);
+    made.own = -1;
+    return true;
+}
+
 FileSystemSync::FileSystemSync(const QString &folder)
-    : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    : m_fd(openFolder(folder))
+{
+}
+
+FileSystemSync::FileSystemSync(int folder)
+    : m_fd(::fcntl(folder, F_DUPFD_CLOEXEC, 0))
 {
 }
 

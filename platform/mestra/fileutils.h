@@ -13,6 +13,30 @@ class QFileInfo;
 
 namespace mestra {
 
+// A descriptor, closed when this goes.
+class MESTRA_CORE_EXPORT Descriptor
+{
+public:
+    explicit Descriptor(int fd)
+        : m_fd(fd)
+    {
+    }
+    ~Descriptor();
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int fd() const { return m_fd; }
+    bool isValid() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+// The folder at path opened (closed at exec), path and the folders on the way followed (a
+// workspace reached through a link), for a caller that then works relative to it; made
+// first with the folders on the way when make is true. -1 when it cannot be, errno saying
+// why.
+MESTRA_CORE_EXPORT int openFolder(const QString &path, bool make = false);
+
 // Removes a folder with everything in it (or a single file), as removeTree does. True when
 // nothing is left at path, also when nothing was there. An empty path, the file system root
 // and the current folder are refused: they would take far more than the caller meant.
@@ -43,8 +67,18 @@ constexpr int OpenFolderWindow = 32;
 // open; the folders on the way are kept in a list of the walk's own, not in nested calls,
 // so no depth exhausts the stack either.
 MESTRA_CORE_EXPORT bool removeTree(const QString &path);
+// Removes the folder open at folder, which stood at name in the folder open at parent when it
+// was made, with everything in it: emptied through its own descriptor as removeTree empties
+// a folder (a folder in it swapped for a link loses only the link), wherever it stands by
+// now; then its name removed, as an empty folder, only while the name still is that very
+// folder (device and inode). A link put at the name is neither followed nor removed, nor is
+// any other folder. True when the folder is gone. False when something in it could not be
+// removed, or when it no longer stands at the name (moved away): it then stays where it is,
+// emptied as far as it could be. Neither descriptor is taken over.
+MESTRA_CORE_EXPORT bool removeFolderAt(int parent, const QByteArray &name, int folder);
 // For tests: called by removeTree with the path of each folder it has listed in its parent
-// and is about to enter; an empty function calls nothing.
+// and is about to enter (by removeFolderAt with its place below name); an empty function
+// calls nothing.
 MESTRA_CORE_EXPORT void setRemovalProbe(const std::function<void(const QString &)> &probe);
 // Calls visit with the size of every file below path (path itself when it is a file),
 // hidden ones included, a link as the file it leads to, not following links to
@@ -126,20 +160,21 @@ MESTRA_CORE_EXPORT bool copyToNewFile(const QString &from, const QString &to);
 // target's name, so a link put there after the look is replaced, not written through.
 MESTRA_CORE_EXPORT bool copyFile(const QString &from, const QString &to, bool cover = true);
 // A new folder and the folders and files made in it, for a folder only the station writes in
-// (an import's scratch), by descriptor: each folder made and opened relative to the one above
-// it and each file created relative to its folder, never through a link, so that a folder
-// swapped for a link while the tree is made is never written through, at any depth. The
-// folders on the way to the one written in are held open, at most OpenFolderWindow of them
-// (the deepest), whatever the tree's width or depth; one closed meanwhile is entered again
-// only when it is the very folder made there. Files go into no folder but those made here,
-// wherever another program may have moved one meanwhile: isWhole says whether every one of
-// them still stands at its place.
+// (an import's scratch), by descriptor: the new folder made and opened relative to the
+// folder it is made in, each folder below it relative to the one above it, and each file
+// created relative to its folder, never through a link, so that a folder swapped for a link
+// while the tree is made (the one it is made in included) is never written through, at any
+// depth. The folders on the way to the one written in are held open, at most
+// OpenFolderWindow of them (the deepest), whatever the tree's width or depth, and the new
+// folder itself; one closed meanwhile is entered again only when it is the very folder made
+// there. Files go into no folder but those made here, wherever another program may have
+// moved one meanwhile: isWhole says whether every one of them still stands at its place.
 class MESTRA_CORE_EXPORT NewFolderTree
 {
 public:
-    // Makes path, which must not exist yet (the folders on the way are made as needed, and
-    // followed), and opens it without following a link.
-    explicit NewFolderTree(const QString &path);
+    // Makes name (a plain name), which must not exist yet, in the folder open at parent, and
+    // opens it without following a link. parent stays the caller's, open while this lives.
+    NewFolderTree(int parent, const QByteArray &name);
     ~NewFolderTree();
     NewFolderTree(const NewFolderTree &) = delete;
     NewFolderTree &operator=(const NewFolderTree &) = delete;
@@ -154,9 +189,16 @@ public:
     // a link (the umask gives its permissions), filled by fill through its descriptor; false
     // (the file removed again) when it cannot be created or fill fails.
     static bool writeFile(int folder, const QByteArray &name, const std::function<bool(int)> &fill);
-    // Whether every folder made stands where it was made: the new folder at its path and each
-    // one below at its place, none moved away or swapped for a link or another folder.
+    // Whether every folder made stands where it was made: the new folder at its name in the
+    // folder it was made in (looked up through parent, whatever that folder's path is by now)
+    // and each one below at its place, none moved away or swapped for a link or another
+    // folder.
     bool isWhole();
+    // Removes the new folder with everything in it, by descriptor, relative to the folder it
+    // was made in (removeFolderAt): only the folder made goes, and nothing through a link. One
+    // moved away is emptied where it is, and stays (false). True when it is gone, or when
+    // nothing was made.
+    bool remove();
 
 private:
     struct Made;
@@ -170,6 +212,9 @@ class MESTRA_CORE_EXPORT FileSystemSync
 {
 public:
     explicit FileSystemSync(const QString &folder);
+    // On the file system of the folder open at folder (a duplicate is held): the one made
+    // there, whatever stands at its path by now.
+    explicit FileSystemSync(int folder);
     ~FileSystemSync();
     FileSystemSync(const FileSystemSync &) = delete;
     FileSystemSync &operator=(const FileSystemSync &) = delete;

@@ -31,23 +31,105 @@ const qint64 MaxMarkerBytes = 4096;
 // The steps of place a test has refused (ImportScratch::Steps).
 std::atomic<int> refused{0};
 
+std::function<void(ImportScratch::Stage, const QString &)> &stageProbe()
+{
+    static std::function<void(ImportScratch::Stage, const QString &)> probe;
+    return probe;
+}
+
 QByteArray encoded(const QString &path)
 {
     return QFile::encodeName(path);
 }
 
-// lstat: a link is something at the name, wherever it points. A name that cannot be looked
-// at counts as free: putting a project there fails, and its scratch then stays.
-bool nameTaken(const QString &path)
+// A name in a folder held open (AT_FDCWD: name is a path): the placing acts relative to the
+// folders it holds, whatever their paths are by now.
+struct At
+{
+    int folder;
+    QByteArray name;
+};
+
+// path's name in the folder open at folder.
+At nameIn(const mestra::Descriptor &folder, const QString &path)
+{
+    return {folder.fd(), encoded(QFileInfo(QDir::cleanPath(path)).fileName())};
+}
+
+// path's folder, opened (the folders on the way followed).
+int openFolderOf(const QString &path)
+{
+    return mestra::openFolder(QFileInfo(QDir::cleanPath(path)).absolutePath());
+}
+
+// Looked at without following a link: a link is something at the name, wherever it points.
+// A name that cannot be looked at counts as free: putting a project there fails, and its
+// scratch then stays.
+bool isTaken(const At &at, mode_t *kind = nullptr)
 {
     struct stat info;
-    return ::lstat(encoded(path).constData(), &info) == 0;
+    if (::fstatat(at.folder, at.name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    if (kind)
+        *kind = info.st_mode & S_IFMT;
+    return true;
+}
+
+bool isFolder(const At &at)
+{
+    mode_t kind = 0;
+    return isTaken(at, &kind) && kind == S_IFDIR;
+}
+
+bool nameTaken(const QString &path)
+{
+    return isTaken({AT_FDCWD, encoded(path)});
 }
 
 bool isRealFolder(const QString &path)
 {
-    struct stat info;
-    return ::lstat(encoded(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+    return isFolder({AT_FDCWD, encoded(path)});
+}
+
+// from renamed to to, a free name, never over what another program put there meanwhile.
+bool renameToFree(const At &from, const At &to)
+{
+    if (::renameat2(from.folder, from.name.constData(), to.folder, to.name.constData(),
+                    RENAME_NOREPLACE)
+        == 0) {
+        return true;
+    }
+    // A file system without the flag: the name was free a moment ago.
+    return errno == EINVAL
+        && ::renameat(from.folder, from.name.constData(), to.folder, to.name.constData()) == 0;
+}
+
+// ImportScratch::place, from unpacked to target, an old project there parked at parking.
+ImportScratch::Placement placeAt(const At &unpacked, const At &target, const At &parking,
+                                 ImportScratch::Steps refusing)
+{
+    // A link another program put at the unpacked folder's name would become the project,
+    // and every later write to it would go where the link points.
+    if (!isFolder(unpacked))
+        return ImportScratch::Failed;
+    if (!isTaken(target))
+        return renameToFree(unpacked, target) ? ImportScratch::Renamed : ImportScratch::Failed;
+    // One step: at no moment is there no project under the name.
+    if (!refusing.testFlag(ImportScratch::Exchange)
+        && ::renameat2(unpacked.folder, unpacked.name.constData(), target.folder,
+                       target.name.constData(), RENAME_EXCHANGE)
+            == 0) {
+        return ImportScratch::Exchanged;
+    }
+    // A file system without the exchange; any other refusal fails the same way below.
+    if (!renameToFree(target, parking))
+        return ImportScratch::Failed;
+    if (refusing.testFlag(ImportScratch::SecondRename) || !renameToFree(unpacked, target)) {
+        if (!refusing.testFlag(ImportScratch::RenameBack))
+            renameToFree(parking, target);
+        return ImportScratch::Failed;
+    }
+    return ImportScratch::Renamed;
 }
 
 // "<robot id>/<name>", each part one plain folder name as a robot folder's (no separator,
@@ -104,12 +186,18 @@ QString ImportScratch::parkingOf(const QString &scratch)
 // and the new name in a folder made for this import is no link. The replace syncs the
 // scratch folder: the marker is on the disk before the old project is parked beside it, or
 // the import does not go on.
-bool ImportScratch::markFor(const QString &scratch, const QString &project)
+bool ImportScratch::markFor(int scratch, const QString &project)
 {
     const QByteArray text = project.toUtf8();
-    return doral::replaceFile(QDir(scratch).filePath(Marker), [&text](QFileDevice *file) {
+    return doral::replaceFileAt(scratch, Marker, [&text](QFileDevice *file) {
         return file->write(text) == text.size();
     });
+}
+
+bool ImportScratch::markFor(const QString &scratch, const QString &project)
+{
+    const mestra::Descriptor folder(mestra::openFolder(scratch));
+    return folder.isValid() && markFor(folder.fd(), project);
 }
 
 QString ImportScratch::markedProject(const QString &scratch)
@@ -123,6 +211,17 @@ QString ImportScratch::markedProject(const QString &scratch)
     return bytes.size() <= MaxMarkerBytes && isProjectText(project) ? project : QString();
 }
 
+void ImportScratch::setStageProbe(const std::function<void(Stage, const QString &)> &probe)
+{
+    stageProbe() = probe;
+}
+
+void ImportScratch::reachStage(Stage stage, const QString &scratch)
+{
+    if (stageProbe())
+        stageProbe()(stage, scratch);
+}
+
 void ImportScratch::refuseSteps(Steps steps)
 {
     refused.store(int(steps));
@@ -131,46 +230,34 @@ void ImportScratch::refuseSteps(Steps steps)
 ImportScratch::Placement ImportScratch::place(const QString &unpacked, const QString &target,
                                               const QString &parking)
 {
-    const Steps refusing(refused.load());
-    // A link another program put at the unpacked folder's name would become the project,
-    // and every later write to it would go where the link points.
-    if (!isRealFolder(unpacked))
+    const mestra::Descriptor from(openFolderOf(unpacked));
+    const mestra::Descriptor to(openFolderOf(target));
+    const mestra::Descriptor park(openFolderOf(parking));
+    if (!from.isValid() || !to.isValid() || !park.isValid())
         return Failed;
-    if (!nameTaken(target))
-        return QDir().rename(unpacked, target) ? Renamed : Failed;
-    // One step: at no moment is there no project under the name.
-    if (!refusing.testFlag(Exchange)
-        && ::renameat2(AT_FDCWD, encoded(unpacked).constData(), AT_FDCWD,
-                       encoded(target).constData(), RENAME_EXCHANGE)
-            == 0) {
-        return Exchanged;
-    }
-    // A file system without the exchange; any other refusal fails the same way below.
-    if (!QDir().rename(target, parking))
-        return Failed;
-    if (refusing.testFlag(SecondRename) || !QDir().rename(unpacked, target)) {
-        if (!refusing.testFlag(RenameBack))
-            QDir().rename(parking, target);
-        return Failed;
-    }
-    return Renamed;
+    return placeAt(nameIn(from, unpacked), nameIn(to, target), nameIn(park, parking),
+                   Steps(refused.load()));
 }
 
-ImportScratch::Placement ImportScratch::placeMarked(const QString &scratch,
-                                                    const QString &target,
+ImportScratch::Placement ImportScratch::placeMarked(int scratch, const QString &target,
                                                     const QString &project, QString *why)
 {
-    if (!markFor(scratch, project))
+    // The robot folder, opened once (the folders on the way followed, as a workspace reached
+    // through a link): the renames and the sync after them act on that one folder.
+    const mestra::Descriptor folder(openFolderOf(target));
+    if (!folder.isValid() || !markFor(scratch, project))
         return Failed;
-    const Placement placement = place(unpackedOf(scratch), target, parkingOf(scratch));
+    const Steps refusing(refused.load());
+    const Placement placement = placeAt({scratch, encoded(Unpacked)}, nameIn(folder, target),
+                                        {scratch, encoded(Parking)}, refusing);
     if (placement == Failed)
         return Failed;
     // The marker goes only once the placing is on the disk: a power cut that undid the
     // renames would otherwise leave the old project parked with nothing to put it back.
     // A refused sync fails as a failing disk's does.
     QString reason = QString::fromLocal8Bit(std::strerror(EIO));
-    const bool synced = !Steps(refused.load()).testFlag(PlacingSync)
-        && doral::syncFolder(QFileInfo(target).absolutePath(), &reason);
+    const bool synced
+        = !refusing.testFlag(PlacingSync) && doral::syncFolderAt(folder.fd(), &reason);
     if (!synced) {
         if (why)
             *why = reason;
@@ -178,9 +265,22 @@ ImportScratch::Placement ImportScratch::placeMarked(const QString &scratch,
     }
     // Should either fail, the scratch's removal takes the marker with the rest, and a
     // marker that comes back names a project whose name is taken: nothing is put back.
-    ::unlink(encoded(QDir(scratch).filePath(Marker)).constData());
-    doral::syncFolder(scratch);
+    ::unlinkat(scratch, encoded(Marker).constData(), 0);
+    doral::syncFolderAt(scratch);
     return placement;
+}
+
+ImportScratch::Placement ImportScratch::placeMarked(const QString &scratch,
+                                                    const QString &target,
+                                                    const QString &project, QString *why)
+{
+    const mestra::Descriptor folder(mestra::openFolder(scratch));
+    return folder.isValid() ? placeMarked(folder.fd(), target, project, why) : Failed;
+}
+
+bool ImportScratch::isParked(int scratch)
+{
+    return isFolder({scratch, encoded(Parking)});
 }
 
 void ImportScratch::tidyWorkspace(const QString &workspace, QObject *reporter)

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <functional>
+
 class QObject;
 
 namespace plova {
@@ -17,6 +19,8 @@ namespace plova {
 // one swap names in one step where the file system can. Where it cannot, the old one is
 // parked in the scratch first, and the scratch holds a marker naming the project, so that
 // the next start puts the parked project back when the kill fell between the two renames.
+// An import does all of it relative to the descriptor its ScratchFolder holds, never
+// through the scratch's path, where another program may have put a link.
 class PLOVA_EXPORT ImportScratch
 {
     Q_DECLARE_TR_FUNCTIONS(plova::ImportScratch)
@@ -38,7 +42,10 @@ public:
     static QString projectPattern() { return QStringLiteral(".project-import-XXXXXX"); }
     static QString taskPattern() { return QStringLiteral(".task-import-XXXXXX"); }
 
-    // Records in the scratch folder which project ("<robot id>/<name>") it works for.
+    // Records in the scratch folder open at scratch which project ("<robot id>/<name>") it
+    // works for, written relative to that descriptor (doral::replaceFileAt).
+    static bool markFor(int scratch, const QString &project);
+    // markFor on the scratch folder at path.
     static bool markFor(const QString &scratch, const QString &project);
     // The project the marker of a scratch folder names; empty without a valid marker.
     static QString markedProject(const QString &scratch);
@@ -46,16 +53,30 @@ public:
     // parking (in the scratch folder). Failed, with nothing changed, when unpacked is no
     // folder (a link there is never placed). On failure everything is as before, unless the
     // rename back was refused too: the old project then stays at parking, for the next
-    // start to put back.
+    // start to put back. Each of the three names is renamed relative to its folder, opened
+    // once (the folders on the way followed); a rename never replaces what stands at a name
+    // but in the exchange.
     static Placement place(const QString &unpacked, const QString &target,
                            const QString &parking);
-    // The project unpacked in scratch put at target as place does, the scratch marked for
-    // project ("<robot id>/<name>") first. Once the placing is on the disk (target's folder
-    // synced) the marker goes at once: a scratch that then cannot be removed never brings
-    // the old project back at a later start. When that sync fails the placement is
+    // The project unpacked in the scratch folder open at scratch put at target as place
+    // does, the scratch marked for project ("<robot id>/<name>") first. Everything in the
+    // scratch is done relative to that descriptor: the marker, the unpacked project, the
+    // parking and the marker's removal, and the scratch's sync. So a scratch moved away
+    // and a link to another folder put at its name is never written through: the very
+    // project unpacked is placed, and the old one parked or swapped into the folder made.
+    // target's folder (the robot's) is opened once, the folders on the way followed, and
+    // the renames and the sync after them act on it. Once the placing is on the disk (that
+    // folder synced) the marker goes at once: a scratch that then cannot be removed never
+    // brings the old project back at a later start. When that sync fails the placement is
     // Unsynced, the reason in why, and the marker stays.
+    static Placement placeMarked(int scratch, const QString &target, const QString &project,
+                                 QString *why = nullptr);
+    // placeMarked on the scratch folder at path.
     static Placement placeMarked(const QString &scratch, const QString &target,
                                  const QString &project, QString *why = nullptr);
+    // Whether the scratch folder open at scratch holds a parked project (a folder, not a
+    // link, at parkingOf's name).
+    static bool isParked(int scratch);
 
     // For tests: the steps of place refused as a file system refuses them, so that the way
     // without the exchange, and its way back, run on any file system.
@@ -71,6 +92,19 @@ public:
     };
     Q_DECLARE_FLAGS(Steps, Step)
     static void refuseSteps(Steps steps);
+    // For tests: the moments of a project import at which a test may act on its scratch
+    // folder, as another program might.
+    enum Stage {
+        // The scratch is made, nothing unpacked into it yet; on the worker that unpacks.
+        BeforeUnpack,
+        // The project is unpacked, its scratch not yet marked; on the GUI thread.
+        BeforePlacing,
+    };
+    // For tests: called by the project import at each stage with its scratch folder's path;
+    // an empty function calls nothing.
+    static void setStageProbe(const std::function<void(Stage, const QString &)> &probe);
+    // The import at stage: calls the stage probe, when one is set.
+    static void reachStage(Stage stage, const QString &scratch);
     // Where a project is unpacked in its scratch folder, and where the old one is parked.
     static QString unpackedOf(const QString &scratch);
     static QString parkingOf(const QString &scratch);

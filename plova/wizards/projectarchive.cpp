@@ -217,6 +217,15 @@ bool ProjectArchive::pack(const QString &folder, const QString &archive, QString
 
 bool ProjectArchive::unpack(const QString &archive, const QString &target, QString *error)
 {
+    const mestra::Descriptor folder(mestra::openFolder(QFileInfo(target).absolutePath(), true));
+    if (!folder.isValid())
+        return fail(error, target);
+    return unpack(archive, folder.fd(), target, error);
+}
+
+bool ProjectArchive::unpack(const QString &archive, int folder, const QString &target,
+                            QString *error)
+{
     QuaZip zip(archive);
     zip.setFileNameCodec("UTF-8");
     if (!zip.open(QuaZip::mdUnzip))
@@ -254,14 +263,16 @@ bool ProjectArchive::unpack(const QString &archive, const QString &target, QStri
     if (files == 0)
         return fail(error, tr("%1 holds no file").arg(archive));
 
-    // Made here, and everything in it relative to the folder above, never through a link: a
-    // folder another program swaps for a link meanwhile is never written through.
-    mestra::NewFolderTree tree(target);
+    // Made here, relative to the folder held, and everything in it relative to the folder
+    // above, never through a link: a folder another program swaps for a link meanwhile is
+    // never written through.
+    mestra::NewFolderTree tree(folder, QFile::encodeName(QFileInfo(target).fileName()));
     if (!tree.isOpen())
         return fail(error, target);
     const QString root = QDir(target).absolutePath() + QLatin1Char('/');
-    const auto refuse = [&target, error](const QString &text) {
-        mestra::removeTree(target);
+    // Only the folder made goes, relative to the folder it was made in.
+    const auto refuse = [&tree, error](const QString &text) {
+        tree.remove();
         return fail(error, text);
     };
     // The second pass meets the entries in the order the first one checked them.

@@ -27,10 +27,11 @@ namespace plova {
 // Unpacking checks every entry before it writes anything: an entry must name a relative path
 // with "/" between its steps, none of them empty, "." or "..", no backslash, drive or control
 // character, and must not be a symbolic link; at most MaxEntries entries and MaxBytes bytes
-// in all. One bad entry refuses the whole archive. The target is made new, and every folder
-// and file in it relative to the folder above, never through a link (mestra::NewFolderTree):
-// a folder another program swaps for a link while the archive is unpacked is never written
-// through, and one moved away or replaced meanwhile fails the unpack.
+// in all. One bad entry refuses the whole archive. The target is made new relative to the
+// folder it is made in, held open, and every folder and file in it relative to the folder
+// above, never through a link (mestra::NewFolderTree): a folder another program swaps for a
+// link while the archive is unpacked (the one the target is made in included) is never
+// written through, and one moved away or replaced meanwhile fails the unpack.
 class PLOVA_EXPORT ProjectArchive
 {
     Q_DECLARE_TR_FUNCTIONS(plova::ProjectArchive)
@@ -45,12 +46,19 @@ public:
     // failed: the name then holds the new archive, which a power cut may still undo. A
     // project deeper than mestra::MaxFolderDepth levels is not packed (tooDeep).
     static bool pack(const QString &folder, const QString &archive, QString *error);
-    // Extracts into target, which must not exist yet and is made. True when every entry is
-    // in target, each folder at the place it was made. False with error set (naming the
-    // entry at fault) when the archive is refused, unreadable or holds no file, or a folder
-    // of target was moved away or replaced while it was unpacked; target is then removed
-    // again, by descriptor. An entry in a folder more than mestra::MaxFolderDepth levels deep
-    // refuses the archive before anything is written.
+    // Extracts into target, which must not exist yet and is made, in the folder open at
+    // folder: target's own name (its last step) is made there, and the whole of target only
+    // names it in error. True when every entry is in target, each folder at the place it was
+    // made. False with error set (naming the entry at fault) when the archive is refused,
+    // unreadable or holds no file, or a folder of target was moved away or replaced while it
+    // was unpacked. The folder made is then removed again, by descriptor, relative to folder
+    // (NewFolderTree::remove): only that folder and what the unpack made in it go, nothing
+    // is removed through a link, and what another program put at its name stays; one moved
+    // away is emptied where it is. An entry in a folder more than mestra::MaxFolderDepth
+    // levels deep refuses the archive before anything is written.
+    static bool unpack(const QString &archive, int folder, const QString &target,
+                       QString *error);
+    // unpack in target's folder, made as needed (the folders on the way followed).
     static bool unpack(const QString &archive, const QString &target, QString *error);
     // For tests: called by unpack with each entry's name once it is written; an empty
     // function calls nothing.

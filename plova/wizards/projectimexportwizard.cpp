@@ -225,19 +225,24 @@ bool ProjectImexportWizard::importProject(const QString &archive)
     }
     beginWork(tr("Unpacking %1...").arg(QFileInfo(archive).fileName()),
               tr("The project archive is being unpacked. Wait until the import is complete."));
-    const QString unpacked = ImportScratch::unpackedOf(scratch->path());
     // Why the archive was refused; none when it was unpacked. The worker holds the temporary
     // folder too: a step abandoned meanwhile must not remove it under the worker's feet.
+    // Everything in it is done relative to the folder made, never through its path: a link
+    // another program puts at that path is never written through.
     runOffGuiThread<QPair<bool, QString>>(
         this,
-        [archive, unpacked, scratch] {
+        [archive, scratch] {
+            ImportScratch::reachStage(ImportScratch::BeforeUnpack, scratch->path());
             QString error;
             // Made before the unpack: its files are synced once, before the project is placed.
-            mestra::FileSystemSync durable(scratch->path());
-            const bool done = ProjectArchive::unpack(archive, unpacked, &error) && durable.sync();
+            mestra::FileSystemSync durable(scratch->descriptor());
+            const bool done = ProjectArchive::unpack(archive, scratch->descriptor(),
+                                                     ImportScratch::unpackedOf(scratch->path()),
+                                                     &error)
+                && durable.sync();
             return qMakePair(done, error);
         },
-        [this, archive, name, target, unpacked, scratch](QPair<bool, QString> &result) {
+        [this, archive, name, target, scratch](QPair<bool, QString> &result) {
             if (!result.first) {
                 warn(tr("Import %1 failed!").arg(baseName(archive)));
                 if (!result.second.isEmpty())
@@ -247,14 +252,15 @@ bool ProjectImexportWizard::importProject(const QString &archive)
                 return;
             }
             // The renames run here, between the pages' own writes to the project.
+            ImportScratch::reachStage(ImportScratch::BeforePlacing, scratch->path());
             const bool replacing = QFileInfo::exists(target) || QFileInfo(target).isSymLink();
             QString unsynced;
             const ImportScratch::Placement placement
-                = placeProject(scratch->path(), target, &unsynced);
+                = placeProject(*scratch, target, &unsynced);
             if (placement == ImportScratch::Failed) {
                 // An old project still parked there (its way back refused as well) stays
                 // with its scratch, for the next start to put back.
-                if (QFileInfo::exists(ImportScratch::parkingOf(scratch->path())))
+                if (ImportScratch::isParked(scratch->descriptor()))
                     scratch->keep();
                 else
                     scratch->remove();
@@ -296,24 +302,23 @@ bool ProjectImexportWizard::importProject(const QString &archive)
 
 // The scratch names the project before the old one can be parked in it: a start after a
 // kill between the two renames puts the old one back.
-ImportScratch::Placement ProjectImexportWizard::placeProject(const QString &scratch,
+ImportScratch::Placement ProjectImexportWizard::placeProject(const ScratchFolder &scratch,
                                                              const QString &target,
                                                              QString *unsynced)
 {
     const QString name = QFileInfo(target).fileName();
     const ImportScratch::Placement placement
-        = ImportScratch::placeMarked(scratch, target, m_robotId + QLatin1Char('/') + name,
-                                     unsynced);
+        = ImportScratch::placeMarked(scratch.descriptor(), target,
+                                     m_robotId + QLatin1Char('/') + name, unsynced);
     if (placement != ImportScratch::Failed)
         return placement;
     // The old project's way back was refused as well: until the next start it is only in
     // the scratch, and the person must know where.
-    const QFileInfo parked(ImportScratch::parkingOf(scratch));
-    if (parked.isDir() && !parked.isSymLink()) {
+    if (ImportScratch::isParked(scratch.descriptor())) {
         // The way back first: the pop-up shows a long entry's beginning only.
         warn(tr("Import %1 failed! The next start puts the project %1 back; until then it "
                 "is kept in %2.")
-                 .arg(name, QDir::toNativeSeparators(parked.filePath())));
+                 .arg(name, QDir::toNativeSeparators(ImportScratch::parkingOf(scratch.path()))));
     } else {
         warn(tr("Import %1 failed!").arg(name));
     }

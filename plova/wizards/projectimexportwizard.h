@@ -13,6 +13,7 @@ namespace plova {
 class ImportOptions;
 
 class CheckTable;
+class ScratchFolder;
 
 // The step that carries whole projects as zip archives: export packs each ticked project of
 // the robot's projects folder into "<name>.zip" in a chosen folder; import unpacks one
@@ -54,9 +55,9 @@ private:
     // Start the work off the GUI thread; false when it was refused before.
     bool exportProjects(const QString &folder);
     bool importProject(const QString &archive);
-    // The project unpacked in scratch in target's place (ImportScratch::placeMarked); why
-    // its folder sync failed in unsynced.
-    ImportScratch::Placement placeProject(const QString &scratch, const QString &target,
+    // The project unpacked in scratch in target's place (ImportScratch::placeMarked, by the
+    // scratch's descriptor); why its folder sync failed in unsynced.
+    ImportScratch::Placement placeProject(const ScratchFolder &scratch, const QString &target,
                                           QString *unsynced);
     void endArchiveWork(bool done, const QString &info);
     void warn(const QString &text);

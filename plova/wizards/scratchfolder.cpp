@@ -4,6 +4,7 @@
 #include <mestra/fileutils.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -14,6 +15,10 @@ namespace plova {
 
 ScratchFolder::ScratchFolder(const QString &templatePath)
 {
+    // The folders on the way are followed (a workspace reached through a link).
+    m_parent = mestra::openFolder(QFileInfo(templatePath).absolutePath());
+    if (m_parent < 0)
+        return;
     // A tidy that claims a new folder before its maker locks it removes it; the next name
     // is another.
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -22,16 +27,18 @@ ScratchFolder::ScratchFolder(const QString &templatePath)
             return;
         made.setAutoRemove(false);
         const QString path = made.path();
-        const int fd = ::open(QFile::encodeName(path).constData(),
-                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const QByteArray name = QFile::encodeName(QFileInfo(path).fileName());
+        const int fd = ::openat(m_parent, name.constData(),
+                                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) {
             if (errno == ENOENT)
                 continue;
-            ::rmdir(QFile::encodeName(path).constData());
+            ::unlinkat(m_parent, name.constData(), AT_REMOVEDIR);
             return;
         }
         if (doral::lockAsMaker(fd)) {
             m_path = path;
+            m_name = name;
             m_lock = fd;
             m_made = true;
             return;
@@ -46,13 +53,15 @@ ScratchFolder::~ScratchFolder()
         remove();
     if (m_lock >= 0)
         ::close(m_lock);
+    if (m_parent >= 0)
+        ::close(m_parent);
 }
 
 bool ScratchFolder::remove()
 {
     if (!isValid())
         return true;
-    if (!mestra::removeTree(m_path))
+    if (!mestra::removeFolderAt(m_parent, m_name, m_lock))
         return false;
     m_made = false;
     // Only once nothing is left: a tidy never meets a half removed scratch of a live import.

@@ -2,14 +2,21 @@
 
 #include "frame/plovaglobal.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace plova {
 
 // A scratch folder an import or an export copies into before it places anything: made from a
 // template ending in "XXXXXX" as QTemporaryDir makes it (readable and writable by the station
-// alone), and removed by descriptor (mestra::removeTree), so that a folder in it swapped for
-// a link loses only the link, never what the link points at.
+// alone), opened without following a link relative to the folder it is made in, and both
+// held open until this goes. It is removed by descriptor (mestra::removeFolderAt): emptied
+// through the descriptor held, so that a folder in it swapped for a link loses only the
+// link, never what the link points at; then its name removed only while that name still is
+// the very folder made (device and inode). The scratch swapped for a link at its name is
+// never written, entered or removed through it by those that work through descriptor(),
+// and the link stays, as does anything else put at the name; the folder moved away is
+// emptied where it is, and stays.
 //
 // The folder is locked as its maker's (doral::lockAsMaker) from its creation until it is
 // removed, or until this goes when it is kept. A start's tidy of the workspace
@@ -29,9 +36,16 @@ public:
     ScratchFolder &operator=(const ScratchFolder &) = delete;
 
     bool isValid() const { return m_made; }
+    // Where the folder was made, to name it to the person; the folder may have been moved
+    // since, and another program may have put a link at the name.
     QString path() const { return m_path; }
+    // The folder made, open: everything done in the scratch goes relative to it. -1 once it
+    // is removed, or when none was made.
+    int descriptor() const { return m_lock; }
     // Removes the folder with everything in it now, under its lock; true when nothing is left
-    // of it. Once it is removed the scratch is no longer valid.
+    // of it. False when something in it could not be removed, or when the folder no longer
+    // stands at its name (it then stays where it was moved, emptied). Once it is removed the
+    // scratch is no longer valid.
     bool remove();
     // The folder stays when this goes (an old project parked in it, for the next start).
     void keep() { m_keep = true; }
@@ -44,6 +58,9 @@ public:
 
 private:
     QString m_path;
+    // The folder the scratch is made in, and the scratch's name there.
+    int m_parent = -1;
+    QByteArray m_name;
     // Made and not removed yet.
     bool m_made = false;
     bool m_keep = false;

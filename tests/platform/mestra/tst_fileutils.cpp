@@ -56,6 +56,8 @@ private slots:
     void rmAllRefusesWhatIsFarTooBroad();
     void removalNeverFollowsAFolderSwappedForALink_data();
     void removalNeverFollowsAFolderSwappedForALink();
+    void removingTheFolderHeldTouchesNothingElse_data();
+    void removingTheFolderHeldTouchesNothingElse();
     void copyDirectoryCreatesTheTargetAndReplacesFiles();
     void copyDirectoryWithoutCoverKeepsExistingFiles();
     void copyDirectoryRefusesATargetInsideTheSource();
@@ -177,6 +179,49 @@ void TestFileUtils::removalNeverFollowsAFolderSwappedForALink()
     QVERIFY(removed);
     QVERIFY(!QFileInfo::exists(path("src")) && !QFileInfo(path("src")).isSymLink());
     QCOMPARE(describedEntries(path("outside")), outside);
+}
+
+void TestFileUtils::removingTheFolderHeldTouchesNothingElse_data()
+{
+    // What another program did to src once it was opened: "" nothing; else src moved away,
+    // and then "link" a link to an outside folder or "folder" another folder put at its name.
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("in place") << "";
+    QTest::newRow("moved away") << "moved";
+    QTest::newRow("moved away, a link at its name") << "link";
+    QTest::newRow("moved away, another folder at its name") << "folder";
+}
+
+// The folder held open is emptied through its descriptor wherever it is, and its name goes
+// only while the name still is that folder: a link put there stays, and so does where it
+// points; another folder put there stays whole.
+void TestFileUtils::removingTheFolderHeldTouchesNothingElse()
+{
+    QFETCH(QString, meanwhile);
+    write(path("outside/x"), "theirs");
+    const Descriptor parent(openFolder(m_dir->path()));
+    const Descriptor folder(openFolder(path("src")));
+    QVERIFY(parent.isValid() && folder.isValid());
+    if (!meanwhile.isEmpty())
+        QVERIFY(QDir().rename(path("src"), path("aside")));
+    if (meanwhile == "link")
+        QVERIFY(QFile::link(path("outside"), path("src")));
+    else if (meanwhile == "folder")
+        write(path("src/x"), "theirs");
+
+    QCOMPARE(removeFolderAt(parent.fd(), "src", folder.fd()), meanwhile.isEmpty());
+
+    QCOMPARE(describedEntries(path("outside")), QStringList{"x=theirs"});
+    QCOMPARE(QFileInfo(path("src")).isSymLink(), meanwhile == "link");
+    // What was put at the name, read through the link where it is one.
+    const bool theirs = meanwhile == "link" || meanwhile == "folder";
+    QCOMPARE(describedEntries(path("src")), theirs ? QStringList{"x=theirs"} : QStringList());
+    if (meanwhile.isEmpty()) {
+        QVERIFY(!QFileInfo::exists(path("src")));
+    } else {
+        QVERIFY(QFileInfo(path("aside")).isDir());
+        QCOMPARE(describedEntries(path("aside")), QStringList());
+    }
 }
 
 void TestFileUtils::copyDirectoryCreatesTheTargetAndReplacesFiles()

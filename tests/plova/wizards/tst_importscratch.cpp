@@ -46,6 +46,8 @@ private slots:
     void placedProjectsScratchNamesNoProject();
     void placingNotOnTheDiskKeepsTheMarker_data();
     void placingNotOnTheDiskKeepsTheMarker();
+    void scratchSwappedForALinkIsNeverWorkedThrough_data();
+    void scratchSwappedForALinkIsNeverWorkedThrough();
     void heldScratchIsLeftToItsImport_data();
     void heldScratchIsLeftToItsImport();
     void noTidyTakesAScratchUnderWay();
@@ -335,6 +337,57 @@ void TestImportScratch::placingNotOnTheDiskKeepsTheMarker()
     QCOMPARE(describedEntries(replacing.workspace.path()),
              (QStringList{"RC1/cell/main.mod=new", "RC1/cell=<folder>", "RC1=<folder>"}));
     QVERIFY(log.lines.isEmpty());
+}
+
+void TestImportScratch::scratchSwappedForALinkIsNeverWorkedThrough_data()
+{
+    QTest::addColumn<ImportScratch::Steps>("refused");
+    QTest::addColumn<ImportScratch::Placement>("placement");
+    QTest::addColumn<QString>("old"); // where the scratch takes the old project; "": none
+    using S = ImportScratch;
+    QTest::newRow("new name") << S::Steps() << S::Renamed << "";
+    QTest::newRow("existing project, exchange") << S::Steps() << S::Exchanged << "project";
+    QTest::newRow("existing project parked") << S::Steps(S::Exchange) << S::Renamed << "old";
+}
+
+// Another program moves an import's scratch away once the project is unpacked in it, and
+// puts a link to an outside folder at its name. The marker, the placing, the parking and the
+// removal act on the folder made: the very project unpacked is placed, the old one goes with
+// the scratch where it now is, and the link and what it points at stay as they were.
+void TestImportScratch::scratchSwappedForALinkIsNeverWorkedThrough()
+{
+    QFETCH(ImportScratch::Steps, refused);
+    QFETCH(ImportScratch::Placement, placement);
+    QFETCH(QString, old);
+    const bool replacing = !old.isEmpty();
+    QTemporaryDir workspace;
+    const QString target = workspace.filePath("RC1/cell");
+    const QString outside = workspace.filePath("outside");
+    const QString moved = workspace.filePath("moved");
+    QVERIFY(replacing ? writeFile(target + "/main.mod", "old")
+                      : QDir().mkpath(workspace.filePath("RC1")));
+    QVERIFY(QDir().mkpath(outside));
+    plova::ScratchFolder scratch(workspace.filePath(ImportScratch::projectPattern()));
+    QVERIFY(scratch.isValid());
+    QVERIFY(writeFile(ImportScratch::unpackedOf(scratch.path()) + "/main.mod", "new"));
+    QVERIFY(QDir().rename(scratch.path(), moved));
+    QVERIFY(QFile::link(outside, scratch.path()));
+
+    ImportScratch::refuseSteps(refused);
+    const ImportScratch::Placement placed
+        = ImportScratch::placeMarked(scratch.descriptor(), target, "RC1/cell");
+    ImportScratch::refuseSteps({});
+    QCOMPARE(placed, placement);
+    QCOMPARE(describedEntries(target), QStringList{"main.mod=new"});
+    QCOMPARE(describedEntries(outside), QStringList());
+    QCOMPARE(describedEntries(moved),
+             replacing ? (QStringList{old + "/main.mod=old", old + "=<folder>"}) : QStringList());
+    QCOMPARE(ImportScratch::isParked(scratch.descriptor()), old == "old");
+
+    QVERIFY(!scratch.remove());
+    QCOMPARE(describedEntries(moved), QStringList());
+    QVERIFY(QFileInfo(scratch.path()).isSymLink());
+    QCOMPARE(describedEntries(outside), QStringList());
 }
 
 void TestImportScratch::heldScratchIsLeftToItsImport_data()

@@ -6,6 +6,7 @@
 #include "../../fiforescue.h"
 #include "../../filesizelimit.h"
 #include "../../folderentries.h"
+#include "../project/filebytes.h"
 #include "ziptools.h"
 
 #include "wizards/projectarchive.h"
@@ -57,6 +58,8 @@ private slots:
     void failedWriteSaysTheSystemsReason();
     void folderSwappedForALinkIsNeverWrittenThrough_data();
     void folderSwappedForALinkIsNeverWrittenThrough();
+    void unpackWorksInTheFolderHeld_data();
+    void unpackWorksInTheFolderHeld();
     void namesTravelAsUtf8_data();
     void namesTravelAsUtf8();
 
@@ -205,8 +208,9 @@ void TestProjectArchive::unpackHoldsFewDescriptorsAtAnyWidthOrDepth()
     ProjectArchive::setUnpackProbe({});
     QVERIFY2(unpacked, qPrintable(error));
     QVERIFY(peak.seen());
-    // The archive's own descriptor beside the folders'.
-    QVERIFY2(peak.most() <= mestra::OpenFolderWindow + 1,
+    // Beside the folders': the archive's own descriptor, the folder the target is made in and
+    // the target itself, held to remove it wherever it is moved.
+    QVERIFY2(peak.most() <= mestra::OpenFolderWindow + 3,
              qPrintable(QString::number(peak.most())));
     for (const Entry &entry : qAsConst(entries))
         QCOMPARE(ziptools::read(m_dir->filePath("back/") + entry.name), entry.data);
@@ -496,6 +500,68 @@ void TestProjectArchive::folderSwappedForALinkIsNeverWrittenThrough()
                  qPrintable(error));
         QVERIFY(!QFileInfo::exists(target) && !QFileInfo(target).isSymLink());
     }
+}
+
+void TestProjectArchive::unpackWorksInTheFolderHeld_data()
+{
+    // What another program does while the archive is unpacked into scratch/project:
+    // "scratch" moves the scratch folder away before the unpack and puts a link to the
+    // outside folder at its name; "target" and "other" move the target away once its first
+    // entry is written, and put such a link, or another folder, at the target's name.
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<bool>("unpacked");
+    QTest::newRow("scratch swapped for a link") << "scratch" << true;
+    QTest::newRow("target swapped for a link") << "target" << false;
+    QTest::newRow("target replaced by another folder") << "other" << false;
+}
+
+// The unpack makes its target in the folder held open, not at a path: a scratch swapped for a
+// link gets every entry in the folder made, none where the link points. A failed unpack
+// removes only the target it made, emptied where it was moved: a link or another folder at
+// its name stays as it was, with what it leads to.
+void TestProjectArchive::unpackWorksInTheFolderHeld()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, unpacked);
+    const QString archive = m_dir->filePath("p.zip");
+    const QList<Entry> entries{{"a.mod", "a"}, {"d/b.mod", "b"}, {"d/e/c.mod", "c"}};
+    QVERIFY(ziptools::makeZip(archive, entries));
+    QVERIFY(QDir().mkpath(m_dir->filePath("scratch")));
+    QVERIFY(QDir().mkpath(m_dir->filePath("outside")));
+    const QString target = m_dir->filePath("scratch/project");
+    const mestra::Descriptor scratch(mestra::openFolder(m_dir->filePath("scratch")));
+    QVERIFY(scratch.isValid());
+    if (meanwhile == "scratch") {
+        QVERIFY(QDir().rename(m_dir->filePath("scratch"), m_dir->filePath("moved")));
+        QVERIFY(QFile::link(m_dir->filePath("outside"), m_dir->filePath("scratch")));
+    }
+    ProjectArchive::setUnpackProbe([&](const QString &entry) {
+        if (entry != "a.mod" || meanwhile == "scratch")
+            return;
+        QVERIFY(QDir().rename(target, m_dir->filePath("moved")));
+        if (meanwhile == "target")
+            QVERIFY(QFile::link(m_dir->filePath("outside"), target));
+        else
+            QVERIFY(writeFile(target + "/x.mod", "theirs"));
+    });
+    QString error;
+    const bool done = ProjectArchive::unpack(archive, scratch.fd(), target, &error);
+    ProjectArchive::setUnpackProbe({});
+
+    QCOMPARE(done, unpacked);
+    QCOMPARE(describedEntries(m_dir->filePath("outside")), QStringList());
+    if (unpacked) {
+        QCOMPARE(describedEntries(m_dir->filePath("moved/project")),
+                 (QStringList{"a.mod=a", "d/b.mod=b", "d/e/c.mod=c", "d/e=<folder>",
+                              "d=<folder>"}));
+        return;
+    }
+    QVERIFY2(error.contains("was moved or replaced while the archive was unpacked"),
+             qPrintable(error));
+    QCOMPARE(describedEntries(m_dir->filePath("moved")), QStringList());
+    QCOMPARE(QFileInfo(target).isSymLink(), meanwhile == "target");
+    QCOMPARE(describedEntries(target),
+             meanwhile == "other" ? QStringList{"x.mod=theirs"} : QStringList());
 }
 
 void TestProjectArchive::namesTravelAsUtf8_data()

@@ -50,6 +50,8 @@ private slots:
     void badArchivesLeaveEveryProject_data();
     void badArchivesLeaveEveryProject();
     void folderSwappedForALinkFailsTheImport();
+    void scratchSwappedForALinkIsNeverWrittenThrough_data();
+    void scratchSwappedForALinkIsNeverWrittenThrough();
     void previousNeitherMovesNorAsks();
     void stepRefusesWhileTheArchiveIsWorkedOn_data();
     void stepRefusesWhileTheArchiveIsWorkedOn();
@@ -321,6 +323,81 @@ void TestProjectImexportWizard::folderSwappedForALinkFailsTheImport()
     QVERIFY(ziptools::tree(outside).isEmpty());
     QCOMPARE(ziptools::tree(m_station->workspace.path()), before);
     QVERIFY(m_station->page->visited.isEmpty());
+}
+
+void TestProjectImexportWizard::scratchSwappedForALinkIsNeverWrittenThrough_data()
+{
+    using plova::ImportScratch;
+    QTest::addColumn<int>("stage"); // when the scratch is swapped (ImportScratch::Stage)
+    QTest::addColumn<QString>("archive");
+    QTest::addColumn<bool>("replace"); // the archive replaces the project of its name
+    QTest::newRow("new project, before the unpack")
+        << int(ImportScratch::BeforeUnpack) << "weld.zip" << false;
+    QTest::newRow("replacing a project, before the unpack")
+        << int(ImportScratch::BeforeUnpack) << "cell.zip" << true;
+    QTest::newRow("new project, before the placing")
+        << int(ImportScratch::BeforePlacing) << "weld.zip" << false;
+    QTest::newRow("replacing a project, before the placing")
+        << int(ImportScratch::BeforePlacing) << "cell.zip" << true;
+}
+
+// Another program moves the import's scratch folder away and puts a link to a folder outside
+// at its name: nothing is written, parked or removed through the link. The import works on
+// the folder it made, wherever that is now: it places the very project it unpacked and
+// removes the rest with the old project, and says that the scratch's name, a link now, is
+// not its own to remove.
+void TestProjectImexportWizard::scratchSwappedForALinkIsNeverWrittenThrough()
+{
+    using plova::ImportScratch;
+    QFETCH(int, stage);
+    QFETCH(QString, archive);
+    QFETCH(bool, replace);
+    const QString name = archive.section('.', 0, 0);
+    const QString outside = m_outside->filePath("elsewhere");
+    const QString moved = m_outside->filePath("moved");
+    QVERIFY(QDir().mkpath(outside));
+    QStringList expected;
+    for (const QString &entry : ziptools::tree(m_station->workspace.path())) {
+        if (!entry.startsWith("RC1/" + name + '/'))
+            expected.append(entry);
+    }
+    for (const char *entry : {"/", "/task0/", "/task0/main.mod", "/tool.xml"})
+        expected.append("RC1/" + name + entry);
+    QString scratch;
+    bool swapped = false;
+    // What was written there by the placing: a project unpacked through the link and then
+    // placed from there leaves the folder empty again.
+    QStringList outsideAtPlacing{"<not reached>"};
+    ImportScratch::setStageProbe([&](ImportScratch::Stage at, const QString &folder) {
+        if (at == ImportScratch::BeforePlacing)
+            outsideAtPlacing = ziptools::tree(outside);
+        if (at != stage)
+            return;
+        scratch = folder;
+        swapped = QFile::rename(folder, moved) && QFile::link(outside, folder);
+    });
+    open(true);
+    field<QRadioButton>(replace ? "rbtnReplace" : "rbtnRename")->setChecked(true);
+    m_wizard->choosePath(zip(archive, {{"task0/main.mod", "new"}, {"tool.xml", "t"}}));
+    const bool stepped = next();
+    ImportScratch::setStageProbe({});
+    QVERIFY(stepped);
+    QVERIFY(swapped);
+
+    QCOMPARE(outsideAtPlacing, QStringList());
+    QCOMPARE(ziptools::tree(outside), QStringList());
+    QCOMPARE(ziptools::read(m_station->path("RC1/" + name + "/task0/main.mod")),
+             QByteArray("new"));
+    QCOMPARE(m_station->log.titles(QStringLiteral("info")),
+             QStringList{name + " import success!"});
+    QCOMPARE(m_station->log.titles(), QStringList{"Delete temp file failed!"});
+    QCOMPARE(m_station->page->visited, (QStringList{"finish", "idle"}));
+    // The old project went with the rest of the scratch, where the scratch is now.
+    QCOMPARE(ziptools::tree(moved), QStringList());
+    expected.append(QFileInfo(scratch).fileName());
+    expected.sort();
+    QCOMPARE(ziptools::tree(m_station->workspace.path()), expected);
+    QVERIFY(QFileInfo(m_station->workspace.filePath(QFileInfo(scratch).fileName())).isSymLink());
 }
 
 void TestProjectImexportWizard::previousNeitherMovesNorAsks()
