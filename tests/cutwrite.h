@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QString>
 #include <QVector>
 
@@ -77,8 +78,15 @@ inline int raceChildren(int count, const std::function<bool(int)> &work,
     int failed = 0;
     for (int i = 0; i < count; ++i) {
         const pid_t child = ::fork();
-        if (child == 0)
+        if (child == 0) {
+            // A forked child goes on from the parent's random generator: every child would
+            // pick the same temporary names in the same order, which separate programs never
+            // do, and a QTemporaryDir that gives up a name it made removes that name, by then
+            // perhaps another child's new folder. Each child skips ahead to names of its own.
+            for (int n = (i + 1) * 100000; n > 0; --n)
+                QRandomGenerator::global()->generate();
             ::_exit(work(i) ? 0 : 1);
+        }
         if (child < 0)
             ++failed;
         else
