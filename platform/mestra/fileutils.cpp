@@ -553,7 +553,7 @@ bool removeTree(const QString &path)
     return removeEntries(parent, &only, path);
 }
 
-bool removeFolderAt(int parent, const QByteArray &name, int folder)
+bool removeFolderAt(int parent, const QByteArray &name, int folder, const QString &path)
 {
     struct stat own;
     if (!isPlainName(name) || ::fstat(folder, &own) != 0)
@@ -561,7 +561,8 @@ bool removeFolderAt(int parent, const QByteArray &name, int folder)
     // Emptied through a duplicate, which the removal takes over: the folder emptied is the
     // one held, wherever it stands by now.
     const int emptied = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
-    if (emptied < 0 || !removeEntries(emptied, nullptr, QFile::decodeName(name)))
+    if (emptied < 0
+        || !removeEntries(emptied, nullptr, path.isNull() ? QFile::decodeName(name) : path))
         return false;
     // Only an empty folder goes (a link at the name is no folder to remove), and only while
     // the name still is the one held: what another program put there is never removed.

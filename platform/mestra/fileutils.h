@@ -74,8 +74,10 @@ MESTRA_CORE_EXPORT bool removeTree(const QString &path);
 // folder (device and inode). A link put at the name is neither followed nor removed, nor is
 // any other folder. True when the folder is gone. False when something in it could not be
 // removed, or when it no longer stands at the name (moved away): it then stays where it is,
-// emptied as far as it could be. Neither descriptor is taken over.
-MESTRA_CORE_EXPORT bool removeFolderAt(int parent, const QByteArray &name, int folder);
+// emptied as far as it could be. Neither descriptor is taken over. path, when given, names
+// the folder to the removal probe (name otherwise).
+MESTRA_CORE_EXPORT bool removeFolderAt(int parent, const QByteArray &name, int folder,
+                                       const QString &path = QString());
 // For tests: called by removeTree with the path of each folder it has listed in its parent
 // and is about to enter (by removeFolderAt with its place below name); an empty function
 // calls nothing.

@@ -81,16 +81,6 @@ bool isFolder(const At &at)
     return isTaken(at, &kind) && kind == S_IFDIR;
 }
 
-bool nameTaken(const QString &path)
-{
-    return isTaken({AT_FDCWD, encoded(path)});
-}
-
-bool isRealFolder(const QString &path)
-{
-    return isFolder({AT_FDCWD, encoded(path)});
-}
-
 // from renamed to to, a free name, never over what another program put there meanwhile.
 bool renameToFree(const At &from, const At &to)
 {
@@ -144,18 +134,20 @@ bool isProjectText(const QString &project)
 
 } // namespace
 
-bool ImportScratch::putBack(const QString &workspace, const QString &scratch,
+bool ImportScratch::putBack(const QString &workspace, int scratch, const QString &shown,
                             QObject *reporter)
 {
-    const QString project = ImportScratch::markedProject(scratch);
-    const QString parked = ImportScratch::parkingOf(scratch);
-    if (project.isEmpty() || !isRealFolder(parked))
+    const QString project = markedProject(scratch);
+    if (project.isEmpty() || !isParked(scratch))
         return true;
     const QString target = QDir(workspace).filePath(project);
-    if (nameTaken(target))
+    // The robot folder, opened once (made when missing): the look and the rename act on it.
+    const mestra::Descriptor robot(mestra::openFolder(QFileInfo(target).absolutePath(), true));
+    const At name = nameIn(robot, target);
+    if (robot.isValid() && isTaken(name))
         return true;
-    if (QDir().mkpath(QFileInfo(target).absolutePath()) && QDir().rename(parked, target)) {
-        const bool synced = doral::syncFolder(QFileInfo(target).absolutePath());
+    if (robot.isValid() && renameToFree({scratch, encoded(Parking)}, name)) {
+        const bool synced = doral::syncFolderAt(robot.fd());
         mestra::ManagerHelper::throwLog(
             reporter, QStringLiteral("warning"),
             tr("The project %1 was put back after an import that was cut short.")
@@ -168,7 +160,7 @@ bool ImportScratch::putBack(const QString &workspace, const QString &scratch,
         reporter, QStringLiteral("error"),
         tr("The project %1 could not be put back after an import that was cut short: it "
            "is kept in %2.")
-            .arg(project, QDir::toNativeSeparators(parked)));
+            .arg(project, QDir::toNativeSeparators(parkingOf(shown))));
     return false;
 }
 
@@ -200,15 +192,28 @@ bool ImportScratch::markFor(const QString &scratch, const QString &project)
     return folder.isValid() && markFor(folder.fd(), project);
 }
 
-QString ImportScratch::markedProject(const QString &scratch)
+QString ImportScratch::markedProject(int scratch)
 {
     // Read at every start: a link is not followed, and a FIFO is refused without a wait.
-    QFile file(QDir(scratch).filePath(Marker));
-    if (!doral::openRegularFile(&file, nullptr, doral::FileLink::Refuse))
+    const int fd = ::openat(scratch, encoded(Marker).constData(),
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat status;
+    QFile file;
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return QString();
+    }
     const QByteArray bytes = file.read(MaxMarkerBytes + 1);
     const QString project = QString::fromUtf8(bytes);
     return bytes.size() <= MaxMarkerBytes && isProjectText(project) ? project : QString();
+}
+
+QString ImportScratch::markedProject(const QString &scratch)
+{
+    const mestra::Descriptor folder(mestra::openFolder(scratch));
+    return folder.isValid() ? markedProject(folder.fd()) : QString();
 }
 
 void ImportScratch::setStageProbe(const std::function<void(Stage, const QString &)> &probe)
@@ -286,6 +291,12 @@ bool ImportScratch::isParked(int scratch)
 void ImportScratch::tidyWorkspace(const QString &workspace, QObject *reporter)
 {
     const QDir folder(workspace);
+    // Each scratch is claimed, looked into and removed relative to this one folder, and then
+    // only through the descriptor its claim holds: one moved away and replaced by a link
+    // after the claim is never worked through.
+    const mestra::Descriptor held(mestra::openFolder(workspace));
+    if (!held.isValid())
+        return;
     const QString random = QStringLiteral("XXXXXX");
     const QStringList patterns{projectPattern().replace(random, QStringLiteral("*")),
                                taskPattern().replace(random, QStringLiteral("*"))};
@@ -294,13 +305,17 @@ void ImportScratch::tidyWorkspace(const QString &workspace, QObject *reporter)
         = folder.entryList(patterns, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
     for (const QString &name : names) {
         const QString scratch = folder.filePath(name);
+        const QByteArray plain = encoded(name);
         // Only a scratch nobody holds: one an import under way holds, in this station or in
         // another one on the workspace, is neither put back from nor removed, nor waited for.
-        const int lock = ScratchFolder::claimLeft(scratch);
+        const int lock = ScratchFolder::claimLeft(held.fd(), plain);
         if (lock < 0)
             continue;
-        // Removed by descriptor: a folder in it swapped for a link loses only the link.
-        if (putBack(workspace, scratch, reporter) && !mestra::removeTree(scratch)) {
+        reachStage(TidyClaimed, scratch);
+        // Emptied through the claim, a folder in it swapped for a link losing only the link,
+        // and its name removed only while it is still that folder.
+        if (putBack(workspace, lock, scratch, reporter)
+            && !mestra::removeFolderAt(held.fd(), plain, lock, scratch)) {
             mestra::ManagerHelper::throwLog(
                 reporter, QStringLiteral("warning"),
                 tr("The scratch folder %1 of an import could not be removed; the next start "

@@ -47,7 +47,10 @@ public:
     static bool markFor(int scratch, const QString &project);
     // markFor on the scratch folder at path.
     static bool markFor(const QString &scratch, const QString &project);
-    // The project the marker of a scratch folder names; empty without a valid marker.
+    // The project the marker of the scratch folder open at scratch names, read relative to
+    // it without following a link or waiting at a FIFO; empty without a valid marker.
+    static QString markedProject(int scratch);
+    // markedProject of the scratch folder at path.
     static QString markedProject(const QString &scratch);
     // Puts the folder unpacked at target, an existing target swapped with it or parked at
     // parking (in the scratch folder). Failed, with nothing changed, when unpacked is no
@@ -99,9 +102,11 @@ public:
         BeforeUnpack,
         // The project is unpacked, its scratch not yet marked; on the GUI thread.
         BeforePlacing,
+        // A start's tidy has claimed a scratch left behind, and not yet looked into it.
+        TidyClaimed,
     };
-    // For tests: called by the project import at each stage with its scratch folder's path;
-    // an empty function calls nothing.
+    // For tests: called by the project import, and by the tidy, at each stage with the
+    // scratch folder's path; an empty function calls nothing.
     static void setStageProbe(const std::function<void(Stage, const QString &)> &probe);
     // The import at stage: calls the stage probe, when one is set.
     static void reachStage(Stage stage, const QString &scratch);
@@ -111,7 +116,11 @@ public:
 
     // At the start, before anything reads the workspace: a parked project whose name is
     // missing goes back under it, and every scratch folder left by an import cut short is
-    // removed, by descriptor (mestra::removeTree). A scratch whose project could not be put
+    // removed. Each scratch is claimed relative to the workspace folder, opened once, and
+    // then looked into, put back from and removed only through the claim's descriptor
+    // (mestra::removeFolderAt): one another program moves away after the claim, a link put
+    // at its name, is never worked through, and neither the link nor what it leads to is
+    // removed. A scratch whose project could not be put
     // back stays, and so does one that could not be removed, each said in the station log
     // in reporter's name.
     //
@@ -132,8 +141,10 @@ public:
     static void tidyWorkspace(const QString &workspace, QObject *reporter);
 
 private:
-    // The parked project of scratch back under its name; true when the scratch may go.
-    static bool putBack(const QString &workspace, const QString &scratch, QObject *reporter);
+    // The project parked in the scratch folder open at scratch (shown: its path, for the
+    // person) back under its name in workspace; true when the scratch may go.
+    static bool putBack(const QString &workspace, int scratch, const QString &shown,
+                        QObject *reporter);
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(ImportScratch::Steps)

@@ -73,8 +73,13 @@ bool ScratchFolder::remove()
 
 int ScratchFolder::claimLeft(const QString &path)
 {
+    return claimLeft(AT_FDCWD, QFile::encodeName(path));
+}
+
+int ScratchFolder::claimLeft(int folder, const QByteArray &name)
+{
     // Exclusive: two starts on one workspace do not both put a parked project back.
-    return doral::claimUnheld(AT_FDCWD, QFile::encodeName(path), O_DIRECTORY, true);
+    return doral::claimUnheld(folder, name, O_DIRECTORY, true);
 }
 
 } // namespace plova

@@ -55,6 +55,8 @@ public:
     // tidy is done with it); -1 when an import holds the folder, path is a link or no
     // folder, or the folder cannot be locked.
     static int claimLeft(const QString &path);
+    // claimLeft for name (a plain name) in the folder open at folder.
+    static int claimLeft(int folder, const QByteArray &name);
 
 private:
     QString m_path;

@@ -48,6 +48,8 @@ private slots:
     void placingNotOnTheDiskKeepsTheMarker();
     void scratchSwappedForALinkIsNeverWorkedThrough_data();
     void scratchSwappedForALinkIsNeverWorkedThrough();
+    void tidyWorksInTheScratchItClaimed_data();
+    void tidyWorksInTheScratchItClaimed();
     void heldScratchIsLeftToItsImport_data();
     void heldScratchIsLeftToItsImport();
     void noTidyTakesAScratchUnderWay();
@@ -388,6 +390,50 @@ void TestImportScratch::scratchSwappedForALinkIsNeverWorkedThrough()
     QCOMPARE(describedEntries(moved), QStringList());
     QVERIFY(QFileInfo(scratch.path()).isSymLink());
     QCOMPARE(describedEntries(outside), QStringList());
+}
+
+void TestImportScratch::tidyWorksInTheScratchItClaimed_data()
+{
+    QTest::addColumn<bool>("nameFree"); // the parked project's name is free at the start
+    QTest::newRow("parked project put back") << true;
+    QTest::newRow("name taken, nothing put back") << false;
+}
+
+// A start claims the scratch an import cut short left (its old project parked in it); then
+// another program moves the scratch away and puts a link at its name to a folder holding a
+// marker and a "parked" project of its own. The start works on the scratch it claimed: it
+// puts back the very project parked there, never what the link leads to, and removes neither
+// the link nor anything behind it.
+void TestImportScratch::tidyWorksInTheScratchItClaimed()
+{
+    QFETCH(bool, nameFree);
+    QTemporaryDir workspace;
+    const QString scratch = workspace.filePath(".project-import-left");
+    const QString outside = workspace.filePath("outside");
+    const QString moved = workspace.filePath("moved");
+    QVERIFY(writeFile(ImportScratch::parkingOf(scratch) + "/main.mod", "old"));
+    QVERIFY(ImportScratch::markFor(scratch, "RC1/cell"));
+    QVERIFY(writeFile(ImportScratch::parkingOf(outside) + "/main.mod", "theirs"));
+    QVERIFY(ImportScratch::markFor(outside, "RC1/cell"));
+    QVERIFY(nameFree ? QDir().mkpath(workspace.filePath("RC1"))
+                     : writeFile(workspace.filePath("RC1/cell/main.mod"), "new"));
+    const QStringList outsideBefore = describedEntries(outside);
+    ImportScratch::setStageProbe([&](ImportScratch::Stage stage, const QString &claimed) {
+        if (stage == ImportScratch::TidyClaimed && claimed == scratch)
+            QVERIFY(QDir().rename(scratch, moved) && QFile::link(outside, scratch));
+    });
+    LogLines log;
+    QObject reporter;
+    ImportScratch::tidyWorkspace(workspace.path(), &reporter);
+    ImportScratch::setStageProbe({});
+
+    QCOMPARE(describedEntries(workspace.filePath("RC1/cell")),
+             QStringList{nameFree ? "main.mod=old" : "main.mod=new"});
+    QCOMPARE(describedEntries(outside), outsideBefore);
+    QVERIFY(QFileInfo(scratch).isSymLink());
+    // What the start made its own it emptied, wherever it now is.
+    QCOMPARE(describedEntries(moved), QStringList());
+    QCOMPARE(log.lines.filter("put back").size(), nameFree ? 1 : 0);
 }
 
 void TestImportScratch::heldScratchIsLeftToItsImport_data()
