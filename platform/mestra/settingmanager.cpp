@@ -2,7 +2,6 @@
 
 #include "settingsfile.h"
 
-#include <core/logger.h>
 #include <core/regularfile.h>
 
 #include <QHash>
@@ -390,12 +389,9 @@ bool SettingManager::setIn(const QString &path, const QString &key, const QJsonV
     forgetReads();
     if (saved)
         return true;
-    const QChar error = QLatin1Char('E');
-    doral::QFLog(doral::logColour(error), doral::logPrefix(error), QString(),
-                 QStringLiteral("./log/global"))
-        << QStringLiteral("cannot save settings file %1 (setting \"%2\"): %3; the file stays "
-                          "as it was")
-               .arg(path, key, reason);
+    logSettingsError(QStringLiteral("cannot save settings file %1 (setting \"%2\"): %3; the "
+                                    "file stays as it was")
+                         .arg(path, key, reason));
     if (why)
         *why = reason;
     return false;

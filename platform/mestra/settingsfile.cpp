@@ -193,15 +193,20 @@ bool settingsFileReadable(const QString &path)
     const QString absolute = QFileInfo(path).absoluteFilePath();
     if (!told.contains(absolute)) {
         told.insert(absolute);
-        const QChar error = QLatin1Char('E');
-        doral::QFLog(doral::logColour(error), doral::logPrefix(error), QString(),
-                     QStringLiteral("./log/global"))
-            << QStringLiteral("settings file \"%1\" cannot be read: %2; the station starts "
-                              "with the default settings and leaves it as it is")
-                   .arg(path, doral::fileReason(
-                                  QT_TRANSLATE_NOOP("doral", "not a regular file")));
+        logSettingsError(
+            QStringLiteral("settings file \"%1\" cannot be read: %2; the station starts with "
+                           "the default settings and leaves it as it is")
+                .arg(path, doral::fileReason(QT_TRANSLATE_NOOP("doral", "not a regular file"))));
     }
     return false;
+}
+
+void logSettingsError(const QString &text)
+{
+    const QChar error = QLatin1Char('E');
+    doral::QFLog(doral::logColour(error), doral::logPrefix(error), QString(),
+                 QStringLiteral("./log/global"))
+        << text;
 }
 
 bool saveSettingsFile(const QString &path, const std::function<void(QSettings &)> &change,

@@ -48,4 +48,7 @@ MESTRA_CORE_EXPORT void setSettingsLockBound(int ms);
 // defaults, and no save writes over it (the save refuses what is no regular file).
 MESTRA_CORE_EXPORT bool settingsFileReadable(const QString &path);
 
+// An error line about the settings in the station log ("./log/global"), on the console too.
+MESTRA_CORE_EXPORT void logSettingsError(const QString &text);
+
 } // namespace mestra
