@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -355,14 +356,38 @@ int makeNewFolderAt(int parent, const QByteArray &name)
     return ::openat(parent, name.constData(), FolderFlags);
 }
 
-// to, a new folder, made (the folders on the way made as needed, and followed) and opened
-// without following a link: never one that stood there. -1 when it cannot be.
-int makeNewFolder(const QString &to)
+// Whether the folder open at folder is the one open at top, or lies below it: looked for by
+// climbing "..", from where the folder stands now, whatever path led to it. The folders
+// above are only looked at (O_PATH), so one the station may pass through but not read does
+// not stop the climb; one that cannot be climbed from counts as below.
+bool isAtOrBelow(int folder, int top)
 {
-    const QFileInfo info(QDir::cleanPath(to));
-    const Descriptor parent(openFolder(info.absolutePath(), true));
-    return parent.isValid() ? makeNewFolderAt(parent.fd(), QFile::encodeName(info.fileName()))
-                            : -1;
+    struct stat topStatus;
+    struct stat here;
+    if (::fstat(top, &topStatus) != 0 || ::fstat(folder, &here) != 0)
+        return true;
+    const FolderId topId{topStatus.st_dev, topStatus.st_ino};
+    FolderId hereId{here.st_dev, here.st_ino};
+    int current = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    bool below = true;
+    while (current >= 0 && !(hereId == topId)) {
+        const int above = ::openat(current, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ::close(current);
+        current = above;
+        struct stat aboveStatus;
+        if (above < 0 || ::fstat(above, &aboveStatus) != 0)
+            break;
+        const FolderId aboveId{aboveStatus.st_dev, aboveStatus.st_ino};
+        // The root is its own "..".
+        if (aboveId == hereId) {
+            below = false;
+            break;
+        }
+        hereId = aboveId;
+    }
+    if (current >= 0)
+        ::close(current);
+    return below;
 }
 
 // One walk of copyDirectoryFiles: every folder is opened relative to its parent's
@@ -778,23 +803,15 @@ bool copyFile(const QString &from, const QString &to, bool cover)
 
 namespace {
 
-bool copyTree(const QString &from, const QString &to, TreeCopy copy)
+// The folder from, the folders on the way followed (a stick's mount point) and from itself
+// opened without following a link, as everything below it is: -1 when it cannot be, a link
+// there named in copy's link.
+int openSource(const QString &from, const TreeCopy &copy)
 {
-    // The folders on the way to from are followed (a stick's mount point); from itself and
-    // everything below it are opened without following a link.
-    const QString name = QFileInfo(from).fileName();
-    const Descriptor source(::open(QFile::encodeName(from).constData(),
-                                   O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!source.isValid()) {
-        if (copy.link && QFileInfo(from).isSymLink())
-            *copy.link = name;
-        return false;
-    }
-    if (isInside(to, from))
-        return false;
-    // Fresh: the new folder itself, never one that stood there.
-    const Descriptor target(copy.fresh ? makeNewFolder(to) : openFolder(to, true));
-    return target.isValid() && copy.copyEntries(source.fd(), target.fd(), name, 1);
+    const int source = ::open(QFile::encodeName(from).constData(), FolderFlags);
+    if (source < 0 && copy.link && QFileInfo(from).isSymLink())
+        *copy.link = QFileInfo(from).fileName();
+    return source;
 }
 
 } // namespace
@@ -802,28 +819,86 @@ bool copyTree(const QString &from, const QString &to, TreeCopy copy)
 bool copyDirectoryFiles(const QString &from, const QString &to, bool cover,
                         const std::function<bool()> &goOn, QString *link, QString *deep)
 {
-    return copyTree(from, to, TreeCopy{cover, goOn, link, deep});
+    TreeCopy copy{cover, goOn, link, deep};
+    const Descriptor source(openSource(from, copy));
+    if (!source.isValid() || isInside(to, from))
+        return false;
+    const Descriptor target(openFolder(to, true));
+    return target.isValid()
+        && copy.copyEntries(source.fd(), target.fd(), QFileInfo(from).fileName(), 1);
+}
+
+bool copyIntoNewFolder(const QString &from, int parent, const QByteArray &name,
+                       const std::function<bool()> &goOn, QString *link, QString *deep)
+{
+    TreeCopy copy{false, goOn, link, deep, true};
+    const Descriptor source(openSource(from, copy));
+    // A new folder inside from would be met, and copied into itself, by its own walk.
+    if (!source.isValid() || isAtOrBelow(parent, source.fd()))
+        return false;
+    // The new folder itself, never one that stood there.
+    const Descriptor target(makeNewFolderAt(parent, name));
+    return target.isValid()
+        && copy.copyEntries(source.fd(), target.fd(), QFileInfo(from).fileName(), 1);
 }
 
 bool copyIntoNewFolder(const QString &from, const QString &to,
                        const std::function<bool()> &goOn, QString *link, QString *deep)
 {
-    return copyTree(from, to, TreeCopy{false, goOn, link, deep, true});
+    const QFileInfo info(QDir::cleanPath(to));
+    const Descriptor parent(openFolder(info.absolutePath(), true));
+    return parent.isValid()
+        && copyIntoNewFolder(from, parent.fd(), QFile::encodeName(info.fileName()), goOn, link,
+                             deep);
+}
+
+bool copyToNewFile(const QString &from, int folder, const QByteArray &name)
+{
+    QFile in(from);
+    if (!isPlainName(name) || !doral::openRegularFile(&in, nullptr, doral::FileLink::Refuse))
+        return false;
+    struct stat status;
+    return ::fstat(in.handle(), &status) == 0
+        && copyToNewFileAt(folder, name, in.handle(), status.st_mode);
 }
 
 bool copyToNewFile(const QString &from, const QString &to)
 {
-    QFile in(from);
-    if (!doral::openRegularFile(&in, nullptr, doral::FileLink::Refuse))
-        return false;
-    struct stat status;
-    if (::fstat(in.handle(), &status) != 0)
-        return false;
     const QFileInfo target(to);
     const Descriptor folder(openFolder(target.absolutePath(), true));
     return folder.isValid()
-        && copyToNewFileAt(folder.fd(), QFile::encodeName(target.fileName()), in.handle(),
-                           status.st_mode);
+        && copyToNewFile(from, folder.fd(), QFile::encodeName(target.fileName()));
+}
+
+int openFolderAt(int parent, const QList<QByteArray> &steps)
+{
+    int folder = ::fcntl(parent, F_DUPFD_CLOEXEC, 0);
+    for (const QByteArray &step : steps) {
+        if (folder < 0)
+            break;
+        const int inner = isPlainName(step) ? ::openat(folder, step.constData(), FolderFlags)
+                                            : -1;
+        const int error = isPlainName(step) ? errno : EINVAL;
+        ::close(folder);
+        folder = inner;
+        errno = error;
+    }
+    return folder;
+}
+
+bool renameToFree(int fromFolder, const QByteArray &from, int toFolder, const QByteArray &to)
+{
+    if (!isPlainName(from) || !isPlainName(to)) {
+        errno = EINVAL;
+        return false;
+    }
+    if (::renameat2(fromFolder, from.constData(), toFolder, to.constData(), RENAME_NOREPLACE)
+        == 0) {
+        return true;
+    }
+    // A file system without the flag: the name was free a moment ago.
+    return errno == EINVAL
+        && ::renameat(fromFolder, from.constData(), toFolder, to.constData()) == 0;
 }
 
 // The walk of a NewFolderTree down to the folder written in, and every folder made, in the

@@ -144,17 +144,42 @@ MESTRA_CORE_EXPORT bool copyDirectoryFiles(const QString &from, const QString &t
                                            bool cover = true,
                                            const std::function<bool()> &goOn = {},
                                            QString *link = nullptr, QString *deep = nullptr);
-// copyDirectoryFiles into a new folder to (its folder made when missing; false when to
-// exists), for a folder only the station writes in, made for this copy (an import's
-// scratch, where no one else's link can stand): each file is created in it directly,
-// exclusively and without following a link, and nothing is synced file by file. Before
-// anything of it is placed, a FileSystemSync made before the copy makes it durable at once.
+// copyDirectoryFiles into name, a new folder made in the folder open at parent (a plain
+// name; false when something stands there), for a folder only the station writes in, made
+// for this copy (an import's scratch): the new folder made and opened relative to parent
+// without following a link, each file created in it directly, exclusively and without
+// following a link, and nothing synced file by file. So the copy lands in the folder held,
+// wherever it stands by now: a link another program put at that folder's name is never
+// written through. False too when parent is from or lies below it (looked for from where
+// parent stands, by descriptor). Before anything of it is placed, a FileSystemSync made
+// before the copy makes it durable at once.
+MESTRA_CORE_EXPORT bool copyIntoNewFolder(const QString &from, int parent,
+                                          const QByteArray &name,
+                                          const std::function<bool()> &goOn = {},
+                                          QString *link = nullptr, QString *deep = nullptr);
+// copyIntoNewFolder into the new folder to, in its folder opened by path (made when missing,
+// the folders on the way followed).
 MESTRA_CORE_EXPORT bool copyIntoNewFolder(const QString &from, const QString &to,
                                           const std::function<bool()> &goOn = {},
                                           QString *link = nullptr, QString *deep = nullptr);
-// copyFile to a new name in such a folder (made when missing), under copyIntoNewFolder's
-// rules: false when to exists; nothing is synced.
+// copyFile to name, a new file in the folder open at folder (a plain name), under
+// copyIntoNewFolder's rules: created relative to folder, exclusively and without following
+// a link; false when something stands there; nothing is synced.
+MESTRA_CORE_EXPORT bool copyToNewFile(const QString &from, int folder, const QByteArray &name);
+// copyToNewFile to the new file to, in its folder opened by path (made when missing).
 MESTRA_CORE_EXPORT bool copyToNewFile(const QString &from, const QString &to);
+// The folder at steps (plain names) below the folder open at parent, each step opened
+// relative to the one above it without following a link: a folder on the way swapped for a
+// link is never entered. No step: a duplicate of parent. Closed at exec; -1 when a step
+// cannot be opened, errno saying why (ELOOP or ENOTDIR for a link there).
+MESTRA_CORE_EXPORT int openFolderAt(int parent, const QList<QByteArray> &steps);
+// The entry from in the folder open at fromFolder renamed to to in the folder open at
+// toFolder (plain names both), never over what stands at to (RENAME_NOREPLACE), whatever
+// another program put there meanwhile. A file system without that flag gets a plain rename,
+// which would replace: the name must have been seen free a moment before. False when to is
+// taken or the rename fails, errno saying why.
+MESTRA_CORE_EXPORT bool renameToFree(int fromFolder, const QByteArray &from, int toFolder,
+                                     const QByteArray &to);
 // Copies one file. An existing target is replaced atomically when cover is true and kept
 // (false) otherwise; the target folder is created when missing. A link at either end is
 // refused (false): the source is opened once without following one, so a file swapped for a

@@ -4,14 +4,25 @@
 
 #include <core/doral.h>
 #include <core/moduleobject.h>
+#include <core/regularfile.h>
+#include <mestra/fileutils.h>
 #include <mestra/managerhelper.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
 
 namespace plova {
+
+namespace {
+
+const QString ModuleSuffix = QStringLiteral(".mod");
+
+} // namespace
 
 QString TaskFolder::diskName(const doral::ModuleObject *edit)
 {
@@ -65,10 +76,27 @@ void TaskFolder::addModuleFiles(const QString &folder, QMap<QString, QString> *f
 {
     if (folder.isEmpty())
         return;
-    const QFileInfoList modules = QDir(folder).entryInfoList({QStringLiteral("*.mod")},
-        QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo &module : modules)
-        files->insert(module.fileName(), module.baseName());
+    const mestra::Descriptor open(mestra::openFolder(folder));
+    if (open.isValid())
+        addModuleFiles(open.fd(), files);
+}
+
+void TaskFolder::addModuleFiles(int folder, QMap<QString, QString> *files)
+{
+    QList<QByteArray> names;
+    doral::listFolderAt(folder, &names);
+    for (const QByteArray &name : qAsConst(names)) {
+        // Hidden files are no modules, and the suffix is matched ignoring case.
+        const QString fileName = QFile::decodeName(name);
+        if (name.startsWith('.') || !fileName.endsWith(ModuleSuffix, Qt::CaseInsensitive))
+            continue;
+        // Looked at where it is, without following a link: a link is no module.
+        struct stat status;
+        if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISREG(status.st_mode)) {
+            files->insert(fileName, fileName.section(QLatin1Char('.'), 0, 0));
+        }
+    }
 }
 
 void TaskFolder::syncEntries(QObject *changer, doral::ModuleObject *files,

@@ -46,6 +46,9 @@ public:
     // Adds the ".mod" files of folder, links left out, to files (file name -> base name; the
     // map's order is the listing's): what moduleNames gives for several folders merged.
     static void addModuleFiles(const QString &folder, QMap<QString, QString> *files);
+    // addModuleFiles for the folder open at folder, listed through that descriptor: a folder
+    // reached without a path (a staged copy in a scratch folder held open).
+    static void addModuleFiles(int folder, QMap<QString, QString> *files);
     // Brings a task's file entries in line with the module names on disk: entries whose
     // name is not among them go, a name without an entry gets one (empty description),
     // activated so that its row is drawn. kept (when given) is called for every entry that

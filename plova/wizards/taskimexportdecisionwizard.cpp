@@ -339,29 +339,38 @@ void stageImport(TaskImportRun &run)
         run.failed = true;
         return;
     }
-    // The scratch is the station's own, made for this import: its files are written directly
-    // and synced all at once, before anything is placed.
-    mestra::FileSystemSync durable(run.scratch->path());
+    StagedCopy::reachStage(StagedCopy::BeforeStaging, run.scratch->path());
+    // Everything in the scratch goes relative to the folder made, never through its path,
+    // where another program may have put a link: the copies are written there, listed and
+    // moved out of it by descriptor. The scratch is the station's own, made for this import:
+    // its files are written directly and synced all at once, before anything is placed.
+    const int scratch = run.scratch->descriptor();
+    const std::shared_ptr<mestra::Descriptor> held = StagedCopy::hold(scratch);
+    mestra::FileSystemSync durable(scratch);
     const auto goOn = [&run] { return !run.stop; };
-    const QDir scratch(run.scratch->path());
     if (run.taskMode) {
         // The listing of each task folder as the items before have left it.
         QMap<QString, QMap<QString, QString>> listings;
         for (int i = 0; i < run.items.size() && goOn(); ++i) {
             const TaskImportItem &item = run.items.at(i);
-            const QString staged = scratch.filePath(QString::number(i));
+            const QByteArray name = QByteArray::number(i);
             // A folder swapped for a link after the look above is met by the copy itself,
             // which never enters it, and refused as that look refuses it (and so is a folder
             // too deep moved in since).
-            if (!StagedCopy::stage(item.source, staged, goOn, &run.link, &run.deep)) {
+            if (!StagedCopy::stage(item.source, scratch, name, goOn, &run.link, &run.deep)) {
+                run.failed = true;
+                break;
+            }
+            QList<StagedCopy::Move> moves;
+            const mestra::Descriptor staged(mestra::openFolderAt(scratch, {name}));
+            if (!staged.isValid() || !StagedCopy::movesInto(held, name, item.target, &moves)) {
                 run.failed = true;
                 break;
             }
             if (!listings.contains(item.target))
                 TaskFolder::addModuleFiles(item.target, &listings[item.target]);
-            TaskFolder::addModuleFiles(staged, &listings[item.target]);
-            run.staged.append({item.name, StagedCopy::movesInto(staged, item.target),
-                               listings.value(item.target).values()});
+            TaskFolder::addModuleFiles(staged.fd(), &listings[item.target]);
+            run.staged.append({item.name, moves, listings.value(item.target).values()});
         }
     } else {
         QMap<QString, QString> listing;
@@ -381,14 +390,16 @@ void stageImport(TaskImportRun &run)
                 name = clash;
             }
             const QString file = name + ModuleSuffix;
-            const QString staged = QDir(scratch.filePath(QString::number(i))).filePath(file);
-            if (!mestra::copyToNewFile(item.source, staged)) {
+            // Staged under the item's number: two items may take one module's name (the
+            // replace rule), and each is placed in its turn.
+            const QByteArray staged = QByteArray::number(i);
+            if (!mestra::copyToNewFile(item.source, scratch, staged)) {
                 run.failed = true;
                 break;
             }
             taken.append(name);
             listing.insert(file, name);
-            modules.moves.append({staged, QDir(run.taskFolder).filePath(file), true});
+            modules.moves.append({held, {}, staged, QDir(run.taskFolder).filePath(file), true});
         }
         // The modules before a failed one are placed and listed all the same.
         modules.modules = listing.values();
@@ -589,6 +600,7 @@ void TaskImexportDecisionWizard::onStaged(const std::shared_ptr<TaskImportRun> &
         endWork(false);
         return;
     }
+    StagedCopy::reachStage(StagedCopy::BeforeMoves, run->scratch->path());
     auto *placing = new SlicedWork(this);
     m_placing = placing;
     placing->start([this, run](int budgetMs) { return placeSlice(run.get(), budgetMs); },

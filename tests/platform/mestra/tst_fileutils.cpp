@@ -73,6 +73,10 @@ private slots:
     void fifoInTheSourceIsNeverOpened();
     void copiesIntoANewFolderNeverWriteWhatStoodThere_data();
     void copiesIntoANewFolderNeverWriteWhatStoodThere();
+    void copiesIntoAFolderHeldLandWhereItStands_data();
+    void copiesIntoAFolderHeldLandWhereItStands();
+    void newFolderInsideTheFolderCopiedIsRefused_data();
+    void newFolderInsideTheFolderCopiedIsRefused();
     void deepTreesAreWalkedWithFewDescriptors_data();
     void deepTreesAreWalkedWithFewDescriptors();
     void removalNeverClimbsIntoAFolderItDidNotComeDown();
@@ -499,6 +503,76 @@ void TestFileUtils::copiesIntoANewFolderNeverWriteWhatStoodThere()
     if (isFolder) {
         QCOMPARE(describedEntries(path(to)), describedEntries(path("src")));
     }
+}
+
+void TestFileUtils::copiesIntoAFolderHeldLandWhereItStands_data()
+{
+    QTest::addColumn<bool>("isFolder"); // copyIntoNewFolder, else copyToNewFile
+    QTest::addColumn<bool>("swapped");  // the folder held moved away, a link at its name
+    QTest::newRow("folder, in place") << true << false;
+    QTest::newRow("folder, swapped for a link") << true << true;
+    QTest::newRow("file, in place") << false << false;
+    QTest::newRow("file, swapped for a link") << false << true;
+}
+
+// The forms of the copies into a folder held open (an import's scratch) write relative to
+// it: once another program has moved it away and put a link to a folder of its own at its
+// name, the copy lands in the folder held, where it stands now, and nothing is written
+// where the link points.
+void TestFileUtils::copiesIntoAFolderHeldLandWhereItStands()
+{
+    QFETCH(bool, isFolder);
+    QFETCH(bool, swapped);
+    write(path("outside/x"), "theirs");
+    QVERIFY(QDir().mkpath(path("scratch")));
+    const Descriptor scratch(openFolder(path("scratch")));
+    QVERIFY(scratch.isValid());
+    if (swapped) {
+        QVERIFY(QDir().rename(path("scratch"), path("moved")));
+        QVERIFY(QFile::link(path("outside"), path("scratch")));
+    }
+    const QString held = swapped ? path("moved") : path("scratch");
+
+    const bool copied = isFolder ? copyIntoNewFolder(path("src"), scratch.fd(), "0")
+                                 : copyToNewFile(path("src/a.txt"), scratch.fd(), "0");
+
+    QVERIFY(copied);
+    QCOMPARE(describedEntries(path("outside")), QStringList{"x=theirs"});
+    if (isFolder)
+        QCOMPARE(describedEntries(held + "/0"), describedEntries(path("src")));
+    else
+        QCOMPARE(read(held + "/0"), QByteArray("aaaa"));
+    // A second copy to the same name finds it taken.
+    QVERIFY(isFolder ? !copyIntoNewFolder(path("src"), scratch.fd(), "0")
+                     : !copyToNewFile(path("src/a.txt"), scratch.fd(), "0"));
+}
+
+void TestFileUtils::newFolderInsideTheFolderCopiedIsRefused_data()
+{
+    QTest::addColumn<QString>("parent"); // where the new folder is made, below the temporary
+    QTest::addColumn<bool>("held");      // by the descriptor form, else by the path form
+    QTest::newRow("the folder copied, held") << "src" << true;
+    QTest::newRow("a folder in it, held") << "src/sub/deeper" << true;
+    QTest::newRow("a folder in it, by path") << "src/sub/deeper" << false;
+    QTest::newRow("a link to a folder in it, by path") << "into" << false;
+}
+
+// A new folder inside the folder copied would be met by the copy's own walk and copied into
+// itself: refused before anything is made, however the folder it is made in is reached.
+void TestFileUtils::newFolderInsideTheFolderCopiedIsRefused()
+{
+    QFETCH(QString, parent);
+    QFETCH(bool, held);
+    QVERIFY(QFile::link(path("src/sub"), path("into")));
+    const QStringList before = describedEntries(path("src"));
+    const Descriptor folder(openFolder(path(parent)));
+    QVERIFY(folder.isValid());
+
+    const bool copied = held ? copyIntoNewFolder(path("src"), folder.fd(), "new")
+                             : copyIntoNewFolder(path("src"), path(parent + "/new"));
+
+    QVERIFY(!copied);
+    QCOMPARE(describedEntries(path("src")), before);
 }
 
 void TestFileUtils::deepTreesAreWalkedWithFewDescriptors_data()

@@ -3,12 +3,14 @@
 
 #include "../../deeptree.h"
 #include "rsyncdaemon.h"
+#include "scratchswap.h"
 #include "wizardstation.h"
 #include "ziptools.h"
 
 #include "checktable.h"
 #include "rcsim/simulator.h"
 #include "project/projectjobs.h"
+#include "wizards/stagedcopy.h"
 #include "wizards/taskimexportdecisionwizard.h"
 
 #include <mestra/controllermanager.h>
@@ -44,6 +46,8 @@ private slots:
     void linksAreRefusedBeforeAnythingIsCopied_data();
     void linksAreRefusedBeforeAnythingIsCopied();
     void deepTaskIsRefusedBeforeAnythingIsCopied();
+    void scratchSwappedForALinkIsNeverWorkedThrough_data();
+    void scratchSwappedForALinkIsNeverWorkedThrough();
     void onlyACompleteImportReachesTheController_data();
     void onlyACompleteImportReachesTheController();
     void moduleImport_data();
@@ -414,6 +418,83 @@ void TestTaskImexportDecisionWizard::deepTaskIsRefusedBeforeAnythingIsCopied()
                      QDir::AllEntries | QDir::Hidden), QStringList());
     QCOMPARE(m_station->page->currentState(), QStringLiteral("import"));
     QVERIFY(mestra::rmAll(m_outside->filePath("glue")));
+}
+
+void TestTaskImexportDecisionWizard::scratchSwappedForALinkIsNeverWorkedThrough_data()
+{
+    using plova::StagedCopy;
+    QTest::addColumn<bool>("taskMode");
+    QTest::addColumn<int>("stage"); // when the scratch is swapped (StagedCopy::Stage)
+    QTest::newRow("tasks, before staging") << true << int(StagedCopy::BeforeStaging);
+    QTest::newRow("tasks, before placing") << true << int(StagedCopy::BeforeMoves);
+    QTest::newRow("modules, before staging") << false << int(StagedCopy::BeforeStaging);
+    QTest::newRow("modules, before placing") << false << int(StagedCopy::BeforeMoves);
+}
+
+// Another program moves the import's scratch folder away and puts at its name a link to a
+// folder outside that looks like the scratch, each file in it holding "theirs": nothing is
+// staged into the link, nor placed from it. The import works on the folder it made, wherever
+// that is now, and places the very files it staged; the link stays, and so does where it
+// points. A new task comes in one rename and a merge file by file: both are taken.
+void TestTaskImexportDecisionWizard::scratchSwappedForALinkIsNeverWorkedThrough()
+{
+    QFETCH(bool, taskMode);
+    QFETCH(int, stage);
+    const QString outside = m_outside->filePath("elsewhere");
+    const QString moved = m_outside->filePath("moved");
+    const QString chosen = m_outside->filePath("in");
+    // Below the project: what the import brings, each holding "new"; the modules come from
+    // the chosen folder itself.
+    const QStringList imported = taskMode
+        ? QStringList{"weld/grip.mod", "weld/main.mod", "glue/lib/x.mod", "glue/main.mod"}
+        : QStringList{"weld/grip.mod", "weld/main.mod"};
+    QStringList sources = imported;
+    if (!taskMode)
+        sources.replaceInStrings("weld/", QString());
+    QVERIFY(make(chosen, sources));
+    open(true);
+    if (!taskMode) {
+        field<QRadioButton>("radioMod")->click();
+        field<QComboBox>("cmbTask")->setCurrentText("weld");
+    }
+    field<QRadioButton>("rbtnReplace")->setChecked(true);
+    choose(chosen);
+    m_wizard->items()->selectAll()->setChecked(true);
+    QString scratch;
+    {
+        StagedScratchSwap swap(stage, outside, moved);
+        QVERIFY(pressNext());
+        QVERIFY(swap.swapped);
+        // Nothing was staged into the link, nor taken from it.
+        QCOMPARE(swap.outsideAtMoves, swap.outsideAtSwap);
+        QCOMPARE(describedEntries(outside), swap.outsideAtSwap);
+        scratch = swap.scratch;
+    }
+    QVERIFY(m_station->log.titles().isEmpty());
+    QCOMPARE(m_station->log.titles(QStringLiteral("info")), QStringList{"Import success!"});
+    QCOMPARE(taskNames(), taskMode ? (QStringList{"weld", "arc9", "glue"})
+                                   : (QStringList{"weld", "arc9"}));
+    QStringList weld = files("weld");
+    weld.sort();
+    QCOMPARE(weld, (QStringList{"grip", "main"}));
+    if (taskMode)
+        QCOMPARE(files("glue"), QStringList{"main"});
+    for (const QString &file : imported)
+        QCOMPARE(ziptools::read(m_station->path("RC1/cell/" + file)), QByteArray("new"));
+    QCOMPARE(ziptools::tree(m_station->path("RC1/cell/weld")),
+             (QStringList{"grip.mod", "main.mod"}));
+    if (taskMode) {
+        QCOMPARE(ziptools::tree(m_station->path("RC1/cell/glue")),
+                 (QStringList{"lib/", "lib/x.mod", "main.mod"}));
+    }
+    // The scratch's name is the other program's link now: the import leaves it, and the
+    // rest of the scratch goes where the scratch is now.
+    const QString name = QFileInfo(scratch).fileName();
+    QTRY_COMPARE(ziptools::tree(moved), QStringList());
+    QCOMPARE(QDir(m_station->workspace.path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{name, "RC1"}));
+    QVERIFY(QFileInfo(m_station->workspace.filePath(name)).isSymLink());
 }
 
 void TestTaskImexportDecisionWizard::onlyACompleteImportReachesTheController_data()
