@@ -204,6 +204,11 @@ std::atomic<int> folderSyncFault{0};
 
 } // namespace
 
+bool isPlainName(const QByteArray &name)
+{
+    return !name.isEmpty() && !name.contains('/') && name != "." && name != "..";
+}
+
 QString fileReason(const char *text)
 {
     return QCoreApplication::translate("doral", text);
@@ -304,7 +309,7 @@ bool replaceFileAt(int folder, const QString &name,
                    const std::function<bool(QFileDevice *)> &write, QString *why)
 {
     const QByteArray encoded = QFile::encodeName(name);
-    if (encoded.isEmpty() || encoded.contains('/') || encoded == "." || encoded == "..")
+    if (!isPlainName(encoded))
         return fail(why, fileReason(QT_TRANSLATE_NOOP("doral", "not a plain file name")));
     // An existing file keeps its permissions, as QSaveFile keeps them, and one that may not
     // be written is not replaced; a link there is only replaced.

@@ -23,6 +23,10 @@ namespace doral {
 // gives it.
 DORAL_CORE_EXPORT QString fileReason(const char *text);
 
+// Whether name names one entry of the folder it is looked up in: not empty, no "/", not "."
+// or "..". What a call relative to a folder's descriptor takes, and nothing above it.
+DORAL_CORE_EXPORT bool isPlainName(const QByteArray &name);
+
 // Whether a symbolic link at a file's own name is followed or refused: a read refuses to
 // open one, a write (replaceFile) replaces it instead of writing where it points. The
 // folders on the way to it are followed either way: a workspace or a stick reached through

@@ -71,12 +71,6 @@ namespace {
 
 const int FolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-// A name that stands for one entry of the folder it is looked up in.
-bool isPlainName(const QByteArray &name)
-{
-    return !name.isEmpty() && !name.contains('/') && name != "." && name != "..";
-}
-
 QString systemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
@@ -351,7 +345,7 @@ int makeFolderAt(int parent, const QByteArray &name, bool *made = nullptr)
 // never one that stood there. -1 when it cannot be.
 int makeNewFolderAt(int parent, const QByteArray &name)
 {
-    if (!isPlainName(name) || ::mkdirat(parent, name.constData(), 0777) != 0)
+    if (!doral::isPlainName(name) || ::mkdirat(parent, name.constData(), 0777) != 0)
         return -1;
     return ::openat(parent, name.constData(), FolderFlags);
 }
@@ -570,7 +564,7 @@ bool removeTree(const QString &path)
     // the last name is removed relative to its parent's descriptor.
     const QFileInfo info(QDir::cleanPath(path));
     const QList<QByteArray> only{QFile::encodeName(info.fileName())};
-    if (!isPlainName(only.first()))
+    if (!doral::isPlainName(only.first()))
         return false;
     const int parent = openFolder(info.absolutePath());
     if (parent < 0)
@@ -581,7 +575,7 @@ bool removeTree(const QString &path)
 bool removeFolderAt(int parent, const QByteArray &name, int folder, const QString &path)
 {
     struct stat own;
-    if (!isPlainName(name) || ::fstat(folder, &own) != 0)
+    if (!doral::isPlainName(name) || ::fstat(folder, &own) != 0)
         return false;
     // Emptied through a duplicate, which the removal takes over: the folder emptied is the
     // one held, wherever it stands by now.
@@ -855,7 +849,7 @@ bool copyIntoNewFolder(const QString &from, const QString &to,
 bool copyToNewFile(const QString &from, int folder, const QByteArray &name)
 {
     QFile in(from);
-    if (!isPlainName(name) || !doral::openRegularFile(&in, nullptr, doral::FileLink::Refuse))
+    if (!doral::isPlainName(name) || !doral::openRegularFile(&in, nullptr, doral::FileLink::Refuse))
         return false;
     struct stat status;
     return ::fstat(in.handle(), &status) == 0
@@ -876,9 +870,9 @@ int openFolderAt(int parent, const QList<QByteArray> &steps)
     for (const QByteArray &step : steps) {
         if (folder < 0)
             break;
-        const int inner = isPlainName(step) ? ::openat(folder, step.constData(), FolderFlags)
+        const int inner = doral::isPlainName(step) ? ::openat(folder, step.constData(), FolderFlags)
                                             : -1;
-        const int error = isPlainName(step) ? errno : EINVAL;
+        const int error = doral::isPlainName(step) ? errno : EINVAL;
         ::close(folder);
         folder = inner;
         errno = error;
@@ -888,7 +882,7 @@ int openFolderAt(int parent, const QList<QByteArray> &steps)
 
 bool renameToFree(int fromFolder, const QByteArray &from, int toFolder, const QByteArray &to)
 {
-    if (!isPlainName(from) || !isPlainName(to)) {
+    if (!doral::isPlainName(from) || !doral::isPlainName(to)) {
         errno = EINVAL;
         return false;
     }

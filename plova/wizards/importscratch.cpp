@@ -84,14 +84,7 @@ bool isFolder(const At &at)
 // from renamed to to, a free name, never over what another program put there meanwhile.
 bool renameToFree(const At &from, const At &to)
 {
-    if (::renameat2(from.folder, from.name.constData(), to.folder, to.name.constData(),
-                    RENAME_NOREPLACE)
-        == 0) {
-        return true;
-    }
-    // A file system without the flag: the name was free a moment ago.
-    return errno == EINVAL
-        && ::renameat(from.folder, from.name.constData(), to.folder, to.name.constData()) == 0;
+    return mestra::renameToFree(from.folder, from.name, to.folder, to.name);
 }
 
 // ImportScratch::place, from unpacked to target, an old project there parked at parking.
